@@ -1,0 +1,34 @@
+#pragma once
+// RectTransform: the Transform of a UI element, a rectangle placed relative to its
+// parent's rectangle by anchors (fractions of the parent), a pivot (fraction of its
+// own size), a size delta and an anchored position (canvas units).
+#include <glm/glm.hpp>
+
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;  ///< x, y: the lower-left corner
+    bool Contains(const glm::vec2& p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    glm::vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+};
+
+class RectTransform final : public Transform {
+public:
+    glm::vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f}, sizeDelta{100.0f}, anchoredPosition{0.0f};
+
+    /// The rectangle in this transform's local space (the pivot at the origin).
+    Rect GetRect() const;
+    /// Size of the parent's rectangle (a root rect, or a non-rect parent, counts as its own size delta).
+    glm::vec2 ParentSize() const;
+    /// Recomputes localPosition's x and y from the anchors and anchored position; the
+    /// canvas calls it top-down before layout-dependent reads.
+    void ApplyLayout();
+    /// The four corners in world space: lower-left, upper-left, upper-right, lower-right.
+    void GetWorldCorners(glm::vec3 corners[4]) const;
+
+    void Reflect(FieldVisitor& visitor) override;
+};
+
+} // namespace engine

@@ -1,0 +1,356 @@
+#include "engine/resources/Prefab.h"
+
+#include <functional>
+
+#include "engine/core/RectTransform.h"
+#include "engine/core/Scene.h"
+#include "engine/data/Log.h"
+#include "engine/resources/Fields.h"
+#include "engine/resources/Resources.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int MAX_NESTING = 16;
+
+/// Thrown inside the builder; carries the message "file: object \"path\", ...".
+struct TemplateError {
+    std::string message;
+};
+
+/// Builds a detached object tree from a template node, in two passes: the
+/// objects and components first, then the fields (so that references can point
+/// anywhere in the tree).
+class TemplateBuilder final : public FieldReadContext {
+public:
+    TemplateBuilder(std::string file, int depth) : file(std::move(file)), depth(depth) {}
+
+    std::unique_ptr<GameObject> Build(const Json& node) {
+        auto root = BuildNode(node, "");
+        rootObject = root.get();
+        for (auto& pending : fields) ReadFields(pending);
+        return root;
+    }
+
+    // Clones pass the assets that have no path.
+    std::vector<std::shared_ptr<void>> sharedAssets;
+
+    GameObject* ResolvePath(const std::string& path) override {
+        if (!rootObject) return nullptr;
+        if (path.empty() || path == ".") return rootObject;
+        if (path[0] == '#') {
+            Transform* t = &rootObject->GetTransform();
+            size_t start = 1;
+            while (start < path.size()) {
+                size_t slash = path.find('/', start);
+                std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+                if (!part.empty()) {
+                    int index = -1;
+                    try {
+                        index = std::stoi(part);
+                    } catch (...) {
+                        return nullptr;
+                    }
+                    t = t->GetChild(index);
+                    if (!t) return nullptr;
+                }
+                if (slash == std::string::npos) break;
+                start = slash + 1;
+            }
+            return &t->GetGameObject();
+        }
+        Transform* t = rootObject->GetTransform().Find(path);
+        return t ? &t->GetGameObject() : nullptr;
+    }
+
+    GameObject* ResolveInstance(int instanceId) override {
+        Scene* scene = Scene::CurrentOrNull();
+        return scene ? scene->FindByInstanceId(instanceId) : nullptr;
+    }
+
+    std::shared_ptr<void> LoadAsset(std::type_index type, const std::string& path) override {
+        return Resources::LoadErased(type, path);
+    }
+
+    std::shared_ptr<void> SharedAsset(int index) override {
+        if (index < 0 || index >= static_cast<int>(sharedAssets.size())) return nullptr;
+        return sharedAssets[static_cast<size_t>(index)];
+    }
+
+private:
+    struct PendingFields {
+        Component* component;
+        const Json* json;
+        std::string objectPath;
+        std::string componentName;
+        std::vector<std::string> ignored;
+    };
+
+    [[noreturn]] void Fail(const std::string& objectPath, const std::string& what) {
+        throw TemplateError{file + ": object \"" + objectPath + "\": " + what};
+    }
+
+    std::unique_ptr<GameObject> BuildNode(const Json& node, const std::string& parentPath) {
+        if (!node.is_object()) Fail(parentPath.empty() ? "<root>" : parentPath + "/?", "expected an object node");
+        if (node.contains("prefab")) return BuildNested(node, parentPath);
+
+        static const char* KNOWN[] = {"name", "active", "tag", "layer", "transform", "rectTransform", "components", "children"};
+        std::string name = "GameObject";
+        if (node.contains("name")) {
+            if (!node["name"].is_string()) Fail(parentPath + "/?", "field \"name\": expected a string");
+            name = node["name"].get<std::string>();
+        }
+        std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            bool known = false;
+            for (const char* k : KNOWN) known = known || it.key() == k;
+            if (!known) Fail(path, "unknown field \"" + it.key() + "\"");
+        }
+        bool rect = node.contains("rectTransform");
+        if (rect && node.contains("transform")) Fail(path, "give either \"transform\" or \"rectTransform\", not both");
+        auto object = std::make_unique<GameObject>(name, rect);
+        ApplyObjectFields(*object, node, path);
+
+        if (node.contains("components")) {
+            const Json& list = node["components"];
+            if (!list.is_array()) Fail(path, "field \"components\": expected a list");
+            for (size_t i = 0; i < list.size(); ++i) {
+                const Json& entry = list[i];
+                if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
+                    Fail(path, "component " + std::to_string(i) + ": expected {\"type\": \"Name\", ...fields}");
+                std::string type = entry["type"].get<std::string>();
+                auto component = ComponentRegistry::Instance().Create(type);
+                if (!component) Fail(path, "unknown component type \"" + type + "\"");
+                Component* raw = object->AddComponent(std::move(component));
+                fields.push_back({raw, &entry, path, type, {"type"}});
+            }
+        }
+        if (node.contains("children")) {
+            const Json& list = node["children"];
+            if (!list.is_array()) Fail(path, "field \"children\": expected a list");
+            for (auto& child : list) object->AdoptDetachedChild(BuildNode(child, path));
+        }
+        return object;
+    }
+
+    void ApplyObjectFields(GameObject& object, const Json& node, const std::string& path) {
+        if (node.contains("active")) {
+            if (!node["active"].is_boolean()) Fail(path, "field \"active\": expected true or false");
+            object.SetActive(node["active"].get<bool>());
+        }
+        if (node.contains("tag")) {
+            if (!node["tag"].is_string()) Fail(path, "field \"tag\": expected a string");
+            object.SetTag(node["tag"].get<std::string>());
+        }
+        if (node.contains("layer")) {
+            if (!node["layer"].is_number_integer()) Fail(path, "field \"layer\": expected an integer");
+            object.SetLayer(node["layer"].get<int>());
+        }
+        const char* key = node.contains("rectTransform") ? "rectTransform" : "transform";
+        if (node.contains(key)) {
+            if (!node[key].is_object()) Fail(path, std::string("field \"") + key + "\": expected an object");
+            // Transform fields hold only values, never references: read them now.
+            JsonReadVisitor reader(node[key], *this);
+            object.GetTransform().Reflect(reader);
+            if (!reader.Error().empty()) Fail(path, std::string(key) + ": " + reader.Error());
+            auto unknown = reader.UnknownMembers({});
+            if (!unknown.empty()) Fail(path, std::string(key) + ": unknown field \"" + unknown.front() + "\"");
+        }
+    }
+
+    std::unique_ptr<GameObject> BuildNested(const Json& node, const std::string& parentPath) {
+        std::string where = parentPath.empty() ? "<root>" : parentPath;
+        if (!node["prefab"].is_string()) Fail(where, "field \"prefab\": expected a resource path");
+        std::string nestedPath = node["prefab"].get<std::string>();
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            const std::string& k = it.key();
+            if (k != "prefab" && k != "name" && k != "active" && k != "tag" && k != "layer" && k != "transform" &&
+                k != "rectTransform")
+                Fail(where, "field \"" + k + "\": a nested template takes only name, active, tag, layer and transform values");
+        }
+        if (depth >= MAX_NESTING) Fail(where, "templates nest too deeply (a template that contains itself?)");
+        auto text = Resources::ReadText(nestedPath, ".json");
+        if (!text) Fail(where, "no template at \"" + nestedPath + "\"");
+        Json nested = Json::parse(*text, nullptr, false);
+        if (nested.is_discarded()) Fail(where, "the template \"" + nestedPath + "\" is not valid JSON");
+        TemplateBuilder inner(nestedPath + ".json", depth + 1);
+        std::unique_ptr<GameObject> object;
+        try {
+            object = inner.Build(nested);
+        } catch (TemplateError& e) {
+            Fail(where, "in nested template: " + e.message);
+        }
+        if (node.contains("name")) {
+            if (!node["name"].is_string()) Fail(where, "field \"name\": expected a string");
+            object->SetName(node["name"].get<std::string>());
+        }
+        ApplyObjectFields(*object, node, parentPath.empty() ? object->Name() : parentPath + "/" + object->Name());
+        return object;
+    }
+
+    void ReadFields(const PendingFields& pending) {
+        JsonReadVisitor reader(*pending.json, *this);
+        pending.component->Reflect(reader);
+        std::string where = "component " + pending.componentName + ", ";
+        if (!reader.Error().empty()) Fail(pending.objectPath, where + reader.Error());
+        auto unknown = reader.UnknownMembers(pending.ignored);
+        if (!unknown.empty()) Fail(pending.objectPath, where + "unknown field \"" + unknown.front() + "\"");
+    }
+
+    std::string file;
+    int depth;
+    GameObject* rootObject = nullptr;
+    std::vector<PendingFields> fields;
+};
+
+/// Writes a live object tree as a template; references inside the tree become
+/// child-index paths, references outside become instance ids.
+class CloneWriter final : public FieldWriteContext {
+public:
+    explicit CloneWriter(const GameObject& root) : root(root) {}
+
+    Json Write(const GameObject& object) {
+        Json node = Json::object();
+        node["name"] = object.Name();
+        node["active"] = object.ActiveSelf();
+        node["tag"] = object.Tag();
+        node["layer"] = object.Layer();
+        JsonWriteVisitor transform(*this);
+        object.GetTransform().Reflect(transform);
+        bool rect = dynamic_cast<const RectTransform*>(&object.GetTransform()) != nullptr;
+        node[rect ? "rectTransform" : "transform"] = transform.Result();
+        Json components = Json::array();
+        for (auto& c : object.Components()) {
+            if (c.get() == &object.GetTransform()) continue;
+            if (!c->registeredType) {
+                Log::Warning("cloning '", object.Name(), "': component ", c->TypeName(), " is not registered and is left out");
+                continue;
+            }
+            JsonWriteVisitor fields(*this);
+            c->Reflect(fields);
+            Json entry = fields.Result();
+            entry["type"] = c->registeredType->name;
+            components.push_back(entry);
+        }
+        node["components"] = components;
+        Json children = Json::array();
+        for (Transform* child : object.GetTransform().Children()) children.push_back(Write(child->GetGameObject()));
+        node["children"] = children;
+        return node;
+    }
+
+    Json ObjectReference(const GameObject& target) override {
+        if (!target.GetTransform().IsChildOf(root.GetTransform())) return {{"id", target.GetInstanceID()}};
+        std::vector<int> indices;
+        for (const Transform* t = &target.GetTransform(); t != &root.GetTransform(); t = t->Parent())
+            indices.insert(indices.begin(), t->GetSiblingIndex());
+        std::string path = "#";
+        for (size_t i = 0; i < indices.size(); ++i) path += (i ? "/" : "") + std::to_string(indices[i]);
+        return {{"ref", path}};
+    }
+
+    Json AssetReference(std::shared_ptr<void> asset, const Asset& view) override {
+        if (!view.ResourcePath().empty()) return {{"asset", view.ResourcePath()}};
+        sharedAssets.push_back(std::move(asset));
+        return {{"shared", static_cast<int>(sharedAssets.size()) - 1}};
+    }
+
+    std::vector<std::shared_ptr<void>> sharedAssets;
+
+private:
+    const GameObject& root;
+};
+
+} // namespace
+
+Prefab::Prefab() : json(std::make_unique<nlohmann::json>()) {}
+Prefab::~Prefab() = default;
+
+std::shared_ptr<Prefab> Prefab::FromText(const std::string& text, const std::string& file) {
+    auto prefab = std::shared_ptr<Prefab>(new Prefab());
+    prefab->file = file;
+    *prefab->json = Json::parse(text, nullptr, false);
+    if (prefab->json->is_discarded()) {
+        // Parse again with exceptions for the byte position of the fault.
+        std::string why = "not valid JSON";
+        try {
+            auto ignored = Json::parse(text);
+            (void)ignored;
+        } catch (const std::exception& e) {
+            why = e.what();
+        }
+        Log::Error(file, ": not a valid template: ", why);
+        return nullptr;
+    }
+    std::string error;
+    if (!prefab->BuildDetached(error)) {
+        Log::Error(error);
+        return nullptr;
+    }
+    return prefab;
+}
+
+std::shared_ptr<Prefab> Prefab::LoadFromResources(const std::string& path) {
+    auto text = Resources::ReadText(path, ".json");
+    if (!text) return nullptr;
+    auto prefab = FromText(*text, path + ".json");
+    if (prefab) prefab->SetResourcePath(path);
+    return prefab;
+}
+
+std::unique_ptr<GameObject> Prefab::BuildDetached(std::string& error) const {
+    TemplateBuilder builder(file, 0);
+    try {
+        return builder.Build(*json);
+    } catch (TemplateError& e) {
+        error = e.message;
+    } catch (const std::exception& e) {
+        error = file + ": " + e.what();
+    }
+    return nullptr;
+}
+
+GameObject& Prefab::Instantiate(Transform* parent) const {
+    std::string error;
+    auto tree = BuildDetached(error);
+    if (!tree) throw std::runtime_error(error);  // validated at load: only a changed registry gets here
+    return Scene::Current().Adopt(std::move(tree), parent);
+}
+
+GameObject* Instantiate(const std::shared_ptr<Prefab>& prefab, Transform* parent) {
+    if (!prefab) {
+        Log::Error("Instantiate: the template to instantiate is null");
+        return nullptr;
+    }
+    std::string error;
+    auto tree = prefab->BuildDetached(error);
+    if (!tree) {
+        Log::Error(error);
+        return nullptr;
+    }
+    return &Scene::Current().Adopt(std::move(tree), parent);
+}
+
+GameObject* Instantiate(const GameObject& original, Transform* parent) {
+    CloneWriter writer(original);
+    Json node = writer.Write(original);
+    TemplateBuilder builder("clone of '" + original.Name() + "'", 0);
+    builder.sharedAssets = writer.sharedAssets;
+    try {
+        auto tree = builder.Build(node);
+        return &Scene::Current().Adopt(std::move(tree), parent);
+    } catch (TemplateError& e) {
+        Log::Error(e.message);
+    }
+    return nullptr;
+}
+
+void RegisterEngineResources() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Resources::RegisterLoader<Prefab>(&Prefab::LoadFromResources);
+}
+
+} // namespace engine

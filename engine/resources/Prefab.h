@@ -1,0 +1,65 @@
+#pragma once
+// Prefab: an object template, a JSON file under the resource folder.
+//
+//   {"name": "GameView", "active": true, "tag": "Untagged", "layer": 0,
+//    "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]},
+//    "components": [{"type": "GameView", "courseLength": 10,
+//                    "resetButton": {"ref": "Canvas/ResetButton", "component": "Button"}}],
+//    "children": [{"prefab": "Prefabs/Game/DrawView", "name": "DrawView"}, {...}]}
+//
+// UI objects use "rectTransform" instead of "transform". A child may be another
+// template ("prefab"), with "name", "active" and transform values overriding its own.
+// Loading validates the whole file (types, fields, references): a broken template
+// logs one error naming the file, the object path and the field, and loads as null.
+#include <memory>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/resources/Asset.h"
+
+namespace engine {
+
+class Prefab final : public Asset {
+public:
+    /// Parses and validates; null (and an error logged) when broken. `file` names it in messages.
+    static std::shared_ptr<Prefab> FromText(const std::string& text, const std::string& file);
+    /// The loader that Resources uses for "<path>.json".
+    static std::shared_ptr<Prefab> LoadFromResources(const std::string& path);
+
+    ~Prefab() override;
+
+    /// A new instance in the current scene under `parent`; Awake/OnEnable run inside.
+    GameObject& Instantiate(Transform* parent = nullptr) const;
+    /// A detached instance (no scene, no hooks); null with `error` set when it cannot be built.
+    std::unique_ptr<GameObject> BuildDetached(std::string& error) const;
+
+    const std::string& File() const { return file; }
+    const nlohmann::json& Json() const { return *json; }
+
+private:
+    Prefab();
+    std::unique_ptr<nlohmann::json> json;
+    std::string file;
+};
+
+/// Instantiates a template in the current scene; null (and an error) for a null template.
+GameObject* Instantiate(const std::shared_ptr<Prefab>& prefab, Transform* parent = nullptr);
+/// Clones a live object (and its subtree) into the current scene under `parent`.
+/// References inside the clone point into the clone; references outside are kept.
+GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+/// Clones the object of `original` and returns the clone's matching component.
+template <class T> T* InstantiateComponent(const T& original, Transform* parent = nullptr) {
+    GameObject* clone = Instantiate(original.GetGameObject(), parent);
+    if (!clone) return nullptr;
+    const auto& from = original.GetGameObject().Components();
+    for (size_t i = 0; i < from.size() && i < clone->Components().size(); ++i)
+        if (from[i].get() == &original) return dynamic_cast<T*>(clone->Components()[i].get());
+    return clone->GetComponent<T>();
+}
+
+/// Registers the engine's own component types and the template loader. Idempotent.
+void RegisterEngineResources();
+
+} // namespace engine
