@@ -1,0 +1,27 @@
+#include "engine/ui/Button.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/resources/Fields.h"
+
+namespace engine {
+
+void Button::Click() {
+    if (!interactable || !IsActiveAndEnabled()) return;
+    onClick.Invoke();
+}
+
+void Button::Reflect(FieldVisitor& v) {
+    Behaviour::Reflect(v);
+    v("interactable", interactable);
+    v("onClick", onClick);
+}
+
+rx::Disposable SubscribeClick(Button& button, std::function<void()> onClick) {
+    Ref<Button> target(&button);
+    int id = button.onClick.AddListener(std::move(onClick));
+    return rx::MakeDisposable([target, id] {
+        if (Button* b = target.Get()) b->onClick.RemoveListener(id);
+    });
+}
+
+} // namespace engine

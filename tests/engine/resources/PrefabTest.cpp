@@ -1,0 +1,208 @@
+// Object templates: building, references, persistent bindings, cloning, and
+// the errors that name the file, the object path and the field.
+#include <gtest/gtest.h>
+
+#include "engine/EngineRegistration.h"
+#include "engine/core/Runtime.h"
+#include "engine/data/Log.h"
+#include "engine/resources/Fields.h"
+#include "engine/resources/Prefab.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Button.h"
+#include "support/TempDir.h"
+
+using namespace engine;
+
+namespace {
+
+class Probe : public Behaviour {
+public:
+    int count = 0;
+    float speed = 1.5f;
+    std::string label;
+    std::vector<glm::vec3> points;
+    Ref<GameObject> target;
+    Ref<Button> button;
+    Event<> onPoke;
+    int pokes = 0;
+    int awakeCount = 0;
+
+    void Poke() { ++pokes; }
+    void Reflect(FieldVisitor& v) override {
+        Behaviour::Reflect(v);
+        v("count", count);
+        v("speed", speed);
+        v("label", label);
+        v("points", points);
+        v("target", target);
+        v("button", button);
+        v("onPoke", onPoke);
+    }
+
+protected:
+    void Awake() override {
+        ++awakeCount;
+        // Fields are set before Awake, and references already point into this instance.
+        awakeSawTarget = static_cast<bool>(target);
+    }
+
+public:
+    bool awakeSawTarget = false;
+};
+
+class PrefabTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterEngineTypes();
+        ComponentRegistry::Instance().Register<Probe>("Probe").Method("Poke", &Probe::Poke);
+        Resources::SetRoot(dir.Path());
+    }
+    void TearDown() override { Resources::SetRoot(Resources::DefaultRoot()); }
+
+    testsupport::TempDir dir;
+    Runtime runtime;
+};
+
+const char* GOOD = R"({
+  "name": "Root",
+  "components": [{"type": "Probe", "count": 3, "label": "hello", "points": [[1,2,3],[4,5,6]],
+                  "target": {"ref": "Panel/Inner"},
+                  "button": {"ref": "Panel", "component": "Button"},
+                  "onPoke": [{"target": {"ref": "", "component": "Probe"}, "method": "Poke"}]}],
+  "children": [
+    {"name": "Panel", "transform": {"position": [0, 2, 0]},
+     "components": [{"type": "Button",
+                     "onClick": [{"target": {"ref": "", "component": "Probe"}, "method": "Poke"}]}],
+     "children": [{"name": "Inner", "active": false, "tag": "Coin", "layer": 3}]}
+  ]
+})";
+
+TEST_F(PrefabTest, InstantiateSetsFieldsAndResolvesReferencesIntoTheInstance) {
+    dir.Write("Prefabs/Good.json", GOOD);
+    auto prefab = Resources::Load<Prefab>("Prefabs/Good");
+    ASSERT_TRUE(prefab);
+    GameObject* a = Instantiate(prefab);
+    GameObject* b = Instantiate(prefab);
+    ASSERT_TRUE(a && b);
+    Probe* probe = a->GetComponent<Probe>();
+    ASSERT_TRUE(probe);
+    EXPECT_EQ(probe->count, 3);
+    EXPECT_FLOAT_EQ(probe->speed, 1.5f) << "a field the template leaves out keeps its default";
+    EXPECT_EQ(probe->label, "hello");
+    ASSERT_EQ(probe->points.size(), 2u);
+    EXPECT_EQ(probe->points[1], glm::vec3(4, 5, 6));
+    EXPECT_TRUE(probe->awakeSawTarget);
+    EXPECT_EQ(probe->awakeCount, 1);
+    Transform* inner = a->GetTransform().Find("Panel/Inner");
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(probe->target.Get(), &inner->GetGameObject());
+    EXPECT_FALSE(inner->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(inner->GetGameObject().CompareTag("Coin"));
+    EXPECT_EQ(inner->GetGameObject().Layer(), 3);
+    EXPECT_NE(probe->target.Get(), b->GetComponent<Probe>()->target.Get());
+
+    // The button's persistent binding calls Probe.Poke on this instance only.
+    probe->button->Click();
+    EXPECT_EQ(probe->pokes, 1);
+    EXPECT_EQ(b->GetComponent<Probe>()->pokes, 0);
+    probe->onPoke.Invoke();
+    EXPECT_EQ(probe->pokes, 2);
+}
+
+TEST_F(PrefabTest, NestedTemplatesTakeOverrides) {
+    dir.Write("Prefabs/Piece.json", R"({"name": "Piece", "transform": {"position": [0, 0, 5]}})");
+    dir.Write("Prefabs/Layout.json", R"({"name": "Layout", "children": [
+        {"prefab": "Prefabs/Piece", "name": "First", "transform": {"position": [0, -1, 10]}},
+        {"prefab": "Prefabs/Piece"}]})");
+    GameObject* layout = Instantiate(Resources::Load<Prefab>("Prefabs/Layout"));
+    ASSERT_TRUE(layout);
+    ASSERT_EQ(layout->GetTransform().ChildCount(), 2);
+    EXPECT_EQ(layout->GetTransform().GetChild(0)->GetGameObject().Name(), "First");
+    EXPECT_EQ(layout->GetTransform().GetChild(0)->LocalPosition(), glm::vec3(0, -1, 10));
+    EXPECT_EQ(layout->GetTransform().GetChild(1)->LocalPosition(), glm::vec3(0, 0, 5));
+}
+
+TEST_F(PrefabTest, CloneOfALiveObjectRemapsInnerReferencesAndKeepsOuterOnes) {
+    dir.Write("Prefabs/Good.json", GOOD);
+    GameObject* original = Instantiate(Resources::Load<Prefab>("Prefabs/Good"));
+    GameObject& outside = runtime.GetScene().CreateGameObject("Outside");
+    Probe* probe = original->GetComponent<Probe>();
+    probe->count = 42;
+    GameObject* clone = Instantiate(*original);
+    ASSERT_TRUE(clone);
+    Probe* copy = clone->GetComponent<Probe>();
+    EXPECT_EQ(copy->count, 42);
+    EXPECT_EQ(copy->target.Get(), &clone->GetTransform().Find("Panel/Inner")->GetGameObject());
+    probe->target = Ref<GameObject>(&outside);
+    GameObject* clone2 = Instantiate(*original);
+    EXPECT_EQ(clone2->GetComponent<Probe>()->target.Get(), &outside);
+}
+
+struct BrokenCase {
+    const char* name;
+    const char* text;
+    const char* expected;  // fragment of the one error line
+};
+
+class BrokenTemplateTest : public PrefabTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenTemplateTest, LoadsAsNullWithOneErrorNamingFileObjectAndField) {
+    const BrokenCase& c = GetParam();
+    dir.Write("Prefabs/Broken.json", c.text);
+    dir.Write("Prefabs/Loop.json", R"({"name": "Loop", "children": [{"prefab": "Prefabs/Loop"}]})");
+    ScopedLogCapture capture;
+    EXPECT_FALSE(Resources::Load<Prefab>("Prefabs/Broken"));
+    auto lines = capture.Sink().Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, LogLevel::Error);
+    EXPECT_NE(lines[0].text.find("Prefabs/Broken.json"), std::string::npos) << lines[0].text;
+    EXPECT_NE(lines[0].text.find(c.expected), std::string::npos) << lines[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BrokenTemplateTest,
+    ::testing::Values(
+        BrokenCase{"NotJson", R"({"name": "X", )", "not a valid template"},
+        BrokenCase{"UnknownType", R"({"name": "X", "components": [{"type": "Nope"}]})",
+                   R"(object "X": unknown component type "Nope")"},
+        BrokenCase{"UnknownField", R"({"name": "X", "children": [{"name": "Y", "components": [{"type": "Probe", "cuont": 1}]}]})",
+                   R"(object "X/Y": component Probe, unknown field "cuont")"},
+        BrokenCase{"WrongType", R"({"name": "X", "components": [{"type": "Probe", "count": "three"}]})",
+                   R"(component Probe, field "count": expected an integer)"},
+        BrokenCase{"BadRef", R"({"name": "X", "components": [{"type": "Probe", "target": {"ref": "Missing"}}]})",
+                   R"(field "target": no object at "Missing")"},
+        BrokenCase{"WrongComponent", R"({"name": "X", "components": [{"type": "Probe", "button": {"ref": ""}}]})",
+                   R"(field "button": object "X" has no component)"},
+        BrokenCase{"UnknownMethod",
+                   R"({"name": "X", "components": [{"type": "Probe", "onPoke": [{"target": {"ref": "", "component": "Probe"}, "method": "Jump"}]}]})",
+                   R"(field "onPoke": binding 0: Probe has no registered method "Jump")"},
+        BrokenCase{"UnknownNodeField", R"({"name": "X", "chidlren": []})", R"(object "X": unknown field "chidlren")"},
+        BrokenCase{"BadTransform", R"({"name": "X", "transform": {"position": [1, 2]}})",
+                   R"(object "X": transform: field "position": expected a list of 3 numbers)"},
+        BrokenCase{"MissingNested", R"({"name": "X", "children": [{"prefab": "Prefabs/Nope"}]})",
+                   R"(no template at "Prefabs/Nope")"},
+        BrokenCase{"NestedCycle", R"({"name": "X", "children": [{"prefab": "Prefabs/Loop"}]})", "nest too deeply"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefabTest, MissingTemplateIsNullAndPathsLeavingTheRootAreRefused) {
+    ScopedLogCapture capture;
+    EXPECT_FALSE(Resources::Load<Prefab>("Prefabs/Nothing"));
+    EXPECT_EQ(Instantiate(std::shared_ptr<Prefab>()), nullptr);
+    EXPECT_EQ(capture.Count(LogLevel::Error, "the template to instantiate is null"), 1);
+
+    dir.Write("outside.json", R"({"name": "Outside"})");
+    Resources::SetRoot(dir.Path() / "Resources");
+    std::filesystem::create_directories(dir.Path() / "Resources");
+    for (const char* bad : {"../outside", "/etc/passwd", "Prefabs/./X", "Prefabs//X", "a\\b", ""}) {
+        capture.Sink().Clear();
+        EXPECT_FALSE(Resources::Load<Prefab>(bad)) << bad;
+        EXPECT_EQ(capture.Count(LogLevel::Error, "refused resource path"), 1) << bad;
+    }
+    // A link inside the root that points outside is refused too.
+    std::filesystem::create_directory_symlink(dir.Path(), dir.Path() / "Resources" / "link");
+    capture.Sink().Clear();
+    EXPECT_FALSE(Resources::Load<Prefab>("link/outside"));
+    EXPECT_EQ(capture.Count(LogLevel::Error, "leads outside the resource folder"), 1);
+}
+
+} // namespace
