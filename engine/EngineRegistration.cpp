@@ -1,6 +1,9 @@
 #include "engine/EngineRegistration.h"
 
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/Resources.h"
 #include "engine/resources/Prefab.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -15,6 +18,8 @@ void RegisterEngineTypes() {
     auto& r = ComponentRegistry::Instance();
     r.Register<Button>("Button").Method("Click", &Button::Click);
     r.Register<EventSystem>("EventSystem");
+    r.Register<Camera>("Camera");
+    Resources::RegisterLoader<Material>(&Material::LoadFromResources);
     r.Register<StandaloneInputModule>("StandaloneInputModule");
 }
 

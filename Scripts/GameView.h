@@ -1,0 +1,72 @@
+#pragma once
+// GameView: one attempt at one stage. Made from the template
+// "Prefabs/Game/GameView" by GameFactory; disposed by ResetAll, after which the
+// boot makes the next one.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "Scripts/GameContext.h"
+#include "core/AbstractView.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/rx/ReactiveProperty.h"
+#include "engine/ui/Button.h"
+
+namespace engine {
+class Material;
+}
+namespace Project {
+class PlayerDataManager;
+}
+
+class GameView : public Tessel::Core::AbstractView {
+public:
+    static inline const char* TEMPLATE_PATH = "Prefabs/Game/GameView";
+
+    /// Loads the template and instantiates it under `parent` (null: a scene root);
+    /// the creation step runs inside. Null (and an error) when the template is missing.
+    static GameView* Create(engine::Transform* parent);
+    /// The most recently created game view (null once it is destroyed).
+    static GameView* Instance() { return instance.Get(); }
+
+    /// Set-up for one stage; called once, right after Create.
+    void SetContext(const GameContext& context);
+    /// Restart: clears the course generator and disposes this view.
+    void ResetAll();
+
+    const std::optional<GameContext>& Context() const { return gameContext; }
+    int Coin() const { return coin.Value(); }
+
+    void Reflect(engine::FieldVisitor& visitor) override;
+
+    // Fields set by the template.
+    engine::Ref<engine::Button> resetButton;
+    engine::Ref<engine::Transform> courseContainer;
+    engine::Ref<engine::Transform> goalView;
+    std::shared_ptr<engine::Material> skybox;
+
+    // Run state.
+    std::shared_ptr<Project::PlayerDataManager> playerDataManager;
+    float courseLength = 10;
+    int courseCount = 0;
+    bool isStartGame = false;
+    engine::Ref<engine::Camera> camera;
+    float deltaCameraZ = 0;
+    float deltaCameraY = 0;
+    float currentCourseY = 0;
+    engine::rx::ReactiveProperty<int> coin{0};
+    std::optional<GameContext> gameContext;
+    engine::Ref<engine::Transform> finalCourse;
+    bool isEndGame = false;
+    bool isOnCourse = true;
+    bool isManualCourse = false;
+
+protected:
+    void Awake() override;
+    void SetUpLight();
+
+private:
+    static engine::Ref<GameView> instance;
+};

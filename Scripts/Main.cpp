@@ -1,0 +1,57 @@
+#include "Scripts/Main.h"
+
+#include "Scripts/GUIName.h"
+#include "Scripts/GameFactory.h"
+#include "Scripts/GameView.h"
+#include "Scripts/PlayerDataManagerReference.h"
+#include "engine/rx/AddTo.h"
+#include "engine/resources/Fields.h"
+#include "engine/sdk/SocialSdk.h"
+#include "panels/GUIManager.h"
+
+using Velkin::GUI::GUIManager;
+
+void Main::Awake() {
+    Project::PlayerDataManagerReference::StartRealMode();
+    playerDataManager = Project::PlayerDataManagerReference::GetInstance();
+    SocialStep();
+}
+
+void Main::Start() {
+    InstantiateStage();
+    GUIManager& gui = GUIManager::instance();
+    gui.ShowGUI(GUIName::GUI_UIMainGameHandler, {});
+    gui.HideGUI(GUIName::GUI_UIMainMenuHandler, {});
+    gui.HideGUI(GUIName::GUI_UIWinHandler, {});
+    gui.HideGUI(GUIName::GUI_UIFailHandler, {});
+}
+
+void Main::OnApplicationPause(bool paused) {
+    if (!paused) SocialStep();
+}
+
+void Main::SocialStep() {
+    if (engine::SocialSdk::IsInitialized()) {
+        engine::SocialSdk::ActivateApp();
+        return;
+    }
+    engine::SocialSdk::Init([] { engine::SocialSdk::ActivateApp(); });
+}
+
+void Main::InstantiateStage() {
+    int stage = isDebug ? debugStage : playerDataManager->data.currentStage;
+    Tessel::Core::IModel* model = GameFactory::Instantiate(GameContext(stage));
+    auto* view = dynamic_cast<GameView*>(model);
+    if (!view) return;  // the factory has reported why
+    engine::Ref<Main> self(this);
+    engine::rx::AddTo(view->OnDispose().Subscribe([self] {
+        if (self) self->InstantiateStage();
+    }),
+                      engine::Ref<engine::GameObject>(&view->GetGameObject()));
+}
+
+void Main::Reflect(engine::FieldVisitor& v) {
+    Behaviour::Reflect(v);
+    v("isDebug", isDebug);
+    v("debugStage", debugStage);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The stored progress record. Stored form: {"currentStage":1,"numberOfCoins":0}.
+#include <optional>
+#include <string>
+
+namespace Project {
+
+struct PlayerTransaction {
+    int currentStage = 1;   ///< the stage the player plays next
+    int numberOfCoins = 0;  ///< stored coin total; the game never changes it
+
+    template <class V> void Reflect(V& v) {
+        v("currentStage", currentStage);
+        v("numberOfCoins", numberOfCoins);
+    }
+
+    /// Compact JSON, members in declaration order.
+    std::string ToJson() const;
+    /// The record in `text`, or none: empty text, text that is not a JSON object,
+    /// members of the wrong type, or a stage below 1 (no such stage exists). `why`
+    /// says what was wrong (empty for empty text).
+    static std::optional<PlayerTransaction> FromJson(const std::string& text, std::string* why = nullptr);
+};
+
+} // namespace Project

@@ -1,0 +1,86 @@
+#include "app/CommandLine.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+bool ParseInt(const std::string& text, long long minimum, long long maximum, long long& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long long value = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < minimum || value > maximum) return false;
+    out = value;
+    return true;
+}
+} // namespace
+
+const char* CommandLine::Usage() {
+    return "usage: tumbleline [options]\n"
+           "  --headless            run without a window (null renderer, virtual clock)\n"
+           "  --frames N            run N frames, then quit cleanly\n"
+           "  --data-dir DIR        where progress is stored (also TUMBLELINE_DATA_DIR;\n"
+           "                        default $XDG_DATA_HOME/tumbleline or ~/.local/share/tumbleline)\n"
+           "  --show-progress       print the stored progress record and exit\n"
+           "  --reset-progress      erase the stored progress, then start from stage 1\n"
+           "  --log-file FILE       also write the log to FILE\n"
+           "  --assets DIR          the asset folder (holds Resources/; also TUMBLELINE_ASSETS)\n"
+           "  --seed N              seed of the random generator (headless runs default to a fixed seed)\n"
+           "  --help                show this text\n";
+}
+
+std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
+    CommandLine cl;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = "tumbleline: " + arg + " needs a value (see --help)";
+                return false;
+            }
+            out = argv[++i];
+            if (out.empty()) {
+                error = "tumbleline: " + arg + " needs a non-empty value";
+                return false;
+            }
+            return true;
+        };
+        std::string text;
+        if (arg == "--help" || arg == "-h") {
+            cl.help = true;
+        } else if (arg == "--headless") {
+            cl.headless = true;
+        } else if (arg == "--show-progress") {
+            cl.showProgress = true;
+        } else if (arg == "--reset-progress") {
+            cl.resetProgress = true;
+        } else if (arg == "--frames") {
+            if (!value(text)) return std::nullopt;
+            long long n = 0;
+            if (!ParseInt(text, 0, std::numeric_limits<int>::max(), n)) {
+                error = "tumbleline: --frames takes a whole number of frames, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            cl.frames = static_cast<int>(n);
+        } else if (arg == "--seed") {
+            if (!value(text)) return std::nullopt;
+            long long n = 0;
+            if (!ParseInt(text, 1, std::numeric_limits<unsigned>::max(), n)) {
+                error = "tumbleline: --seed takes a positive whole number, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            cl.seed = static_cast<unsigned>(n);
+        } else if (arg == "--data-dir") {
+            if (!value(cl.dataDir)) return std::nullopt;
+        } else if (arg == "--log-file") {
+            if (!value(cl.logFile)) return std::nullopt;
+        } else if (arg == "--assets") {
+            if (!value(cl.assets)) return std::nullopt;
+        } else {
+            error = "tumbleline: unknown option \"" + arg + "\" (see --help)";
+            return std::nullopt;
+        }
+    }
+    return cl;
+}

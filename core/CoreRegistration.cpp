@@ -1,0 +1,11 @@
+#include "core/CoreRegistration.h"
+
+namespace Tessel::Core {
+
+void RegisterCoreTypes() {
+    // The view bases (AbstractView, CommunicableAbstractView) are abstract and are
+    // never named by a template. Concrete core components register here, one
+    // line each, through engine::ComponentRegistry::Instance().Register<T>(name).
+}
+
+} // namespace Tessel::Core

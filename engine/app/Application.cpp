@@ -1,0 +1,77 @@
+#include "engine/app/Application.h"
+
+#include "engine/EngineRegistration.h"
+#include "engine/core/Time.h"
+#include "engine/data/Log.h"
+#include "engine/data/PreferenceStore.h"
+#include "engine/data/PreferenceStoreFactory.h"
+#include "engine/data/Random.h"
+#include "engine/data/MemoryPreferenceStore.h"
+#include "engine/rx/TimerQueue.h"
+#include "engine/sdk/AnalyticsSdk.h"
+#include "engine/sdk/SocialSdk.h"
+#include "engine/tween/TweenRunner.h"
+
+namespace engine {
+
+namespace {
+Application* currentApplication = nullptr;
+}
+
+Application::Application(Settings s) : settings(std::move(s)) {
+    RegisterEngineTypes();
+    runtime = std::make_unique<Runtime>();
+    Random::InitState(settings.randomSeed ? settings.randomSeed : Random::DEFAULT_SEED);
+
+    if (settings.dataDirectory.empty())
+        PreferenceStore::Install(std::make_unique<MemoryPreferenceStore>());
+    else
+        PreferenceStore::Install(OpenPreferenceStore(settings.dataDirectory));
+
+    SocialSdk::ResetForTests();
+    AnalyticsSdk::ResetForTests();
+    SocialSdk::SetEventLogDirectory(settings.dataDirectory);
+    AnalyticsSdk::SetEventLogDirectory(settings.dataDirectory);
+    rx::TimerQueue::ResetForTests();
+    tween::TweenRunner::ResetForTests();
+
+    runtime->AddPhaseHook(FramePhase::Input, [] {
+        SocialSdk::Update();
+        AnalyticsSdk::Update();
+    });
+    runtime->AddPhaseHook(FramePhase::AfterUpdate, [] { rx::TimerQueue::Main().Tick(Time::DeltaTime()); });
+    runtime->AddPhaseHook(FramePhase::Tweens, [] { tween::TweenRunner::Main().Update(Time::DeltaTime()); });
+
+    previous = currentApplication;
+    currentApplication = this;
+}
+
+Application::~Application() {
+    runtime.reset();  // the scene goes first: its objects may still reach the services
+    rx::TimerQueue::ResetForTests();
+    tween::TweenRunner::ResetForTests();
+    if (currentApplication == this) currentApplication = previous;
+}
+
+Application* Application::CurrentOrNull() { return currentApplication; }
+
+void Application::LoadStartScene(const std::function<void(Scene&)>& buildStartScene) {
+    runtime->GetScene().Load("Start", buildStartScene);
+}
+
+void Application::RunFrames(int count) {
+    for (int i = 0; i < count && !runtime->IsQuitRequested(); ++i) runtime->RunFrame(settings.headlessFrameTime);
+}
+
+int Application::Run(const std::function<void(Scene&)>& buildStartScene) {
+    LoadStartScene(buildStartScene);
+    if (settings.frames >= 0) {
+        RunFrames(settings.frames);
+    } else {
+        while (!runtime->IsQuitRequested()) runtime->RunFrame(settings.headlessFrameTime);
+    }
+    runtime->Shutdown();
+    return 0;
+}
+
+} // namespace engine

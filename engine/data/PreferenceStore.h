@@ -1,0 +1,59 @@
+#pragma once
+// Key-value preferences of the player (progress, settings), one typed value per key.
+//
+//   auto& prefs = engine::PreferenceStore::Current();
+//   prefs.SetInt("currentStage", 12);
+//   int stage = prefs.GetInt("currentStage").value_or(1);
+//
+// At start-up the app opens the persistent store and installs it:
+//   engine::PreferenceStore::Install(engine::OpenPreferenceStore(dataDir));
+// Until something is installed, Current() hands out an in-memory store, so tests
+// and tools that never install one still work (and write nothing to disk).
+//
+// A key holds exactly one type at a time; setting a key of another type replaces it.
+// Stores are not thread-safe: use them from the game thread.
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+enum class PrefType { Int, Float, String };
+
+class PreferenceStore {
+public:
+    virtual ~PreferenceStore() = default;
+
+    virtual bool HasKey(const std::string& key) const = 0;
+    /// The type of the value under `key`, nullopt when the key is missing.
+    virtual std::optional<PrefType> TypeOf(const std::string& key) const = 0;
+
+    // Each getter returns nullopt when the key is missing or holds another type.
+    virtual std::optional<int> GetInt(const std::string& key) const = 0;
+    virtual std::optional<float> GetFloat(const std::string& key) const = 0;
+    virtual std::optional<std::string> GetString(const std::string& key) const = 0;
+
+    // A persistent store has saved the value when a setter returns.
+    virtual void SetInt(const std::string& key, int value) = 0;
+    virtual void SetFloat(const std::string& key, float value) = 0;
+    virtual void SetString(const std::string& key, const std::string& value) = 0;
+
+    virtual void DeleteKey(const std::string& key) = 0;
+    virtual void DeleteAll() = 0;
+
+    /// False for the in-memory store: nothing survives the process.
+    virtual bool IsPersistent() const = 0;
+
+    /// The store in use by the running game. If none was installed, a
+    /// MemoryPreferenceStore is created on first use. The reference stays valid
+    /// until the next Install or ResetForTests.
+    static PreferenceStore& Current();
+    /// Replaces the current store (a null pointer counts as ResetForTests).
+    static void Install(std::unique_ptr<PreferenceStore> store);
+    /// Drops the installed store; the next Current() starts a fresh in-memory one.
+    static void ResetForTests();
+};
+
+const char* PrefTypeName(PrefType type);  // "int", "float", "string"
+
+} // namespace engine

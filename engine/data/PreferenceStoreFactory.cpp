@@ -1,0 +1,109 @@
+#include "engine/data/PreferenceStoreFactory.h"
+
+#include <chrono>
+#include <ctime>
+#include <string>
+#include <system_error>
+
+#include "engine/data/Log.h"
+#include "engine/data/MemoryPreferenceStore.h"
+#include "engine/data/sqlite/SqlitePreferenceStore.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const SIDE_FILE_SUFFIXES[] = {"-wal", "-shm"};
+
+fs::path WithSuffix(const fs::path& file, const std::string& suffix) {
+    fs::path result = file;
+    result += suffix;
+    return result;
+}
+
+std::string Timestamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
+}
+
+// Renames `file` and its side files to a free name next to it; returns that name,
+// or an empty path (with `why`) when the file could not be moved out of the way.
+fs::path MoveAside(const fs::path& file, std::string& why) {
+    std::string base = file.filename().string() + ".corrupt-" + Timestamp();
+    fs::path aside = file.parent_path() / base;
+    for (int n = 2; Exists(aside) || Exists(WithSuffix(aside, "-wal")); ++n)
+        aside = file.parent_path() / (base + "-" + std::to_string(n));
+
+    std::error_code ec;
+    fs::rename(file, aside, ec);
+    if (ec) {
+        why = "cannot rename it: " + ec.message();
+        return {};
+    }
+    for (const char* suffix : SIDE_FILE_SUFFIXES) {
+        fs::path side = WithSuffix(file, suffix);
+        if (!Exists(side)) continue;
+        fs::rename(side, WithSuffix(aside, suffix), ec);
+        // A write-ahead log left behind would be replayed into the fresh database.
+        if (ec) fs::remove(side, ec);
+        if (ec) {
+            why = "cannot move " + side.string() + ": " + ec.message();
+            return {};
+        }
+    }
+    return aside;
+}
+
+std::unique_ptr<PreferenceStore> InMemory() { return std::make_unique<MemoryPreferenceStore>(); }
+
+} // namespace
+
+std::unique_ptr<PreferenceStore> OpenPreferenceStore(const fs::path& dataDir) {
+    const char* const memoryOnly = "; preferences are kept in memory only this session";
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec || !fs::is_directory(dataDir)) {
+        Log::Error("cannot create data directory \"", dataDir.string(), "\": ",
+                   ec ? ec.message() : std::string("not a directory"), memoryOnly);
+        return InMemory();
+    }
+
+    fs::path file = dataDir / SqlitePreferenceStore::FILE_NAME;
+    auto opened = SqlitePreferenceStore::Open(file);
+    if (opened.status == SqlitePreferenceStore::OpenStatus::Ok) return std::move(opened.store);
+    if (opened.status == SqlitePreferenceStore::OpenStatus::Failed) {
+        Log::Error("cannot write preferences in data directory \"", dataDir.string(), "\" (", file.filename().string(),
+                   ": ", opened.error, ")", memoryOnly);
+        return InMemory();
+    }
+
+    std::string moveError;
+    fs::path aside = MoveAside(file, moveError);
+    if (aside.empty()) {
+        Log::Error("preference file \"", file.string(), "\" is damaged (", opened.error, ") and ", moveError,
+                   memoryOnly);
+        return InMemory();
+    }
+    auto fresh = SqlitePreferenceStore::Open(file);
+    if (fresh.status != SqlitePreferenceStore::OpenStatus::Ok) {
+        Log::Error("preference file \"", file.string(), "\" was damaged (", opened.error, "), moved it to \"",
+                   aside.string(), "\", but cannot create a fresh one: ", fresh.error, memoryOnly);
+        return InMemory();
+    }
+    Log::Error("preference file \"", file.string(), "\" was damaged (", opened.error, "); moved it to \"",
+               aside.string(), "\" and started with empty preferences");
+    return std::move(fresh.store);
+}
+
+} // namespace engine

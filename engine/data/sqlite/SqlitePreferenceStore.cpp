@@ -1,0 +1,273 @@
+#include "engine/data/sqlite/SqlitePreferenceStore.h"
+
+#include <sqlite3.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+
+#include "engine/data/Log.h"
+
+namespace engine {
+
+namespace {
+
+// Long enough to ride out a sqlite3 shell or tool holding the lock for a moment,
+// short enough not to freeze a frame for long.
+constexpr int BUSY_TIMEOUT_MS = 1000;
+
+const char* const SCHEMA_SQL =
+    "CREATE TABLE IF NOT EXISTS prefs("
+    "key TEXT PRIMARY KEY, "
+    "type TEXT NOT NULL CHECK (type IN ('int','float','string')), "
+    "value)";
+
+bool IsBadFileCode(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::optional<PrefType> ParseType(const unsigned char* text) {
+    if (!text) return std::nullopt;
+    std::string type(reinterpret_cast<const char*>(text));
+    if (type == "int") return PrefType::Int;
+    if (type == "float") return PrefType::Float;
+    if (type == "string") return PrefType::String;
+    return std::nullopt;  // only possible in a table created without the CHECK
+}
+
+// Runs a statement that returns no rows we need.
+int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// Runs a statement that returns one text cell, e.g. a pragma.
+int QueryText(sqlite3* db, const char* sql, std::string& out) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(stmt, 0);
+        out = text ? reinterpret_cast<const char*>(text) : "";
+        rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+        out.clear();
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+// Resets a cached statement when the scope ends, so the next use starts clean
+// and bound key text is never read after the caller's string is gone.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* stmt) : stmt(stmt) {}
+    ~StatementUse() {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+    sqlite3_stmt* Get() const { return stmt; }
+
+private:
+    sqlite3_stmt* stmt;
+};
+
+} // namespace
+
+struct SqlitePreferenceStore::Impl {
+    std::filesystem::path file;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* selectRow = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* deleteKey = nullptr;
+    sqlite3_stmt* deleteAll = nullptr;
+
+    ~Impl() {
+        for (sqlite3_stmt* stmt : {selectRow, upsert, deleteKey, deleteAll}) sqlite3_finalize(stmt);
+        // Closing the last connection checkpoints the WAL into the main file.
+        sqlite3_close_v2(db);
+    }
+
+    int Prepare(const char* sql, sqlite3_stmt** stmt) {
+        return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+    }
+
+    void BindKey(sqlite3_stmt* stmt, const std::string& key) {
+        sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+
+    void ReportError(const char* what, const std::string& key, int rc) const {
+        Log::Error("preference store \"", file.string(), "\": cannot ", what, " \"", key, "\": ", sqlite3_errmsg(db),
+                   " (code ", rc, ")");
+    }
+
+    // Steps a write statement to completion; in autocommit mode SQLITE_DONE means committed.
+    void RunWrite(sqlite3_stmt* stmt, const char* what, const std::string& key) {
+        int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE) ReportError(what, key, rc);
+    }
+
+    // Calls read(type, statement) with the row of `key` positioned; returns nullopt when missing.
+    template <class T, class Read> std::optional<T> ReadRow(const std::string& key, Read read) {
+        StatementUse use(selectRow);
+        BindKey(selectRow, key);
+        int rc = sqlite3_step(selectRow);
+        if (rc == SQLITE_DONE) return std::nullopt;
+        if (rc != SQLITE_ROW) {
+            ReportError("read", key, rc);
+            return std::nullopt;
+        }
+        return read(ParseType(sqlite3_column_text(selectRow, 0)), selectRow);
+    }
+
+    void Write(const std::string& key, const char* type, auto bindValue) {
+        StatementUse use(upsert);
+        BindKey(upsert, key);
+        sqlite3_bind_text(upsert, 2, type, -1, SQLITE_STATIC);
+        bindValue(upsert);
+        RunWrite(upsert, "save", key);
+    }
+};
+
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::filesystem::path& file) {
+    OpenResult result;
+    auto impl = std::make_unique<Impl>();
+    impl->file = file;
+
+    auto fail = [&](int rc, const std::string& why) {
+        result.status = IsBadFileCode(rc) ? OpenStatus::BadFile : OpenStatus::Failed;
+        result.error = why;
+        return std::move(result);
+    };
+
+    int rc = sqlite3_open_v2(file.string().c_str(), &impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, impl->db ? sqlite3_errmsg(impl->db) : sqlite3_errstr(rc));
+    sqlite3_extended_result_codes(impl->db, 1);
+    // Until the file proves sound, closing must leave its write-ahead log as it was,
+    // so that a damaged store is moved aside complete (closing would otherwise
+    // checkpoint or delete the log).
+    sqlite3_db_config(impl->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(impl->db, BUSY_TIMEOUT_MS);
+    if (sqlite3_db_readonly(impl->db, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
+
+    // Opening is lazy: a file that is not a database shows up on the first query.
+    std::string mode;
+    rc = QueryText(impl->db, "PRAGMA journal_mode=WAL", mode);
+    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(impl->db));
+    if (mode == "wal") {
+        // With WAL, NORMAL syncs at checkpoints only: a commit can be lost on power
+        // failure or an OS crash, but never when only the process dies (the WAL
+        // frames are in the OS by the time the commit returns).
+        rc = Exec(impl->db, "PRAGMA synchronous=NORMAL");
+    } else {
+        // Some file systems cannot share memory for WAL; a rollback journal needs FULL.
+        Log::Warning("preference store \"", file.string(), "\": WAL journal unavailable (mode ", mode,
+                     "), using a rollback journal");
+        rc = Exec(impl->db, "PRAGMA synchronous=FULL");
+    }
+    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(impl->db));
+
+    std::string check;
+    rc = QueryText(impl->db, "PRAGMA quick_check", check);
+    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(impl->db));
+    if (check != "ok") return fail(SQLITE_CORRUPT, "quick_check: " + check);
+
+    rc = Exec(impl->db, SCHEMA_SQL);
+    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(impl->db));
+
+    struct {
+        const char* sql;
+        sqlite3_stmt** stmt;
+    } statements[] = {
+        {"SELECT type, value FROM prefs WHERE key = ?1", &impl->selectRow},
+        {"INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+         &impl->upsert},
+        {"DELETE FROM prefs WHERE key = ?1", &impl->deleteKey},
+        {"DELETE FROM prefs", &impl->deleteAll},
+    };
+    for (auto& statement : statements) {
+        rc = impl->Prepare(statement.sql, statement.stmt);
+        if (rc != SQLITE_OK) {
+            // A prefs table of some other shape: the file is not ours to use.
+            std::string why = std::string("unexpected prefs table: ") + sqlite3_errmsg(impl->db);
+            return fail(rc == SQLITE_ERROR ? SQLITE_CORRUPT : rc, why);
+        }
+    }
+
+    sqlite3_db_config(impl->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    result.status = OpenStatus::Ok;
+    result.store.reset(new SqlitePreferenceStore(std::move(impl)));
+    return result;
+}
+
+SqlitePreferenceStore::SqlitePreferenceStore(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {}
+SqlitePreferenceStore::~SqlitePreferenceStore() = default;
+
+const std::filesystem::path& SqlitePreferenceStore::FilePath() const { return impl->file; }
+
+bool SqlitePreferenceStore::HasKey(const std::string& key) const {
+    return impl->ReadRow<bool>(key, [](auto, sqlite3_stmt*) { return true; }).has_value();
+}
+
+std::optional<PrefType> SqlitePreferenceStore::TypeOf(const std::string& key) const {
+    return impl->ReadRow<PrefType>(key, [](std::optional<PrefType> type, sqlite3_stmt*) { return type; });
+}
+
+std::optional<int> SqlitePreferenceStore::GetInt(const std::string& key) const {
+    return impl->ReadRow<int>(key, [](std::optional<PrefType> type, sqlite3_stmt* stmt) -> std::optional<int> {
+        if (type != PrefType::Int || sqlite3_column_type(stmt, 1) != SQLITE_INTEGER) return std::nullopt;
+        sqlite3_int64 value = sqlite3_column_int64(stmt, 1);
+        if (value < INT_MIN || value > INT_MAX) return std::nullopt;
+        return static_cast<int>(value);
+    });
+}
+
+std::optional<float> SqlitePreferenceStore::GetFloat(const std::string& key) const {
+    return impl->ReadRow<float>(key, [](std::optional<PrefType> type, sqlite3_stmt* stmt) -> std::optional<float> {
+        if (type != PrefType::Float || sqlite3_column_type(stmt, 1) != SQLITE_FLOAT) return std::nullopt;
+        double value = sqlite3_column_double(stmt, 1);
+        // Converting a finite double beyond the float range is undefined behaviour.
+        if (std::isfinite(value) && std::fabs(value) > FLT_MAX) return std::nullopt;
+        return static_cast<float>(value);
+    });
+}
+
+std::optional<std::string> SqlitePreferenceStore::GetString(const std::string& key) const {
+    return impl->ReadRow<std::string>(
+        key, [](std::optional<PrefType> type, sqlite3_stmt* stmt) -> std::optional<std::string> {
+            if (type != PrefType::String || sqlite3_column_type(stmt, 1) != SQLITE_TEXT) return std::nullopt;
+            const unsigned char* text = sqlite3_column_text(stmt, 1);
+            int bytes = sqlite3_column_bytes(stmt, 1);
+            return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(bytes));
+        });
+}
+
+void SqlitePreferenceStore::SetInt(const std::string& key, int value) {
+    impl->Write(key, "int", [value](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 3, value); });
+}
+
+void SqlitePreferenceStore::SetFloat(const std::string& key, float value) {
+    impl->Write(key, "float", [value](sqlite3_stmt* stmt) { sqlite3_bind_double(stmt, 3, value); });
+}
+
+void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
+    impl->Write(key, "string", [&value](sqlite3_stmt* stmt) {
+        sqlite3_bind_text64(stmt, 3, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
+    });
+}
+
+void SqlitePreferenceStore::DeleteKey(const std::string& key) {
+    StatementUse use(impl->deleteKey);
+    impl->BindKey(impl->deleteKey, key);
+    impl->RunWrite(impl->deleteKey, "delete", key);
+}
+
+void SqlitePreferenceStore::DeleteAll() {
+    StatementUse use(impl->deleteAll);
+    impl->RunWrite(impl->deleteAll, "delete", "all keys");
+}
+
+} // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// Material: a shader name and its named properties (colours, floats, matrices,
+// textures by resource path). The renderer reads them; game code sets them by name.
+//
+// Data asset form ("Materials/Track.json"):
+//   {"shader": "Lit/Color", "colors": {"_Color": [0.9, 0.4, 0.2, 1]}, "floats": {"_Glossiness": 0.2}}
+#include <map>
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Color.h"
+#include "engine/resources/Asset.h"
+
+namespace engine {
+
+class Material final : public Asset {
+public:
+    Material() = default;
+    explicit Material(std::string shaderName) : shader(std::move(shaderName)) {}
+
+    const std::string& Shader() const { return shader; }
+    void SetShader(std::string name) { shader = std::move(name); }
+
+    bool HasColor(const std::string& name) const { return colors.count(name) != 0; }
+    /// The named colour; white when unset.
+    Color GetColor(const std::string& name) const;
+    void SetColor(const std::string& name, const Color& value) { colors[name] = value; }
+    float GetFloat(const std::string& name, float fallback = 0) const;
+    void SetFloat(const std::string& name, float value) { floats[name] = value; }
+    glm::mat4 GetMatrix(const std::string& name) const;
+    void SetMatrix(const std::string& name, const glm::mat4& value) { matrices[name] = value; }
+    std::string GetTexture(const std::string& name) const;
+    void SetTexture(const std::string& name, std::string resourcePath) { textures[name] = std::move(resourcePath); }
+
+    /// "_Color", the main colour most shaders read.
+    Color MainColor() const { return GetColor("_Color"); }
+
+    /// A copy that can change without touching the shared asset.
+    std::shared_ptr<Material> Clone() const;
+
+    const std::map<std::string, Color>& Colors() const { return colors; }
+    const std::map<std::string, float>& Floats() const { return floats; }
+    const std::map<std::string, glm::mat4>& Matrices() const { return matrices; }
+    const std::map<std::string, std::string>& Textures() const { return textures; }
+
+    /// The Resources loader for "<path>.json"; logs and returns null for a broken file.
+    static std::shared_ptr<Material> LoadFromResources(const std::string& path);
+
+private:
+    std::string shader = "Unlit/Color";
+    std::map<std::string, Color> colors;
+    std::map<std::string, float> floats;
+    std::map<std::string, glm::mat4> matrices;
+    std::map<std::string, std::string> textures;
+};
+
+} // namespace engine

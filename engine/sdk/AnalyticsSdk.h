@@ -1,0 +1,57 @@
+#pragma once
+// Local stand-in for the analytics SDK: events are recorded, nothing leaves the machine.
+//
+//   engine::AnalyticsSdk::Initialize();
+//   engine::AnalyticsSdk::ProgressionEvent(engine::ProgressionStatus::Start, std::to_string(stage));
+//   if (engine::AnalyticsSdk::GetPlatform() == engine::AnalyticsSdk::Platform::IOS)
+//       engine::AnalyticsSdk::RequestTrackingAuthorization([](engine::TrackingAuthorizationStatus s) { ... });
+//
+// Initialize takes effect at once. The runtime calls AnalyticsSdk::Update() once
+// per frame; a tracking authorisation request completes in the first Update after
+// it. Events() lists every recorded event as its compact JSON line, e.g.
+//   {"sdk":"analytics","event":"progression","status":"start","level":"12"}
+// and the same lines go to the SDK event file when SetEventLogDirectory was given a folder.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class ProgressionStatus { Start, Complete, Fail };
+
+enum class TrackingAuthorizationStatus { NotDetermined, Restricted, Denied, Authorized };
+
+class AnalyticsSdk {
+public:
+    // Nested: only the SDKs care which store the game pretends to run on.
+    enum class Platform { Desktop, IOS, Android };
+
+    static void Initialize();
+    static bool IsInitialized();
+    /// Recorded even before Initialize (with a warning), so that a missing Initialize shows up.
+    static void ProgressionEvent(ProgressionStatus status, const std::string& level);
+
+    /// Asks the player for tracking permission; `onComplete` gets the answer in a later Update.
+    static void RequestTrackingAuthorization(std::function<void(TrackingAuthorizationStatus)> onComplete);
+    /// The last answer; NotDetermined until a request has completed.
+    static TrackingAuthorizationStatus GetTrackingAuthorizationStatus();
+    static void Update();
+
+    static void SetPlatform(Platform platform);  // default Desktop
+    static Platform GetPlatform();
+
+    // For tests.
+    /// The answer that requests complete with from now on (default Authorized).
+    static void SetTrackingAuthorizationAnswer(TrackingAuthorizationStatus answer);
+    static std::vector<std::string> Events();
+    /// Folder of the event file; empty (the default) keeps events in memory only.
+    static void SetEventLogDirectory(const std::filesystem::path& directory);
+    /// Back to the start: not initialised, Desktop, nothing pending or recorded, no event file.
+    static void ResetForTests();
+};
+
+const char* ProgressionStatusName(ProgressionStatus status);                     // "start", "complete", "fail"
+const char* TrackingAuthorizationStatusName(TrackingAuthorizationStatus status);  // "not_determined", ...
+
+} // namespace engine

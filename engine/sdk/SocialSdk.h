@@ -1,0 +1,67 @@
+#pragma once
+// Local stand-in for the social-network SDK: same call shapes, nothing leaves the machine.
+//
+//   engine::SocialSdk::Init([] {
+//       if (engine::SocialSdk::IsInitialized()) engine::SocialSdk::ActivateApp();
+//   });
+//   engine::SocialSdk::Login({"public_profile", "email"}, [](const engine::SocialLoginResult& r) { ... });
+//   engine::SocialSdk::ShareLink(url, [](const engine::ShareResult& r) { ... });
+//
+// The runtime calls SocialSdk::Update() once per frame. Init, Login and ShareLink
+// complete (run their callback) in the first Update after the call, never inside it.
+// Login and ShareLink before a successful Init complete with status Failed.
+// Tests choose outcomes with the SetNext... functions (each applies to the next call
+// only) and read Calls(): "Init", "ActivateApp", "Login public_profile,email",
+// "ShareLink <url>". Every call and completion is also appended as a JSON line to
+// the SDK event file when SetEventLogDirectory was given a folder.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class SocialLoginStatus { Granted, Cancelled, Failed };
+
+struct SocialLoginResult {
+    SocialLoginStatus status = SocialLoginStatus::Granted;
+    std::string userId;                           // set when granted
+    std::vector<std::string> grantedPermissions;  // set when granted
+    std::string error;                            // set when failed
+};
+
+enum class ShareStatus { Posted, Cancelled, Failed };
+
+struct ShareResult {
+    ShareStatus status = ShareStatus::Posted;
+    std::string postId;  // set when posted
+    std::string error;   // set when failed
+};
+
+class SocialSdk {
+public:
+    static bool IsInitialized();
+    /// Starts initialisation; `onInitComplete` runs in a later Update, also when it
+    /// failed (IsInitialized() then stays false). Initialising again succeeds.
+    static void Init(std::function<void()> onInitComplete);
+    /// Reports an app start or return to the foreground.
+    static void ActivateApp();
+    static void Login(const std::vector<std::string>& permissions,
+                      std::function<void(const SocialLoginResult&)> onComplete);
+    static void ShareLink(const std::string& url, std::function<void(const ShareResult&)> onComplete);
+    /// Completes the calls made before this Update (not those made by its callbacks).
+    static void Update();
+
+    // For tests. Defaults: Init succeeds; Login is granted as user "local-player"
+    // with the permissions asked for; a share is posted.
+    static void SetNextInitSucceeds(bool succeeds);
+    static void SetNextLoginResult(const SocialLoginResult& result);
+    static void SetNextShareResult(const ShareResult& result);
+    static std::vector<std::string> Calls();
+    /// Folder of the event file; empty (the default) keeps events in memory only.
+    static void SetEventLogDirectory(const std::filesystem::path& directory);
+    /// Back to the start: not initialised, nothing pending or recorded, no event file.
+    static void ResetForTests();
+};
+
+} // namespace engine

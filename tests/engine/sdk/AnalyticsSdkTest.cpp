@@ -1,0 +1,101 @@
+#include "engine/sdk/AnalyticsSdk.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/data/Log.h"
+#include "engine/data/ScratchDirectory.h"
+#include "engine/sdk/SdkEventLog.h"
+#include "engine/sdk/SocialSdk.h"
+
+namespace engine {
+namespace {
+
+class AnalyticsSdkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AnalyticsSdk::ResetForTests();
+        SocialSdk::ResetForTests();
+    }
+    void TearDown() override {
+        AnalyticsSdk::ResetForTests();
+        SocialSdk::ResetForTests();
+    }
+};
+
+TEST_F(AnalyticsSdkTest, RecordsProgressionEventsAsJsonLines) {
+    ScopedLogCapture capture;
+    AnalyticsSdk::ProgressionEvent(ProgressionStatus::Start, "1");
+    EXPECT_EQ(capture.Count(LogLevel::Warning, "before Initialize"), 1);
+
+    AnalyticsSdk::Initialize();
+    EXPECT_TRUE(AnalyticsSdk::IsInitialized());
+    AnalyticsSdk::ProgressionEvent(ProgressionStatus::Start, "12");
+    AnalyticsSdk::ProgressionEvent(ProgressionStatus::Complete, "12");
+    AnalyticsSdk::ProgressionEvent(ProgressionStatus::Fail, "13 \"hard\"");
+    EXPECT_EQ(AnalyticsSdk::Events(),
+              (std::vector<std::string>{
+                  R"({"sdk":"analytics","event":"progression","status":"start","level":"1"})",
+                  R"({"sdk":"analytics","event":"initialize"})",
+                  R"({"sdk":"analytics","event":"progression","status":"start","level":"12"})",
+                  R"({"sdk":"analytics","event":"progression","status":"complete","level":"12"})",
+                  R"({"sdk":"analytics","event":"progression","status":"fail","level":"13 \"hard\""})",
+              }));
+    EXPECT_EQ(capture.Count(LogLevel::Warning, "before Initialize"), 1);
+}
+
+class TrackingAuthorization : public AnalyticsSdkTest,
+                              public ::testing::WithParamInterface<TrackingAuthorizationStatus> {};
+
+TEST_P(TrackingAuthorization, AnswersOnALaterUpdate) {
+    AnalyticsSdk::SetPlatform(AnalyticsSdk::Platform::IOS);
+    AnalyticsSdk::SetTrackingAuthorizationAnswer(GetParam());
+    std::vector<TrackingAuthorizationStatus> answers;
+    AnalyticsSdk::RequestTrackingAuthorization([&](TrackingAuthorizationStatus s) { answers.push_back(s); });
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(AnalyticsSdk::GetTrackingAuthorizationStatus(), TrackingAuthorizationStatus::NotDetermined);
+    AnalyticsSdk::Update();
+    AnalyticsSdk::Update();
+    EXPECT_EQ(answers, std::vector<TrackingAuthorizationStatus>{GetParam()});
+    EXPECT_EQ(AnalyticsSdk::GetTrackingAuthorizationStatus(), GetParam());
+    EXPECT_EQ(AnalyticsSdk::Events().back(), std::string(R"({"sdk":"analytics","event":"tracking_authorization",)") +
+                                                 R"("status":")" + TrackingAuthorizationStatusName(GetParam()) +
+                                                 R"("})");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, TrackingAuthorization,
+                         ::testing::Values(TrackingAuthorizationStatus::NotDetermined,
+                                           TrackingAuthorizationStatus::Restricted, TrackingAuthorizationStatus::Denied,
+                                           TrackingAuthorizationStatus::Authorized));
+
+TEST_F(AnalyticsSdkTest, PlatformIsSettableAndResets) {
+    EXPECT_EQ(AnalyticsSdk::GetPlatform(), AnalyticsSdk::Platform::Desktop);
+    AnalyticsSdk::SetPlatform(AnalyticsSdk::Platform::Android);
+    AnalyticsSdk::RequestTrackingAuthorization(nullptr);
+    EXPECT_EQ(AnalyticsSdk::GetPlatform(), AnalyticsSdk::Platform::Android);
+    EXPECT_EQ(AnalyticsSdk::Events().back(),
+              R"({"sdk":"analytics","event":"tracking_authorization_request","platform":"android"})");
+    AnalyticsSdk::ResetForTests();
+    EXPECT_EQ(AnalyticsSdk::GetPlatform(), AnalyticsSdk::Platform::Desktop);
+    EXPECT_TRUE(AnalyticsSdk::Events().empty());
+    AnalyticsSdk::Update();  // the dropped request never completes
+    EXPECT_EQ(AnalyticsSdk::GetTrackingAuthorizationStatus(), TrackingAuthorizationStatus::NotDetermined);
+}
+
+TEST_F(AnalyticsSdkTest, BothSdksShareOneEventFile) {
+    testing::ScratchDirectory scratch;
+    AnalyticsSdk::SetEventLogDirectory(scratch.Path());
+    SocialSdk::SetEventLogDirectory(scratch.Path());
+    AnalyticsSdk::Initialize();
+    SocialSdk::ActivateApp();
+    AnalyticsSdk::ProgressionEvent(ProgressionStatus::Start, "12");
+    EXPECT_EQ(testing::ReadFile(scratch / SdkEventLog::FILE_NAME),
+              R"({"sdk":"analytics","event":"initialize"})"
+              "\n"
+              R"({"sdk":"social","event":"activate_app"})"
+              "\n"
+              R"({"sdk":"analytics","event":"progression","status":"start","level":"12"})"
+              "\n");
+}
+
+} // namespace
+} // namespace engine
