@@ -5,6 +5,16 @@
 
 namespace engine {
 
+namespace {
+// For |seed| > MSEED the first table word is negative, and the warm-up
+// subtractions can then leave the 32-bit range. The classic generator's integers
+// wrap around there; signed overflow is undefined in C++, so wrap explicitly
+// (unsigned arithmetic, converted back modulo 2^32).
+int32_t WrappingSubtract(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+} // namespace
+
 SubtractiveRandom::SubtractiveRandom(int32_t seed) : state{} {
     // |INT_MIN| does not fit; it counts as INT_MAX.
     int32_t subtraction = (seed == INT32_MIN) ? INT32_MAX : std::abs(seed);
@@ -15,14 +25,14 @@ SubtractiveRandom::SubtractiveRandom(int32_t seed) : state{} {
     for (int i = 1; i < 55; ++i) {
         int ii = (21 * i) % 55;
         state[ii] = mk;
-        mk = mj - mk;
+        mk = WrappingSubtract(mj, mk);
         if (mk < 0) mk += MBIG;
         mj = state[ii];
     }
     // Warm up the table so that nearby seeds diverge.
     for (int round = 0; round < 4; ++round) {
         for (int i = 1; i < 56; ++i) {
-            state[i] -= state[1 + (i + 30) % 55];
+            state[i] = WrappingSubtract(state[i], state[1 + (i + 30) % 55]);
             if (state[i] < 0) state[i] += MBIG;
         }
     }

@@ -1,10 +1,12 @@
 // AbstractPresenter: a model and its views are disposed as one group, whichever
 // member starts, each member once.
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -31,7 +33,8 @@ class NotAView : public engine::Behaviour {};
 
 class TestPresenter : public AbstractPresenter {
 public:
-    using AbstractPresenter::AbstractPresenter;
+    template <class... Args>
+    explicit TestPresenter(Args&&... args) : AbstractPresenter(std::forward<Args>(args)...) {}
 };
 
 class AbstractPresenterTest : public ::testing::Test {

@@ -1,5 +1,6 @@
 // View-to-model pairing made by a presenter, and the empty stand-in.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -28,7 +29,8 @@ class TalkingView : public CommunicableAbstractView {};
 
 class TestPresenter : public AbstractPresenter {
 public:
-    using AbstractPresenter::AbstractPresenter;
+    template <class... Args>
+    explicit TestPresenter(Args&&... args) : AbstractPresenter(std::forward<Args>(args)...) {}
 };
 
 constexpr const char* EMPTY_LINE = "You are communicating to an empty communicatable";

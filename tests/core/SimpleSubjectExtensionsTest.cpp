@@ -72,7 +72,7 @@ TEST_F(SimpleSubjectExtensionsTest, ClickSubjectStopsAsSoonAsTheObjectIsTornDown
     auto subject = SimpleSubjectExtensions::OnClickAsSimpleSubject(*button);
     subject->Subscribe([&] { ++clicks; });
     button->GetGameObject().AddDestroyListener([&] {
-        if (button) button->Click();
+        if (button) button->onClick.Invoke();
     });
     engine::DestroyImmediate(button->GetGameObject());
     EXPECT_EQ(clicks, 0);

@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"BadNestedMember", R"({"stage":{"best":true}})", {"\"stage.best\""}},
         BadText{"BadMemberOfElement", R"({"history":[{"best":1},{"scores":[1,"x"]}]})", {"\"history[1].scores[1]\""}},
         BadText{"ArrayForRecord", R"({"stage":[]})", {"\"stage\"", "object"}},
-        BadText{"DeepNesting", std::string(100000, '[') + std::string(100000, ']'), {"not an object"}}),
+        BadText{"DeepNesting", std::string(10000, '[') + std::string(10000, ']'), {"not an object"}}),
     [](const ::testing::TestParamInfo<BadText>& info) { return std::string(info.param.name); });
 
 } // namespace

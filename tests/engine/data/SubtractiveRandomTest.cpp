@@ -18,8 +18,11 @@ std::vector<int32_t> Sequence(int32_t seed, int count = 20) {
 
 TEST(SubtractiveRandom, MatchesTheClassicGenerator) {
     EXPECT_EQ(Sequence(0, 3), (std::vector<int32_t>{1559595546, 1755192844, 1649316166}));
-    // From an independent implementation of the same algorithm.
+    // From an independent implementation of the same algorithm (32-bit wrapping integers).
     EXPECT_EQ(Sequence(12345, 3), (std::vector<int32_t>{143337951, 150666398, 1663795458}));
+    // Seeds beyond 161803398 take the wrap-around path of the seeding.
+    EXPECT_EQ(Sequence(1000000000, 3), (std::vector<int32_t>{1965755388, 874852998, 527432995}));
+    EXPECT_EQ(Sequence(INT_MAX, 3), (std::vector<int32_t>{1559595546, 1755192844, 1649316172}));
 }
 
 TEST(SubtractiveRandom, SeedsDecideTheSequence) {
