@@ -9,10 +9,8 @@ Disposable AddTo(Disposable handle, const Ref<GameObject>& object) {
         handle->Dispose();
         return handle;
     }
-    std::weak_ptr<IDisposable> weak = handle;
-    o->AddDestroyListener([weak] {
-        if (auto h = weak.lock()) h->Dispose();
-    });
+    // The listener keeps the handle: callers commonly drop theirs right away.
+    o->AddDestroyListener([handle] { handle->Dispose(); });
     return handle;
 }
 

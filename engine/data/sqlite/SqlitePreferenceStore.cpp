@@ -29,11 +29,25 @@ bool IsBadFileCode(int rc) {
 
 std::optional<PrefType> ParseType(const unsigned char* text) {
     if (!text) return std::nullopt;
-    std::string type(reinterpret_cast<const char*>(text));
-    if (type == "int") return PrefType::Int;
-    if (type == "float") return PrefType::Float;
-    if (type == "string") return PrefType::String;
+    std::string name(reinterpret_cast<const char*>(text));
+    for (PrefType type : {PrefType::Int, PrefType::Float, PrefType::String})
+        if (name == PrefTypeName(type)) return type;
     return std::nullopt;  // only possible in a table created without the CHECK
+}
+
+// The check's report spans several lines; errors must stay one line, and short.
+std::string OneLine(const std::string& report) {
+    constexpr size_t MAX_LENGTH = 200;
+    std::string line;
+    for (char c : report) {
+        if (c == '\n') {
+            line += "; ";
+        } else {
+            line += c;
+        }
+    }
+    if (line.size() > MAX_LENGTH) line = line.substr(0, MAX_LENGTH) + "...";
+    return line;
 }
 
 // Runs a statement that returns no rows we need.
@@ -122,10 +136,10 @@ struct SqlitePreferenceStore::Impl {
         return read(ParseType(sqlite3_column_text(selectRow, 0)), selectRow);
     }
 
-    void Write(const std::string& key, const char* type, auto bindValue) {
+    void Write(const std::string& key, PrefType type, auto bindValue) {
         StatementUse use(upsert);
         BindKey(upsert, key);
-        sqlite3_bind_text(upsert, 2, type, -1, SQLITE_STATIC);
+        sqlite3_bind_text(upsert, 2, PrefTypeName(type), -1, SQLITE_STATIC);
         bindValue(upsert);
         RunWrite(upsert, "save", key);
     }
@@ -172,7 +186,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::filesys
     std::string check;
     rc = QueryText(impl->db, "PRAGMA quick_check", check);
     if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(impl->db));
-    if (check != "ok") return fail(SQLITE_CORRUPT, "quick_check: " + check);
+    if (check != "ok") return fail(SQLITE_CORRUPT, "quick_check: " + OneLine(check));
 
     rc = Exec(impl->db, SCHEMA_SQL);
     if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(impl->db));
@@ -246,15 +260,15 @@ std::optional<std::string> SqlitePreferenceStore::GetString(const std::string& k
 }
 
 void SqlitePreferenceStore::SetInt(const std::string& key, int value) {
-    impl->Write(key, "int", [value](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 3, value); });
+    impl->Write(key, PrefType::Int, [value](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 3, value); });
 }
 
 void SqlitePreferenceStore::SetFloat(const std::string& key, float value) {
-    impl->Write(key, "float", [value](sqlite3_stmt* stmt) { sqlite3_bind_double(stmt, 3, value); });
+    impl->Write(key, PrefType::Float, [value](sqlite3_stmt* stmt) { sqlite3_bind_double(stmt, 3, value); });
 }
 
 void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
-    impl->Write(key, "string", [&value](sqlite3_stmt* stmt) {
+    impl->Write(key, PrefType::String, [&value](sqlite3_stmt* stmt) {
         sqlite3_bind_text64(stmt, 3, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
     });
 }

@@ -75,6 +75,7 @@ TEST_P(PreferenceStoreFactoryDamagedFile, MovesItAsideAndStartsFresh) {
     EXPECT_EQ(lines[0].level, LogLevel::Error);
     EXPECT_NE(lines[0].text.find(File().string()), std::string::npos) << lines[0].text;
     EXPECT_NE(lines[0].text.find(aside[0].string()), std::string::npos) << lines[0].text;
+    EXPECT_EQ(lines[0].text.find('\n'), std::string::npos) << lines[0].text;
 
     // The fresh file is a normal store from now on.
     store.reset();
