@@ -1,6 +1,9 @@
 #include "Scripts/GameRegistration.h"
 
+#include "Scripts/CourseView.h"
+#include "Scripts/DrawView.h"
 #include "Scripts/GameView.h"
+#include "Scripts/ModelView.h"
 #include "Scripts/Main.h"
 #include "core/CoreRegistration.h"
 #include "engine/EngineRegistration.h"
@@ -15,4 +18,7 @@ void RegisterGameTypes() {
     auto& r = engine::ComponentRegistry::Instance();
     r.Register<Main>("Main");
     r.Register<GameView>("GameView").Method("ResetAll", &GameView::ResetAll);
+    r.Register<CourseView>("CourseView");
+    r.Register<DrawView>("DrawView").Method("BeginDrag", &DrawView::BeginDrag).Method("EndDrag", &DrawView::EndDrag);
+    r.Register<ModelView>("ModelView");
 }

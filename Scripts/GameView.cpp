@@ -1,9 +1,14 @@
 #include "Scripts/GameView.h"
 
+#include "Scripts/DrawView.h"
 #include "Scripts/GUIName.h"
+#include "Scripts/ModelView.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "Scripts/PlayerDataManagerReference.h"
 #include "core/sound/SoundManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/data/Log.h"
 #include "engine/data/Random.h"
 #include "engine/render/Material.h"
@@ -60,6 +65,15 @@ void GameView::SetUpLight() {
 void GameView::SetContext(const GameContext& context) {
     gameContext = context;
     engine::AnalyticsSdk::ProgressionEvent(engine::ProgressionStatus::Start, std::to_string(context.stage()));
+    drawView = engine::Ref<DrawView>(GetComponentInChildren<DrawView>());
+    if (drawView) {
+        engine::Ref<GameView> self(this);
+        drawView->onDrawPoints = [self](const std::vector<glm::vec2>& points, const glm::vec2& start) {
+            if (self) self->OnDrawPoints(points, start);
+        };
+    } else {
+        engine::Log::Error("GameView: no active DrawView among the view's descendants");
+    }
     if (goalView) goalView->GetGameObject().SetActive(false);
     camera = engine::Ref<engine::Camera>(GetComponentInChildren<engine::Camera>());
     if (camera) {
@@ -68,9 +82,174 @@ void GameView::SetContext(const GameContext& context) {
     } else {
         engine::Log::Error("GameView: no active camera among the view's descendants");
     }
+    if (context.stage() >= 31) {
+        for (int i = 0, n = GetMaxCourse(); i < n; ++i) SpawnDynamicCourse();
+        isManualCourse = false;
+    } else {
+        SpawnManualCourse(context.stage());
+        isManualCourse = true;
+    }
+    // Every attempt simulates in a fresh physics world, so that the same stroke on
+    // the same stage plays the same way whatever came before.
+    if (auto* world = engine::PhysicsWorld::CurrentOrNull()) world->RequestRebuild();
 }
 
-void GameView::ResetAll() { Dispose(); }
+int GameView::GetMaxCourse() const { return std::min(Stage(), 4) + 4; }
+
+void GameView::SpawnDynamicCourse() {
+    int max = GetMaxCourse();
+    CourseView* piece = (courseCount == 0 || courseCount == max - 1)
+                            ? CourseView::CreateDynamicWithId(0, Stage(), courseContainer.Get())
+                            : CourseView::CreateDynamic(Stage(), courseContainer.Get());
+    if (!piece) {
+        courseCount += 1;  // the creator has reported the missing template
+        return;
+    }
+    piece->GetTransform().SetPosition({0.0f, currentCourseY, courseLength * static_cast<float>(courseCount)});
+    courses.emplace_back(piece);
+    currentCourseY += piece->NextCourseY();
+    courseCount += 1;
+    if (courseCount == max) {
+        finalCourse = engine::Ref<engine::Transform>(&piece->GetTransform());
+        if (goalView) {
+            goalView->SetPosition(piece->GetTransform().Position());
+            goalView->GetGameObject().SetActive(true);
+        }
+    }
+}
+
+void GameView::SpawnManualCourse(int stage) {
+    engine::GameObject* layout = CourseView::CreateManual(stage, courseContainer.Get());
+    if (!layout) return;
+    auto pieces = layout->GetComponentsInChildren<CourseView>();
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        CourseView* piece = pieces[i];
+        currentCourseY += piece->NextCourseY();
+        courses.emplace_back(piece);
+        if (i + 1 == pieces.size()) {
+            finalCourse = engine::Ref<engine::Transform>(&piece->GetTransform());
+            if (goalView) {
+                goalView->SetPosition(piece->GetTransform().Position());
+                goalView->GetGameObject().SetActive(true);
+            }
+        }
+    }
+}
+
+void GameView::Update() {
+    if (!isStartGame || isEndGame || courses.empty() || !modelView) return;
+    // Pieces may have gone with a destroyed parent; forget them.
+    while (!courses.empty() && !courses.front()) courses.erase(courses.begin());
+    if (courses.empty()) return;
+    glm::vec3 body = modelView->GetTransform().Position();
+
+    CourseView* first = courses.front().Get();
+    if (body.z > first->GetTransform().Position().z + 2 * courseLength) {
+        engine::Destroy(first->GetGameObject());
+        courses.erase(courses.begin());
+        if (!isManualCourse && courseCount < GetMaxCourse()) SpawnDynamicCourse();
+    }
+
+    if (finalCourse && body.z >= finalCourse->Position().z) {
+        endReason = EndReason::Goal;
+        EndGame(true);
+        return;
+    }
+
+    for (auto& ref : courses) {
+        CourseView* piece = ref.Get();
+        if (!piece) continue;
+        glm::vec3 x = piece->GetTransform().Position();
+        if (x.z - courseLength * 0.5f < body.z && body.z <= x.z + courseLength * 0.5f) {
+            if (body.y + modelView->ModelHeight() < x.y - 1.0f) isOnCourse = false;
+            break;
+        }
+    }
+    if (!isOnCourse) {
+        endReason = EndReason::Fall;
+        EndGame(false);
+    }
+}
+
+void GameView::LateUpdate() {
+    if (!isStartGame || isEndGame || !camera || !modelView) return;
+    glm::vec3 body = modelView->GetTransform().Position();
+    glm::vec3 current = camera->GetTransform().Position();
+    float y = isOnCourse ? body.y + deltaCameraY : current.y;
+    camera->GetTransform().SetPosition({current.x, y, body.z + deltaCameraZ});
+}
+
+void GameView::OnDrawPoints(const std::vector<glm::vec2>& points, const glm::vec2&) {
+    if (points.size() < 2) return;
+    bool isNew = false;
+    if (!modelView) {
+        modelView = engine::Ref<ModelView>(ModelView::Create(&GetTransform()));
+        if (!modelView) return;  // the creator has reported why
+        engine::Ref<GameView> self(this);
+        modelView->SetContext(
+            [self](engine::GameObject& coin) {
+                if (self) self->OnCollectCoin(coin);
+            },
+            [self] {
+                if (self) self->OnModelFreezeZ();
+            });
+        isNew = true;
+    }
+    modelView->ApplyPoints(points, true);
+    modelView->GetTransform().SetEulerAngles({0.0f, 0.0f, 0.0f});
+    modelView->ResetForce();
+    if (isNew) StartGame();
+    if (drawView) drawView->GetGameObject().SetActive(false);
+}
+
+void GameView::StartGame() {
+    SoundManager::PlayLocalSound("jump");
+    isStartGame = true;
+    runStartTime = engine::Time::GameTime();
+    if (modelView) modelView->isStartGame = true;
+}
+
+void GameView::OnCollectCoin(engine::GameObject& coinObj) {
+    SoundManager::PlayLocalSound("coin");
+    coin.SetValue(coin.Value() + 1);
+    if (auto* panel = GUIManager::instance().GetGUI<Velkin::GUI::GUIBase>(GUIName::GUI_UIMainGameHandler))
+        (void)panel;  // the in-game panel shows the count once the panels exist
+    engine::Destroy(coinObj);
+}
+
+void GameView::OnModelFreezeZ() {
+    if (endReason == EndReason::None) endReason = EndReason::Stuck;
+    EndGame(false);
+}
+
+void GameView::EndGame(bool bFinish) {
+    isEndGame = true;
+    runEndTime = engine::Time::GameTime();
+    SoundManager::StopAllMusic();
+    if (modelView) modelView->isEndGame = true;
+    std::string stage = std::to_string(Stage());
+    if (bFinish) {
+        SoundManager::PlayLocalSound("win");
+        engine::AnalyticsSdk::ProgressionEvent(engine::ProgressionStatus::Complete, stage);
+        playerDataManager->data.currentStage += 1;
+        playerDataManager->Save();
+        GUIManager::instance().ShowGUI(GUIName::GUI_UIWinHandler, {});
+    } else {
+        SoundManager::PlayLocalSound("fail");
+        engine::AnalyticsSdk::ProgressionEvent(engine::ProgressionStatus::Fail, stage);
+        GUIManager::instance().ShowGUI(GUIName::GUI_UIFailHandler, {});
+    }
+}
+
+double GameView::RunSeconds() const {
+    if (runStartTime < 0) return 0;
+    return (runEndTime >= 0 ? runEndTime : engine::Time::GameTime()) - runStartTime;
+}
+
+void GameView::ResetAll() {
+    CourseView::ClearRandom();
+    Dispose();
+}
 
 void GameView::Reflect(engine::FieldVisitor& v) {
     AbstractView::Reflect(v);

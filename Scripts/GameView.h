@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "Scripts/CourseView.h"
 #include "Scripts/GameContext.h"
 #include "core/AbstractView.h"
 #include "engine/core/Ref.h"
@@ -17,6 +18,8 @@
 namespace engine {
 class Material;
 }
+class DrawView;
+class ModelView;
 namespace Project {
 class PlayerDataManager;
 }
@@ -35,6 +38,19 @@ public:
     void SetContext(const GameContext& context);
     /// Restart: clears the course generator and disposes this view.
     void ResetAll();
+    /// The body's coin report: counts it, plays the coin sound, updates the panel, destroys the coin.
+    void OnCollectCoin(engine::GameObject& coinObj);
+    /// The body's stall report: the attempt fails.
+    void OnModelFreezeZ();
+
+    /// How the attempt ended (for bots, tools and logs; the game's flow never reads it).
+    enum class EndReason { None, Goal, Fall, Stuck };
+    EndReason LastEndReason() const { return endReason; }
+    /// Game seconds from the start of the run (the first accepted stroke) to its end, or to now.
+    double RunSeconds() const;
+    ModelView* Model() const { return modelView.Get(); }
+    DrawView* Drawing() const { return drawView.Get(); }
+    const std::vector<engine::Ref<CourseView>>& Courses() const { return courses; }
 
     const std::optional<GameContext>& Context() const { return gameContext; }
     int Coin() const { return coin.Value(); }
@@ -63,10 +79,27 @@ public:
     bool isOnCourse = true;
     bool isManualCourse = false;
 
+    engine::Ref<DrawView> drawView;
+    engine::Ref<ModelView> modelView;
+    std::vector<engine::Ref<CourseView>> courses;
+
 protected:
     void Awake() override;
+    void Update() override;
+    void LateUpdate() override;
     void SetUpLight();
 
 private:
+    void OnDrawPoints(const std::vector<glm::vec2>& points, const glm::vec2& start);
+    void StartGame();
+    void EndGame(bool bFinish);
+    void SpawnDynamicCourse();
+    void SpawnManualCourse(int stage);
+    int GetMaxCourse() const;
+    int Stage() const { return gameContext ? gameContext->stage() : 0; }
+
+    EndReason endReason = EndReason::None;
+    double runStartTime = -1;
+    double runEndTime = -1;
     static engine::Ref<GameView> instance;
 };

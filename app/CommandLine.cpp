@@ -27,6 +27,11 @@ const char* CommandLine::Usage() {
            "  --log-file FILE       also write the log to FILE\n"
            "  --assets DIR          the asset folder (holds Resources/; also TUMBLELINE_ASSETS)\n"
            "  --seed N              seed of the random generator (headless runs default to a fixed seed)\n"
+           "  --stroke SHAPE        the bot plays one attempt drawing SHAPE (line, vline, short, circle,\n"
+           "                        square, triangle, zigzag, wave, L, U, diagonal, dot)\n"
+           "  --stroke-file F       the bot draws the points of F, a JSON array of [x, y] in 0..1\n"
+           "  --stage N             with the bot: play stage N on the test store (progress untouched)\n"
+           "  --check-levels A-B    play stages A to B with every shape and print who wins\n"
            "  --help                show this text\n";
 }
 
@@ -71,6 +76,29 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
                 return std::nullopt;
             }
             cl.seed = static_cast<unsigned>(n);
+        } else if (arg == "--stage") {
+            if (!value(text)) return std::nullopt;
+            long long n = 0;
+            if (!ParseInt(text, 1, 1000000, n)) {
+                error = "tumbleline: --stage takes a stage number of 1 or more, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            cl.stage = static_cast<int>(n);
+        } else if (arg == "--check-levels") {
+            if (!value(text)) return std::nullopt;
+            size_t dash = text.find('-');
+            long long a = 0, b = 0;
+            if (dash == std::string::npos || !ParseInt(text.substr(0, dash), 1, 1000000, a) ||
+                !ParseInt(text.substr(dash + 1), 1, 1000000, b) || b < a) {
+                error = "tumbleline: --check-levels takes a range of stages like 1-30, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            cl.checkFirst = static_cast<int>(a);
+            cl.checkLast = static_cast<int>(b);
+        } else if (arg == "--stroke") {
+            if (!value(cl.stroke)) return std::nullopt;
+        } else if (arg == "--stroke-file") {
+            if (!value(cl.strokeFile)) return std::nullopt;
         } else if (arg == "--data-dir") {
             if (!value(cl.dataDir)) return std::nullopt;
         } else if (arg == "--log-file") {
@@ -81,6 +109,14 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             error = "tumbleline: unknown option \"" + arg + "\" (see --help)";
             return std::nullopt;
         }
+    }
+    if (!cl.stroke.empty() && !cl.strokeFile.empty()) {
+        error = "tumbleline: give either --stroke or --stroke-file, not both";
+        return std::nullopt;
+    }
+    if (cl.stage && cl.stroke.empty() && cl.strokeFile.empty()) {
+        error = "tumbleline: --stage needs --stroke or --stroke-file (the bot plays it)";
+        return std::nullopt;
     }
     return cl;
 }

@@ -13,6 +13,10 @@ struct CommandLine {
     std::string logFile;
     std::string assets;
     unsigned seed = 0;  ///< 0: the default seed headless, the clock in a window
+    std::string stroke;      ///< a named shape the bot draws
+    std::string strokeFile;  ///< a JSON file of [x, y] points the bot draws
+    int stage = 0;           ///< with the bot: play this stage on the test store (0: the stored stage)
+    int checkFirst = 0, checkLast = 0;  ///< --check-levels A-B
 
     /// Parses argv; on a bad flag or value returns nullopt and sets `error` to one line.
     static std::optional<CommandLine> Parse(int argc, const char* const* argv, std::string& error);

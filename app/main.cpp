@@ -13,6 +13,39 @@
 #include "engine/data/PreferenceStoreFactory.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneTemplate.h"
+#include "scenario/AttemptRunner.h"
+#include "scenario/LevelChecker.h"
+#include "scenario/StrokeShapes.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+int CheckLevels(const CommandLine& cl) {
+    const auto& shapes = scenario::StrokeShapes::Names();
+    int total = (cl.checkLast - cl.checkFirst + 1) * static_cast<int>(shapes.size()), done = 0;
+    auto report = scenario::LevelChecker::Run(
+        cl.checkFirst, cl.checkLast, shapes, [&](int stage, const std::string& shape, const scenario::AttemptResult& r) {
+            ++done;
+            std::fprintf(stderr, "\r[%3d/%3d] stage %d %-9s %-5s %-8s", done, total, stage, shape.c_str(),
+                         r.win ? "win" : "fail", r.reason.c_str());
+            std::fflush(stderr);
+        });
+    std::fprintf(stderr, "\n");
+    std::fputs(report.Table().c_str(), stdout);
+    auto unwinnable = report.UnwinnableStages();
+    if (!unwinnable.empty()) {
+        std::printf("stages no shape wins:");
+        for (int s : unwinnable) std::printf(" %d", s);
+        std::printf("\n");
+        return 1;
+    }
+    std::printf("every stage has a winning shape\n");
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     std::string error;
@@ -55,6 +88,35 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (cl->checkFirst > 0) {
+        // The checker reports in its table; the game's own lines would drown it.
+        engine::Log::SetTerminalEnabled(false);
+        return CheckLevels(*cl);
+    }
+
+    std::optional<std::vector<glm::vec2>> stroke;
+    if (!cl->stroke.empty()) {
+        stroke = scenario::StrokeShapes::Get(cl->stroke);
+        if (!stroke) {
+            std::fprintf(stderr, "tumbleline: unknown shape \"%s\" (see --help)\n", cl->stroke.c_str());
+            return 2;
+        }
+    } else if (!cl->strokeFile.empty()) {
+        std::ifstream in(cl->strokeFile, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "tumbleline: cannot read the stroke file \"%s\"\n", cl->strokeFile.c_str());
+            return 2;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string why;
+        stroke = scenario::StrokeShapes::FromJson(text.str(), why);
+        if (!stroke) {
+            std::fprintf(stderr, "tumbleline: %s: %s\n", cl->strokeFile.c_str(), why.c_str());
+            return 2;
+        }
+    }
+
     engine::Application::Settings settings;
     settings.headless = true;  // the window arrives with the renderer
     settings.frames = cl->frames;
@@ -63,5 +125,19 @@ int main(int argc, char** argv) {
     RegisterGameTypes();
     engine::Application app(settings);
     if (cl->resetProgress) engine::PreferenceStore::Current().DeleteKey(key);
+    if (stroke) {
+        std::optional<int> stage;
+        if (cl->stage > 0) stage = cl->stage;
+        std::string why;
+        auto result = scenario::AttemptRunner::Play(app, *stroke, stage, why);
+        app.GetRuntime().Shutdown();
+        if (!result) {
+            std::fprintf(stderr, "tumbleline: %s\n", why.c_str());
+            return 1;
+        }
+        std::fflush(stderr);
+        std::printf("%s\n", result->Line().c_str());
+        return 0;
+    }
     return app.Run([](engine::Scene& scene) { engine::LoadSceneTemplate(scene, "Scenes/Start"); });
 }

@@ -1,6 +1,10 @@
 #include "engine/EngineRegistration.h"
 
+#include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderRegistration.h"
+#include "engine/spline/SplineRegistration.h"
+#include "engine/ui/UiRegistration.h"
 #include "engine/render/Material.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
@@ -20,6 +24,10 @@ void RegisterEngineTypes() {
     r.Register<EventSystem>("EventSystem");
     r.Register<Camera>("Camera");
     Resources::RegisterLoader<Material>(&Material::LoadFromResources);
+    RegisterPhysicsComponents();
+    RegisterRenderComponents();
+    spline::RegisterSplineComponents();
+    RegisterUiComponents();
     r.Register<StandaloneInputModule>("StandaloneInputModule");
 }
 

@@ -1,7 +1,11 @@
 #include "engine/app/Application.h"
 
 #include "engine/EngineRegistration.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/data/Log.h"
 #include "engine/data/PreferenceStore.h"
 #include "engine/data/PreferenceStoreFactory.h"
@@ -35,6 +39,11 @@ Application::Application(Settings s) : settings(std::move(s)) {
     rx::TimerQueue::ResetForTests();
     tween::TweenRunner::ResetForTests();
 
+    InputSystem::ResetForTests();
+    InputSystem::Install(*runtime);
+    EventSystem::Install(*runtime);
+    physics = PhysicsWorld::Install(*runtime);
+
     runtime->AddPhaseHook(FramePhase::Input, [] {
         SocialSdk::Update();
         AnalyticsSdk::Update();
@@ -48,6 +57,7 @@ Application::Application(Settings s) : settings(std::move(s)) {
 
 Application::~Application() {
     runtime.reset();  // the scene goes first: its objects may still reach the services
+    physics.reset();
     rx::TimerQueue::ResetForTests();
     tween::TweenRunner::ResetForTests();
     if (currentApplication == this) currentApplication = previous;

@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class PhysicsWorld;
+
 class Application {
 public:
     struct Settings {
@@ -51,6 +53,7 @@ public:
 private:
     Settings settings;
     std::unique_ptr<Runtime> runtime;
+    std::unique_ptr<PhysicsWorld> physics;
     Application* previous = nullptr;
 };
 

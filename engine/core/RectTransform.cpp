@@ -23,14 +23,18 @@ void RectTransform::ApplyLayout() {
     if (!p) return;
     Rect pr = p->GetRect();
     glm::vec2 parentSize{pr.width, pr.height};
-    glm::vec2 size = (anchorMax - anchorMin) * parentSize + sizeDelta;
-    // Anchor reference point in the parent's local space, then our pivot offset.
-    glm::vec2 anchorMinPos = glm::vec2(pr.x, pr.y) + anchorMin * parentSize;
-    (void)size;
-    // With stretched anchors the pivot sits at the pivot fraction of the stretched span.
-    glm::vec2 pos = anchorMinPos + (anchorMax - anchorMin) * parentSize * pivot + anchoredPosition;
+    // The anchor reference point in the parent's local space: with stretched anchors
+    // it sits between them at the pivot's fractions.
+    glm::vec2 reference = glm::vec2(pr.x, pr.y) + (anchorMin + (anchorMax - anchorMin) * pivot) * parentSize;
     glm::vec3 lp = LocalPosition();
-    SetLocalPosition({pos.x, pos.y, lp.z});
+    if (hasLayout && anchoredPosition == laidAnchored && glm::vec2(lp) != laidLocal)
+        anchoredPosition = glm::vec2(lp) - laidReference;
+    glm::vec2 pos = reference + anchoredPosition;
+    if (glm::vec2(lp) != pos) SetLocalPosition({pos.x, pos.y, lp.z});
+    hasLayout = true;
+    laidLocal = pos;
+    laidAnchored = anchoredPosition;
+    laidReference = reference;
 }
 
 void RectTransform::GetWorldCorners(glm::vec3 corners[4]) const {

@@ -39,9 +39,9 @@ void Log::Write(LogLevel level, const std::string& text) {
         toTerminal = state.terminalEnabled && level >= state.terminalLevel;
     }
     if (toTerminal) {
-        // Warnings and errors go to stderr so that stdout stays clean for printed results.
+        // Every level goes to stderr: stdout carries only what a command prints as its result.
         if (level == LogLevel::Message)
-            std::fprintf(stdout, "%s\n", text.c_str());
+            std::fprintf(stderr, "%s\n", text.c_str());
         else
             std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), text.c_str());
     }

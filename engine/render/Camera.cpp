@@ -1,6 +1,12 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
 #include "engine/resources/Fields.h"
 
 namespace engine {
@@ -16,6 +22,89 @@ Camera* Camera::Main() {
     }
     return first;
 }
+
+std::vector<Camera*> Camera::AllCameras() {
+    std::vector<Camera*> cameras;
+    Scene* scene = Scene::CurrentOrNull();
+    if (!scene) return cameras;
+    for (Camera* c : scene->FindObjectsOfType<Camera>())
+        if (c->IsActiveAndEnabled()) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return cameras;
+}
+
+void Camera::SetTargetSize(int width, int height) {
+    targetWidth = std::max(1, width);
+    targetHeight = std::max(1, height);
+}
+
+void Camera::ClearTargetSize() { targetWidth = targetHeight = 0; }
+
+int Camera::PixelWidth() const { return HasTargetSize() ? targetWidth : Screen::Width(); }
+int Camera::PixelHeight() const { return HasTargetSize() ? targetHeight : Screen::Height(); }
+float Camera::Aspect() const { return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight()); }
+
+glm::mat4 Camera::ProjectionMatrix() const {
+    float aspect = Aspect();
+    if (orthographic) {
+        float h = orthographicSize;
+        return glm::ortho(-h * aspect, h * aspect, -h, h, nearClipPlane, farClipPlane);
+    }
+    return glm::perspective(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+}
+
+glm::mat4 Camera::CameraToWorldMatrix() const {
+    const Transform& t = GetTransform();
+    glm::mat4 pose = glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
+    // GL camera space looks down -z, the transform looks along +z.
+    return pose * glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
+}
+
+glm::mat4 Camera::WorldToCameraMatrix() const { return glm::inverse(CameraToWorldMatrix()); }
+
+float Camera::HalfHeightAt(float distance) const {
+    return orthographic ? orthographicSize : distance * std::tan(glm::radians(fieldOfView) * 0.5f);
+}
+
+glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
+    glm::vec4 view = WorldToCameraMatrix() * glm::vec4(world, 1.0f);
+    glm::vec4 clip = ProjectionMatrix() * view;
+    glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, -view.z};
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
+
+glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
+    // Straight from the frustum's size at that distance: exact for both projections.
+    float halfHeight = HalfHeightAt(viewport.z);
+    float halfWidth = halfHeight * Aspect();
+    glm::vec3 local{(viewport.x * 2.0f - 1.0f) * halfWidth, (viewport.y * 2.0f - 1.0f) * halfHeight, viewport.z};
+    const Transform& t = GetTransform();
+    return t.Position() + t.Rotation() * local;
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
+
+glm::vec3 Camera::ScreenToViewportPoint(const glm::vec3& screen) const {
+    return {screen.x / static_cast<float>(PixelWidth()), screen.y / static_cast<float>(PixelHeight()), screen.z};
+}
+
+glm::vec3 Camera::ViewportToScreenPoint(const glm::vec3& viewport) const {
+    return {viewport.x * static_cast<float>(PixelWidth()), viewport.y * static_cast<float>(PixelHeight()), viewport.z};
+}
+
+Ray Camera::ViewportPointToRay(const glm::vec3& viewport) const {
+    glm::vec3 onNear = ViewportToWorldPoint({viewport.x, viewport.y, nearClipPlane});
+    if (orthographic) return Ray(onNear, GetTransform().Forward());
+    return Ray(onNear, onNear - GetTransform().Position());
+}
+
+Ray Camera::ScreenPointToRay(const glm::vec3& screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
 
 void Camera::Reflect(FieldVisitor& v) {
     Behaviour::Reflect(v);

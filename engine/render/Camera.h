@@ -1,8 +1,32 @@
 #pragma once
 // Camera: how a view of the scene is projected. The renderer draws enabled cameras
 // by depth; the conversion maths lives here so that every backend agrees.
+//
+// Conventions:
+//   - A camera looks along its transform's +z (Transform::Forward()); its +y is up
+//     on the screen and its +x is right. A camera at the origin with no rotation
+//     sees +x to the right and +y up, looking toward +z.
+//   - Screen points are pixels of the camera's target (the Screen unless a target
+//     size is set), origin at the lower-left corner, y up; their z is the distance
+//     in world units in front of the camera, along its forward axis.
+//   - Viewport points are the same with x and y as fractions 0..1 of the target.
+//   - WorldToCameraMatrix() uses the usual GL camera space (x right, y up, looking
+//     down -z) so that ProjectionMatrix() is a standard GL projection (depth -1..1).
+//     Since the world is right-handed while the view puts +x right looking along
+//     +z, this matrix mirrors (determinant -1): a triangle whose front faces the
+//     eye (counter-clockwise in world terms, see Mesh.h) lands clockwise on the
+//     screen, so backends treat clockwise screen triangles as front faces.
+//   - The camera's own scale is ignored.
+//
+//   glm::vec3 world = uiCamera.ScreenToWorldPoint({pointer.x, pointer.y, 5});  // 5 units in front
+//   glm::vec3 screen = camera.WorldToScreenPoint(world);                       // and back
+#include <vector>
+
+#include <glm/glm.hpp>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
+#include "engine/core/Geometry.h"
 
 namespace engine {
 
@@ -15,15 +39,55 @@ public:
     float farClipPlane = 1000.0f;
     bool orthographic = false;
     float orthographicSize = 5.0f;  ///< half the view height, world units
-    float depth = 0.0f;
+    float depth = 0.0f;             ///< drawing order: lower first
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     int cullingMask = -1;
 
     /// The first enabled camera tagged "MainCamera", else the first enabled camera.
     static Camera* Main();
+    /// The active and enabled cameras of the current scene, by depth (ties: hierarchy order).
+    static std::vector<Camera*> AllCameras();
+
+    // --- Target ------------------------------------------------------------
+    /// Renders into a target of this many pixels (a render texture) instead of the screen.
+    void SetTargetSize(int width, int height);
+    void ClearTargetSize();
+    bool HasTargetSize() const { return targetWidth > 0; }
+    /// Pixels of the target: the target size, else Screen::Width() / Height().
+    int PixelWidth() const;
+    int PixelHeight() const;
+    /// PixelWidth / PixelHeight.
+    float Aspect() const;
+
+    // --- Matrices ----------------------------------------------------------
+    /// Perspective (fieldOfView, Aspect, near, far) or orthographic (orthographicSize).
+    glm::mat4 ProjectionMatrix() const;
+    /// World to GL camera space (see the conventions above).
+    glm::mat4 WorldToCameraMatrix() const;
+    glm::mat4 CameraToWorldMatrix() const;
+
+    // --- Conversions (see the conventions above) ---------------------------
+    /// x, y in pixels; z = distance in front of the camera along its forward axis.
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+    glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
+    /// `screen.z` is the distance in front of the camera; the result lies on the
+    /// plane at that distance, under the screen point.
+    glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
+    glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
+    glm::vec3 ScreenToViewportPoint(const glm::vec3& screen) const;
+    glm::vec3 ViewportToScreenPoint(const glm::vec3& viewport) const;
+    /// From the near plane through the screen point (z is ignored); unit direction.
+    Ray ScreenPointToRay(const glm::vec3& screen) const;
+    Ray ViewportPointToRay(const glm::vec3& viewport) const;
 
     void Reflect(FieldVisitor& visitor) override;
+
+private:
+    /// Half the view's height in world units at `distance` in front of the camera.
+    float HalfHeightAt(float distance) const;
+
+    int targetWidth = 0, targetHeight = 0;
 };
 
 } // namespace engine

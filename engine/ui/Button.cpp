@@ -10,6 +10,10 @@ void Button::Click() {
     onClick.Invoke();
 }
 
+void Button::OnPointerDown(const PointerEventData&) { isPressed = interactable; }
+void Button::OnPointerUp(const PointerEventData&) { isPressed = false; }
+void Button::OnPointerClick(const PointerEventData&) { Click(); }
+
 void Button::Reflect(FieldVisitor& v) {
     Behaviour::Reflect(v);
     v("interactable", interactable);

@@ -1,0 +1,44 @@
+#include "engine/physics/CapsuleCollider.h"
+
+#include <cmath>
+
+#include "engine/data/Log.h"
+#include "engine/resources/Fields.h"
+
+namespace engine {
+
+void CapsuleCollider::SetRadius(float value) {
+    if (!std::isfinite(value)) {
+        Log::Error(Describe(), ": the radius is not finite; ignored");
+        return;
+    }
+    radius = value;
+    MarkShapeChanged();
+}
+
+void CapsuleCollider::SetHeight(float value) {
+    if (!std::isfinite(value)) {
+        Log::Error(Describe(), ": the height is not finite; ignored");
+        return;
+    }
+    height = value;
+    MarkShapeChanged();
+}
+
+void CapsuleCollider::SetDirection(int value) {
+    if (value < 0 || value > 2) {
+        Log::Error(Describe(), ": the direction must be 0 (x), 1 (y) or 2 (z); got ", value);
+        return;
+    }
+    direction = value;
+    MarkShapeChanged();
+}
+
+void CapsuleCollider::Reflect(FieldVisitor& v) {
+    Collider::Reflect(v);
+    v("radius", radius);
+    v("height", height);
+    v("direction", direction);
+}
+
+} // namespace engine

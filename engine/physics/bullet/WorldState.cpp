@@ -1,0 +1,725 @@
+#include "engine/physics/bullet/WorldState.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/data/Log.h"
+#include "engine/physics/bullet/Convert.h"
+#include "engine/physics/bullet/Materials.h"
+#include "engine/physics/bullet/Shapes.h"
+
+namespace engine::bullet {
+
+namespace {
+
+std::uint64_t PairKey(int trigger, int other) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(trigger)) << 32) | static_cast<std::uint32_t>(other);
+}
+int PairTrigger(std::uint64_t key) { return static_cast<int>(key >> 32); }
+int PairOther(std::uint64_t key) { return static_cast<int>(key & 0xffffffffu); }
+
+/// Bullet damping keeps (1 - d)^dt of the velocity per step; drag keeps 1 - drag·dt.
+float DragToDamping(float drag, float dt) {
+    if (!(drag > 0) || !(dt > 0)) return 0.0f;
+    float keep = 1.0f - drag * dt;
+    if (keep <= 0) return 1.0f;
+    return std::clamp(1.0f - std::pow(keep, 1.0f / dt), 0.0f, 1.0f);
+}
+
+btVector3 Axes(bool x, bool y, bool z) { return btVector3(x ? 0.0f : 1.0f, y ? 0.0f : 1.0f, z ? 0.0f : 1.0f); }
+
+btVector3 LinearFactor(RigidbodyConstraints c) {
+    return Axes(HasConstraint(c, RigidbodyConstraints::FreezePositionX), HasConstraint(c, RigidbodyConstraints::FreezePositionY),
+                HasConstraint(c, RigidbodyConstraints::FreezePositionZ));
+}
+btVector3 AngularFactor(RigidbodyConstraints c) {
+    return Axes(HasConstraint(c, RigidbodyConstraints::FreezeRotationX), HasConstraint(c, RigidbodyConstraints::FreezeRotationY),
+                HasConstraint(c, RigidbodyConstraints::FreezeRotationZ));
+}
+
+bool SamePose(const glm::vec3& p0, const glm::quat& r0, const glm::vec3& s0, const glm::vec3& p1, const glm::quat& r1,
+              const glm::vec3& s1) {
+    return p0 == p1 && r0.x == r1.x && r0.y == r1.y && r0.z == r1.z && r0.w == r1.w && s0 == s1;
+}
+
+/// World pose of a collider's own object: the centre through the object's Transform.
+void OwnPose(const Collider& c, glm::vec3& position, glm::quat& rotation, glm::vec3& scale) {
+    const Transform& t = c.GetTransform();
+    position = t.TransformPoint(c.Center());
+    rotation = t.Rotation();
+    scale = t.LossyScale();
+}
+
+} // namespace
+
+void ChildPose(const Collider& collider, const Rigidbody& body, glm::vec3& position, glm::quat& rotation,
+               glm::vec3& scale) {
+    const Transform* bodyTransform = &body.GetTransform();
+    glm::vec3 p = collider.Center();
+    glm::quat r(1.0f, 0.0f, 0.0f, 0.0f);
+    glm::vec3 s(1.0f);
+    for (const Transform* t = &collider.GetTransform(); t && t != bodyTransform; t = t->Parent()) {
+        p = t->LocalPosition() + t->LocalRotation() * (t->LocalScale() * p);
+        r = t->LocalRotation() * r;
+        s *= t->LocalScale();
+    }
+    glm::vec3 bodyScale = bodyTransform->LossyScale();
+    position = bodyScale * p;
+    rotation = r;
+    scale = s * bodyScale;
+}
+
+// --- Life of the simulation -----------------------------------------------------
+
+WorldState::WorldState(PhysicsWorld& owner, Runtime& runtime, const PhysicsWorld::Settings& settings)
+    : owner(owner), runtime(&runtime), settings(settings) {
+    InstallMaterialCallbacks();
+    CreateSimulation();
+}
+
+WorldState::~WorldState() {
+    for (auto& [serial, b] : bodies) SaveMotion(*b);
+    DestroySimulation();
+    // Components that outlive the world are detached: they unregister nothing.
+    for (auto& [serial, c] : colliders) c->component->record = nullptr;
+    for (auto& [serial, b] : bodies) b->component->record = nullptr;
+    colliders.clear();
+    bodies.clear();
+}
+
+void WorldState::CreateSimulation() {
+    gDeactivationTime = settings.sleepTime;
+    configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+    broadphase = std::make_unique<btDbvtBroadphase>();
+    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), configuration.get());
+    world->setGravity(ToBullet(settings.gravity));
+    btContactSolverInfo& info = world->getSolverInfo();
+    info.m_numIterations = settings.solverIterations;
+    info.m_splitImpulse = 1;
+    info.m_restitutionVelocityThreshold = settings.bounceThreshold;
+    // Static objects only move when we move them (and then we update their bounds).
+    world->setForceUpdateAllAabbs(false);
+}
+
+void WorldState::DestroySimulation() {
+    // Take every object out before the world goes; the records keep their components.
+    for (auto& [serial, c] : colliders) DropOwnObject(*c);
+    for (auto& [serial, b] : bodies) {
+        if (b->body && b->isInWorld) world->removeRigidBody(b->body.get());
+        b->isInWorld = false;
+        b->body.reset();
+        b->compound.reset();
+        b->emptyShape.reset();
+        b->childShapes.clear();
+        b->children.clear();
+        b->isCompoundDirty = true;
+    }
+    for (auto& [serial, c] : colliders) {
+        c->childIndex = -1;
+        c->needsResolve = true;
+        c->isDirty = true;
+    }
+    world.reset();
+    solver.reset();
+    broadphase.reset();
+    dispatcher.reset();
+    configuration.reset();
+}
+
+void WorldState::Rebuild() {
+    isRebuildRequested = false;
+    // Bodies that live on keep their motion; their pose is in their Transform.
+    for (auto& [serial, b] : bodies) SaveMotion(*b);
+    DestroySimulation();
+    CreateSimulation();
+}
+
+void WorldState::SaveMotion(BodyRecord& b) {
+    if (!b.body) return;
+    Rigidbody& rb = *b.component;
+    rb.velocity = ToGlm(b.body->getLinearVelocity());
+    rb.angularVelocity = ToGlm(b.body->getAngularVelocity());
+    rb.isSleepRequested = b.body->getActivationState() == ISLAND_SLEEPING;
+}
+
+// --- Registration -------------------------------------------------------------------
+
+void WorldState::Register(Collider& collider) {
+    if (collider.record) return;
+    auto record = std::make_unique<ColliderRecord>();
+    record->component = &collider;
+    record->world = this;
+    record->serial = collider.GetInstanceID();
+    collider.record = record.get();
+    colliders[record->serial] = std::move(record);
+}
+
+void WorldState::Unregister(Collider& collider) {
+    ColliderRecord* c = collider.record;
+    if (!c || c->world != this) return;
+    DropOwnObject(*c);
+    if (c->owner && !c->isBuiltAsTrigger) {
+        // The compound keeps the child shape (the body owns it) until it is rebuilt.
+        if (c->childIndex >= 0 && c->childIndex < static_cast<int>(c->owner->children.size()))
+            c->owner->children[c->childIndex] = nullptr;
+        c->owner->isCompoundDirty = true;
+    }
+    PurgePairs(c->serial);
+    collider.record = nullptr;
+    colliders.erase(c->serial);
+}
+
+void WorldState::Register(Rigidbody& body) {
+    if (body.record) return;
+    auto record = std::make_unique<BodyRecord>();
+    record->component = &body;
+    record->world = this;
+    record->serial = body.GetInstanceID();
+    body.record = record.get();
+    bodies[record->serial] = std::move(record);
+    isOwnersDirty = true;
+}
+
+void WorldState::Unregister(Rigidbody& body) {
+    BodyRecord* b = body.record;
+    if (!b || b->world != this) return;
+    SaveMotion(*b);
+    if (b->body && b->isInWorld) world->removeRigidBody(b->body.get());
+    for (auto& [serial, c] : colliders) {
+        if (c->owner != b) continue;
+        // A trigger's object refers to the body (it ignores it): rebuild it.
+        if (c->isBuiltAsTrigger) DropOwnObject(*c);
+        c->owner = nullptr;
+        c->childIndex = -1;
+        c->needsResolve = true;
+        c->isDirty = true;
+    }
+    isOwnersDirty = true;
+    body.record = nullptr;
+    bodies.erase(b->serial);
+}
+
+BodyRecord* WorldState::FindOwner(const Collider& collider) {
+    for (const Transform* t = &collider.GetTransform(); t; t = t->Parent())
+        for (const auto& component : t->GetGameObject().Components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(component.get()); rb && rb->record && rb->record->world == this)
+                return rb->record;
+    return nullptr;
+}
+
+ColliderRecord* WorldState::FindRecord(int serial) const {
+    auto it = colliders.find(serial);
+    return it == colliders.end() ? nullptr : it->second.get();
+}
+
+// --- Sync: scene -> simulation ----------------------------------------------------------
+
+void WorldState::Sync(bool forStep) {
+    if (isRebuildRequested) Rebuild();
+    if (isOwnersDirty) {
+        for (auto& [serial, c] : colliders) c->needsResolve = true;
+        isOwnersDirty = false;
+    }
+    adds.clear();
+    for (auto& [serial, c] : colliders) SyncCollider(*c, adds);
+    for (auto& [serial, b] : bodies) {
+        if (b->isCompoundDirty || !b->body) BuildBody(*b, adds);
+        if (b->body && b->component->GetTransform().Version() != b->writtenVersion) PushTransform(*b);
+    }
+    // New objects join in creation order, whatever order their records were built in.
+    std::sort(adds.begin(), adds.end(), [](const PendingAdd& a, const PendingAdd& b) { return a.serial < b.serial; });
+    for (const PendingAdd& add : adds) {
+        if (add.body) {
+            BodyRecord& b = *add.body;
+            int group = b.isBuiltKinematic ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter;
+            world->addRigidBody(b.body.get(), group, btBroadphaseProxy::AllFilter);
+            b.isInWorld = true;
+            ApplyGravity(b);  // adding resets a body's gravity to the world's
+            if (b.component->isSleepRequested && !b.isBuiltKinematic) {
+                b.body->setLinearVelocity(btVector3(0, 0, 0));
+                b.body->setAngularVelocity(btVector3(0, 0, 0));
+                b.body->setActivationState(ISLAND_SLEEPING);
+            }
+            b.component->isSleepRequested = false;
+        } else {
+            ColliderRecord& c = *add.collider;
+            if (c.owner) {
+                if (c.owner->body) c.object->setIgnoreCollisionCheck(c.owner->body.get(), true);
+                // Kinematic bodies' filter: pairs with statics, bodies and other triggers.
+                world->addCollisionObject(c.object.get(), btBroadphaseProxy::KinematicFilter, btBroadphaseProxy::AllFilter);
+            } else {
+                world->addCollisionObject(c.object.get(), btBroadphaseProxy::StaticFilter,
+                                          btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            }
+            c.isInWorld = true;
+        }
+    }
+    adds.clear();
+    if (forStep)
+        for (auto& [serial, b] : bodies)
+            if (b->body) ApplyPending(*b);
+}
+
+void WorldState::SyncCollider(ColliderRecord& c, std::vector<PendingAdd>& pending) {
+    const Transform& t = c.component->GetTransform();
+    unsigned version = t.Version();
+    if (!c.needsResolve && !c.isDirty && version == c.seenVersion) return;
+    if (version != c.seenVersion) c.isPoseRejected = false;
+    BodyRecord* owner = c.needsResolve || version != c.seenVersion ? FindOwner(*c.component) : c.owner;
+    bool trigger = c.component->IsTrigger();
+    if (owner != c.owner || trigger != c.isBuiltAsTrigger) {
+        if (c.owner && !c.isBuiltAsTrigger) {
+            if (c.childIndex >= 0 && c.childIndex < static_cast<int>(c.owner->children.size()))
+                c.owner->children[c.childIndex] = nullptr;
+            c.owner->isCompoundDirty = true;
+        }
+        DropOwnObject(c);
+        c.owner = owner;
+        c.isBuiltAsTrigger = trigger;
+        c.childIndex = -1;
+        c.isDirty = true;
+    }
+    c.needsResolve = false;
+    if (owner && !trigger) {
+        if (c.isDirty || c.childIndex < 0) {
+            owner->isCompoundDirty = true;
+        } else if (!owner->isCompoundDirty) {
+            glm::vec3 p, s;
+            glm::quat r;
+            ChildPose(*c.component, *owner->component, p, r, s);
+            if (!SamePose(p, r, s, c.childPosition, c.childRotation, c.childScale)) owner->isCompoundDirty = true;
+        }
+    } else {
+        SyncOwnObject(c, pending);
+    }
+    c.isDirty = false;
+    c.seenVersion = version;
+}
+
+void WorldState::SyncOwnObject(ColliderRecord& c, std::vector<PendingAdd>& pending) {
+    glm::vec3 position, scale;
+    glm::quat rotation;
+    OwnPose(*c.component, position, rotation, scale);
+    if (!IsFinite(position) || !IsFinite(rotation) || !IsFinite(scale)) {
+        if (!c.isPoseRejected)
+            Log::Error(c.component->Describe(), ": its Transform is not finite; the collider keeps its last pose");
+        c.isPoseRejected = true;
+        return;
+    }
+    if (!c.object || c.isDirty || scale != c.builtScale) {
+        BuiltShape built = MakeShape(*c.component, scale);
+        if (!built.shape) {
+            DropOwnObject(c);
+            return;
+        }
+        c.material = c.component->Material();
+        c.builtScale = scale;
+        if (c.object) {
+            // Swap the shape in place: drop the pairs' algorithms, which refer to the old one.
+            if (c.isInWorld)
+                world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(c.object->getBroadphaseHandle(),
+                                                                                      dispatcher.get());
+            c.object->setCollisionShape(built.shape.get());
+            c.shape = std::move(built.shape);
+        } else {
+            c.shape = std::move(built.shape);
+            c.object = std::make_unique<btCollisionObject>();
+            c.object->setCollisionShape(c.shape.get());
+            c.object->setUserPointer(&c);
+            c.object->setUserIndex(KIND_COLLIDER);
+            int flags = c.isBuiltAsTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+            if (c.owner) {
+                c.object->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+                c.object->setActivationState(DISABLE_DEACTIVATION);
+            } else {
+                c.object->setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
+                // As Bullet does for static bodies: a sleeping static object keeps its bounds
+                // until it is moved, and pairs only with awake bodies.
+                c.object->setActivationState(ISLAND_SLEEPING);
+            }
+            pending.push_back({c.serial, &c, nullptr});
+        }
+    }
+    btTransform pose = ToBullet(position, rotation);
+    c.object->setWorldTransform(pose);
+    c.object->setInterpolationWorldTransform(pose);
+    if (c.isInWorld) world->updateSingleAabb(c.object.get());
+}
+
+void WorldState::DropOwnObject(ColliderRecord& c) {
+    if (c.object && c.isInWorld) world->removeCollisionObject(c.object.get());
+    c.isInWorld = false;
+    c.object.reset();
+    c.shape.reset();
+}
+
+// --- Bodies ---------------------------------------------------------------------------
+
+void WorldState::BuildBody(BodyRecord& b, std::vector<PendingAdd>& pending) {
+    Rigidbody& rb = *b.component;
+    const Transform& t = rb.GetTransform();
+    glm::vec3 objectPosition = t.Position();
+    glm::quat objectRotation = t.Rotation();
+    if (!IsFinite(objectPosition) || !IsFinite(objectRotation)) {
+        if (!b.isPoseRejected) Log::Error(rb.Describe(), ": its Transform is not finite; the body is not simulated");
+        b.isPoseRejected = true;
+        b.writtenVersion = t.Version();
+        return;
+    }
+    b.isPoseRejected = false;
+
+    // The children: every non-trigger collider of this body, in creation order.
+    std::vector<ColliderRecord*> children;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<btTransform> poses;
+    std::vector<btScalar> volumes;
+    for (auto& [serial, c] : colliders) {
+        if (c->owner != &b || c->isBuiltAsTrigger) continue;
+        c->childIndex = -1;
+        glm::vec3 p, s;
+        glm::quat r;
+        ChildPose(*c->component, rb, p, r, s);
+        if (!IsFinite(p) || !IsFinite(r) || !IsFinite(s)) {
+            Log::Error(c->component->Describe(), ": its Transform is not finite; the collider is left out of its body");
+            continue;
+        }
+        BuiltShape built = MakeShape(*c->component, s);
+        if (!built.shape) continue;
+        c->childPosition = p;
+        c->childRotation = r;
+        c->childScale = s;
+        c->material = c->component->Material();
+        c->childIndex = static_cast<int>(children.size());
+        children.push_back(c.get());
+        shapes.push_back(std::move(built.shape));
+        poses.push_back(ToBullet(p, r));
+        volumes.push_back(std::max(built.volume, 1e-9f));
+    }
+
+    bool kinematic = rb.isKinematic;
+    float mass = rb.mass;
+    btTransform principal = btTransform::getIdentity();
+    btVector3 inertia(mass, mass, mass);
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(children.size()));
+    if (!children.empty()) {
+        // Uniform density: each child's share of the mass follows its volume.
+        btScalar total = 0;
+        for (btScalar v : volumes) total += v;
+        std::vector<btScalar> masses(volumes.size());
+        for (size_t i = 0; i < volumes.size(); ++i) masses[i] = volumes[i] / total * mass;
+        btCompoundShape measure(false, static_cast<int>(children.size()));
+        for (size_t i = 0; i < shapes.size(); ++i) measure.addChildShape(poses[i], shapes[i].get());
+        measure.calculatePrincipalAxisTransform(masses.data(), principal, inertia);
+        btTransform inverse = principal.inverse();
+        for (size_t i = 0; i < shapes.size(); ++i) compound->addChildShape(inverse * poses[i], shapes[i].get());
+    }
+    b.material = children.empty() ? nullptr : children.front()->material;
+    b.hasMixedMaterials = false;
+    for (ColliderRecord* c : children) b.hasMixedMaterials |= c->material != b.material;
+
+    btTransform objectPose = ToBullet(objectPosition, objectRotation);
+    btTransform com = objectPose * principal;
+    btCollisionShape* shape = compound.get();
+    std::unique_ptr<btEmptyShape> empty;
+    if (children.empty()) {
+        empty = std::make_unique<btEmptyShape>();
+        shape = empty.get();
+    }
+
+    bool isNew = !b.body;
+    if (isNew) {
+        btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0.0f : mass, nullptr, shape,
+                                                      kinematic ? btVector3(0, 0, 0) : inertia);
+        info.m_startWorldTransform = com;
+        b.body = std::make_unique<btRigidBody>(info);
+        b.body->setUserPointer(&b);
+        b.body->setUserIndex(KIND_BODY);
+        b.principal = principal;
+        b.isBuiltKinematic = kinematic;
+        ConfigureBody(b);
+        b.body->setLinearVelocity(ToBullet(rb.velocity) * b.body->getLinearFactor());
+        b.body->setAngularVelocity(ToBullet(rb.angularVelocity) * b.body->getAngularFactor());
+        pending.push_back({b.serial, nullptr, &b});
+    } else {
+        btRigidBody& body = *b.body;
+        if (b.isInWorld)
+            world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(),
+                                                                                  dispatcher.get());
+        // Keep the motion of the object: the new centre moves with the old rigid motion.
+        btVector3 oldCentre = body.getCenterOfMassPosition();
+        btVector3 velocity = body.getLinearVelocity() + body.getAngularVelocity().cross(com.getOrigin() - oldCentre);
+        bool typeChanged = kinematic != b.isBuiltKinematic;
+        if (typeChanged && b.isInWorld) {
+            world->removeRigidBody(&body);
+            b.isInWorld = false;
+        }
+        body.setCollisionShape(shape);
+        b.principal = principal;
+        b.isBuiltKinematic = kinematic;
+        body.setMassProps(kinematic ? 0.0f : mass, kinematic ? btVector3(0, 0, 0) : inertia);
+        ConfigureBody(b);  // after setMassProps, which marks a massless body static
+        body.setCenterOfMassTransform(com);
+        body.setLinearVelocity(kinematic ? btVector3(0, 0, 0) : velocity * body.getLinearFactor());
+        if (kinematic) body.setAngularVelocity(btVector3(0, 0, 0));
+        body.activate(true);
+        if (b.isInWorld)
+            world->updateSingleAabb(&body);
+        else
+            pending.push_back({b.serial, nullptr, &b});
+    }
+    b.principalInverse = principal.inverse();
+    b.lastWritten = b.body->getWorldTransform();
+    b.writtenVersion = t.Version();
+    // Keep the old shapes alive until the body no longer refers to them.
+    std::swap(b.compound, compound);
+    std::swap(b.emptyShape, empty);
+    b.childShapes = std::move(shapes);
+    b.children = std::move(children);
+    b.isCompoundDirty = false;
+    if (b.hasMixedMaterials)
+        b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+}
+
+void WorldState::ConfigureBody(BodyRecord& b) {
+    btRigidBody& body = *b.body;
+    int flags = body.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    if (b.isBuiltKinematic) {
+        body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        body.setCollisionFlags(flags);
+        if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+    }
+    if (b.hasMixedMaterials) body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    body.setSleepingThresholds(settings.sleepLinearVelocity, settings.sleepAngularVelocity);
+    ApplyDamping(b);
+    ApplyFactors(b);
+    ApplyGravity(b);
+}
+
+void WorldState::ApplyGravity(BodyRecord& b) {
+    btRigidBody& body = *b.body;
+    if (b.component->useGravity) {
+        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(ToBullet(settings.gravity));
+    } else {
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(btVector3(0, 0, 0));
+    }
+}
+
+void WorldState::ApplyDamping(BodyRecord& b) {
+    float dt = Time::FixedDeltaTime();
+    b.body->setDamping(DragToDamping(b.component->drag, dt), DragToDamping(b.component->angularDrag, dt));
+}
+
+void WorldState::ApplyFactors(BodyRecord& b) {
+    btRigidBody& body = *b.body;
+    body.setLinearFactor(LinearFactor(b.component->constraints));
+    body.setAngularFactor(AngularFactor(b.component->constraints));
+    // A frozen axis also stops the motion already along it.
+    body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
+    body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
+}
+
+void WorldState::PushTransform(BodyRecord& b) {
+    const Transform& t = b.component->GetTransform();
+    glm::vec3 position = t.Position();
+    glm::quat rotation = t.Rotation();
+    b.writtenVersion = t.Version();
+    if (!IsFinite(position) || !IsFinite(rotation)) {
+        Log::Error(b.component->Describe(), ": its Transform was set to a non-finite value; the body keeps its last pose");
+        return;
+    }
+    btTransform com = ToBullet(position, rotation) * b.principal;
+    btRigidBody& body = *b.body;
+    if (b.isBuiltKinematic) {
+        body.setWorldTransform(com);
+        body.setInterpolationWorldTransform(com);
+    } else {
+        body.setCenterOfMassTransform(com);  // velocities are kept
+    }
+    body.activate(true);
+    if (b.isInWorld) world->updateSingleAabb(&body);
+    b.lastWritten = body.getWorldTransform();
+}
+
+void WorldState::ApplyPending(BodyRecord& b) {
+    Rigidbody& rb = *b.component;
+    btRigidBody& body = *b.body;
+    if (rb.pendingPosition || rb.pendingRotation) {
+        btTransform object = body.getWorldTransform() * b.principalInverse;
+        if (rb.pendingPosition) object.setOrigin(ToBullet(*rb.pendingPosition));
+        if (rb.pendingRotation) object.setRotation(ToBullet(*rb.pendingRotation));
+        btTransform com = object * b.principal;
+        if (b.isBuiltKinematic)
+            body.setWorldTransform(com);  // Bullet derives the velocity that carries it there
+        else
+            body.setCenterOfMassTransform(com);  // gravity, velocities and contacts still act in the step
+        body.activate(true);
+        if (b.isInWorld) world->updateSingleAabb(&body);
+        rb.pendingPosition.reset();
+        rb.pendingRotation.reset();
+    }
+    const glm::vec3 zero(0.0f);
+    if (rb.pendingForce != zero || rb.pendingImpulse != zero || rb.pendingTorque != zero ||
+        rb.pendingAngularImpulse != zero || rb.pendingAngularAcceleration != zero || rb.pendingAngularVelocityChange != zero) {
+        if (!b.isBuiltKinematic) {
+            body.applyCentralForce(ToBullet(rb.pendingForce));
+            body.applyCentralImpulse(ToBullet(rb.pendingImpulse));
+            btVector3 torque = ToBullet(rb.pendingTorque);
+            if (rb.pendingAngularAcceleration != zero) {
+                btMatrix3x3 inverseInertia = body.getInvInertiaTensorWorld();
+                if (inverseInertia.determinant() != 0)
+                    torque += inverseInertia.inverse() * ToBullet(rb.pendingAngularAcceleration);
+            }
+            body.applyTorque(torque);
+            body.applyTorqueImpulse(ToBullet(rb.pendingAngularImpulse));
+            body.setAngularVelocity(body.getAngularVelocity() +
+                                    ToBullet(rb.pendingAngularVelocityChange) * body.getAngularFactor());
+            body.activate(true);
+        }
+        rb.pendingForce = rb.pendingImpulse = rb.pendingTorque = zero;
+        rb.pendingAngularImpulse = rb.pendingAngularAcceleration = rb.pendingAngularVelocityChange = zero;
+    }
+}
+
+// --- Step ---------------------------------------------------------------------------------
+
+void WorldState::Step(float seconds) {
+    if (isStepping || !(seconds > 0) || !std::isfinite(seconds)) return;
+    isStepping = true;
+    Sync(true);
+    world->stepSimulation(seconds, 0, seconds);
+    ++stepCount;
+    WriteBack();
+    ScanTriggers();
+    isStepping = false;
+    DeliverEvents();
+}
+
+void WorldState::WriteBack() {
+    for (auto& [serial, b] : bodies) {
+        if (!b->body) continue;
+        const btTransform& com = b->body->getWorldTransform();
+        if (com == b->lastWritten) continue;  // asleep, or a kinematic body left alone
+        btTransform object = com * b->principalInverse;
+        glm::vec3 position = ToGlm(object.getOrigin());
+        glm::quat rotation = ToGlm(object.getRotation());
+        if (!IsFinite(position) || !IsFinite(rotation)) {
+            if (!b->isPoseRejected) Log::Error(b->component->Describe(), ": the simulation gave a non-finite pose; not applied");
+            b->isPoseRejected = true;
+            continue;
+        }
+        // The write moves the children too; colliders that were in sync stay so.
+        for (ColliderRecord* c : b->children)
+            if (c) c->isCleanBeforeWrite = c->component->GetTransform().Version() == c->seenVersion;
+        Transform& t = b->component->GetTransform();
+        t.SetPositionAndRotation(position, rotation);
+        for (ColliderRecord* c : b->children)
+            if (c && c->isCleanBeforeWrite) c->seenVersion = c->component->GetTransform().Version();
+        b->writtenVersion = t.Version();
+        b->lastWritten = com;
+    }
+}
+
+// --- Triggers ---------------------------------------------------------------------------
+
+ColliderRecord* WorldState::ResolveCollider(const btCollisionObject* object, int childIndex) const {
+    if (object->getUserIndex() == KIND_COLLIDER) return static_cast<ColliderRecord*>(object->getUserPointer());
+    if (object->getUserIndex() == KIND_BODY) {
+        auto* b = static_cast<BodyRecord*>(object->getUserPointer());
+        if (childIndex >= 0 && childIndex < static_cast<int>(b->children.size())) return b->children[childIndex];
+    }
+    return nullptr;
+}
+
+void WorldState::ScanTriggers() {
+    scratchPairs.clear();
+    int manifolds = dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        bool triggerA = !a->hasContactResponse();
+        bool triggerB = !b->hasContactResponse();
+        if (triggerA == triggerB) continue;  // no trigger, or two triggers
+        const btCollisionObject* trigger = triggerA ? a : b;
+        const btCollisionObject* other = triggerA ? b : a;
+        auto* t = trigger->getUserIndex() == KIND_COLLIDER ? static_cast<ColliderRecord*>(trigger->getUserPointer()) : nullptr;
+        if (!t) continue;
+        bool compound = other->getUserIndex() == KIND_BODY;
+        for (int p = 0; p < m->getNumContacts(); ++p) {
+            const btManifoldPoint& point = m->getContactPoint(p);
+            if (point.getDistance() > 0) continue;
+            // For a body, the point's index on its side is the compound child.
+            ColliderRecord* o = ResolveCollider(other, triggerA ? point.m_index1 : point.m_index0);
+            if (o) scratchPairs.push_back(PairKey(t->serial, o->serial));
+            if (!compound) break;
+        }
+    }
+    std::sort(scratchPairs.begin(), scratchPairs.end());
+    scratchPairs.erase(std::unique(scratchPairs.begin(), scratchPairs.end()), scratchPairs.end());
+    for (std::uint64_t key : scratchPairs) {
+        if (std::binary_search(touching.begin(), touching.end(), key)) continue;
+        ColliderRecord* t = FindRecord(PairTrigger(key));
+        ColliderRecord* o = FindRecord(PairOther(key));
+        if (t && o) events.push_back({Ref<Collider>(t->component), Ref<Collider>(o->component)});
+    }
+    touching.swap(scratchPairs);
+}
+
+void WorldState::PurgePairs(int serial) {
+    touching.erase(std::remove_if(touching.begin(), touching.end(),
+                                  [serial](std::uint64_t k) { return PairTrigger(k) == serial || PairOther(k) == serial; }),
+                   touching.end());
+}
+
+namespace {
+
+/// OnTriggerEnter(argument) on the behaviours of `side`'s object and of its body's object.
+void Notify(Collider& side, const Ref<Collider>& argument) {
+    std::vector<Ref<Behaviour>> listeners;
+    auto collect = [&](const GameObject& o) {
+        for (const auto& component : o.Components())
+            if (auto* b = dynamic_cast<Behaviour*>(component.get()))
+                if (!dynamic_cast<Collider*>(b) && !dynamic_cast<Rigidbody*>(b)) listeners.emplace_back(b);
+    };
+    collect(side.GetGameObject());
+    if (Rigidbody* body = side.AttachedRigidbody(); body && &body->GetGameObject() != &side.GetGameObject())
+        collect(body->GetGameObject());
+    for (const Ref<Behaviour>& listener : listeners) {
+        // Earlier listeners may have destroyed or disabled anything: check before each call.
+        Collider* other = argument.Get();
+        if (!other || !other->IsInWorld()) return;
+        Behaviour* b = listener.Get();
+        if (!b || !b->IsActiveAndEnabled()) continue;
+        LifecycleCalls::TriggerEnter(*b, *other);
+    }
+}
+
+} // namespace
+
+void WorldState::DeliverEvents() {
+    std::vector<TriggerEvent> due;
+    due.swap(events);
+    for (const TriggerEvent& e : due) {
+        Collider* trigger = e.trigger.Get();
+        Collider* other = e.other.Get();
+        if (!trigger || !other || !trigger->IsInWorld() || !other->IsInWorld()) continue;
+        Notify(*other, e.trigger);  // the entering side hears the trigger
+        trigger = e.trigger.Get();
+        if (!trigger || !trigger->IsInWorld()) continue;
+        Notify(*trigger, e.other);  // the trigger hears what entered
+    }
+}
+
+} // namespace engine::bullet

@@ -1,0 +1,168 @@
+#pragma once
+// The simulation side of PhysicsWorld: one record per registered collider and
+// body, and the Bullet objects built from them. Internal to engine/physics.
+//
+// Records are keyed by their component's instance id, which grows with creation:
+// iterating the maps visits them in creation order, and that is the order in
+// which new simulation objects are added (the basis of reproducible runs).
+//
+// Roles of a collider: static (no body above it: its own static object), body
+// child (part of its body's compound shape), or trigger (its own object with no
+// contact response; a trigger under a body follows its Transform).
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Ref.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+class Runtime;
+namespace bullet {
+
+/// btCollisionObject::getUserIndex() of our objects; the user pointer is the record.
+enum ObjectKind : int { KIND_COLLIDER = 1, KIND_BODY = 2 };
+
+struct BodyRecord;
+struct WorldState;
+
+struct ColliderRecord {
+    Collider* component = nullptr;
+    WorldState* world = nullptr;
+    int serial = 0;
+    BodyRecord* owner = nullptr;  // null: static
+    bool isBuiltAsTrigger = false;
+    bool needsResolve = true;     // find the owner again
+    bool isDirty = true;          // shape, material or role changed
+    unsigned seenVersion = 0;     // Transform::Version() when last synced
+    std::shared_ptr<PhysicMaterial> material;
+
+    // Own collision object: static colliders and triggers.
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;
+    bool isInWorld = false;
+    glm::vec3 builtScale{0.0f};
+    bool isPoseRejected = false;  // a non-finite pose was reported for this Transform version
+
+    // Body child: index in the owner's compound and the pose it was built with.
+    int childIndex = -1;
+    glm::vec3 childPosition{0.0f};
+    glm::quat childRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 childScale{1.0f};
+    bool isCleanBeforeWrite = false;
+};
+
+struct BodyRecord {
+    Rigidbody* component = nullptr;
+    WorldState* world = nullptr;
+    int serial = 0;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btEmptyShape> emptyShape;  // a body without colliders
+    std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+    std::vector<ColliderRecord*> children;     // by compound child index; null once removed
+    bool isInWorld = false;
+    bool isBuiltKinematic = false;
+    bool isCompoundDirty = true;
+    btTransform principal = btTransform::getIdentity();         // centre-of-mass frame in the object's frame
+    btTransform principalInverse = btTransform::getIdentity();
+    btTransform lastWritten = btTransform::getIdentity();       // centre-of-mass transform the Transform matches
+    unsigned writtenVersion = 0;                                // Transform::Version() matching lastWritten
+    bool isPoseRejected = false;
+    std::shared_ptr<PhysicMaterial> material;  // the first child's, for contacts without a child index
+    bool hasMixedMaterials = false;
+};
+
+struct TriggerEvent {
+    Ref<Collider> trigger;
+    Ref<Collider> other;
+};
+
+struct WorldState {
+    WorldState(PhysicsWorld& owner, Runtime& runtime, const PhysicsWorld::Settings& settings);
+    ~WorldState();
+
+    // Registration (components call these from OnEnable / OnDisable).
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
+    void Register(Rigidbody& body);
+    void Unregister(Rigidbody& body);
+
+    /// Brings the simulation up to date with the scene. With `forStep`, queued
+    /// moves and forces are applied too.
+    void Sync(bool forStep);
+    void Step(float seconds);
+
+    // Body settings taken from the Rigidbody component.
+    void ConfigureBody(BodyRecord& b);
+    void ApplyGravity(BodyRecord& b);
+    void ApplyDamping(BodyRecord& b);
+    void ApplyFactors(BodyRecord& b);
+
+    PhysicsWorld& owner;
+    Runtime* runtime;
+    PhysicsWorld::Settings settings;
+    int hookId = 0;
+    std::weak_ptr<void> hookAlive;  // expires when the runtime drops its hooks
+
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btBroadphaseInterface> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+    std::map<int, std::unique_ptr<ColliderRecord>> colliders;  // by serial = creation order
+    std::map<int, std::unique_ptr<BodyRecord>> bodies;
+    bool isOwnersDirty = false;
+    bool isRebuildRequested = false;
+    bool isStepping = false;
+    long long stepCount = 0;
+
+    std::vector<std::uint64_t> touching;  // trigger pairs touching after the last step, sorted
+    std::vector<std::uint64_t> scratchPairs;
+    std::vector<TriggerEvent> events;
+
+private:
+    struct PendingAdd {
+        int serial;
+        ColliderRecord* collider;
+        BodyRecord* body;
+    };
+
+    void CreateSimulation();
+    void DestroySimulation();
+    void Rebuild();
+    /// Keeps the body's velocities (and sleep) in its component while it has no simulated body.
+    void SaveMotion(BodyRecord& b);
+    BodyRecord* FindOwner(const Collider& collider);
+    void SyncCollider(ColliderRecord& c, std::vector<PendingAdd>& adds);
+    void SyncOwnObject(ColliderRecord& c, std::vector<PendingAdd>& adds);
+    void DropOwnObject(ColliderRecord& c);
+    void BuildBody(BodyRecord& b, std::vector<PendingAdd>& adds);
+    void PushTransform(BodyRecord& b);
+    void ApplyPending(BodyRecord& b);
+    void WriteBack();
+    void ScanTriggers();
+    void DeliverEvents();
+    void PurgePairs(int serial);
+    ColliderRecord* ResolveCollider(const btCollisionObject* object, int childIndex) const;
+    ColliderRecord* FindRecord(int serial) const;
+
+    std::vector<PendingAdd> adds;
+};
+
+/// The collider's pose in its body's frame (position, rotation) and its world
+/// scale, from the local values between the collider and the body's object.
+void ChildPose(const Collider& collider, const Rigidbody& body, glm::vec3& position, glm::quat& rotation,
+               glm::vec3& scale);
+
+} // namespace bullet
+} // namespace engine

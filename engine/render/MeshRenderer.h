@@ -1,0 +1,38 @@
+#pragma once
+// MeshRenderer: draws the mesh of the MeshFilter on the same object with a material.
+//
+//   {"type": "MeshRenderer", "material": {"asset": "Materials/Track"}, "castShadows": false}
+//
+//   renderer->GetMaterial()->SetColor("_Color", red);  // this renderer only
+//   renderer->GetSharedMaterial();                      // the asset, shared by everyone
+//
+// Disable it (SetEnabled(false)) to hide the mesh.
+#include <memory>
+
+#include "engine/core/Behaviour.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+class MeshRenderer : public Behaviour {
+public:
+    bool castShadows = true;
+
+    /// This renderer's own material: a clone of the shared one, made on the first
+    /// call and kept; later changes of the shared material no longer reach it.
+    /// Null when there is no shared material.
+    std::shared_ptr<Material> GetMaterial();
+    std::shared_ptr<Material> GetSharedMaterial() const { return material; }
+    /// Replaces the shared material and drops this renderer's own instance.
+    void SetSharedMaterial(std::shared_ptr<Material> value);
+    /// What gets drawn: the instance if one was made, else the shared material.
+    std::shared_ptr<Material> RenderMaterial() const { return instance ? instance : material; }
+
+    void Reflect(FieldVisitor& visitor) override;
+
+private:
+    std::shared_ptr<Material> material;  // serialised as "material"
+    std::shared_ptr<Material> instance;
+};
+
+} // namespace engine

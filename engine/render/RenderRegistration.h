@@ -1,0 +1,8 @@
+#pragma once
+// Registers the render components with the object-template registry: "MeshFilter",
+// "MeshRenderer", "LineRenderer". Idempotent; call once at start-up.
+namespace engine {
+
+void RegisterRenderComponents();
+
+} // namespace engine

@@ -1,0 +1,15 @@
+#include "engine/spline/SplineNode.h"
+
+#include "engine/resources/Fields.h"
+
+namespace engine::spline {
+
+void SplineNode::Reflect(FieldVisitor& v) {
+    v("position", position);
+    v("direction", direction);
+    v("up", up);
+    v("scale", scale);
+    v("roll", roll);
+}
+
+} // namespace engine::spline

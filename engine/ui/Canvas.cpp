@@ -1,0 +1,123 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/resources/Fields.h"
+#include "engine/ui/CanvasScaler.h"
+
+namespace engine {
+
+bool Canvas::IsRootCanvas() const {
+    for (const Transform* t = GetTransform().Parent(); t; t = t->Parent())
+        if (t->GetGameObject().GetComponent<Canvas>()) return false;
+    return true;
+}
+
+Canvas* Canvas::RootCanvas() {
+    Canvas* root = this;
+    for (const Transform* t = GetTransform().Parent(); t; t = t->Parent())
+        if (auto* c = t->GetGameObject().GetComponent<Canvas>()) root = c;
+    return root;
+}
+
+RenderMode Canvas::EffectiveRenderMode() const {
+    if (renderMode == RenderMode::ScreenSpaceCamera && !worldCamera) return RenderMode::ScreenSpaceOverlay;
+    return renderMode;
+}
+
+Camera* Canvas::EventCamera() const {
+    switch (EffectiveRenderMode()) {
+    case RenderMode::ScreenSpaceCamera: return worldCamera.Get();
+    case RenderMode::WorldSpace: return worldCamera ? worldCamera.Get() : Camera::Main();
+    default: return nullptr;
+    }
+}
+
+glm::vec2 Canvas::PixelSize() const {
+    if (EffectiveRenderMode() == RenderMode::ScreenSpaceCamera)
+        return {static_cast<float>(worldCamera->PixelWidth()), static_cast<float>(worldCamera->PixelHeight())};
+    return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+}
+
+float Canvas::ScaleFactor() const {
+    const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+    return scaler && scaler->Enabled() ? scaler->ScaleFactorFor(PixelSize()) : 1.0f;
+}
+
+RectTransform* Canvas::GetRectTransform() const { return dynamic_cast<RectTransform*>(&GetTransform()); }
+
+void Canvas::UpdateLayout() {
+    if (!IsRootCanvas()) {
+        RootCanvas()->UpdateLayout();
+        return;
+    }
+    RectTransform* root = GetRectTransform();
+    if (!root) return;
+    RenderMode mode = EffectiveRenderMode();
+    if (mode != RenderMode::WorldSpace) {
+        float scale = ScaleFactor();
+        glm::vec2 pixels = PixelSize();
+        root->anchorMin = root->anchorMax = glm::vec2(0.0f);
+        root->pivot = glm::vec2(0.5f);
+        root->anchoredPosition = glm::vec2(0.0f);
+        root->sizeDelta = pixels / scale;
+
+        glm::vec3 position;
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        float worldScale = scale;
+        if (mode == RenderMode::ScreenSpaceCamera) {
+            const Camera& camera = *worldCamera;
+            const Transform& ct = camera.GetTransform();
+            position = ct.Position() + ct.Forward() * planeDistance;
+            rotation = ct.Rotation();
+            // World units per camera pixel on the canvas plane.
+            glm::vec3 top = camera.ViewportToWorldPoint({0.5f, 1.0f, planeDistance});
+            glm::vec3 bottom = camera.ViewportToWorldPoint({0.5f, 0.0f, planeDistance});
+            worldScale = scale * glm::distance(top, bottom) / pixels.y;
+        } else {
+            position = glm::vec3(pixels * 0.5f, 0.0f);
+        }
+        if (root->Position() != position) root->SetPosition(position);
+        if (root->Rotation() != rotation) root->SetRotation(rotation);
+        glm::vec3 parentScale = root->Parent() ? root->Parent()->LossyScale() : glm::vec3(1.0f);
+        glm::vec3 local{worldScale};
+        for (int i = 0; i < 3; ++i)
+            if (parentScale[i] != 0) local[i] /= parentScale[i];
+        if (root->LocalScale() != local) root->SetLocalScale(local);
+    }
+    GetGameObject().VisitDepthFirst(true, [root](const GameObject& o) {
+        auto* rect = dynamic_cast<RectTransform*>(&o.GetTransform());
+        if (rect && rect != root) rect->ApplyLayout();
+        return true;
+    });
+}
+
+std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
+    std::vector<Canvas*> canvases;
+    Scene* scene = Scene::CurrentOrNull();
+    if (!scene) return canvases;
+    for (Canvas* c : scene->FindObjectsOfType<Canvas>())
+        if (c->IsActiveAndEnabled() && c->IsRootCanvas()) canvases.push_back(c);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return canvases;
+}
+
+void Canvas::UpdateAllLayouts() {
+    for (Canvas* c : RootCanvasesInDrawOrder()) c->UpdateLayout();
+}
+
+void Canvas::Reflect(FieldVisitor& v) {
+    Behaviour::Reflect(v);
+    v("renderMode", renderMode);
+    v("worldCamera", worldCamera);
+    v("planeDistance", planeDistance);
+    v("sortingOrder", sortingOrder);
+}
+
+} // namespace engine

@@ -1,0 +1,46 @@
+#include "engine/ui/CanvasScaler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/resources/Fields.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+float CanvasScaler::ScaleFactor() const {
+    if (const Canvas* canvas = GetComponent<Canvas>()) return ScaleFactorFor(canvas->PixelSize());
+    return ScaleFactorFor({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())});
+}
+
+float CanvasScaler::ScaleFactorFor(glm::vec2 pixelSize) const {
+    float s = 1.0f;
+    if (uiScaleMode == CanvasScaleMode::ConstantPixelSize) {
+        s = scaleFactor;
+    } else if (referenceResolution.x > 0 && referenceResolution.y > 0 && pixelSize.x > 0 && pixelSize.y > 0) {
+        float wr = pixelSize.x / referenceResolution.x;
+        float hr = pixelSize.y / referenceResolution.y;
+        switch (screenMatchMode) {
+        case ScreenMatchMode::Expand: s = std::min(wr, hr); break;
+        case ScreenMatchMode::Shrink: s = std::max(wr, hr); break;
+        default: {
+            float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+            s = std::exp2(std::log2(wr) * (1.0f - m) + std::log2(hr) * m);
+        }
+        }
+    }
+    return std::isfinite(s) && s > 0 ? s : 1.0f;
+}
+
+void CanvasScaler::Reflect(FieldVisitor& v) {
+    Behaviour::Reflect(v);
+    v("uiScaleMode", uiScaleMode);
+    v("referenceResolution", referenceResolution);
+    v("screenMatchMode", screenMatchMode);
+    v("matchWidthOrHeight", matchWidthOrHeight);
+    v("scaleFactor", scaleFactor);
+}
+
+} // namespace engine

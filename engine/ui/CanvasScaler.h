@@ -1,0 +1,39 @@
+#pragma once
+// CanvasScaler: how many pixels one canvas unit covers, so that a layout made for
+// a reference resolution fits any screen. Sits on the object of a root Canvas.
+//
+//   {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5}
+//
+// With ScaleWithScreenSize, the scale compares the canvas's pixel size (its
+// camera's target, or the Screen) with the reference resolution:
+//   - MatchWidthOrHeight: blends the width ratio (match 0) and the height ratio
+//     (match 1) in log space, so 0.5 gives their geometric mean;
+//   - Expand: the smaller ratio (the whole reference layout stays visible);
+//   - Shrink: the larger ratio (the reference layout fills the screen).
+// ConstantPixelSize uses scaleFactor as it is.
+#include <glm/glm.hpp>
+
+#include "engine/core/Behaviour.h"
+
+namespace engine {
+
+enum class CanvasScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
+
+class CanvasScaler : public Behaviour {
+public:
+    CanvasScaleMode uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    glm::vec2 referenceResolution{1080.0f, 1920.0f};  ///< canvas units
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+    float matchWidthOrHeight = 0.5f;  ///< 0 width .. 1 height (clamped)
+    float scaleFactor = 1.0f;         ///< ConstantPixelSize only
+
+    /// Pixels per canvas unit for the canvas on this object (the Screen without one).
+    float ScaleFactor() const;
+    /// Pixels per canvas unit for a canvas of `pixelSize`; always positive and finite.
+    float ScaleFactorFor(glm::vec2 pixelSize) const;
+
+    void Reflect(FieldVisitor& visitor) override;
+};
+
+} // namespace engine

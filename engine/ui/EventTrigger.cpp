@@ -1,0 +1,17 @@
+#include "engine/ui/EventTrigger.h"
+
+#include "engine/resources/Fields.h"
+
+namespace engine {
+
+void EventTrigger::Reflect(FieldVisitor& v) {
+    Behaviour::Reflect(v);
+    v("pointerDown", pointerDown);
+    v("pointerUp", pointerUp);
+    v("pointerClick", pointerClick);
+    v("beginDrag", beginDrag);
+    v("drag", drag);
+    v("endDrag", endDrag);
+}
+
+} // namespace engine

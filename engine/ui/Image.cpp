@@ -1,0 +1,16 @@
+#include "engine/ui/Image.h"
+
+#include "engine/resources/Fields.h"
+
+namespace engine {
+
+void Image::Reflect(FieldVisitor& v) {
+    Graphic::Reflect(v);
+    v("sprite", sprite);
+    v("preserveAspect", preserveAspect);
+    // "type" names the component in a template, so the image type goes by another name.
+    v("imageType", type);
+    v("fillAmount", fillAmount);
+}
+
+} // namespace engine

@@ -1,0 +1,102 @@
+#include "scenario/AttemptRunner.h"
+
+#include <cstdio>
+
+#include "Scripts/DrawView.h"
+#include "Scripts/GameCheck.h"
+#include "Scripts/GameView.h"
+#include "engine/app/Application.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputQueue.h"
+#include "engine/render/Camera.h"
+#include "engine/resources/SceneTemplate.h"
+#include "engine/ui/RectTransformUtility.h"
+
+namespace scenario {
+
+std::string AttemptResult::Line() const {
+    char text[160];
+    std::snprintf(text, sizeof text, "stage=%d result=%s reason=%s time=%.2f coins=%d", stage, win ? "win" : "fail",
+                  reason.c_str(), seconds, coins);
+    return text;
+}
+
+std::optional<AttemptResult> AttemptRunner::Play(engine::Application& app, const std::vector<glm::vec2>& stroke,
+                                                 std::optional<int> stage, std::string& error) {
+    if (stage) {
+        app.LoadStartScene([&](engine::Scene& scene) { engine::LoadSceneTemplate(scene, "Scenes/Check"); });
+        Check::Game::GameCheck::PlayStage(*stage);
+    } else {
+        app.LoadStartScene([](engine::Scene& scene) { engine::LoadSceneTemplate(scene, "Scenes/Start"); });
+    }
+    return DrawAndRun(app, stroke, error);
+}
+
+std::optional<AttemptResult> AttemptRunner::DrawAndRun(engine::Application& app, const std::vector<glm::vec2>& stroke,
+                                                       std::string& error) {
+    // Two frames: the boot makes the view before its first frame; canvases lay out on the next.
+    app.RunFrames(2);
+    GameView* view = GameView::Instance();
+    if (!view || !view->Context()) {
+        error = "no game view was made (see the errors above)";
+        return std::nullopt;
+    }
+    engine::Ref<GameView> viewRef(view);
+    DrawView* draw = view->Drawing();
+    if (!draw || !draw->Area()) {
+        error = "the game view has no drawing area";
+        return std::nullopt;
+    }
+
+    // Normalised area coordinates to screen pixels, through the area's world corners.
+    glm::vec3 corners[4];
+    draw->Area()->GetWorldCorners(corners);  // lower-left, upper-left, upper-right, lower-right
+    auto toScreen = [&](const glm::vec2& n) {
+        glm::vec3 world = corners[0] + (corners[3] - corners[0]) * n.x + (corners[1] - corners[0]) * n.y;
+        return engine::RectTransformUtility::WorldToScreenPoint(draw->UiCamera(), world);
+    };
+
+    engine::InputQueue& input = engine::InputQueue::Main();
+    if (!stroke.empty()) {
+        glm::vec2 first = toScreen(stroke.front());
+        input.Push(engine::InputEvent::PointerDown(first));
+        app.RunFrames(1);
+        // A stroke of one sample still needs a drag to start: wiggle past the drag threshold.
+        if (stroke.size() == 1) {
+            input.Push(engine::InputEvent::PointerMove(first + glm::vec2(14.0f, 0.0f)));
+            app.RunFrames(1);
+            input.Push(engine::InputEvent::PointerMove(first));
+            app.RunFrames(1);
+        }
+        for (size_t i = 1; i < stroke.size(); ++i) {
+            input.Push(engine::InputEvent::PointerMove(toScreen(stroke[i])));
+            app.RunFrames(1);
+        }
+        input.Push(engine::InputEvent::PointerUp(toScreen(stroke.back())));
+        app.RunFrames(1);
+    }
+
+    double stopAt = engine::Time::GameTime() + TIMEOUT_SECONDS;
+    while (viewRef && !viewRef->isEndGame && engine::Time::GameTime() < stopAt &&
+           !app.GetRuntime().IsQuitRequested())
+        app.RunFrames(1);
+
+    AttemptResult result;
+    if (!viewRef) {
+        error = "the game view went away during the attempt";
+        return std::nullopt;
+    }
+    result.stage = viewRef->Context()->stage();
+    result.coins = viewRef->Coin();
+    result.seconds = viewRef->RunSeconds();
+    switch (viewRef->LastEndReason()) {
+    case GameView::EndReason::Goal: result.reason = "goal"; result.win = true; break;
+    case GameView::EndReason::Fall: result.reason = "fall"; break;
+    case GameView::EndReason::Stuck: result.reason = "stuck"; break;
+    case GameView::EndReason::None: result.reason = "timeout"; break;
+    }
+    return result;
+}
+
+} // namespace scenario

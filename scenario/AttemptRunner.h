@@ -1,0 +1,45 @@
+#pragma once
+// Plays one headless attempt the way a player would: the bot presses inside the
+// drawing area, moves the pointer along a stroke one sample per frame and
+// releases, all through the input queue; then the attempt runs to its end.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+class Application;
+}
+
+namespace scenario {
+
+struct AttemptResult {
+    int stage = 0;
+    bool win = false;
+    std::string reason;  ///< goal, fall, stuck or timeout
+    double seconds = 0;  ///< game seconds from the first accepted stroke to the end
+    int coins = 0;
+
+    /// "stage=N result=win|fail reason=... time=S.SS coins=C"
+    std::string Line() const;
+};
+
+class AttemptRunner {
+public:
+    /// Game seconds after the stroke before an attempt that has not ended counts as a timeout.
+    static constexpr double TIMEOUT_SECONDS = 60.0;
+
+    /// Boots the start scene (the stored stage) or, with `stage`, launches that stage
+    /// on the test store; then draws `stroke` (normalised drawing-area coordinates)
+    /// and runs until the attempt ends. Nullopt with `error` set when the game
+    /// could not be set up (a missing template, say).
+    static std::optional<AttemptResult> Play(engine::Application& app, const std::vector<glm::vec2>& stroke,
+                                             std::optional<int> stage, std::string& error);
+
+    /// Draws `stroke` on the current game view's drawing area and runs to the end.
+    static std::optional<AttemptResult> DrawAndRun(engine::Application& app, const std::vector<glm::vec2>& stroke,
+                                                   std::string& error);
+};
+
+} // namespace scenario

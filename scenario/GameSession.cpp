@@ -1,0 +1,34 @@
+#include "scenario/GameSession.h"
+
+#include "Scripts/CourseView.h"
+#include "Scripts/GameRegistration.h"
+#include "Scripts/PlayerDataManagerReference.h"
+#include "core/sound/SoundManager.h"
+#include "engine/render/RenderSettings.h"
+#include "panels/GUIManager.h"
+
+namespace scenario {
+
+void GameSession::ResetGameStatics() {
+    Project::PlayerDataManagerReference::ResetForTests();
+    Velkin::GUI::GUIManager::ResetForTests();
+    Tessel::Core::Sound::SoundManager::ResetForTests();
+    engine::RenderSettings::Reset();
+    CourseView::ClearRandom();
+}
+
+GameSession::GameSession(const std::filesystem::path& dataDirectory, unsigned seed) {
+    RegisterGameTypes();
+    ResetGameStatics();
+    engine::Application::Settings settings;
+    settings.dataDirectory = dataDirectory;
+    settings.randomSeed = seed;
+    app = std::make_unique<engine::Application>(settings);
+}
+
+GameSession::~GameSession() {
+    app.reset();
+    ResetGameStatics();
+}
+
+} // namespace scenario

@@ -1,0 +1,89 @@
+#include "scenario/StrokeShapes.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+namespace scenario {
+
+namespace {
+
+constexpr float PI = 3.14159265358979f;
+
+/// `count` samples along straight segments through `corners`.
+std::vector<glm::vec2> Polyline(const std::vector<glm::vec2>& corners, int count) {
+    std::vector<float> lengths;
+    float total = 0;
+    for (size_t i = 0; i + 1 < corners.size(); ++i) {
+        lengths.push_back(glm::length(corners[i + 1] - corners[i]));
+        total += lengths.back();
+    }
+    std::vector<glm::vec2> out;
+    for (int k = 0; k < count; ++k) {
+        float d = total * static_cast<float>(k) / static_cast<float>(count - 1);
+        size_t i = 0;
+        while (i + 1 < lengths.size() && d > lengths[i]) d -= lengths[i++];
+        float t = lengths[i] > 0 ? std::min(1.0f, d / lengths[i]) : 0.0f;
+        out.push_back(corners[i] + (corners[i + 1] - corners[i]) * t);
+    }
+    return out;
+}
+
+std::vector<glm::vec2> Curve(int count, float (*x)(float), float (*y)(float)) {
+    std::vector<glm::vec2> out;
+    for (int k = 0; k < count; ++k) {
+        float t = static_cast<float>(k) / static_cast<float>(count - 1);
+        out.push_back({x(t), y(t)});
+    }
+    return out;
+}
+
+} // namespace
+
+const std::vector<std::string>& StrokeShapes::Names() {
+    static const std::vector<std::string> names = {"line", "vline", "short", "circle", "square", "triangle",
+                                                   "zigzag", "wave", "L", "U", "diagonal", "dot"};
+    return names;
+}
+
+std::optional<std::vector<glm::vec2>> StrokeShapes::Get(const std::string& name) {
+    if (name == "line") return Polyline({{0.1f, 0.5f}, {0.9f, 0.5f}}, 40);
+    if (name == "vline") return Polyline({{0.5f, 0.9f}, {0.5f, 0.1f}}, 40);
+    if (name == "short") return Polyline({{0.35f, 0.5f}, {0.65f, 0.5f}}, 20);
+    if (name == "diagonal") return Polyline({{0.2f, 0.15f}, {0.8f, 0.85f}}, 40);
+    if (name == "square")
+        return Polyline({{0.3f, 0.2f}, {0.7f, 0.2f}, {0.7f, 0.8f}, {0.3f, 0.8f}, {0.3f, 0.22f}}, 64);
+    if (name == "triangle") return Polyline({{0.25f, 0.2f}, {0.75f, 0.2f}, {0.5f, 0.85f}, {0.26f, 0.22f}}, 60);
+    if (name == "zigzag")
+        return Polyline({{0.1f, 0.3f}, {0.26f, 0.7f}, {0.42f, 0.3f}, {0.58f, 0.7f}, {0.74f, 0.3f}, {0.9f, 0.7f}}, 60);
+    if (name == "L") return Polyline({{0.3f, 0.85f}, {0.3f, 0.2f}, {0.75f, 0.2f}}, 50);
+    if (name == "U") return Polyline({{0.25f, 0.85f}, {0.25f, 0.2f}, {0.75f, 0.2f}, {0.75f, 0.85f}}, 64);
+    if (name == "circle")
+        return Curve(
+            64, [](float t) { return 0.5f + 0.3f * std::cos(2 * PI * t * 0.97f); },
+            [](float t) { return 0.5f + 0.35f * std::sin(2 * PI * t * 0.97f); });
+    if (name == "wave")
+        return Curve(
+            60, [](float t) { return 0.1f + 0.8f * t; }, [](float t) { return 0.5f + 0.25f * std::sin(4 * PI * t); });
+    if (name == "dot") return std::vector<glm::vec2>{{0.5f, 0.5f}};
+    return std::nullopt;
+}
+
+std::optional<std::vector<glm::vec2>> StrokeShapes::FromJson(const std::string& text, std::string& error) {
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded()) return error = "the stroke file is not JSON", std::nullopt;
+    if (!j.is_array() || j.empty()) return error = "the stroke file must be a non-empty JSON array of [x, y] pairs", std::nullopt;
+    std::vector<glm::vec2> points;
+    for (size_t i = 0; i < j.size(); ++i) {
+        const auto& p = j[i];
+        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+            return error = "stroke point " + std::to_string(i) + " is not an [x, y] pair of numbers", std::nullopt;
+        float x = p[0].get<float>(), y = p[1].get<float>();
+        if (!std::isfinite(x) || !std::isfinite(y))
+            return error = "stroke point " + std::to_string(i) + " is not finite", std::nullopt;
+        points.push_back({x, y});
+    }
+    return points;
+}
+
+} // namespace scenario
