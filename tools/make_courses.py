@@ -53,7 +53,7 @@ PIECES = {
     # Flat start and goal piece.
     0: piece("CourseView_0", deck("Deck", -5, 5) + coins_line([(0, 0.6, 2.5), (0, 0.6, 4.0)])),
     # A gap across the whole track: only a body long along the run bridges it.
-    103: piece("CourseView_103", deck("DeckA", -5, -1.1) + deck("DeckB", 1.1, 5)
+    103: piece("CourseView_103", deck("DeckA", -5, -0.7) + deck("DeckB", 0.7, 5)
                + coins_line([(0, 0.7, -0.6), (0, 0.7, 0.6)])),
     # Three steps down.
     201: piece("CourseView_201", deck("Step1", -5, -1.6, 0.0) + deck("Step2", -1.6, 1.7, -0.8) + deck("Step3", 1.7, 5, -1.6)

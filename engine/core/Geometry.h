@@ -34,9 +34,9 @@ struct Plane {
 
     float GetDistanceToPoint(const glm::vec3& p) const { return glm::dot(normal, p) + distance; }
 
-    /// Where `ray` meets the plane: `enter` is the distance along the ray (negative
-    /// when the plane lies behind the origin). False, with `enter` 0, when the ray
-    /// is parallel to the plane or the plane is behind it.
+    /// Where `ray` meets the plane: `enter` is the distance along the ray. False when
+    /// the plane lies behind the origin (`enter` is then negative) or the ray runs
+    /// parallel to it (`enter` is then 0).
     bool Raycast(const Ray& ray, float& enter) const {
         float along = glm::dot(ray.direction, normal);
         float from = -GetDistanceToPoint(ray.origin);

@@ -56,15 +56,19 @@ void Scene::MakeCurrent() {
 }
 
 void Scene::Guarded(const Component& c, const char* hookName, const std::function<void()>& call) {
-    // Copy the names first: the call may destroy the component.
-    std::string type = c.TypeName();
-    std::string objectName = c.GetGameObject().Name();
+    // Names are looked up only when something went wrong; the call may have
+    // destroyed the component, so keep a weak handle to check.
+    Ref<const Component> alive(&c);
+    auto describe = [&]() -> std::string {
+        if (!alive) return "a component destroyed during the call";
+        return c.TypeName() + " on '" + c.GetGameObject().Name() + "'";
+    };
     try {
         call();
     } catch (const std::exception& e) {
-        Log::Error(hookName, " of ", type, " on '", objectName, "' threw: ", e.what());
+        Log::Error(hookName, " of ", describe(), " threw: ", e.what());
     } catch (...) {
-        Log::Error(hookName, " of ", type, " on '", objectName, "' threw an unknown exception");
+        Log::Error(hookName, " of ", describe(), " threw an unknown exception");
     }
 }
 

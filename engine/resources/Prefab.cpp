@@ -1,6 +1,9 @@
 #include "engine/resources/Prefab.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <map>
 
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
@@ -13,6 +16,19 @@ namespace engine {
 namespace {
 
 constexpr int MAX_NESTING = 16;
+
+/// The parsed text of a nested template, read once per file (layouts nest the
+/// same pieces many times, and every attempt instantiates them again).
+std::shared_ptr<const Json> NestedJson(const std::string& path) {
+    static std::map<std::pair<std::string, std::string>, std::shared_ptr<const Json>> cache;
+    auto key = std::make_pair(Resources::Root().string(), path);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    auto text = Resources::ReadText(path, ".json");  // refuses unsafe paths
+    if (!text) return nullptr;
+    auto parsed = std::make_shared<const Json>(Json::parse(*text, nullptr, false));
+    cache[key] = parsed;
+    return parsed;
+}
 
 /// Thrown inside the builder; carries the message "file: object \"path\", ...".
 struct TemplateError {
@@ -170,14 +186,13 @@ private:
                 Fail(where, "field \"" + k + "\": a nested template takes only name, active, tag, layer and transform values");
         }
         if (depth >= MAX_NESTING) Fail(where, "templates nest too deeply (a template that contains itself?)");
-        auto text = Resources::ReadText(nestedPath, ".json");
-        if (!text) Fail(where, "no template at \"" + nestedPath + "\"");
-        Json nested = Json::parse(*text, nullptr, false);
-        if (nested.is_discarded()) Fail(where, "the template \"" + nestedPath + "\" is not valid JSON");
+        std::shared_ptr<const Json> nested = NestedJson(nestedPath);
+        if (!nested) Fail(where, "no template at \"" + nestedPath + "\"");
+        if (nested->is_discarded()) Fail(where, "the template \"" + nestedPath + "\" is not valid JSON");
         TemplateBuilder inner(nestedPath + ".json", depth + 1);
         std::unique_ptr<GameObject> object;
         try {
-            object = inner.Build(nested);
+            object = inner.Build(*nested);
         } catch (TemplateError& e) {
             Fail(where, "in nested template: " + e.message);
         }
@@ -292,9 +307,14 @@ std::shared_ptr<Prefab> Prefab::FromText(const std::string& text, const std::str
 }
 
 std::shared_ptr<Prefab> Prefab::LoadFromResources(const std::string& path) {
+    // Templates being loaded right now: one that nests itself must not recurse for ever.
+    static std::vector<std::string> loading;
+    if (std::find(loading.begin(), loading.end(), path) != loading.end()) return nullptr;
     auto text = Resources::ReadText(path, ".json");
     if (!text) return nullptr;
+    loading.push_back(path);
     auto prefab = FromText(*text, path + ".json");
+    loading.pop_back();
     if (prefab) prefab->SetResourcePath(path);
     return prefab;
 }

@@ -44,7 +44,8 @@ int SplineMeshTube::Build(const Spline& source) {
         const float length = curve.Length();
         if (!(length > EPSILON)) continue;  // a curve between coincident nodes adds nothing
         // A length that is a whole number of steps, give or take rounding, takes exactly that many.
-        const int steps = std::clamp(static_cast<int>(std::ceil(length / step - 1e-3f)), 1, MAX_STEPS_PER_CURVE);
+        const float wanted = std::ceil(length / step - 1e-3f);
+        const int steps = wanted < 1.0f ? 1 : (wanted > MAX_STEPS_PER_CURVE ? MAX_STEPS_PER_CURVE : static_cast<int>(wanted));
         for (int k = 0; k <= steps; ++k) {
             float d = length * static_cast<float>(k) / static_cast<float>(steps);
             CurveSample s = k == steps ? curve.GetSample(1.0f) : curve.GetSampleAtDistance(d);
@@ -125,14 +126,28 @@ int SplineMeshTube::Build(const Spline& source) {
         const float sx = s.scale.x, sy = s.scale.y;
         const bool isRound = sx == sy;
         const float v = stations[k].distance;
+        const float flip = sx >= 0.0f ? 1.0f : -1.0f;
         for (size_t j = 0; j < ringSize; ++j) {
-            glm::vec3 radial = cosines[j] * ringRight + sines[j] * ringUp;  // unit: right and up are orthonormal
-            *vertex++ = s.location + r * ((cosines[j] * sx) * ringRight + (sines[j] * sy) * ringUp);
+            const float c = cosines[j], sn = sines[j];
+            // Component-wise on purpose: whole-vector temporaries here made the compiler
+            // spill and reload them through the stack, which doubled the cost of a rebuild.
+            const float rx = c * ringRight.x + sn * ringUp.x;  // unit: right and up are orthonormal
+            const float ry = c * ringRight.y + sn * ringUp.y;
+            const float rz = c * ringRight.z + sn * ringUp.z;
             if (isRound) {
-                *normal++ = sx >= 0.0f ? radial : -radial;
+                vertex->x = s.location.x + r * sx * rx;
+                vertex->y = s.location.y + r * sx * ry;
+                vertex->z = s.location.z + r * sx * rz;
+                normal->x = flip * rx;
+                normal->y = flip * ry;
+                normal->z = flip * rz;
+                ++vertex;
+                ++normal;
             } else {
+                const glm::vec3 radial(rx, ry, rz);
+                *vertex++ = s.location + r * ((c * sx) * ringRight + (sn * sy) * ringUp);
                 // An ellipse's normal: (cos / sx, sin / sy), scaled by sx * sy to avoid dividing by zero.
-                glm::vec3 e = Unit((cosines[j] * sy) * ringRight + (sines[j] * sx) * ringUp);
+                glm::vec3 e = Unit((c * sy) * ringRight + (sn * sx) * ringUp);
                 *normal++ = e != glm::vec3(0.0f) ? e : radial;
             }
             *uv++ = glm::vec2(static_cast<float>(j) / static_cast<float>(n), v);

@@ -97,14 +97,39 @@ void Canvas::UpdateLayout() {
     });
 }
 
+namespace {
+std::vector<Canvas*> enabledCanvases;
+
+/// Sibling indices from the root: comparing them orders objects as a depth-first walk would.
+std::vector<int> HierarchyKey(const Transform& t) {
+    std::vector<int> key;
+    for (const Transform* p = &t; p; p = p->Parent()) key.insert(key.begin(), p->GetSiblingIndex());
+    return key;
+}
+} // namespace
+
+Canvas::~Canvas() { enabledCanvases.erase(std::remove(enabledCanvases.begin(), enabledCanvases.end(), this), enabledCanvases.end()); }
+
+void Canvas::OnEnable() { enabledCanvases.push_back(this); }
+
+void Canvas::OnDisable() {
+    enabledCanvases.erase(std::remove(enabledCanvases.begin(), enabledCanvases.end(), this), enabledCanvases.end());
+}
+
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
     std::vector<Canvas*> canvases;
     Scene* scene = Scene::CurrentOrNull();
     if (!scene) return canvases;
-    for (Canvas* c : scene->FindObjectsOfType<Canvas>())
-        if (c->IsActiveAndEnabled() && c->IsRootCanvas()) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* c : enabledCanvases)
+        if (c->GetGameObject().GetScene() == scene && c->IsActiveAndEnabled() && c->IsRootCanvas()) canvases.push_back(c);
+    if (canvases.size() < 2) return canvases;
+    std::vector<std::pair<std::vector<int>, Canvas*>> keyed;
+    for (Canvas* c : canvases) keyed.emplace_back(HierarchyKey(c->GetTransform()), c);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        if (a.second->sortingOrder != b.second->sortingOrder) return a.second->sortingOrder < b.second->sortingOrder;
+        return a.first < b.first;
+    });
+    for (size_t i = 0; i < keyed.size(); ++i) canvases[i] = keyed[i].second;
     return canvases;
 }
 

@@ -66,8 +66,15 @@ public:
     /// The active, enabled root canvases of the current scene, back to front: by
     /// sortingOrder, ties in hierarchy order (the later one on top).
     static std::vector<Canvas*> RootCanvasesInDrawOrder();
+    ~Canvas() override;
 
     void Reflect(FieldVisitor& visitor) override;
+
+protected:
+    // Enabled canvases keep themselves on a list, so that the per-frame layout
+    // and event passes never search the scene.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 } // namespace engine

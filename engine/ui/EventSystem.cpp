@@ -89,6 +89,10 @@ EventSystem* EventSystem::Current() {
     return nullptr;
 }
 
+EventSystem::~EventSystem() {
+    enabledSystems.erase(std::remove(enabledSystems.begin(), enabledSystems.end(), this), enabledSystems.end());
+}
+
 void EventSystem::OnEnable() {
     if (EventSystem* other = Current(); other && other->GetGameObject().GetScene() == GetGameObject().GetScene())
         Log::Warning("EventSystem: \"", GetGameObject().Name(), "\" is a second event system in the scene; \"",

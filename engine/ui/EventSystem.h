@@ -47,6 +47,8 @@ public:
     /// Pixels the pointer must move from the press before a drag begins.
     int pixelDragThreshold = 10;
 
+    ~EventSystem() override;
+
     /// The enabled event system of the current scene, or null.
     static EventSystem* Current();
     /// Adds the Input-phase hook described above to `runtime`; returns its id.

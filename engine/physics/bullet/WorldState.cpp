@@ -93,7 +93,9 @@ WorldState::~WorldState() {
 
 void WorldState::CreateSimulation() {
     gDeactivationTime = settings.sleepTime;
-    configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    // The configuration only holds allocator pools (empty between simulations): it is
+    // kept across rebuilds, which saves most of a rebuild's cost.
+    if (!configuration) configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -129,7 +131,6 @@ void WorldState::DestroySimulation() {
     solver.reset();
     broadphase.reset();
     dispatcher.reset();
-    configuration.reset();
 }
 
 void WorldState::Rebuild() {
@@ -154,10 +155,12 @@ void WorldState::Register(Collider& collider) {
     if (collider.record) return;
     auto record = std::make_unique<ColliderRecord>();
     record->component = &collider;
+    record->transform = &collider.GetTransform();
     record->world = this;
     record->serial = collider.GetInstanceID();
     collider.record = record.get();
     colliders[record->serial] = std::move(record);
+    isListDirty = true;
 }
 
 void WorldState::Unregister(Collider& collider) {
@@ -173,17 +176,20 @@ void WorldState::Unregister(Collider& collider) {
     PurgePairs(c->serial);
     collider.record = nullptr;
     colliders.erase(c->serial);
+    isListDirty = true;
 }
 
 void WorldState::Register(Rigidbody& body) {
     if (body.record) return;
     auto record = std::make_unique<BodyRecord>();
     record->component = &body;
+    record->transform = &body.GetTransform();
     record->world = this;
     record->serial = body.GetInstanceID();
     body.record = record.get();
     bodies[record->serial] = std::move(record);
     isOwnersDirty = true;
+    isListDirty = true;
 }
 
 void WorldState::Unregister(Rigidbody& body) {
@@ -203,6 +209,7 @@ void WorldState::Unregister(Rigidbody& body) {
     isOwnersDirty = true;
     body.record = nullptr;
     bodies.erase(b->serial);
+    isListDirty = true;
 }
 
 BodyRecord* WorldState::FindOwner(const Collider& collider) {
@@ -220,17 +227,26 @@ ColliderRecord* WorldState::FindRecord(int serial) const {
 
 // --- Sync: scene -> simulation ----------------------------------------------------------
 
+void WorldState::RefreshLists() {
+    colliderList.clear();
+    bodyList.clear();
+    for (auto& [serial, c] : colliders) colliderList.push_back(c.get());
+    for (auto& [serial, b] : bodies) bodyList.push_back(b.get());
+    isListDirty = false;
+}
+
 void WorldState::Sync(bool forStep) {
     if (isRebuildRequested) Rebuild();
+    if (isListDirty) RefreshLists();
     if (isOwnersDirty) {
-        for (auto& [serial, c] : colliders) c->needsResolve = true;
+        for (ColliderRecord* c : colliderList) c->needsResolve = true;
         isOwnersDirty = false;
     }
     adds.clear();
-    for (auto& [serial, c] : colliders) SyncCollider(*c, adds);
-    for (auto& [serial, b] : bodies) {
+    for (ColliderRecord* c : colliderList) SyncCollider(*c, adds);
+    for (BodyRecord* b : bodyList) {
         if (b->isCompoundDirty || !b->body) BuildBody(*b, adds);
-        if (b->body && b->component->GetTransform().Version() != b->writtenVersion) PushTransform(*b);
+        if (b->body && b->transform->Version() != b->writtenVersion) PushTransform(*b);
     }
     // New objects join in creation order, whatever order their records were built in.
     std::sort(adds.begin(), adds.end(), [](const PendingAdd& a, const PendingAdd& b) { return a.serial < b.serial; });
@@ -262,13 +278,12 @@ void WorldState::Sync(bool forStep) {
     }
     adds.clear();
     if (forStep)
-        for (auto& [serial, b] : bodies)
+        for (BodyRecord* b : bodyList)
             if (b->body) ApplyPending(*b);
 }
 
 void WorldState::SyncCollider(ColliderRecord& c, std::vector<PendingAdd>& pending) {
-    const Transform& t = c.component->GetTransform();
-    unsigned version = t.Version();
+    unsigned version = c.transform->Version();
     if (!c.needsResolve && !c.isDirty && version == c.seenVersion) return;
     if (version != c.seenVersion) c.isPoseRejected = false;
     BodyRecord* owner = c.needsResolve || version != c.seenVersion ? FindOwner(*c.component) : c.owner;
@@ -607,7 +622,7 @@ void WorldState::Step(float seconds) {
 }
 
 void WorldState::WriteBack() {
-    for (auto& [serial, b] : bodies) {
+    for (BodyRecord* b : bodyList) {
         if (!b->body) continue;
         const btTransform& com = b->body->getWorldTransform();
         if (com == b->lastWritten) continue;  // asleep, or a kinematic body left alone
@@ -621,12 +636,11 @@ void WorldState::WriteBack() {
         }
         // The write moves the children too; colliders that were in sync stay so.
         for (ColliderRecord* c : b->children)
-            if (c) c->isCleanBeforeWrite = c->component->GetTransform().Version() == c->seenVersion;
-        Transform& t = b->component->GetTransform();
-        t.SetPositionAndRotation(position, rotation);
+            if (c) c->isCleanBeforeWrite = c->transform->Version() == c->seenVersion;
+        b->transform->SetPositionAndRotation(position, rotation);
         for (ColliderRecord* c : b->children)
-            if (c && c->isCleanBeforeWrite) c->seenVersion = c->component->GetTransform().Version();
-        b->writtenVersion = t.Version();
+            if (c && c->isCleanBeforeWrite) c->seenVersion = c->transform->Version();
+        b->writtenVersion = b->transform->Version();
         b->lastWritten = com;
     }
 }

@@ -26,6 +26,7 @@
 
 namespace engine {
 class Runtime;
+class Transform;
 namespace bullet {
 
 /// btCollisionObject::getUserIndex() of our objects; the user pointer is the record.
@@ -36,6 +37,7 @@ struct WorldState;
 
 struct ColliderRecord {
     Collider* component = nullptr;
+    const Transform* transform = nullptr;  // the component's, cached: read every step
     WorldState* world = nullptr;
     int serial = 0;
     BodyRecord* owner = nullptr;  // null: static
@@ -62,6 +64,7 @@ struct ColliderRecord {
 
 struct BodyRecord {
     Rigidbody* component = nullptr;
+    Transform* transform = nullptr;
     WorldState* world = nullptr;
     int serial = 0;
     std::unique_ptr<btRigidBody> body;
@@ -121,6 +124,10 @@ struct WorldState {
 
     std::map<int, std::unique_ptr<ColliderRecord>> colliders;  // by serial = creation order
     std::map<int, std::unique_ptr<BodyRecord>> bodies;
+    // The same records in creation order, flat, for the per-step passes.
+    std::vector<ColliderRecord*> colliderList;
+    std::vector<BodyRecord*> bodyList;
+    bool isListDirty = false;
     bool isOwnersDirty = false;
     bool isRebuildRequested = false;
     bool isStepping = false;
@@ -138,6 +145,7 @@ private:
     };
 
     void CreateSimulation();
+    void RefreshLists();
     void DestroySimulation();
     void Rebuild();
     /// Keeps the body's velocities (and sleep) in its component while it has no simulated body.

@@ -15,15 +15,15 @@ using namespace physicstest;
 namespace {
 
 void BuildTrack(Scene& s) {
-    StaticBox(s, "Piece0", {-2, 0, 0}, {4, 0.3f, 2}, AboutZ(-20));
-    StaticBox(s, "Piece1", {2, -1.8f, 0}, {4, 0.3f, 2}, AboutZ(15));
-    StaticBox(s, "Piece2", {6, -3.0f, 0}, {4, 0.3f, 2}, AboutZ(-10));
+    StaticBox(s, "Piece0", {-2, 0, 0}, {4, 0.3f, 2}, AboutZ(-32));
+    StaticBox(s, "Piece1", {1.8f, -1.6f, 0}, {4, 0.3f, 2}, AboutZ(25));
+    StaticBox(s, "Piece2", {5.6f, -2.4f, 0}, {4, 0.3f, 2}, AboutZ(-28));
     StaticBox(s, "Floor", {2, -6, 0}, {30, 1, 4});
 }
 
 /// Ten capsules along a bent arc, as a drawn stroke becomes a body.
-Rigidbody& BuildChain(Scene& s) {
-    Rigidbody& body = Body(s, "Body", {-3.2f, 1.6f, 0});
+Rigidbody& BuildChain(Scene& s, const glm::vec3& nudge = glm::vec3(0.0f)) {
+    Rigidbody& body = Body(s, "Body", glm::vec3(-3.2f, 1.1f, 0) + nudge);  // touching the first piece
     body.SetConstraints(RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotationX |
                         RigidbodyConstraints::FreezeRotationY);
     const float segment = 0.25f, radius = 0.08f;
@@ -66,6 +66,11 @@ TEST(PhysicsDeterminismTest, FreshWorldsGiveBitIdenticalRuns) {
         second = RunAttempt(runtime, BuildChain(runtime.GetScene()));
     }
     EXPECT_EQ(first, second);
+    // The hash does see the outcome: a start 0.1 mm away ends elsewhere.
+    Runtime runtime;
+    auto physics = PhysicsWorld::Install(runtime);
+    BuildTrack(runtime.GetScene());
+    EXPECT_NE(RunAttempt(runtime, BuildChain(runtime.GetScene(), {1e-4f, 0, 0})), first);
 }
 
 enum class NextAttempt { NewBody, NewBodyAndTrack, SameBodyReset };
@@ -95,8 +100,8 @@ TEST_P(RebuiltAttemptTest, AttemptAfterRebuildMatchesAFirstAttempt) {
     BuildTrack(scene);
     Rigidbody* body = &BuildChain(scene);
     glm::vec3 start = body->GetTransform().Position();
-    // A first attempt that ends half way, with the body still moving on the track.
-    for (int i = 0; i < 120; ++i) runtime.RunFrame(0.02);
+    // A first attempt that played to its end (the body lies still, asleep).
+    for (int i = 0; i < 300; ++i) runtime.RunFrame(0.02);
     switch (GetParam()) {
     case NextAttempt::NewBody:
         Destroy(body->GetGameObject());
