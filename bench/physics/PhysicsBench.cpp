@@ -2,9 +2,9 @@
 // pushed forward with MovePosition, tumbling down a track of static pieces with
 // a coin trigger over every piece.
 //
-//   PhysicsStep/<capsules>/<pieces>   one step: sync, simulation, write-back, trigger scan
-//   ChainRebuild/<capsules>           a new stroke: the body's colliders replaced, then one step
-//   AttemptRebuild/<pieces>           RequestRebuild (a new simulation) plus its first step
+//   BM_PhysicsStep/<capsules>/<pieces>   one step: sync, simulation, write-back, trigger scan
+//   BM_ChainRebuild/<capsules>           a new stroke: the body's colliders replaced, then one step
+//   BM_AttemptRebuild/<pieces>           RequestRebuild (a new simulation) plus its first step
 //
 // Times are per step (manual timing around the step only); worst_us is the
 // slowest step seen. Every 300 steps the attempt restarts (untimed), like the game.
@@ -19,7 +19,6 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
-#include "engine/data/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -82,7 +81,6 @@ Rigidbody& BuildBody(Scene& scene, int capsules) {
 
 struct Course {
     explicit Course(int capsules, int pieces) : capsules(capsules) {
-        Log::SetTerminalEnabled(false);
         BuildTrack(runtime.GetScene(), pieces);
         body = &BuildBody(runtime.GetScene(), capsules);
     }
@@ -110,7 +108,7 @@ struct Course {
     int steps = 0;
 };
 
-void PhysicsStep(benchmark::State& state) {
+void BM_PhysicsStep(benchmark::State& state) {
     Course course(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     course.TimedStep();  // builds the simulation
     double worst = 0;
@@ -125,9 +123,9 @@ void PhysicsStep(benchmark::State& state) {
     }
     state.counters["worst_us"] = worst * 1e6;
 }
-BENCHMARK(PhysicsStep)->ArgsProduct({{10, 30, 60}, {10, 40, 80}})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep)->ArgsProduct({{10, 30, 60}, {10, 40, 80}})->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void ChainRebuild(benchmark::State& state) {
+void BM_ChainRebuild(benchmark::State& state) {
     int capsules = static_cast<int>(state.range(0));
     Course course(capsules, 40);
     for (int i = 0; i < 20; ++i) course.TimedStep();
@@ -143,9 +141,9 @@ void ChainRebuild(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
 }
-BENCHMARK(ChainRebuild)->Arg(10)->Arg(30)->Arg(60)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChainRebuild)->Arg(10)->Arg(30)->Arg(60)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void AttemptRebuild(benchmark::State& state) {
+void BM_AttemptRebuild(benchmark::State& state) {
     Course course(30, static_cast<int>(state.range(0)));
     course.TimedStep();
     for (auto _ : state) {
@@ -154,8 +152,6 @@ void AttemptRebuild(benchmark::State& state) {
         if (course.steps >= ATTEMPT_STEPS) course.NewAttempt();
     }
 }
-BENCHMARK(AttemptRebuild)->Arg(10)->Arg(80)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AttemptRebuild)->Arg(10)->Arg(80)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -30,7 +30,7 @@ std::unique_ptr<PhysicsWorld> PhysicsWorld::Install(Runtime& runtime, const Sett
 }
 
 PhysicsWorld::PhysicsWorld(Runtime& runtime, const Settings& settings)
-    : state(std::make_unique<bullet::WorldState>(*this, runtime, settings)) {
+    : state(std::make_unique<bullet::WorldState>(runtime, settings)) {
     Installed().push_back(this);
     // The hook holds `alive`; the runtime drops it with its hooks, which tells the
     // world that the runtime is gone.

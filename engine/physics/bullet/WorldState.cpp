@@ -75,8 +75,8 @@ void ChildPose(const Collider& collider, const Rigidbody& body, glm::vec3& posit
 
 // --- Life of the simulation -----------------------------------------------------
 
-WorldState::WorldState(PhysicsWorld& owner, Runtime& runtime, const PhysicsWorld::Settings& settings)
-    : owner(owner), runtime(&runtime), settings(settings) {
+WorldState::WorldState(Runtime& runtime, const PhysicsWorld::Settings& settings)
+    : runtime(&runtime), settings(settings) {
     InstallMaterialCallbacks();
     CreateSimulation();
 }
@@ -104,6 +104,14 @@ void WorldState::CreateSimulation() {
     btContactSolverInfo& info = world->getSolverInfo();
     info.m_numIterations = settings.solverIterations;
     info.m_splitImpulse = 1;
+    // Bodies moved to a position every step (MovePosition) push into what they
+    // touch by a step's worth each time; recover most of that penetration per step,
+    // or a body pushed against a thin wall creeps through it.
+    // Every penetration is corrected by the split impulse (no velocity is added to
+    // push bodies apart), in full each step, so a body held against a wall rests
+    // there instead of jittering along the push.
+    info.m_erp2 = 1.0f;
+    info.m_splitImpulsePenetrationThreshold = 0.0f;
     info.m_restitutionVelocityThreshold = settings.bounceThreshold;
     // Static objects only move when we move them (and then we update their bounds).
     world->setForceUpdateAllAabbs(false);

@@ -90,7 +90,7 @@ struct TriggerEvent {
 };
 
 struct WorldState {
-    WorldState(PhysicsWorld& owner, Runtime& runtime, const PhysicsWorld::Settings& settings);
+    WorldState(Runtime& runtime, const PhysicsWorld::Settings& settings);
     ~WorldState();
 
     // Registration (components call these from OnEnable / OnDisable).
@@ -110,7 +110,6 @@ struct WorldState {
     void ApplyDamping(BodyRecord& b);
     void ApplyFactors(BodyRecord& b);
 
-    PhysicsWorld& owner;
     Runtime* runtime;
     PhysicsWorld::Settings settings;
     int hookId = 0;

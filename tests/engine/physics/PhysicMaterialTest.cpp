@@ -170,6 +170,14 @@ INSTANTIATE_TEST_SUITE_P(
                        return b;
                    },
                    true},
+        // Hitting at about 1.7 m/s: below the 2 m/s bounce threshold.
+        BounceCase{"BouncyButSlow",
+                   [](Scene& s) -> Rigidbody& {
+                       Rigidbody& b = SphereBody(s, "Ball", {0, 0.65f, 0}, 0.5f);
+                       b.GetGameObject().GetComponent<SphereCollider>()->SetMaterial(Bouncy());
+                       return b;
+                   },
+                   false},
         // The first collider has the default material; the one that lands is bouncy:
         // each contact takes the material of the compound child it touches.
         BounceCase{"BouncyChildOfACompound",

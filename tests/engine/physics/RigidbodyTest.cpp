@@ -87,6 +87,10 @@ TEST_F(RigidbodyTest, KinematicMovePositionLandsExactlyAndPushesADynamicBody) {
     EXPECT_NEAR(pusher.Velocity().x, 2.5f, 1e-3f) << "the velocity that carried it there";
     EXPECT_GT(ball.GetTransform().Position().x, 1.25f) << "the dynamic body was pushed";
     EXPECT_GT(ball.Velocity().x, 0.5f);
+
+    pusher.SetIsKinematic(false);
+    Steps(10);
+    EXPECT_LT(pusher.GetTransform().Position().y, -0.1f) << "made dynamic, it falls";
 }
 
 TEST_F(RigidbodyTest, CompoundCentreOfMassLeavesTheObjectOriginWhereTheObjectIs) {

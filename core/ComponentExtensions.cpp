@@ -1,0 +1,64 @@
+#include "core/ComponentExtensions.h"
+
+#include <algorithm>
+
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace {
+
+// Every object of the subtree, in search order. Collected first so that callers may
+// change the objects while walking them.
+std::vector<engine::GameObject*> Subtree(const engine::Component& component, bool includeInactive) {
+    std::vector<engine::GameObject*> objects;
+    component.GetGameObject().VisitDepthFirst(includeInactive, [&](const engine::GameObject& o) {
+        objects.push_back(const_cast<engine::GameObject*>(&o));
+        return true;
+    });
+    return objects;
+}
+
+template <class T> bool Contains(const std::vector<T>& list, const T& value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+} // namespace
+
+engine::GameObject* ComponentExtensions::FindDeep(const engine::Component& component, const std::string& name,
+                                                  bool includeInactive) {
+    engine::GameObject* found = nullptr;
+    component.GetGameObject().VisitDepthFirst(includeInactive, [&](const engine::GameObject& o) {
+        if (o.Name() == name) found = const_cast<engine::GameObject*>(&o);
+        return found == nullptr;
+    });
+    return found;
+}
+
+std::vector<std::shared_ptr<engine::Material>> ComponentExtensions::FindMaterials(const engine::Component& component,
+                                                                                  bool includeInactive,
+                                                                                  bool sharedMaterial) {
+    std::vector<std::shared_ptr<engine::Material>> materials;
+    auto keep = [&](std::shared_ptr<engine::Material> m) {
+        if (m) materials.push_back(std::move(m));
+    };
+    for (engine::GameObject* o : Subtree(component, includeInactive))
+        for (auto& c : o->Components()) {
+            if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(c.get()))
+                keep(sharedMaterial ? mesh->GetSharedMaterial() : mesh->GetMaterial());
+            else if (auto* line = dynamic_cast<engine::LineRenderer*>(c.get()))
+                keep(sharedMaterial ? line->GetSharedMaterial() : line->GetMaterial());
+        }
+    return materials;
+}
+
+void ComponentExtensions::SetLayer(const engine::Component& component, int layer, bool includeInactive,
+                                   const std::vector<int>& ignoreLayers) {
+    for (engine::GameObject* o : Subtree(component, includeInactive))
+        if (!Contains(ignoreLayers, o->Layer())) o->SetLayer(layer);
+}
+
+void ComponentExtensions::SetTag(const engine::Component& component, const std::string& tagName, bool includeInactive,
+                                 const std::vector<std::string>& ignoreTagName) {
+    for (engine::GameObject* o : Subtree(component, includeInactive))
+        if (!Contains(ignoreTagName, o->Tag())) o->SetTag(tagName);
+}

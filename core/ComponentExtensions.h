@@ -1,0 +1,36 @@
+#pragma once
+// ComponentExtensions: bulk operations on the subtree of a component's object.
+//
+//   GameObject* eye = ComponentExtensions::FindDeep(*this, "Eye", false);
+//   for (auto& m : ComponentExtensions::FindMaterials(*this, true, false)) m->SetColor("_Color", red);
+//   ComponentExtensions::SetTag(*this, "Coin", true, {"Goal"});   // every object but those tagged "Goal"
+//   ComponentExtensions::SetLayer(*this, 5, true, {});
+//
+// The subtree is the component's object and all its descendants, depth first, a
+// parent before its children; inactive objects (and what is under them) are part of
+// it only with `includeInactive`. The engine numbers layers without names, so
+// SetLayer takes layer numbers.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+
+class ComponentExtensions {
+public:
+    /// The first object of the subtree named exactly `name`; null when none.
+    static engine::GameObject* FindDeep(const engine::Component& component, const std::string& name, bool includeInactive);
+    /// The non-null material of every renderer (mesh and line renderers) of the subtree,
+    /// renderer by renderer: the shared materials with `sharedMaterial`, else each
+    /// renderer's own copy (made on first use).
+    static std::vector<std::shared_ptr<engine::Material>> FindMaterials(const engine::Component& component,
+                                                                        bool includeInactive, bool sharedMaterial);
+    /// Sets the layer of every object of the subtree whose layer is not in `ignoreLayers`.
+    static void SetLayer(const engine::Component& component, int layer, bool includeInactive,
+                         const std::vector<int>& ignoreLayers = {});
+    /// Sets the tag of every object of the subtree whose tag is not in `ignoreTagName`.
+    static void SetTag(const engine::Component& component, const std::string& tagName, bool includeInactive,
+                       const std::vector<std::string>& ignoreTagName = {});
+};

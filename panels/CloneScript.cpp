@@ -1,0 +1,13 @@
+#include "panels/CloneScript.h"
+
+#include "engine/resources/Fields.h"
+
+namespace Velkin::GUI {
+
+void CloneScript::Reflect(engine::FieldVisitor& v) {
+    Behaviour::Reflect(v);
+    v("newName", newName);
+    v("newPath", newPath);
+}
+
+} // namespace Velkin::GUI
