@@ -5,6 +5,8 @@
 #include "Scripts/DrawView.h"
 #include "Scripts/GameCheck.h"
 #include "Scripts/GameView.h"
+#include "Scripts/ModelView.h"
+#include "engine/data/Log.h"
 #include "engine/app/Application.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
@@ -86,6 +88,10 @@ std::optional<AttemptResult> AttemptRunner::DrawAndRun(engine::Application& app,
     if (!viewRef) {
         error = "the game view went away during the attempt";
         return std::nullopt;
+    }
+    if (ModelView* body = viewRef->Model()) {
+        glm::vec3 p = body->GetTransform().Position();
+        engine::Log::Message("the attempt ended with the body at (", p.x, ", ", p.y, ", ", p.z, ")");
     }
     result.stage = viewRef->Context()->stage();
     result.coins = viewRef->Coin();

@@ -62,10 +62,10 @@ PIECES = {
     202: piece("CourseView_202", deck("Deck", -5, 5)
                + [block("Ramp", (0, 0.25, -0.8), (WIDTH, 0.5, 3.6), "Ramp", (-14, 0, 0))]
                + coins_line([(0, 1.6, 1.6), (0, 1.3, 3.0)])),
-    # A narrow gate: two tall walls leave a 2.6-wide opening.
+    # A narrow gate: two tall walls leave a 3.2-wide opening.
     301: piece("CourseView_301", deck("Deck", -5, 5)
-               + [block("WallL", (-2.4, 1.5, 0.5), (2.2, 3.0, 0.4), "Obstacle"),
-                  block("WallR", (2.4, 1.5, 0.5), (2.2, 3.0, 0.4), "Obstacle")]
+               + [block("WallL", (-2.55, 1.5, 0.5), (1.9, 3.0, 0.4), "Obstacle"),
+                  block("WallR", (2.55, 1.5, 0.5), (1.9, 3.0, 0.4), "Obstacle")]
                + coins_line([(0, 0.6, 0.5), (0, 0.6, 2.0)])),
     # Two rails with a 1.8-wide hole between them.
     302: piece("CourseView_302", deck("DeckIn", -5, -3.8) + deck("DeckOut", 3.8, 5)

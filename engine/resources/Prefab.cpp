@@ -261,7 +261,10 @@ public:
         for (const Transform* t = &target.GetTransform(); t != &root.GetTransform(); t = t->Parent())
             indices.insert(indices.begin(), t->GetSiblingIndex());
         std::string path = "#";
-        for (size_t i = 0; i < indices.size(); ++i) path += (i ? "/" : "") + std::to_string(indices[i]);
+        for (size_t i = 0; i < indices.size(); ++i) {
+            if (i) path += '/';
+            path += std::to_string(indices[i]);
+        }
         return {{"ref", path}};
     }
 
