@@ -96,38 +96,55 @@ void ModelView::RebuildColliders() {
         engine::GameObject& made = GetGameObject().GetScene()->CreateGameObject("ColliderContainer", &GetTransform());
         colliderContainer = engine::Ref<engine::Transform>(&made.GetTransform());
     }
-    // Empty the container at once, so the old chain never shares a step with the new one.
-    std::vector<engine::Ref<engine::GameObject>> old;
-    for (engine::Transform* child : colliderContainer->Children()) old.emplace_back(&child->GetGameObject());
-    for (auto& o : old)
-        if (o) engine::DestroyImmediate(*o);
-    if (!spline || !colliderPrefab) {
-        if (!colliderPrefab) engine::Log::Error("ModelView: the template sets no colliderPrefab");
-        return;
-    }
+    if (!colliderPrefab) engine::Log::Error("ModelView: the template sets no colliderPrefab");
     // The chain lives in the spline's space; the container sits at the body's origin.
-    const auto& nodes = spline->Nodes();
-    glm::mat4 toContainer = colliderContainer->WorldToLocalMatrix() * spline->GetTransform().LocalToWorldMatrix();
-    for (size_t i = 0; i + 1 < nodes.size(); ++i) {
-        glm::vec3 a = glm::vec3(toContainer * glm::vec4(nodes[i].position, 1.0f));
-        glm::vec3 b = glm::vec3(toContainer * glm::vec4(nodes[i + 1].position, 1.0f));
-        glm::vec3 segment = b - a;
-        float length = glm::length(segment);
-        if (!(length > 0.0f)) continue;  // two nodes at one place need no capsule
-        engine::GameObject* capsuleObject = engine::Instantiate(colliderPrefab->GetGameObject(), colliderContainer.Get());
-        if (!capsuleObject) return;
-        capsuleObject->SetName("Capsule" + std::to_string(i));
-        capsuleObject->GetTransform().SetLocalPosition((a + b) * 0.5f);
-        capsuleObject->GetTransform().SetLocalRotation(FromZ(segment / length));
-        capsuleObject->GetTransform().SetLocalScale(glm::vec3(1.0f));
-        if (auto* capsule = capsuleObject->GetComponent<engine::CapsuleCollider>()) {
+    struct Segment {
+        glm::vec3 center;
+        glm::quat rotation;
+        float length;
+    };
+    std::vector<Segment> segments;
+    if (spline && colliderPrefab) {
+        const auto& nodes = spline->Nodes();
+        glm::mat4 toContainer = colliderContainer->WorldToLocalMatrix() * spline->GetTransform().LocalToWorldMatrix();
+        for (size_t i = 0; i + 1 < nodes.size(); ++i) {
+            glm::vec3 a = glm::vec3(toContainer * glm::vec4(nodes[i].position, 1.0f));
+            glm::vec3 b = glm::vec3(toContainer * glm::vec4(nodes[i + 1].position, 1.0f));
+            float length = glm::length(b - a);
+            if (!(length > 0.0f)) continue;  // two nodes at one place need no capsule
+            segments.push_back({(a + b) * 0.5f, FromZ((b - a) / length), length});
+        }
+    }
+    // The container ends up holding exactly one capsule per segment. Capsules of the
+    // previous shaping are reused in place (a new stroke replaces hundreds of them),
+    // extra ones are destroyed at once so the old chain never shares a step with the new.
+    std::vector<engine::Ref<engine::GameObject>> existing;
+    for (engine::Transform* child : colliderContainer->Children()) existing.emplace_back(&child->GetGameObject());
+    for (size_t i = segments.size(); i < existing.size(); ++i)
+        if (existing[i]) engine::DestroyImmediate(*existing[i]);
+    const engine::CapsuleCollider* prefab = colliderPrefab.Get();
+    for (size_t i = 0; i < segments.size(); ++i) {
+        engine::GameObject* object = i < existing.size() ? existing[i].Get() : nullptr;
+        if (!object) {
+            object = &GetGameObject().GetScene()->CreateGameObject("Capsule", colliderContainer.Get());
+            object->SetLayer(prefab->GetGameObject().Layer());
+            object->SetTag(prefab->GetGameObject().Tag());
+            auto* made = object->AddComponent<engine::CapsuleCollider>();
+            made->SetIsTrigger(prefab->IsTrigger());
+        }
+        object->SetName("Capsule" + std::to_string(i));
+        engine::Transform& t = object->GetTransform();
+        t.SetLocalPosition(segments[i].center);
+        t.SetLocalRotation(segments[i].rotation);
+        t.SetLocalScale(glm::vec3(1.0f));
+        if (auto* capsule = object->GetComponent<engine::CapsuleCollider>()) {
             capsule->SetDirection(2);
             capsule->SetRadius(0.1f);
-            capsule->SetHeight(length + 0.1f);
+            capsule->SetHeight(segments[i].length + 0.1f);
             capsule->SetCenter(glm::vec3(0.0f));
             capsule->SetMaterial(physicMaterial);
         }
-        capsuleObject->SetActive(true);
+        object->SetActive(true);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "engine/core/Runtime.h"
 
+#include <chrono>
+
 #include "engine/core/FixedStepClock.h"
 #include "engine/core/Time.h"
 #include "engine/data/Log.h"
@@ -43,7 +45,14 @@ void Runtime::RemovePhaseHook(int id) {
         }
 }
 
+namespace {
+double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
+
 void Runtime::RunHooks(FramePhase phase) {
+    double start = Now();
     // Index loop: a hook may add hooks (they run from the next frame on).
     size_t count = hooks.size();
     for (size_t i = 0; i < count && i < hooks.size(); ++i) {
@@ -55,9 +64,11 @@ void Runtime::RunHooks(FramePhase phase) {
             Log::Error("engine service hook threw: ", e.what());
         }
     }
+    profile.phaseSeconds[static_cast<int>(phase)] += Now() - start;
 }
 
 void Runtime::RunFrame(double unscaledDeltaTime) {
+    double frameStart = Now();
     Time::State& t = Time::Mutable();
     if (!(unscaledDeltaTime >= 0)) unscaledDeltaTime = 0;  // also catches NaN
     FixedStepPlan plan =
@@ -88,6 +99,9 @@ void Runtime::RunFrame(double unscaledDeltaTime) {
     RunHooks(FramePhase::Render);
     scene->FlushDestroyed();
     RunHooks(FramePhase::EndOfFrame);
+    profile.frames += 1;
+    profile.fixedSteps += plan.steps;
+    profile.frameSeconds += Now() - frameStart;
 }
 
 void Runtime::SetApplicationPaused(bool paused) {

@@ -53,6 +53,16 @@ public:
     /// OnApplicationQuit on every behaviour (once).
     void Shutdown();
 
+    /// Wall-clock seconds spent in frames and in each phase's hooks, for benchmarks.
+    struct Profile {
+        double frameSeconds = 0;
+        double phaseSeconds[6] = {0, 0, 0, 0, 0, 0};  ///< by FramePhase
+        long frames = 0;
+        long fixedSteps = 0;
+    };
+    const Profile& GetProfile() const { return profile; }
+    void ResetProfile() { profile = Profile{}; }
+
     /// Where real time comes from (wall clock in a window; the frame clock headless).
     void SetRealtimeSource(std::function<double()> source) { realtimeSource = std::move(source); }
 
@@ -60,6 +70,7 @@ private:
     void RunHooks(FramePhase phase);
 
     std::unique_ptr<Scene> scene;
+    Profile profile;
     struct Hook {
         int id;
         FramePhase phase;

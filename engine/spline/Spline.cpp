@@ -21,7 +21,13 @@ void Spline::AddNode(const SplineNode& node) {
     if (nodes.size() > 1) curves.emplace_back(nodes[nodes.size() - 2], nodes.back());
     ++version;
     onNodeListChanged.Invoke();
-    ComputeLength();
+    // Only the new curve adds to the length: strokes add hundreds of nodes one by one.
+    if (curveStarts.size() + 1 == curves.size()) {
+        curveStarts.push_back(length);
+        length += curves.back().Length();
+    } else {
+        ComputeLength();
+    }
     onCurveChanged.Invoke();
 }
 
