@@ -1,5 +1,7 @@
 #include "engine/input/InputState.h"
 
+#include "engine/core/Screen.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -59,7 +61,7 @@ void InputState::BeginFrame(double now, const std::vector<InputEvent>& events) {
 
     std::vector<InputEvent> pending;
     pending.swap(carried);
-    for (const auto& e : events) {
+    for (InputEvent e : events) {
         if (!IsFinite(e.position)) {
             ++droppedCount;
             if (!hasWarnedNonFinite) {
@@ -68,6 +70,10 @@ void InputState::BeginFrame(double now, const std::vector<InputEvent>& events) {
             }
             continue;
         }
+        // A pointer dragged out of the window keeps reporting positions past its
+        // edges: the game sees the nearest point on the screen instead.
+        e.position = glm::clamp(e.position, glm::vec2(0.0f),
+                                glm::vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())));
         if (IsTouchEvent(e.type)) {
             pending.push_back(e);
             continue;
