@@ -44,6 +44,10 @@ std::optional<AttemptResult> AttemptRunner::DrawAndRun(engine::Application& app,
         error = "no game view was made (see the errors above)";
         return std::nullopt;
     }
+    if (view->Courses().empty()) {
+        error = "the stage's course could not be built (see the errors above)";
+        return std::nullopt;
+    }
     engine::Ref<GameView> viewRef(view);
     DrawView* draw = view->Drawing();
     if (!draw || !draw->Area()) {

@@ -33,4 +33,33 @@ set +e
 [ $rc -eq 2 ] || fail "unknown flag exit code $rc"
 set -e
 "$BIN" --help | grep -q -- "--data-dir" || fail "help"
+
+# The bot: a result line last on stdout, the same for the same input.
+a="$("$BIN" --headless --data-dir "$DIR/b" --stage 31 --stroke line 2>"$DIR/log1" | tail -1)"
+b="$("$BIN" --headless --data-dir "$DIR/b" --stage 31 --stroke line 2>/dev/null | tail -1)"
+echo "$a" | grep -Eq '^stage=31 result=(win|fail) reason=(goal|fall|stuck|timeout) time=[0-9]+\.[0-9]{2} coins=[0-9]+$' || fail "result line: $a"
+[ "$a" = "$b" ] || fail "two runs differ: $a / $b"
+[ "$(grep -c 'CourseView CreateDynamic id ' "$DIR/log1")" -eq 6 ] || fail "six draws expected"
+[ ! -f "$DIR/b/prefs.db" ] || [ -z "$(sqlite3 "$DIR/b/prefs.db" "SELECT value FROM prefs WHERE key='PlayerData'")" ] || fail "--stage touched the stored progress"
+
+# Bad bot input: one line, exit 2.
+echo '[[0.1, 0.2], [0.3]]' >"$DIR/bad.json"
+for args in "--stroke nope" "--stroke-file $DIR/bad.json" "--stroke-file $DIR/missing.json" "--stage 0 --stroke line"; do
+  set +e
+  "$BIN" --headless $args >/dev/null 2>"$DIR/err"; rc=$?
+  set -e
+  [ $rc -eq 2 ] || fail "$args: exit $rc"
+  [ "$(wc -l <"$DIR/err")" -eq 1 ] || fail "$args: not one line: $(cat "$DIR/err")"
+done
+
+# A missing course template: an error naming it, exit 1.
+ASSETS="$(dirname "$BIN")/../../assets"
+[ -d "$ASSETS/Resources" ] || ASSETS="$(cd "$(dirname "$0")/../../assets" && pwd)"
+cp -r "$ASSETS" "$DIR/assets"
+rm "$DIR/assets/Resources/Prefabs/Game/Courses/Manual/Stage5.json"
+set +e
+"$BIN" --headless --assets "$DIR/assets" --stage 5 --stroke line >/dev/null 2>"$DIR/err"; rc=$?
+set -e
+[ $rc -eq 1 ] || fail "missing template: exit $rc"
+grep -q 'Prefabs/Game/Courses/Manual/Stage5' "$DIR/err" || fail "missing template not named"
 echo "cli ok"
