@@ -2,10 +2,12 @@
 
 #include "Scripts/CourseView.h"
 #include "Scripts/DrawView.h"
+#include "Scripts/GUI/GuiRegistration.h"
 #include "Scripts/GameView.h"
 #include "Scripts/ModelView.h"
 #include "Scripts/Main.h"
 #include "core/CoreRegistration.h"
+#include "panels/PanelRegistration.h"
 #include "engine/EngineRegistration.h"
 #include "engine/resources/ComponentRegistry.h"
 
@@ -15,6 +17,8 @@ void RegisterGameTypes() {
     done = true;
     engine::RegisterEngineTypes();
     Tessel::Core::RegisterCoreTypes();
+    Velkin::RegisterPanelTypes();
+    RegisterGuiScreens();
     auto& r = engine::ComponentRegistry::Instance();
     r.Register<Main>("Main");
     r.Register<GameView>("GameView").Method("ResetAll", &GameView::ResetAll);

@@ -1,6 +1,7 @@
 #include "Scripts/GameView.h"
 
 #include "Scripts/DrawView.h"
+#include "Scripts/GUI/UIMainGame.h"
 #include "Scripts/GUIName.h"
 #include "Scripts/ModelView.h"
 #include "engine/core/Time.h"
@@ -212,8 +213,8 @@ void GameView::StartGame() {
 void GameView::OnCollectCoin(engine::GameObject& coinObj) {
     SoundManager::PlayLocalSound("coin");
     coin.SetValue(coin.Value() + 1);
-    if (auto* panel = GUIManager::instance().GetGUI<Velkin::GUI::GUIBase>(GUIName::GUI_UIMainGameHandler))
-        (void)panel;  // the in-game panel shows the count once the panels exist
+    // The in-game panel was shown when this view was made; it is missing only when its template is broken.
+    if (auto* panel = GUIManager::instance().GetGUI<UIMainGame>(GUIName::GUI_UIMainGameHandler)) panel->UpdateCoin(coin.Value());
     engine::Destroy(coinObj);
 }
 

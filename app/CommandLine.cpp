@@ -31,6 +31,8 @@ const char* CommandLine::Usage() {
            "                        square, triangle, zigzag, wave, L, U, diagonal, dot)\n"
            "  --stroke-file F       the bot draws the points of F, a JSON array of [x, y] in 0..1\n"
            "  --stage N             with the bot: play stage N on the test store (progress untouched)\n"
+           "  --attempts K          with the bot: play K attempts in a row, pressing the result panel's\n"
+           "                        button between them; one line per attempt\n"
            "  --check-levels A-B    play stages A to B with every shape and print who wins\n"
            "  --help                show this text\n";
 }
@@ -84,6 +86,14 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
                 return std::nullopt;
             }
             cl.stage = static_cast<int>(n);
+        } else if (arg == "--attempts") {
+            if (!value(text)) return std::nullopt;
+            long long n = 0;
+            if (!ParseInt(text, 1, 1000000, n)) {
+                error = "tumbleline: --attempts takes a number of attempts of 1 or more, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            cl.attempts = static_cast<int>(n);
         } else if (arg == "--check-levels") {
             if (!value(text)) return std::nullopt;
             size_t dash = text.find('-');
@@ -112,6 +122,10 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
     }
     if (!cl.stroke.empty() && !cl.strokeFile.empty()) {
         error = "tumbleline: give either --stroke or --stroke-file, not both";
+        return std::nullopt;
+    }
+    if (cl.attempts > 1 && cl.stroke.empty() && cl.strokeFile.empty()) {
+        error = "tumbleline: --attempts needs --stroke or --stroke-file (the bot plays them)";
         return std::nullopt;
     }
     if (cl.stage && cl.stroke.empty() && cl.strokeFile.empty()) {

@@ -15,6 +15,7 @@
 #include "engine/resources/SceneTemplate.h"
 #include "scenario/AttemptRunner.h"
 #include "scenario/LevelChecker.h"
+#include "scenario/PanelBot.h"
 #include "scenario/StrokeShapes.h"
 
 #include <fstream>
@@ -129,14 +130,18 @@ int main(int argc, char** argv) {
         std::optional<int> stage;
         if (cl->stage > 0) stage = cl->stage;
         std::string why;
-        auto result = scenario::AttemptRunner::Play(app, *stroke, stage, why);
+        bool ok = scenario::PanelBot::PlayAttempts(app, *stroke, stage, cl->attempts,
+                                                   [](const scenario::AttemptResult& r) {
+                                                       std::fflush(stderr);
+                                                       std::printf("%s\n", r.Line().c_str());
+                                                       std::fflush(stdout);
+                                                   },
+                                                   why);
         app.GetRuntime().Shutdown();
-        if (!result) {
+        if (!ok) {
             std::fprintf(stderr, "tumbleline: %s\n", why.c_str());
             return 1;
         }
-        std::fflush(stderr);
-        std::printf("%s\n", result->Line().c_str());
         return 0;
     }
     return app.Run([](engine::Scene& scene) { engine::LoadSceneTemplate(scene, "Scenes/Start"); });

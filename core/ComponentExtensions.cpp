@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/data/Log.h"
+#include "engine/render/LayerMask.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace {
 
@@ -57,8 +60,31 @@ void ComponentExtensions::SetLayer(const engine::Component& component, int layer
         if (!Contains(ignoreLayers, o->Layer())) o->SetLayer(layer);
 }
 
+void ComponentExtensions::SetLayer(const engine::Component& component, const std::string& layerName, bool includeInactive,
+                                   const std::vector<std::string>& ignoreLayerName) {
+    int layer = engine::LayerMask::NameToLayer(layerName);
+    if (layer < 0) {
+        engine::Log::Error("SetLayer: there is no layer named \"", layerName, "\"");
+        return;
+    }
+    for (engine::GameObject* o : Subtree(component, includeInactive))
+        if (!Contains(ignoreLayerName, engine::LayerMask::LayerToName(o->Layer()))) o->SetLayer(layer);
+}
+
 void ComponentExtensions::SetTag(const engine::Component& component, const std::string& tagName, bool includeInactive,
                                  const std::vector<std::string>& ignoreTagName) {
     for (engine::GameObject* o : Subtree(component, includeInactive))
         if (!Contains(ignoreTagName, o->Tag())) o->SetTag(tagName);
+}
+
+const std::vector<engine::ParticleSystem*>& ComponentExtensions::SetPause(
+    const std::vector<engine::ParticleSystem*>& particles, bool isPause) {
+    for (engine::ParticleSystem* system : particles) {
+        if (!system) continue;
+        if (isPause)
+            system->Pause(true);
+        else
+            system->Play(true);
+    }
+    return particles;
 }

@@ -4,12 +4,12 @@
 //   GameObject* eye = ComponentExtensions::FindDeep(*this, "Eye", false);
 //   for (auto& m : ComponentExtensions::FindMaterials(*this, true, false)) m->SetColor("_Color", red);
 //   ComponentExtensions::SetTag(*this, "Coin", true, {"Goal"});   // every object but those tagged "Goal"
-//   ComponentExtensions::SetLayer(*this, 5, true, {});
+//   ComponentExtensions::SetLayer(*this, "UI", true, {"Water"});
+//   ComponentExtensions::SetPause(confetti, true);                 // particle systems and their children
 //
 // The subtree is the component's object and all its descendants, depth first, a
 // parent before its children; inactive objects (and what is under them) are part of
-// it only with `includeInactive`. The engine numbers layers without names, so
-// SetLayer takes layer numbers.
+// it only with `includeInactive`. Layer names are those of engine::LayerMask.
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +17,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
+
+namespace engine {
+class ParticleSystem;
+}
 
 class ComponentExtensions {
 public:
@@ -27,10 +31,18 @@ public:
     /// renderer's own copy (made on first use).
     static std::vector<std::shared_ptr<engine::Material>> FindMaterials(const engine::Component& component,
                                                                         bool includeInactive, bool sharedMaterial);
-    /// Sets the layer of every object of the subtree whose layer is not in `ignoreLayers`.
+    /// Puts every object of the subtree whose layer's name is not in `ignoreLayerName` on
+    /// the layer named `layerName`. An unknown name logs an error and changes nothing.
+    static void SetLayer(const engine::Component& component, const std::string& layerName, bool includeInactive,
+                         const std::vector<std::string>& ignoreLayerName = {});
+    /// The same by layer number.
     static void SetLayer(const engine::Component& component, int layer, bool includeInactive,
                          const std::vector<int>& ignoreLayers = {});
     /// Sets the tag of every object of the subtree whose tag is not in `ignoreTagName`.
     static void SetTag(const engine::Component& component, const std::string& tagName, bool includeInactive,
                        const std::vector<std::string>& ignoreTagName = {});
+    /// Pauses (`isPause`) or plays every system of the list, each with its children;
+    /// null entries are skipped. Returns the list.
+    static const std::vector<engine::ParticleSystem*>& SetPause(const std::vector<engine::ParticleSystem*>& particles,
+                                                                bool isPause);
 };

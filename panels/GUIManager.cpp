@@ -1,34 +1,25 @@
 #include "panels/GUIManager.h"
 
-#include <memory>
+#include <stdexcept>
+
+#include "engine/core/GameObject.h"
+#include "engine/resources/Prefab.h"
+#include "engine/resources/Resources.h"
 
 namespace Velkin::GUI {
 
-namespace {
-std::unique_ptr<GUIManager> current;
-}
-
 GUIManager& GUIManager::instance() {
-    if (!current) current = std::make_unique<GUIManager>();
-    return *current;
+    if (auto* found = dynamic_cast<GUIManager*>(SingletonMono<GUIManagerBase>::instance())) return *found;
+    auto prefab = engine::Resources::Load<engine::Prefab>(TEMPLATE_PATH);
+    if (!prefab) throw std::runtime_error(std::string("GUIManager: no manager template at \"") + TEMPLATE_PATH + "\"");
+    // Awake of the copy registers it as the single manager inside this call.
+    engine::GameObject* copy = engine::Instantiate(prefab, nullptr);
+    GUIManager* manager = copy ? copy->GetComponent<GUIManager>() : nullptr;
+    if (!manager)
+        throw std::runtime_error(std::string("GUIManager: the template \"") + TEMPLATE_PATH + "\" has no GUIManager on its root");
+    return *manager;
 }
 
-void GUIManager::ShowGUI(int index, const GUIParameters&) {
-    calls.push_back("show " + std::to_string(index));
-    if (index >= 0 && index < static_cast<int>(shown.size())) shown[static_cast<size_t>(index)] = true;
-}
-
-void GUIManager::HideGUI(int index, const GUIParameters&) {
-    calls.push_back("hide " + std::to_string(index));
-    if (index >= 0 && index < static_cast<int>(shown.size())) shown[static_cast<size_t>(index)] = false;
-}
-
-GUIBase* GUIManager::GetGUIBase(int) { return nullptr; }
-
-bool GUIManager::IsShowed(int index) const {
-    return index >= 0 && index < static_cast<int>(shown.size()) && shown[static_cast<size_t>(index)];
-}
-
-void GUIManager::ResetForTests() { current.reset(); }
+void GUIManager::ResetForTests() { SingletonMono<GUIManagerBase>::ResetForTests(); }
 
 } // namespace Velkin::GUI

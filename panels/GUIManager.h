@@ -1,40 +1,25 @@
 #pragma once
-// The panel manager, reduced to the calls that the game's boot and run loop make:
-// it records which panels were asked to show or hide. The full manager with its
-// handlers, templates and transitions replaces this.
-#include <any>
-#include <string>
-#include <vector>
+// GUIManager: the game's panel manager (see GUIManagerBase for the calls).
+//
+//   Velkin::GUI::GUIManager::instance().ShowGUI(GUIName::GUI_UIMainGameHandler, {});
+//
+// instance() returns the manager of the scene; on first use it instantiates the
+// template "Prefabs/GUI/GuiManager", whose manager registers itself as the single
+// instance and survives scene loads. A second manager placed in the scene removes
+// itself when it wakes.
+#include "panels/GUIManagerBase.h"
 
 namespace Velkin::GUI {
 
-using GUIParameters = std::vector<std::any>;
-
-class GUIBase {
+class GUIManager : public GUIManagerBase {
 public:
-    virtual ~GUIBase() = default;
-};
+    static inline const char* TEMPLATE_PATH = "Prefabs/GUI/GuiManager";
 
-class GUIManager {
-public:
-    /// The one manager of the running game (made on first use).
+    /// The manager, made from its template when there is none. Throws std::runtime_error
+    /// (naming the path) when the template is missing or has no GUIManager on its root.
     static GUIManager& instance();
-
-    void ShowGUI(int index, const GUIParameters& parameter);
-    void HideGUI(int index, const GUIParameters& parameter);
-    /// The panel content at `index`, or null when that panel has not been made.
-    template <class T> T* GetGUI(int index) { return dynamic_cast<T*>(GetGUIBase(index)); }
-    GUIBase* GetGUIBase(int index);
-
-    bool IsShowed(int index) const;
-    /// "show 1", "hide 0", ... in call order.
-    const std::vector<std::string>& Calls() const { return calls; }
-
+    /// Forgets the registered manager (tests build a fresh world each time).
     static void ResetForTests();
-
-private:
-    std::vector<std::string> calls;
-    std::vector<bool> shown = std::vector<bool>(4, false);
 };
 
 } // namespace Velkin::GUI

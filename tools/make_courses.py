@@ -139,7 +139,11 @@ def main():
         "components": [{"type": "SphereCollider", "radius": 0.45, "isTrigger": True}],
         "children": [{"name": "Disc", "transform": {"rotation": [90, 0, 0], "scale": [0.6, 0.12, 0.6]},
                       "components": [{"type": "MeshFilter", "primitive": "Cylinder", "primitiveSize": [1, 1, 1]},
-                                     {"type": "MeshRenderer", "material": {"asset": "Materials/Coin"}}]}]})
+                                     {"type": "MeshRenderer", "material": {"asset": "Materials/Coin"}}]},
+                     # A raised, lighter face inside the rim: reads as a coin from afar.
+                     {"name": "Face", "transform": {"rotation": [90, 0, 0], "scale": [0.44, 0.14, 0.44]},
+                      "components": [{"type": "MeshFilter", "primitive": "Cylinder", "primitiveSize": [1, 1, 1]},
+                                     {"type": "MeshRenderer", "material": {"asset": "Materials/CoinFace"}}]}]})
     for pid, node in PIECES.items():
         write(os.path.join(ROOT, "Dynamic", "CourseView_%d.json" % pid), node)
     for stage, kinds in STAGES.items():

@@ -7,6 +7,8 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/resources/Fields.h"
 
 namespace engine {
@@ -40,8 +42,20 @@ void Camera::SetTargetSize(int width, int height) {
 
 void Camera::ClearTargetSize() { targetWidth = targetHeight = 0; }
 
-int Camera::PixelWidth() const { return HasTargetSize() ? targetWidth : Screen::Width(); }
-int Camera::PixelHeight() const { return HasTargetSize() ? targetHeight : Screen::Height(); }
+int Camera::PixelWidth() const {
+    if (targetTexture) return targetTexture->Width();
+    return HasTargetSize() ? targetWidth : Screen::Width();
+}
+int Camera::PixelHeight() const {
+    if (targetTexture) return targetTexture->Height();
+    return HasTargetSize() ? targetHeight : Screen::Height();
+}
+
+void Camera::SetTargetTexture(std::shared_ptr<RenderTexture> texture) { targetTexture = std::move(texture); }
+
+void Camera::Render() {
+    if (RenderPipeline* pipeline = RenderPipeline::Current()) pipeline->RenderCameraNow(*this);
+}
 float Camera::Aspect() const { return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight()); }
 
 glm::mat4 Camera::ProjectionMatrix() const {
@@ -117,6 +131,7 @@ void Camera::Reflect(FieldVisitor& v) {
     v("clearFlags", clearFlags);
     v("backgroundColor", backgroundColor);
     v("cullingMask", cullingMask);
+    v("depthTextureMode", depthTextureMode);
 }
 
 } // namespace engine

@@ -20,6 +20,7 @@
 //
 //   glm::vec3 world = uiCamera.ScreenToWorldPoint({pointer.x, pointer.y, 5});  // 5 units in front
 //   glm::vec3 screen = camera.WorldToScreenPoint(world);                       // and back
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -32,6 +33,18 @@ namespace engine {
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
+/// Extra textures a camera renders (flags): Depth makes its depth readable by the
+/// full-screen passes after it ("_CameraDepthTexture").
+enum class DepthTextureMode { None = 0, Depth = 1, DepthNormals = 2, MotionVectors = 4 };
+constexpr DepthTextureMode operator|(DepthTextureMode a, DepthTextureMode b) {
+    return static_cast<DepthTextureMode>(static_cast<int>(a) | static_cast<int>(b));
+}
+constexpr bool HasFlag(DepthTextureMode modes, DepthTextureMode flag) {
+    return (static_cast<int>(modes) & static_cast<int>(flag)) != 0;
+}
+
+class RenderTexture;
+
 class Camera : public Behaviour {
 public:
     float fieldOfView = 60.0f;  ///< vertical, degrees
@@ -42,7 +55,8 @@ public:
     float depth = 0.0f;             ///< drawing order: lower first
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
-    int cullingMask = -1;
+    int cullingMask = -1;  ///< bit i: draws objects on layer i
+    DepthTextureMode depthTextureMode = DepthTextureMode::None;
 
     /// The first enabled camera tagged "MainCamera", else the first enabled camera.
     static Camera* Main();
@@ -50,6 +64,12 @@ public:
     static std::vector<Camera*> AllCameras();
 
     // --- Target ------------------------------------------------------------
+    /// Draws into `texture` (null: the screen); the target size follows it.
+    void SetTargetTexture(std::shared_ptr<RenderTexture> texture);
+    const std::shared_ptr<RenderTexture>& TargetTexture() const { return targetTexture; }
+    /// Renders this camera once, now, into its target (even while disabled); does
+    /// nothing when no renderer is installed.
+    void Render();
     /// Renders into a target of this many pixels (a render texture) instead of the screen.
     void SetTargetSize(int width, int height);
     void ClearTargetSize();
@@ -88,6 +108,7 @@ private:
     float HalfHeightAt(float distance) const;
 
     int targetWidth = 0, targetHeight = 0;
+    std::shared_ptr<RenderTexture> targetTexture;
 };
 
 } // namespace engine

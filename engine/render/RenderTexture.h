@@ -25,8 +25,9 @@ public:
     RenderTexture(const RenderTexture&) = delete;
     RenderTexture& operator=(const RenderTexture&) = delete;
 
-    int Width() const { return width; }
-    int Height() const { return height; }
+    /// Pixels (the Screen's for the screen stand-in).
+    int Width() const;
+    int Height() const;
     int DepthBits() const { return depthBits; }
     /// Changes the size; the GPU storage is remade on next use.
     void SetSize(int width, int height);

@@ -21,6 +21,8 @@ struct SocialState {
     std::optional<SocialLoginResult> nextLogin;
     std::optional<ShareResult> nextShare;
     int postCount = 0;
+    std::function<void(bool)> onHide;
+    std::optional<SocialAccessToken> accessToken;
     std::vector<std::string> calls;
     std::deque<std::function<void()>> pending;
     SdkEventLog eventLog;
@@ -71,9 +73,21 @@ template <class F, class... Args> void RunCallback(const char* what, const F& ca
     }
 }
 
+// A dialog of the SDK opens over the game (false) or closes (true). Runs on a copy:
+// the callback may replace itself.
+void SetGameShown(bool isGameShown) {
+    auto onHide = State().onHide;
+    RunCallback("on-hide", onHide, isGameShown);
+}
+
 } // namespace
 
 bool SocialSdk::IsInitialized() { return State().isInitialized; }
+
+void SocialSdk::Init(std::function<void()> onInitComplete, std::function<void(bool isGameShown)> onHide) {
+    State().onHide = std::move(onHide);
+    Init(std::move(onInitComplete));
+}
 
 void SocialSdk::Init(std::function<void()> onInitComplete) {
     SocialState& state = State();
@@ -116,24 +130,39 @@ void SocialSdk::Login(const std::vector<std::string>& permissions,
         result.userId = "local-player";
         result.grantedPermissions = permissions;
     }
-    state.pending.push_back([result = std::move(result), onComplete = std::move(onComplete)] {
+    bool opensDialog = state.isInitialized;
+    if (opensDialog) SetGameShown(false);
+    state.pending.push_back([opensDialog, result = std::move(result), onComplete = std::move(onComplete)] {
         Json done = Event("login_result");
         done["status"] = LoginStatusName(result.status);
         if (result.status == SocialLoginStatus::Granted) {
             done["user_id"] = result.userId;
             done["granted_permissions"] = result.grantedPermissions;
+            State().accessToken = SocialAccessToken{result.userId, result.grantedPermissions};
         }
         if (!result.error.empty()) done["error"] = result.error;
         Record(done);
+        if (opensDialog) SetGameShown(true);
         RunCallback("login", onComplete, result);
     });
 }
 
+bool SocialSdk::IsLoggedIn() { return State().accessToken.has_value(); }
+
+std::optional<SocialAccessToken> SocialSdk::CurrentAccessToken() { return State().accessToken; }
+
 void SocialSdk::ShareLink(const std::string& url, std::function<void(const ShareResult&)> onComplete) {
+    ShareLink(ShareLinkContent{url, "", "", ""}, std::move(onComplete));
+}
+
+void SocialSdk::ShareLink(const ShareLinkContent& content, std::function<void(const ShareResult&)> onComplete) {
     SocialState& state = State();
-    state.calls.push_back("ShareLink " + url);
+    state.calls.push_back("ShareLink " + content.contentUrl);
     Json event = Event("share_link");
-    event["url"] = url;
+    event["url"] = content.contentUrl;
+    if (!content.contentTitle.empty()) event["title"] = content.contentTitle;
+    if (!content.contentDescription.empty()) event["description"] = content.contentDescription;
+    if (!content.photoUrl.empty()) event["photo_url"] = content.photoUrl;
     Record(event);
 
     ShareResult result;
@@ -146,12 +175,15 @@ void SocialSdk::ShareLink(const std::string& url, std::function<void(const Share
     } else {
         result.postId = "local-post-" + std::to_string(++state.postCount);
     }
-    state.pending.push_back([result = std::move(result), onComplete = std::move(onComplete)] {
+    bool opensDialog = state.isInitialized;
+    if (opensDialog) SetGameShown(false);
+    state.pending.push_back([opensDialog, result = std::move(result), onComplete = std::move(onComplete)] {
         Json done = Event("share_result");
         done["status"] = ShareStatusName(result.status);
         if (!result.postId.empty()) done["post_id"] = result.postId;
         if (!result.error.empty()) done["error"] = result.error;
         Record(done);
+        if (opensDialog) SetGameShown(true);
         RunCallback("share", onComplete, result);
     });
 }

@@ -3,9 +3,14 @@
 #include <algorithm>
 
 #include "GameFixture.h"
+#include "Scripts/GUIName.h"
 #include "Scripts/GameCheck.h"
 #include "Scripts/GameView.h"
 #include "Scripts/TestPlayerDataManager.h"
+#include "core/sound/SoundManager.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/data/PreferenceStore.h"
 #include "engine/sdk/AnalyticsSdk.h"
 #include "engine/sdk/SocialSdk.h"
@@ -16,6 +21,12 @@ using engine::PreferenceStore;
 namespace {
 
 int CountGameViews(engine::Scene& scene) { return static_cast<int>(scene.FindObjectsOfType<GameView>(true).size()); }
+
+// Every clip that reached the audio device ("play bgm2"): the null backend records them.
+std::vector<std::string> DevicePlays() {
+    auto* device = dynamic_cast<engine::NullAudioDevice*>(engine::AudioDevice::Current().get());
+    return device ? device->Record() : std::vector<std::string>{};
+}
 
 int Count(const std::vector<std::string>& list, const std::string& prefix) {
     return static_cast<int>(std::count_if(list.begin(), list.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
@@ -30,14 +41,28 @@ TEST_F(GameFixture, FirstLaunchStoresAFreshRecordAndPlaysStageOne) {
     ASSERT_TRUE(view->Context());
     EXPECT_EQ(view->Context()->stage(), 1);
     EXPECT_EQ(CountGameViews(Scene()), 1);
-    // The boot shows the in-game panel and hides the other three, after the view's own show.
-    auto& calls = Velkin::GUI::GUIManager::instance().Calls();
-    EXPECT_EQ(calls, (std::vector<std::string>{"show 1", "show 1", "hide 0", "hide 2", "hide 3"}));
-    // One music track of the three, after stopping what played.
-    auto& sounds = Tessel::Core::Sound::SoundManager::Calls();
-    ASSERT_EQ(sounds.size(), 2u);
-    EXPECT_EQ(sounds[0], "stop music");
-    EXPECT_TRUE(sounds[1] == "music bgm1" || sounds[1] == "music bgm2" || sounds[1] == "music bgm3") << sounds[1];
+    // The in-game panel is made and shown; the boot's hides of the other three find them unmade.
+    using Velkin::GUI::GUIStatus;
+    auto& gui = Velkin::GUI::GUIManager::instance();
+    auto* inGame = gui.GetHandler<Velkin::GUI::GUIHandlerBase>(GUIName::GUI_UIMainGameHandler);
+    ASSERT_NE(inGame, nullptr);
+    EXPECT_TRUE(inGame->status == GUIStatus::Showing || inGame->status == GUIStatus::Showed);
+    EXPECT_TRUE(inGame->guiObject && inGame->guiObject->ActiveSelf());
+    for (int index : {GUIName::GUI_UIMainMenuHandler, GUIName::GUI_UIWinHandler, GUIName::GUI_UIFailHandler}) {
+        auto* other = gui.GetHandler<Velkin::GUI::GUIHandlerBase>(index);
+        ASSERT_NE(other, nullptr) << index;
+        EXPECT_EQ(other->status, GUIStatus::Invalid) << index;
+        EXPECT_FALSE(other->guiObject) << index;
+    }
+    // One music track of the three, and it is the current music.
+    using Tessel::Core::Sound::SoundManager;
+    auto plays = DevicePlays();
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_TRUE(plays[0] == "play bgm1" || plays[0] == "play bgm2" || plays[0] == "play bgm3") << plays[0];
+    auto* music = SoundManager::GetAudio(SoundManager::CurrentMusicID());
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ("play " + music->Clip()->Name(), plays[0]);
+    EXPECT_TRUE(music->IsPlaying());
     EXPECT_EQ(engine::AnalyticsSdk::Events(),
               (std::vector<std::string>{R"({"sdk":"analytics","event":"progression","status":"start","level":"1"})"}));
 }
@@ -69,7 +94,7 @@ TEST_F(GameFixture, ResetCreatesExactlyOneNewViewInTheSameFrameAndTheOldOneLasts
     EXPECT_FALSE(oldObject);
     EXPECT_EQ(CountGameViews(Scene()), 1);
     EXPECT_EQ(second->Context()->stage(), 1);
-    EXPECT_EQ(Count(Tessel::Core::Sound::SoundManager::Calls(), "music bgm"), 2) << "each attempt draws its track";
+    EXPECT_EQ(Count(DevicePlays(), "play bgm"), 2) << "each attempt draws its track";
 }
 
 TEST_F(GameFixture, DebugStageIsPlayedByEveryViewTheBootCreates) {

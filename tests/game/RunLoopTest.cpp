@@ -183,6 +183,7 @@ TEST_F(RunLoopTest, WinAdvancesAndSavesTheStageAndReportsTheOldOne) {
     EXPECT_NE(std::find(events.begin(), events.end(),
                         R"({"sdk":"analytics","event":"progression","status":"complete","level":"12"})"),
               events.end());
+    Frames(30);  // the win panel animates in
     EXPECT_TRUE(Velkin::GUI::GUIManager::instance().IsShowed(2));
 }
 
@@ -197,6 +198,7 @@ TEST_F(RunLoopTest, FailSavesNothingAndShowsTheFailPanel) {
     EXPECT_TRUE(view.isEndGame);
     EXPECT_EQ(engine::PreferenceStore::Current().GetString("PlayerData").value_or(""),
               R"({"currentStage":12,"numberOfCoins":3})");
+    Frames(30);  // the fail panel slides in
     EXPECT_TRUE(Velkin::GUI::GUIManager::instance().IsShowed(3));
     Frames(3);
     EXPECT_TRUE(view.isEndGame) << "an ended attempt stays ended";

@@ -147,6 +147,64 @@ TEST_F(SocialSdkTest, AppendsEveryEventToTheEventFile) {
               "\n");
 }
 
+TEST_F(SocialSdkTest, DialogsHideTheGameFromTheCallToTheResult) {
+    std::vector<std::string> seen;
+    SocialSdk::Init(nullptr, [&](bool isGameShown) { seen.push_back(isGameShown ? "shown" : "hidden"); });
+    SocialSdk::Login({"email"}, [&](const SocialLoginResult&) { seen.push_back("login result"); });
+    SocialSdk::Update();
+    EXPECT_EQ(seen, std::vector<std::string>{"login result"}) << "no dialog opens before the SDK is initialised";
+    seen.clear();
+
+    SocialSdk::Login({"email"}, [&](const SocialLoginResult&) { seen.push_back("login result"); });
+    EXPECT_EQ(seen, std::vector<std::string>{"hidden"});
+    SocialSdk::Update();
+    SocialSdk::SetNextShareResult({ShareStatus::Cancelled, "", ""});
+    SocialSdk::ShareLink("https://example.com", [&](const ShareResult&) { seen.push_back("share result"); });
+    SocialSdk::Update();
+    EXPECT_EQ(seen, (std::vector<std::string>{"hidden", "shown", "login result", "hidden", "shown", "share result"}));
+}
+
+TEST_F(SocialSdkTest, AGrantedLoginKeepsItsTokenAndOthersLeaveIt) {
+    Initialize();
+    EXPECT_FALSE(SocialSdk::IsLoggedIn());
+    EXPECT_FALSE(SocialSdk::CurrentAccessToken());
+    SocialSdk::SetNextLoginResult({SocialLoginStatus::Cancelled, "", {}, ""});
+    SocialSdk::Login({"public_profile"}, nullptr);
+    SocialSdk::Update();
+    EXPECT_FALSE(SocialSdk::IsLoggedIn());
+
+    SocialSdk::SetNextLoginResult({SocialLoginStatus::Granted, "u-9", {"email", "public_profile"}, ""});
+    bool loggedInAtResult = false;
+    SocialSdk::Login({"public_profile", "email"}, [&](const SocialLoginResult&) { loggedInAtResult = SocialSdk::IsLoggedIn(); });
+    SocialSdk::Update();
+    EXPECT_TRUE(loggedInAtResult) << "the token is there when the result arrives";
+    ASSERT_TRUE(SocialSdk::CurrentAccessToken());
+    EXPECT_EQ(SocialSdk::CurrentAccessToken()->userId, "u-9");
+    EXPECT_EQ(SocialSdk::CurrentAccessToken()->permissions, (std::vector<std::string>{"email", "public_profile"}));
+
+    SocialSdk::SetNextLoginResult({SocialLoginStatus::Failed, "", {}, "offline"});
+    SocialSdk::Login({"public_profile"}, nullptr);
+    SocialSdk::Update();
+    EXPECT_EQ(SocialSdk::CurrentAccessToken()->userId, "u-9");
+    SocialSdk::ResetForTests();
+    EXPECT_FALSE(SocialSdk::IsLoggedIn());
+}
+
+TEST_F(SocialSdkTest, SharedContentIsRecordedWithTheFieldsThatAreSet) {
+    testing::ScratchDirectory scratch;
+    Initialize();
+    SocialSdk::SetEventLogDirectory(scratch.Path());
+    SocialSdk::ShareLink(ShareLinkContent{"https://example.com/a", "", "", ""}, nullptr);
+    SocialSdk::ShareLink(ShareLinkContent{"https://example.com/b", "Title", "", "https://example.com/p.png"}, nullptr);
+    EXPECT_EQ(SocialSdk::Calls().back(), "ShareLink https://example.com/b");
+    EXPECT_EQ(testing::ReadFile(scratch / SdkEventLog::FILE_NAME),
+              R"({"sdk":"social","event":"share_link","url":"https://example.com/a"})"
+              "\n"
+              R"({"sdk":"social","event":"share_link","url":"https://example.com/b","title":"Title",)"
+              R"("photo_url":"https://example.com/p.png"})"
+              "\n");
+}
+
 TEST_F(SocialSdkTest, AnUnwritableEventFileIsReportedOnce) {
     testing::ScratchDirectory scratch;
     testing::WriteFile(scratch / "file", "x");

@@ -1,0 +1,21 @@
+#include "Scripts/GUI/GameScreenView.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/resources/Fields.h"
+#include "engine/rx/AddTo.h"
+#include "engine/ui/Text.h"
+
+void GameScreenView::UpdateCoin(engine::rx::ReactiveProperty<int>& coin) {
+    engine::Ref<engine::Text> label = textCoin;
+    engine::rx::AddTo(coin.Subscribe([label](const int& value) {
+        if (label) label->SetText("x" + std::to_string(value));
+    }),
+                      engine::Ref<engine::GameObject>(&GetGameObject()));
+}
+
+void GameScreenView::Reflect(engine::FieldVisitor& v) {
+    AbstractView::Reflect(v);
+    v("textCoin", textCoin);
+}

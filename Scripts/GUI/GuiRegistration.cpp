@@ -1,0 +1,34 @@
+#include "Scripts/GUI/GuiRegistration.h"
+
+#include "Scripts/GUI/GameScreenView.h"
+#include "Scripts/GUI/StageLabel.h"
+#include "Scripts/GUI/UIFail.h"
+#include "Scripts/GUI/UIFailHandler.h"
+#include "Scripts/GUI/UIMainGame.h"
+#include "Scripts/GUI/UIMainGameHandler.h"
+#include "Scripts/GUI/UIMainMenu.h"
+#include "Scripts/GUI/UIMainMenuHandler.h"
+#include "Scripts/GUI/UIWin.h"
+#include "Scripts/GUI/UIWinHandler.h"
+#include "Scripts/TutorialHint.h"
+#include "engine/resources/ComponentRegistry.h"
+#include "panels/PanelRegistration.h"
+
+void RegisterGuiScreens() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Velkin::RegisterPanelTypes();
+    auto& r = engine::ComponentRegistry::Instance();
+    r.Register<UIMainMenuHandler>("UIMainMenuHandler");
+    r.Register<UIMainGameHandler>("UIMainGameHandler");
+    r.Register<UIWinHandler>("UIWinHandler");
+    r.Register<UIFailHandler>("UIFailHandler");
+    r.Register<UIMainMenu>("UIMainMenu").Method("OnClickPlayBtn", &UIMainMenu::OnClickPlayBtn);
+    r.Register<UIMainGame>("UIMainGame").Method("OnClickResetAll", &UIMainGame::OnClickResetAll);
+    r.Register<UIWin>("UIWin").Method("OnClickNextBtn", &UIWin::OnClickNextBtn);
+    r.Register<UIFail>("UIFail").Method("OnClickNextBtn", &UIFail::OnClickNextBtn);
+    r.Register<StageLabel>("StageLabel");
+    r.Register<GameScreenView>("GameScreenView");
+    r.Register<TutorialHint>("TutorialHint");
+}

@@ -1,0 +1,37 @@
+#pragma once
+// StageLabel: writes the stage of the current game view into a text,
+// prefix + number + suffix ("STAGE 12"). Panels carry it beside their content.
+//
+//   {"type": "StageLabel", "text": {"ref": "Stage/Label", "component": "Text"}, "prefix": "STAGE "}
+//
+// With isLiveUpdate it follows GameView::Instance() every frame; without, it reads
+// the stage only when its object is enabled (a result panel keeps the stage it was
+// shown for while the next attempt starts behind it). Without a game view the
+// text is left as it is.
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Text;
+}
+
+class StageLabel : public engine::Behaviour {
+public:
+    engine::Ref<engine::Text> text;
+    std::string prefix = "STAGE ";
+    std::string suffix;
+    bool isLiveUpdate = true;
+
+    /// Writes the current view's stage now.
+    void Refresh();
+
+    void Reflect(engine::FieldVisitor& visitor) override;
+
+protected:
+    void OnEnable() override { Refresh(); }
+    void Update() override {
+        if (isLiveUpdate) Refresh();
+    }
+};

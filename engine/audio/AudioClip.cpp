@@ -1,0 +1,51 @@
+#include "engine/audio/AudioClip.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "engine/audio/WavFile.h"
+#include "engine/data/Log.h"
+#include "engine/resources/Resources.h"
+
+namespace engine {
+
+std::shared_ptr<AudioClip> AudioClip::FromPcm16(std::string name, int frequency, int channels,
+                                                std::vector<std::int16_t> samples) {
+    auto clip = std::shared_ptr<AudioClip>(new AudioClip());
+    clip->name = std::move(name);
+    clip->frequency = frequency;
+    clip->channels = channels;
+    clip->samples = std::move(samples);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadFromResources(const std::string& path) {
+    auto file = Resources::Resolve(path, ".wav");
+    if (!file) return nullptr;
+    std::error_code ec;
+    if (!std::filesystem::exists(*file, ec)) return nullptr;
+    std::string shown = path + ".wav";
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) {
+        Log::Error(shown, ": cannot read the clip file");
+        return nullptr;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        Log::Error(shown, ": cannot read the clip file");
+        return nullptr;
+    }
+    std::string why;
+    auto pcm = DecodeWav(bytes, why);
+    if (!pcm) {
+        Log::Error(shown, ": ", why);
+        return nullptr;
+    }
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    auto clip = FromPcm16(name, pcm->sampleRate, pcm->channels, std::move(pcm->samples));
+    clip->SetResourcePath(path);
+    return clip;
+}
+
+} // namespace engine

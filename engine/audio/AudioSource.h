@@ -1,0 +1,138 @@
+#pragma once
+// AudioSource: plays one clip from its object's place in the scene.
+//
+//   auto* source = object.AddComponent<AudioSource>();
+//   source->SetClip(Resources::Load<AudioClip>("Sounds/coin"));
+//   source->SetVolume(0.8f);
+//   source->Play();                       // from the beginning
+//   if (!source->IsPlaying()) ...         // ended (not looping), stopped or paused
+//
+// Settings are stored with the clamps below and reach the sound at once. The
+// source owns one voice on the current audio device, made on the first Play and
+// released when the source is destroyed. In an object template the fields are
+// "clip" ({"asset": "Sounds/coin"}), "playOnAwake", "loop", "mute", "volume",
+// "priority", "pitch", "panStereo", "spatialBlend", "reverbZoneMix",
+// "dopplerLevel", "spread", "rolloffMode" (0 logarithmic, 1 linear, 2 custom),
+// "minDistance" and "maxDistance".
+//
+// Play on awake happens just before the source's first frame (so a component
+// woken beside it can still turn the flag off in its Awake), and only if nothing
+// has played, stopped or paused the source by then. A disabled source stops.
+// Priority, reverb zone mix, doppler level and spread are kept as settings; the
+// mixer does not use them (no voice stealing, reverb zones or doppler shift).
+#include <memory>
+
+#include "engine/audio/AudioMix.h"
+#include "engine/core/Behaviour.h"
+
+namespace engine {
+
+class AudioClip;
+class AudioDevice;
+
+class AudioSource : public Behaviour {
+public:
+    AudioSource() = default;
+    ~AudioSource() override;
+
+    const std::shared_ptr<AudioClip>& Clip() const { return clip; }
+    /// Stops the source.
+    void SetClip(std::shared_ptr<AudioClip> value);
+    bool PlayOnAwake() const { return playOnAwake; }
+    void SetPlayOnAwake(bool value) { playOnAwake = value; }
+    bool Loop() const { return loop; }
+    void SetLoop(bool value);
+    bool Mute() const { return mute; }
+    void SetMute(bool value);
+    /// 0..1.
+    float Volume() const { return volume; }
+    void SetVolume(float value);
+    /// 0 (highest) .. 256.
+    int Priority() const { return priority; }
+    void SetPriority(int value);
+    /// -3..3; negative values play forwards at their magnitude.
+    float Pitch() const { return pitch; }
+    void SetPitch(float value);
+    /// -1 (left) .. 1 (right).
+    float PanStereo() const { return panStereo; }
+    void SetPanStereo(float value);
+    /// 0 (2D) .. 1 (3D).
+    float SpatialBlend() const { return spatialBlend; }
+    void SetSpatialBlend(float value);
+    /// 0..1.1.
+    float ReverbZoneMix() const { return reverbZoneMix; }
+    void SetReverbZoneMix(float value);
+    /// 0..5.
+    float DopplerLevel() const { return dopplerLevel; }
+    void SetDopplerLevel(float value);
+    /// Degrees, 0..360.
+    float Spread() const { return spread; }
+    void SetSpread(float value);
+    AudioRolloffMode RolloffMode() const { return rolloffMode; }
+    void SetRolloffMode(AudioRolloffMode value);
+    /// World units, at least 0.
+    float MinDistance() const { return minDistance; }
+    void SetMinDistance(float value);
+    /// World units, at least 0.01.
+    float MaxDistance() const { return maxDistance; }
+    void SetMaxDistance(float value);
+
+    /// From the beginning. A source that is not active and enabled does not play (a warning says so).
+    void Play();
+    void Stop();
+    void Pause();
+    /// Continues a paused source; does nothing otherwise.
+    void UnPause();
+    /// Playing and not paused; false once a clip that does not loop has ended.
+    bool IsPlaying() const;
+    /// Seconds into the clip.
+    double Time() const;
+
+    /// The mix the voice was last given (gain after mute and distance, pitch, direction).
+    VoiceMix CurrentMix() const;
+
+    void Reflect(FieldVisitor& visitor) override;
+
+    /// Recomputes the mix of every source with a voice and a spatial blend above 0
+    /// (their objects or the listener may have moved). AudioSystem calls it per frame.
+    static void RefreshSpatialVoices();
+    /// Sources that hold a voice now.
+    static int LiveVoiceCount();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDisable() override;
+
+private:
+    /// The voice on the current device, made (with every setting) if needed; 0 when none can be had.
+    int EnsureVoice();
+    void ReleaseVoice();
+    /// The voice, if it is on a device that still exists.
+    int LiveVoice(std::shared_ptr<AudioDevice>& outDevice) const;
+    void PushMix();
+    void ClampAll();
+
+    std::shared_ptr<AudioClip> clip;
+    bool playOnAwake = true;
+    bool loop = false;
+    bool mute = false;
+    float volume = 1.0f;
+    int priority = 128;
+    float pitch = 1.0f;
+    float panStereo = 0.0f;
+    float spatialBlend = 0.0f;
+    float reverbZoneMix = 1.0f;
+    float dopplerLevel = 1.0f;
+    float spread = 0.0f;
+    AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
+    float minDistance = 1.0f;
+    float maxDistance = 500.0f;
+
+    std::weak_ptr<AudioDevice> device;
+    int voice = 0;
+    bool isAutoPlayPending = true;
+    VoiceMix lastMix;
+};
+
+} // namespace engine

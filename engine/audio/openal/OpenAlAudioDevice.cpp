@@ -1,0 +1,391 @@
+#include "engine/audio/openal/OpenAlAudioDevice.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/WavFile.h"
+#include "engine/data/Log.h"
+
+namespace engine::openal {
+
+namespace {
+
+constexpr int RENDER_CHUNK_FRAMES = 4096;
+constexpr int RECORD_CHANNELS = 2;
+
+class OpenAlDevice final : public AudioDevice {
+public:
+    OpenAlDevice(ALCdevice* device, ALCcontext* context, std::string description)
+        : device(device), context(context), description(std::move(description)) {
+        Bind();
+        alDistanceModel(AL_NONE);  // attenuation arrives worked out in each VoiceMix
+        if (alcIsExtensionPresent(device, "ALC_SOFT_pause_device")) {
+            pauseDevice = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device, "alcDevicePauseSOFT"));
+            resumeDevice = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device, "alcDeviceResumeSOFT"));
+        }
+        ChooseResampler();
+    }
+
+    ~OpenAlDevice() override {
+        Bind();
+        for (auto& [id, v] : voices) alDeleteSources(1, &v.source);
+        voices.clear();
+        for (auto& [clip, b] : buffers) alDeleteBuffers(1, &b.buffer);
+        buffers.clear();
+        if (alcGetCurrentContext() == context) alcMakeContextCurrent(nullptr);
+        alcDestroyContext(context);
+        alcCloseDevice(device);
+        if (writer.IsOpen()) {
+            std::size_t frames = writer.FramesWritten();
+            if (writer.Close())
+                Log::Message("audio: recorded ", static_cast<double>(frames) / rate, " s to ", recordFile.string());
+            else
+                Log::Error("audio: writing the recording ", recordFile.string(), " failed");
+        }
+    }
+
+    bool StartRecording(const std::filesystem::path& file, int sampleRate, LPALCRENDERSAMPLESSOFT render,
+                        std::string& why) {
+        if (!writer.Open(file, sampleRate, RECORD_CHANNELS, why)) return false;
+        recordFile = file;
+        rate = sampleRate;
+        renderSamples = render;
+        return true;
+    }
+
+    std::string Describe() const override { return description; }
+
+    int CreateVoice() override {
+        Bind();
+        alGetError();
+        ALuint source = 0;
+        alGenSources(1, &source);
+        if (alGetError() != AL_NO_ERROR) {
+            if (!isOutOfSourcesReported) Log::Warning("audio: OpenAL has no more sources; further sounds are silent");
+            isOutOfSourcesReported = true;
+            return 0;
+        }
+        alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
+        alSource3f(source, AL_POSITION, 0.0f, 0.0f, -1.0f);
+        if (resampler >= 0) alSourcei(source, AL_SOURCE_RESAMPLER_SOFT, resampler);
+        int id = nextVoice++;
+        voices[id] = Voice{source, nullptr};
+        return id;
+    }
+
+    void DestroyVoice(int voice) override {
+        auto it = voices.find(voice);
+        if (it == voices.end()) return;
+        Bind();
+        alSourceStop(it->second.source);
+        alDeleteSources(1, &it->second.source);
+        pausedByDevice.erase(it->second.source);
+        voices.erase(it);
+    }
+
+    void SetClip(int voice, std::shared_ptr<const AudioClip> clip) override {
+        Voice* v = Get(voice);
+        if (!v) return;
+        Bind();
+        alSourceStop(v->source);
+        pausedByDevice.erase(v->source);
+        alSourcei(v->source, AL_BUFFER, 0);
+        v->clip = std::move(clip);
+        if (ALuint buffer = BufferOf(v->clip)) alSourcei(v->source, AL_BUFFER, static_cast<ALint>(buffer));
+    }
+
+    void SetLoop(int voice, bool loop) override {
+        if (Voice* v = Get(voice)) {
+            Bind();
+            alSourcei(v->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+        }
+    }
+
+    void SetMix(int voice, const VoiceMix& mix) override {
+        Voice* v = Get(voice);
+        if (!v) return;
+        Bind();
+        alSourcef(v->source, AL_GAIN, std::clamp(mix.gain, 0.0f, 1.0f));
+        alSourcef(v->source, AL_PITCH, mix.pitch);
+        // OpenAL looks down -z; listener space here has +z ahead.
+        alSource3f(v->source, AL_POSITION, mix.direction.x, mix.direction.y, -mix.direction.z);
+    }
+
+    void Play(int voice) override {
+        Voice* v = Get(voice);
+        if (!v) return;
+        Bind();
+        pausedByDevice.erase(v->source);
+        alSourceRewind(v->source);
+        if (v->clip && BufferOf(v->clip)) alSourcePlay(v->source);
+    }
+
+    void Stop(int voice) override {
+        if (Voice* v = Get(voice)) {
+            Bind();
+            pausedByDevice.erase(v->source);
+            alSourceStop(v->source);
+        }
+    }
+
+    void Pause(int voice) override {
+        Voice* v = Get(voice);
+        if (!v) return;
+        Bind();
+        if (pausedByDevice.erase(v->source)) {
+            // Paused with the device already: it stays paused when the device resumes.
+            return;
+        }
+        if (State(v->source) == AL_PLAYING) alSourcePause(v->source);
+    }
+
+    void Resume(int voice) override {
+        Voice* v = Get(voice);
+        if (!v) return;
+        Bind();
+        if (State(v->source) != AL_PAUSED) return;
+        if (isPaused && !pauseDevice) {
+            pausedByDevice.insert(v->source);  // continues when the device resumes
+            return;
+        }
+        alSourcePlay(v->source);
+    }
+
+    bool IsPlaying(int voice) const override {
+        const Voice* v = Find(voice);
+        if (!v) return false;
+        Bind();
+        return State(v->source) == AL_PLAYING || pausedByDevice.count(v->source) > 0;
+    }
+
+    double PlaybackSeconds(int voice) const override {
+        const Voice* v = Find(voice);
+        if (!v) return 0.0;
+        Bind();
+        ALfloat seconds = 0;
+        alGetSourcef(v->source, AL_SEC_OFFSET, &seconds);
+        return seconds;
+    }
+
+    int PlayingVoiceCount() const override {
+        int count = 0;
+        for (auto& [id, v] : voices) count += IsPlaying(id) ? 1 : 0;
+        return count;
+    }
+
+    void SetPaused(bool paused) override {
+        if (paused == isPaused) return;
+        isPaused = paused;
+        if (renderSamples) return;  // the loopback device simply renders silence while paused
+        Bind();
+        if (pauseDevice && resumeDevice) {
+            (paused ? pauseDevice : resumeDevice)(device);
+            return;
+        }
+        // Without the device pause extension: pause the playing sources and remember them.
+        if (paused) {
+            for (auto& [id, v] : voices)
+                if (State(v.source) == AL_PLAYING) {
+                    alSourcePause(v.source);
+                    pausedByDevice.insert(v.source);
+                }
+        } else {
+            for (ALuint source : pausedByDevice) alSourcePlay(source);
+            pausedByDevice.clear();
+        }
+    }
+
+    bool IsPaused() const override { return isPaused; }
+
+    void Advance(double seconds) override {
+        if (++advanceCount % 256 == 0) PurgeBuffers();
+        if (!renderSamples || !(seconds > 0)) return;
+        Bind();
+        recordedSeconds += seconds;
+        long long target = std::llround(recordedSeconds * rate);
+        std::vector<float> mixed(static_cast<std::size_t>(RENDER_CHUNK_FRAMES) * RECORD_CHANNELS);
+        std::vector<std::int16_t> pcm(mixed.size());
+        while (framesRendered < target) {
+            int count = static_cast<int>(std::min<long long>(target - framesRendered, RENDER_CHUNK_FRAMES));
+            std::size_t values = static_cast<std::size_t>(count) * RECORD_CHANNELS;
+            if (isPaused)
+                std::fill(mixed.begin(), mixed.begin() + static_cast<std::ptrdiff_t>(values), 0.0f);
+            else
+                renderSamples(device, mixed.data(), count);
+            // Rendered as float and converted here: no dither, so silence stays exactly 0.
+            for (std::size_t i = 0; i < values; ++i)
+                pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(mixed[i], -1.0f, 1.0f) * 32767.0f));
+            writer.Append(pcm.data(), static_cast<std::size_t>(count));
+            framesRendered += count;
+        }
+    }
+
+private:
+    struct Voice {
+        ALuint source = 0;
+        std::shared_ptr<const AudioClip> clip;
+    };
+    struct Buffer {
+        std::weak_ptr<const AudioClip> clip;
+        ALuint buffer = 0;
+    };
+
+    void Bind() const {
+        if (alcGetCurrentContext() != context) alcMakeContextCurrent(context);
+    }
+
+    /// The best sinc resampler on offer: our clips are 22,050 Hz, and the default
+    /// linear one leaves audible images above that when the output runs at 44.1 kHz.
+    void ChooseResampler() {
+        if (!alIsExtensionPresent("AL_SOFT_source_resampler")) return;
+        auto nameOf = reinterpret_cast<LPALGETSTRINGISOFT>(alGetProcAddress("alGetStringiSOFT"));
+        if (!nameOf) return;
+        ALint count = alGetInteger(AL_NUM_RESAMPLERS_SOFT);
+        for (ALint i = 0; i < count; ++i) {
+            const ALchar* name = nameOf(AL_RESAMPLER_NAME_SOFT, i);
+            if (name && std::string(name).find("Sinc") != std::string::npos) resampler = i;
+        }
+    }
+
+    static ALint State(ALuint source) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(source, AL_SOURCE_STATE, &state);
+        return state;
+    }
+
+    Voice* Get(int voice) {
+        auto it = voices.find(voice);
+        return it == voices.end() ? nullptr : &it->second;
+    }
+    const Voice* Find(int voice) const {
+        auto it = voices.find(voice);
+        return it == voices.end() ? nullptr : &it->second;
+    }
+
+    /// The clip's buffer, made on first use; 0 for no clip or an empty one.
+    ALuint BufferOf(const std::shared_ptr<const AudioClip>& clip) {
+        if (!clip || clip->Samples().empty()) return 0;
+        auto it = buffers.find(clip.get());
+        if (it != buffers.end()) {
+            if (it->second.clip.lock() == clip) return it->second.buffer;
+            alDeleteBuffers(1, &it->second.buffer);  // an earlier clip at the same address
+            buffers.erase(it);
+        }
+        alGetError();
+        ALuint buffer = 0;
+        alGenBuffers(1, &buffer);
+        ALenum format = clip->Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+        const auto& samples = clip->Samples();
+        alBufferData(buffer, format, samples.data(), static_cast<ALsizei>(samples.size() * sizeof(std::int16_t)),
+                     clip->Frequency());
+        if (alGetError() != AL_NO_ERROR) {
+            Log::Error("audio: OpenAL refused the clip \"", clip->Name(), "\"");
+            alDeleteBuffers(1, &buffer);
+            return 0;
+        }
+        buffers[clip.get()] = Buffer{clip, buffer};
+        return buffer;
+    }
+
+    /// Buffers of clips that no voice and nobody else holds any more.
+    void PurgeBuffers() {
+        Bind();
+        for (auto it = buffers.begin(); it != buffers.end();) {
+            if (it->second.clip.expired()) {
+                alDeleteBuffers(1, &it->second.buffer);
+                it = buffers.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    ALCdevice* device;
+    ALCcontext* context;
+    std::string description;
+    LPALCDEVICEPAUSESOFT pauseDevice = nullptr;
+    LPALCDEVICERESUMESOFT resumeDevice = nullptr;
+    std::map<int, Voice> voices;
+    std::unordered_map<const AudioClip*, Buffer> buffers;
+    std::set<ALuint> pausedByDevice;
+    int nextVoice = 1;
+    bool isPaused = false;
+    bool isOutOfSourcesReported = false;
+    ALint resampler = -1;  ///< -1: OpenAL's default
+    unsigned advanceCount = 0;
+
+    // Loopback recording.
+    LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+    WavWriter writer;
+    std::filesystem::path recordFile;
+    int rate = 0;
+    double recordedSeconds = 0;
+    long long framesRendered = 0;
+};
+
+} // namespace
+
+std::shared_ptr<AudioDevice> OpenDevice(std::string& why) {
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (!device) {
+        why = "OpenAL cannot open the default output device";
+        return nullptr;
+    }
+    ALCcontext* context = alcCreateContext(device, nullptr);
+    if (!context) {
+        alcCloseDevice(device);
+        why = "OpenAL cannot create a context on the default output device";
+        return nullptr;
+    }
+    const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
+    return std::make_shared<OpenAlDevice>(device, context, std::string("OpenAL: ") + (name ? name : "default output"));
+}
+
+std::shared_ptr<AudioDevice> OpenLoopback(const std::filesystem::path& wavFile, int sampleRate, std::string& why) {
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+        why = "this OpenAL has no loopback device";
+        return nullptr;
+    }
+    auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto isSupported =
+        reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    if (!openLoopback || !isSupported || !render) {
+        why = "this OpenAL has no loopback device";
+        return nullptr;
+    }
+    ALCdevice* device = openLoopback(nullptr);
+    if (!device) {
+        why = "OpenAL cannot open a loopback device";
+        return nullptr;
+    }
+    if (!isSupported(device, sampleRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
+        alcCloseDevice(device);
+        why = "the loopback device cannot render " + std::to_string(sampleRate) + " Hz stereo";
+        return nullptr;
+    }
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY, sampleRate, ALC_HRTF_SOFT, ALC_FALSE, 0};
+    ALCcontext* context = alcCreateContext(device, attributes);
+    if (!context) {
+        alcCloseDevice(device);
+        why = "OpenAL cannot create a context on the loopback device";
+        return nullptr;
+    }
+    auto result = std::make_shared<OpenAlDevice>(device, context,
+                                                 "OpenAL loopback recording to " + wavFile.string());
+    if (!result->StartRecording(wavFile, sampleRate, render, why)) return nullptr;
+    return result;
+}
+
+} // namespace engine::openal

@@ -1,0 +1,34 @@
+#include "engine/render/Light.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/resources/Fields.h"
+
+namespace engine {
+
+namespace {
+std::vector<Light*> enabledLights;
+void Forget(Light* light) { enabledLights.erase(std::remove(enabledLights.begin(), enabledLights.end(), light), enabledLights.end()); }
+} // namespace
+
+Light::~Light() { Forget(this); }
+void Light::OnEnable() { enabledLights.push_back(this); }
+void Light::OnDisable() { Forget(this); }
+
+Light* Light::Main() {
+    Scene* scene = Scene::CurrentOrNull();
+    for (Light* l : enabledLights)
+        if (l->GetGameObject().GetScene() == scene && l->IsActiveAndEnabled()) return l;
+    return nullptr;
+}
+
+void Light::Reflect(FieldVisitor& v) {
+    Behaviour::Reflect(v);
+    v("color", color);
+    v("intensity", intensity);
+}
+
+} // namespace engine

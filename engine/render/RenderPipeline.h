@@ -1,0 +1,141 @@
+#pragma once
+// RenderPipeline: what a frame draws, in which order, through a Renderer backend.
+//
+// One frame (RenderFrame): cameras with a target texture, then the cameras of the
+// screen, each by depth; then the screen-space overlay canvases in their draw
+// order. One camera: clear (skybox, solid colour, depth only or nothing), the
+// skybox, opaque meshes front to back, its screen-space camera canvases, then
+// transparent meshes, lines and particles back to front; then its image effects.
+//
+// Image effects are the behaviours on the camera's object that override
+// OnRenderImage: the camera renders into a texture and each effect passes it on
+// (Graphics::Blit) to the next, the last into the camera's target. A behaviour
+// that draws nothing into its destination is no effect; it is asked once and then
+// left out. Objects are drawn when active, enabled, on a layer in the camera's
+// culling mask and inside its view.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class Behaviour;
+class Camera;
+class Canvas;
+class Graphic;
+class LineRenderer;
+class Material;
+class Mesh;
+class ParticleSystem;
+class RenderTexture;
+class TextRasterizer;
+class Texture2D;
+class Transform;
+
+class RenderPipeline {
+public:
+    /// `text` may be null (no text is drawn).
+    RenderPipeline(Renderer& renderer, std::unique_ptr<TextRasterizer> text);
+    ~RenderPipeline();
+    RenderPipeline(const RenderPipeline&) = delete;
+    RenderPipeline& operator=(const RenderPipeline&) = delete;
+
+    /// The pipeline of the running game (the last one made that still lives), or null.
+    static RenderPipeline* Current();
+
+    Renderer& GetRenderer() { return renderer; }
+
+    /// Draws every camera and canvas of the current scene into the back buffer.
+    void RenderFrame();
+    /// Camera::Render: this camera alone, now, into its target.
+    void RenderCameraNow(Camera& camera);
+
+    /// While an image-effect chain runs: the depth of the camera's image, or null.
+    RenderTexture* EffectDepthSource() const { return effectDepthSource; }
+
+    /// Materials used when an object has none (shaders "Unlit/Color", "UI/Default",
+    /// "Lit/Color" in error colour).
+    const std::shared_ptr<Material>& DefaultUiMaterial() const { return uiMaterial; }
+
+private:
+    struct MeshItem {
+        std::shared_ptr<Mesh> mesh;
+        glm::mat4 model;
+        const Material* material;
+        glm::vec3 center;
+        float radius;
+        int layer;
+        bool transparent;
+    };
+    struct DynamicItem {
+        const LineRenderer* line = nullptr;
+        const ParticleSystem* particles = nullptr;
+        glm::vec3 center{0.0f};
+        int layer = 0;
+    };
+    struct SortedItem {
+        float distance;
+        int index;     // into meshes, or into dynamics when isDynamic
+        bool isDynamic;
+    };
+    struct TextCacheEntry {
+        std::string key;
+        std::shared_ptr<Texture2D> image;
+        int lastFrame = 0;
+    };
+    struct UiBatch {
+        const Material* material = nullptr;
+        const Texture2D* texture = nullptr;
+        std::vector<DynamicVertex> vertices;
+        std::vector<std::uint32_t> indices;
+    };
+
+    void Collect();
+    LightingState Lighting() const;
+    void RenderCamera(Camera& camera);
+    void DrawCameraImage(Camera& camera, RenderTexture* target);
+    void DrawDynamic(const DynamicItem& item, const Camera& camera);
+    void DrawCanvas(Canvas& canvas, bool depthTest);
+    void DrawGraphics(const Transform& node, float pixelsPerUnit, bool depthTest, bool isRoot);
+    void AddImage(const Graphic& image, const Material& material, bool depthTest);
+    void AddText(const Graphic& text, float pixelsPerUnit, const Material& material, bool depthTest);
+    void AddQuad(const glm::vec3 corners[4], const glm::vec2 uv0, const glm::vec2 uv1, const Color& color,
+                 const Material& material, const Texture2D* texture, bool depthTest);
+    void FlushUi(bool depthTest);
+    std::vector<Behaviour*> ImageEffectsOf(Camera& camera);
+    const Texture2D* SpriteTexture(const std::string& path);
+
+    Renderer& renderer;
+    std::unique_ptr<TextRasterizer> textRasterizer;
+    RenderPipeline* previous = nullptr;
+
+    int collectedFrame = -1;
+    std::vector<MeshItem> meshes;
+    std::vector<DynamicItem> dynamics;
+    std::vector<SortedItem> opaqueOrder, transparentOrder;
+
+    std::shared_ptr<Material> unlitMaterial, uiMaterial, errorMaterial;
+    std::unordered_map<int, bool> isImageEffect;  // by behaviour instance id
+    std::unordered_map<int, TextCacheEntry> textCache;  // by Text instance id
+    std::unordered_map<std::string, std::shared_ptr<Texture2D>> sprites;
+    RenderTexture* effectDepthSource = nullptr;
+    int frame = 0;
+
+    UiBatch batch;
+    std::vector<DynamicVertex> scratchVertices;
+    std::vector<std::uint32_t> scratchIndices;
+    std::vector<glm::vec3> lineVertices;
+    std::vector<Color> lineColors;
+};
+
+/// Whether a material blends over what is behind it (by shader, or a main colour
+/// that is not opaque).
+bool IsTransparentMaterial(const Material& material);
+
+} // namespace engine

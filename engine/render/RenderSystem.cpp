@@ -1,0 +1,96 @@
+#include "engine/render/RenderSystem.h"
+
+#include <filesystem>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/data/Log.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScreenshotWriter.h"
+#include "engine/render/TextRasterizer.h"
+#include "engine/render/null/NullRenderer.h"
+
+namespace engine {
+
+namespace {
+RenderSystem* currentSystem = nullptr;
+}
+
+std::unique_ptr<RenderSystem> RenderSystem::Install(Runtime& runtime, std::unique_ptr<Renderer> renderer,
+                                                    std::unique_ptr<TextRasterizer> text) {
+    if (!renderer) renderer = std::make_unique<NullRenderer>();
+    return std::unique_ptr<RenderSystem>(new RenderSystem(runtime, std::move(renderer), std::move(text)));
+}
+
+RenderSystem::RenderSystem(Runtime& rt, std::unique_ptr<Renderer> r, std::unique_ptr<TextRasterizer> text)
+    : runtime(&rt), renderer(std::move(r)) {
+    Renderer::SetCurrent(renderer.get());
+    pipeline = std::make_unique<RenderPipeline>(*renderer, std::move(text));
+    writer = std::make_unique<ScreenshotWriter>();
+    hookId = runtime->AddPhaseHook(FramePhase::Render, [this] { RenderFrame(); });
+    previous = currentSystem;
+    currentSystem = this;
+}
+
+RenderSystem::~RenderSystem() {
+    // The runtime may already be gone (it owns the scene, which goes first).
+    if (Runtime::CurrentOrNull() == runtime) runtime->RemovePhaseHook(hookId);
+    writer.reset();  // finishes the files
+    pipeline.reset();
+    if (Renderer::Current() == renderer.get()) Renderer::SetCurrent(nullptr);
+    renderer.reset();
+    if (currentSystem == this) currentSystem = previous;
+}
+
+RenderSystem* RenderSystem::Current() { return currentSystem; }
+
+bool RenderSystem::IsHeadless() const { return renderer->IsNull(); }
+
+void RenderSystem::RenderFrame() {
+    pipeline->RenderFrame();
+    ++framesDrawn;
+    std::vector<std::string> due = schedule.Due(Time::GameTime());
+    due.insert(due.end(), requested.begin(), requested.end());
+    requested.clear();
+    if (!due.empty()) Capture(due);
+    if (isKeepingFrames && !renderer->IsNull()) {
+        lastFrame.width = Screen::Width();
+        lastFrame.height = Screen::Height();
+        if (!renderer->ReadPixels(nullptr, 0, 0, lastFrame.width, lastFrame.height, lastFrame.rgba)) lastFrame = FrameImage{};
+    }
+    writer->Poll();
+    if (afterFrame) afterFrame();
+}
+
+void RenderSystem::RequestScreenshot(std::string path) { requested.push_back(std::move(path)); }
+
+void RenderSystem::Capture(const std::vector<std::string>& paths) {
+    if (renderer->IsNull()) {
+        if (!isWarnedHeadlessShots)
+            Log::Error("screenshots need the GL renderer (a display, Xvfb or the offscreen driver); none taken");
+        isWarnedHeadlessShots = true;
+        return;
+    }
+    int w = Screen::Width(), h = Screen::Height();
+    std::vector<std::uint8_t> rgba;
+    if (!renderer->ReadPixels(nullptr, 0, 0, w, h, rgba)) {
+        Log::Error("cannot read the frame back for a screenshot");
+        return;
+    }
+    for (const std::string& path : paths) {
+        // Fail early, in one line, when the folder is missing; write errors come later from the writer.
+        std::filesystem::path parent = std::filesystem::path(path).parent_path();
+        std::error_code ec;
+        if (!parent.empty() && !std::filesystem::is_directory(parent, ec)) {
+            Log::Error("cannot write the screenshot \"", path, "\": no folder \"", parent.string(), "\"");
+            continue;
+        }
+        writer->Submit(path, w, h, rgba);
+    }
+}
+
+int RenderSystem::FlushScreenshots() { return writer->Flush(); }
+
+} // namespace engine

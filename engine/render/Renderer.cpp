@@ -1,0 +1,19 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/render/RenderTexture.h"
+
+namespace engine {
+
+namespace {
+Renderer* currentRenderer = nullptr;
+}
+
+Renderer::~Renderer() {
+    RenderTexture::ForgetRenderer(this);
+    if (currentRenderer == this) currentRenderer = nullptr;
+}
+
+Renderer* Renderer::Current() { return currentRenderer; }
+void Renderer::SetCurrent(Renderer* renderer) { currentRenderer = renderer; }
+
+} // namespace engine

@@ -1,0 +1,129 @@
+#pragma once
+// Renderer: the drawing backend behind the render pipeline. The pipeline
+// (RenderPipeline) decides what is drawn, where and in which order; a backend
+// only turns those calls into pixels. Two backends: OpenGL 3.3 (gl/) and null
+// (null/, headless: it keeps the calls' bookkeeping and draws nothing).
+//
+// Conventions shared by every backend:
+//   - A null target is the window's back buffer, sized by the Screen.
+//   - Mesh triangles are front-facing when they land clockwise on the screen
+//     (the camera's view mirrors, see Camera.h); dynamic geometry and full-screen
+//     passes are drawn without culling.
+//   - Texture rows run bottom to top (row 0 is the lowest), RGBA, 8 bits a channel.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Color.h"
+
+namespace engine {
+
+class Material;
+class Mesh;
+class RenderTexture;
+class Texture2D;
+
+/// The camera state of the draws that follow.
+struct ViewState {
+    glm::mat4 view{1.0f};        ///< world to GL camera space
+    glm::mat4 projection{1.0f};  ///< GL clip space (depth -1..1)
+    glm::vec3 cameraPosition{0.0f};
+    glm::vec3 cameraForward{0.0f, 0.0f, 1.0f};
+    int targetWidth = 1, targetHeight = 1;
+};
+
+/// Scene-wide light for lit shaders.
+struct LightingState {
+    glm::vec3 towardLight{0.3f, 0.8f, -0.5f};  ///< unit vector from a surface toward the light
+    Color lightColor{1.0f, 0.96f, 0.9f, 1.0f};   ///< colour times intensity
+    Color ambientSky, ambientEquator, ambientGround;
+    float time = 0.0f;  ///< game seconds, for animated shaders
+};
+
+/// A vertex of geometry made every frame (lines, particles, UI).
+struct DynamicVertex {
+    glm::vec3 position;
+    glm::vec2 uv;
+    Color color;
+};
+
+struct DynamicDraw {
+    const DynamicVertex* vertices = nullptr;
+    std::size_t vertexCount = 0;
+    const std::uint32_t* indices = nullptr;
+    std::size_t indexCount = 0;
+    /// "_MainTex" when the material names none (text, sprites); null: white.
+    const Texture2D* texture = nullptr;
+    bool depthTest = true;
+    bool depthWrite = false;
+};
+
+/// What a backend was asked to do in the last frame (tests and benchmarks read it).
+struct RenderStats {
+    int cameras = 0;
+    int meshDraws = 0;
+    int dynamicDraws = 0;
+    int triangles = 0;
+    int blits = 0;
+    int clears = 0;
+    int skyboxes = 0;
+    void Reset() { *this = RenderStats{}; }
+};
+
+class Renderer {
+public:
+    virtual ~Renderer();
+
+    /// The renderer of the running game, or null.
+    static Renderer* Current();
+    static void SetCurrent(Renderer* renderer);
+
+    virtual const char* Name() const = 0;
+    virtual bool IsNull() const { return false; }
+
+    /// A frame into a back buffer of this size begins / ends (before the window presents).
+    virtual void BeginFrame(int screenWidth, int screenHeight) = 0;
+    virtual void EndFrame() = 0;
+
+    /// Makes GPU storage for the texture (called by RenderTexture::Create).
+    virtual bool CreateRenderTexture(RenderTexture& texture) = 0;
+    virtual void ReleaseRenderTexture(RenderTexture& texture) = 0;
+
+    /// Where the next draws go: a render texture, or null (or the screen stand-in) for the back buffer.
+    virtual void SetTarget(RenderTexture* target) = 0;
+    virtual void Clear(bool color, bool depth, const Color& clearColor) = 0;
+    virtual void SetView(const ViewState& view, const LightingState& lighting) = 0;
+
+    /// A gradient (or other) sky behind everything, through the material.
+    virtual void DrawSkybox(const Material& material) = 0;
+    /// `model` is the mesh's local-to-world matrix. `transparent`: blend, no depth writes.
+    virtual void DrawMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& model, const Material& material,
+                          bool transparent) = 0;
+    virtual void DrawDynamic(const DynamicDraw& draw, const Material& material) = 0;
+
+    /// Full-screen pass: `source` as "_MainTex" (and `depthSource`'s depth as
+    /// "_CameraDepthTexture" when given) through `material` (null: a plain copy)
+    /// into `destination` (null or the screen stand-in: the back buffer).
+    virtual void Blit(RenderTexture& source, RenderTexture* destination, const Material* material,
+                      RenderTexture* depthSource) = 0;
+
+    /// Reads pixels of `source` (null or the screen stand-in: the back buffer) into
+    /// `rgba` (w * h * 4 bytes, rows bottom to top). False when nothing can be read.
+    virtual bool ReadPixels(RenderTexture* source, int x, int y, int width, int height,
+                            std::vector<std::uint8_t>& rgba) = 0;
+
+    /// A GPU copy of a CPU texture is no longer needed.
+    virtual void ForgetTexture(const Texture2D& texture) { (void)texture; }
+
+    const RenderStats& Stats() const { return stats; }
+    void ResetStats() { stats.Reset(); }
+    void CountCamera() { ++stats.cameras; }
+
+protected:
+    RenderStats stats;
+};
+
+} // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// ScreenshotWriter: encodes frames to PNG files on a worker thread, so that the
+// frame loop only pays for the read-back. Results are reported on the main
+// thread: Poll() (the render system calls it every frame) logs one error line per
+// file that could not be written; Flush() waits for every pending file.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+class ScreenshotWriter {
+public:
+    ScreenshotWriter();
+    ~ScreenshotWriter();  ///< finishes every pending file
+    ScreenshotWriter(const ScreenshotWriter&) = delete;
+    ScreenshotWriter& operator=(const ScreenshotWriter&) = delete;
+
+    /// Queues an image (RGBA rows bottom to top) for `path`.
+    void Submit(std::string path, int width, int height, std::vector<std::uint8_t> rgba);
+    /// Logs the outcome of finished files; returns how many were written.
+    int Poll();
+    /// Waits until every queued file is done, then Poll()s.
+    int Flush();
+    int Pending() const;
+
+private:
+    struct Job {
+        std::string path;
+        int width = 0, height = 0;
+        std::vector<std::uint8_t> rgba;
+    };
+    struct Result {
+        std::string path;
+        std::string error;  // empty: written
+    };
+    void Run();
+
+    mutable std::mutex mutex;
+    std::condition_variable wake, idle;
+    std::deque<Job> jobs;
+    std::vector<Result> results;
+    int busy = 0;
+    bool isStopping = false;
+    std::thread worker;
+};
+
+} // namespace engine

@@ -1,0 +1,690 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include "engine/data/Log.h"
+#include "engine/render/Renderer.h"
+
+#if TUMBLE_HAS_GL
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resources/Resources.h"
+
+namespace engine {
+
+namespace {
+
+// Drawn when a shader is missing or broken: plainly wrong, never invisible.
+const char* ERROR_VERTEX = R"(
+layout(location = 0) in vec3 a_Position;
+uniform mat4 u_Model;
+uniform mat4 u_ViewProj;
+void main() { gl_Position = u_ViewProj * u_Model * vec4(a_Position, 1.0); }
+)";
+const char* ERROR_FRAGMENT = R"(
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(1.0, 0.0, 1.0, 1.0); }
+)";
+// A full-screen triangle from the vertex index (no vertex buffer).
+const char* FULLSCREEN_VERTEX = R"(
+out vec2 v_Uv;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    v_Uv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+const char* COPY_FRAGMENT = R"(
+uniform sampler2D _MainTex;
+in vec2 v_Uv;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = texture(_MainTex, v_Uv); }
+)";
+
+struct Program {
+    GLuint id = 0;
+    bool isError = false;
+    std::unordered_map<std::string, GLint> builtins;
+    struct Property {
+        std::string name;
+        GLint location;
+        GLenum type;
+    };
+    std::vector<Property> properties;  // set from the material on every draw
+    GLint Builtin(const char* name) const {
+        auto it = builtins.find(name);
+        return it == builtins.end() ? -1 : it->second;
+    }
+};
+
+struct GpuMesh {
+    std::weak_ptr<Mesh> owner;
+    std::uint64_t version = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+};
+
+struct GpuTexture {
+    const Texture2D* owner = nullptr;
+    std::uint64_t version = 0;
+    GLuint id = 0;
+};
+
+struct GpuTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+};
+
+class GlRenderer final : public Renderer {
+public:
+    GlRenderer();
+    ~GlRenderer() override;
+
+    const char* Name() const override { return "gl"; }
+    void BeginFrame(int screenWidth, int screenHeight) override;
+    void EndFrame() override;
+    bool CreateRenderTexture(RenderTexture& texture) override;
+    void ReleaseRenderTexture(RenderTexture& texture) override;
+    void SetTarget(RenderTexture* target) override;
+    void Clear(bool color, bool depth, const Color& clearColor) override;
+    void SetView(const ViewState& view, const LightingState& lighting) override;
+    void DrawSkybox(const Material& material) override;
+    void DrawMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& model, const Material& material,
+                  bool transparent) override;
+    void DrawDynamic(const DynamicDraw& draw, const Material& material) override;
+    void Blit(RenderTexture& source, RenderTexture* destination, const Material* material,
+              RenderTexture* depthSource) override;
+    bool ReadPixels(RenderTexture* source, int x, int y, int width, int height, std::vector<std::uint8_t>& rgba) override;
+    void ForgetTexture(const Texture2D& texture) override;
+
+private:
+    const Program& ProgramFor(const std::string& shaderName);
+    Program Build(const std::string& name, const std::string& vertex, const std::string& fragment, std::string& error);
+    GLuint Compile(GLenum stage, const std::string& source, std::string& error);
+    void Use(const Program& program, const glm::mat4& model, const Material* material, const Texture2D* mainTexture,
+             GLuint mainTextureId, GLuint depthTextureId);
+    GpuMesh& Upload(const std::shared_ptr<Mesh>& mesh);
+    GLuint TextureId(const Texture2D& texture);
+    GpuTarget* TargetOf(RenderTexture& texture);
+    void SetState(bool cull, bool depthTest, bool depthWrite, bool blend);
+    void SweepMeshes();
+
+    std::string header;
+    std::unordered_map<std::string, Program> programs;
+    Program errorProgram, copyProgram;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unordered_map<const Texture2D*, GpuTexture> textures;
+    std::unordered_map<std::uint32_t, GpuTarget> targets;
+    std::uint32_t nextTargetId = 1;
+    std::set<std::string> reportedTextures;
+    GLuint dynamicVao = 0, dynamicVbo = 0, dynamicIbo = 0, emptyVao = 0;
+    GLuint whiteTexture = 0;
+    ViewState view;
+    LightingState lighting;
+    glm::mat4 viewProj{1.0f}, invViewProj{1.0f};
+    int screenWidth = 1, screenHeight = 1;
+    int targetWidth = 1, targetHeight = 1;
+    int framesSinceSweep = 0;
+    bool isErrorReported = false;
+    // Cached fixed-function state.
+    int cullState = -1, depthTestState = -1, depthWriteState = -1, blendState = -1;
+};
+
+GlRenderer::GlRenderer() {
+    header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp sampler2D;\n";
+    std::string error;
+    errorProgram = Build("Hidden/Error", ERROR_VERTEX, ERROR_FRAGMENT, error);
+    errorProgram.isError = true;
+    copyProgram = Build("Hidden/Blit", FULLSCREEN_VERTEX, COPY_FRAGMENT, error);
+    if (!error.empty()) Log::Error("GL: built-in shaders failed: ", error);
+
+    glGenVertexArrays(1, &dynamicVao);
+    glGenBuffers(1, &dynamicVbo);
+    glGenBuffers(1, &dynamicIbo);
+    glBindVertexArray(dynamicVao);
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynamicIbo);
+    const GLsizei stride = sizeof(DynamicVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, position)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
+    glDisableVertexAttribArray(1);
+    glGenVertexArrays(1, &emptyVao);
+    glBindVertexArray(0);
+
+    glGenTextures(1, &whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    // The view mirrors (see Camera.h): front faces land clockwise.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glDepthFunc(GL_LEQUAL);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [name, p] : programs)
+        if (p.id) glDeleteProgram(p.id);
+    if (errorProgram.id) glDeleteProgram(errorProgram.id);
+    if (copyProgram.id) glDeleteProgram(copyProgram.id);
+    for (auto& [key, m] : meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [key, t] : textures) glDeleteTextures(1, &t.id);
+    for (auto& [id, t] : targets) {
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteTextures(1, &t.color);
+        if (t.depth) glDeleteTextures(1, &t.depth);
+    }
+    glDeleteVertexArrays(1, &dynamicVao);
+    glDeleteVertexArrays(1, &emptyVao);
+    glDeleteBuffers(1, &dynamicVbo);
+    glDeleteBuffers(1, &dynamicIbo);
+    glDeleteTextures(1, &whiteTexture);
+}
+
+// --- Shaders -------------------------------------------------------------------
+
+GLuint GlRenderer::Compile(GLenum stage, const std::string& source, std::string& error) {
+    GLuint shader = glCreateShader(stage);
+    std::string text = header + source;
+    const char* ptr = text.c_str();
+    glShaderSource(shader, 1, &ptr, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+        std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
+        glGetShaderInfoLog(shader, length, nullptr, log.data());
+        error += std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " stage: " + log.c_str();
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+Program GlRenderer::Build(const std::string& name, const std::string& vertex, const std::string& fragment, std::string& error) {
+    Program program;
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return program;
+    }
+    GLuint id = glCreateProgram();
+    glAttachShader(id, vs);
+    glAttachShader(id, fs);
+    glLinkProgram(id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetProgramiv(id, GL_INFO_LOG_LENGTH, &length);
+        std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
+        glGetProgramInfoLog(id, length, nullptr, log.data());
+        error += "link: " + std::string(log.c_str());
+        glDeleteProgram(id);
+        return program;
+    }
+    program.id = id;
+    GLint count = 0;
+    glGetProgramiv(id, GL_ACTIVE_UNIFORMS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        char buffer[128];
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(id, static_cast<GLuint>(i), sizeof buffer, &length, &size, &type, buffer);
+        std::string uniform(buffer, static_cast<size_t>(length));
+        GLint location = glGetUniformLocation(id, uniform.c_str());
+        if (location < 0) continue;
+        if (uniform.rfind("u_", 0) == 0)
+            program.builtins[uniform] = location;
+        else
+            program.properties.push_back({uniform, location, type});
+    }
+    (void)name;
+    return program;
+}
+
+const Program& GlRenderer::ProgramFor(const std::string& shaderName) {
+    if (shaderName == "Hidden/Blit") return copyProgram;
+    auto it = programs.find(shaderName);
+    if (it != programs.end()) return it->second.id ? it->second : errorProgram;
+    Program program;
+    if (shaderName != "Hidden/Error") {
+        std::string base = "Shaders/" + shaderName;
+        auto vertex = Resources::ReadText(base, ".vert");
+        auto fragment = Resources::ReadText(base, ".frag");
+        if (!vertex || !fragment) {
+            Log::Error("shader \"", shaderName, "\" not found (", base, !vertex ? ".vert" : ".frag",
+                       "); its materials draw in the error colour");
+        } else {
+            std::string error;
+            program = Build(shaderName, *vertex, *fragment, error);
+            if (!program.id)
+                Log::Error("shader \"", shaderName, "\" does not build; its materials draw in the error colour: ", error);
+        }
+    }
+    auto& stored = programs[shaderName] = program;
+    return stored.id ? stored : errorProgram;
+}
+
+void GlRenderer::Use(const Program& program, const glm::mat4& model, const Material* material, const Texture2D* mainTexture,
+                     GLuint mainTextureId, GLuint depthTextureId) {
+    glUseProgram(program.id);
+    auto set4 = [&](const char* name, const glm::mat4& m) {
+        if (GLint l = program.Builtin(name); l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, glm::value_ptr(m));
+    };
+    auto setColor = [&](const char* name, const Color& c) {
+        if (GLint l = program.Builtin(name); l >= 0) glUniform4f(l, c.r, c.g, c.b, c.a);
+    };
+    set4("u_Model", model);
+    set4("u_ViewProj", viewProj);
+    set4("u_InvViewProj", invViewProj);
+    if (GLint l = program.Builtin("u_NormalMatrix"); l >= 0) {
+        glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+        glUniformMatrix3fv(l, 1, GL_FALSE, glm::value_ptr(normal));
+    }
+    if (GLint l = program.Builtin("u_CameraPos"); l >= 0) glUniform3fv(l, 1, glm::value_ptr(view.cameraPosition));
+    if (GLint l = program.Builtin("u_TowardLight"); l >= 0) glUniform3fv(l, 1, glm::value_ptr(lighting.towardLight));
+    setColor("u_LightColor", lighting.lightColor);
+    setColor("u_AmbientSky", lighting.ambientSky);
+    setColor("u_AmbientEquator", lighting.ambientEquator);
+    setColor("u_AmbientGround", lighting.ambientGround);
+    if (GLint l = program.Builtin("u_Time"); l >= 0) glUniform1f(l, lighting.time);
+    if (GLint l = program.Builtin("u_ScreenSize"); l >= 0)
+        glUniform2f(l, static_cast<float>(targetWidth), static_cast<float>(targetHeight));
+
+    int unit = 2;
+    for (const Program::Property& p : program.properties) {
+        switch (p.type) {
+        case GL_FLOAT_VEC4: {
+            Color c = material && material->HasColor(p.name) ? material->GetColor(p.name)
+                      : p.name == "_Color"                  ? Color::White()
+                                                            : Color::Clear();
+            glUniform4f(p.location, c.r, c.g, c.b, c.a);
+            break;
+        }
+        case GL_FLOAT: glUniform1f(p.location, material ? material->GetFloat(p.name, 0.0f) : 0.0f); break;
+        case GL_FLOAT_MAT4: {
+            glm::mat4 m = material ? material->GetMatrix(p.name) : glm::mat4(1.0f);
+            glUniformMatrix4fv(p.location, 1, GL_FALSE, glm::value_ptr(m));
+            break;
+        }
+        case GL_SAMPLER_2D: {
+            GLuint id = whiteTexture;
+            int useUnit = unit;
+            if (p.name == "_MainTex") {
+                useUnit = 0;
+                if (mainTextureId) id = mainTextureId;
+                else if (mainTexture) id = TextureId(*mainTexture);
+                else if (material && !material->GetTexture("_MainTex").empty()) {
+                    if (auto t = Resources::Load<Texture2D>(material->GetTexture("_MainTex"))) id = TextureId(*t);
+                }
+            } else if (p.name == "_CameraDepthTexture") {
+                useUnit = 1;
+                if (depthTextureId) id = depthTextureId;
+            } else {
+                ++unit;
+                std::string path = material ? material->GetTexture(p.name) : std::string();
+                if (!path.empty()) {
+                    if (auto t = Resources::Load<Texture2D>(path)) {
+                        id = TextureId(*t);
+                    } else if (reportedTextures.insert(path).second) {
+                        Log::Error("texture \"", path, "\" not found (", path, ".png); drawing white instead");
+                    }
+                }
+            }
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(useUnit));
+            glBindTexture(GL_TEXTURE_2D, id);
+            glUniform1i(p.location, useUnit);
+            break;
+        }
+        default: break;
+        }
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+// --- Resources -------------------------------------------------------------------
+
+GpuMesh& GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
+    GpuMesh& gpu = meshes[mesh.get()];
+    if (gpu.owner.lock() != mesh) {
+        // A new mesh (or a new one at a freed address): start over.
+        gpu.owner = mesh;
+        gpu.version = 0;
+    }
+    if (gpu.vao && gpu.version == mesh->Version()) return gpu;
+    if (!gpu.vao) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vbo);
+        glGenBuffers(1, &gpu.ibo);
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+        const GLsizei stride = 12 * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    } else {
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    }
+    const auto& v = mesh->Vertices();
+    const auto& n = mesh->Normals();
+    const auto& uv = mesh->Uvs();
+    const auto& c = mesh->Colors();
+    std::vector<float> data;
+    data.reserve(v.size() * 12);
+    for (size_t i = 0; i < v.size(); ++i) {
+        glm::vec3 normal = i < n.size() ? n[i] : glm::vec3(0, 1, 0);
+        glm::vec2 t = i < uv.size() ? uv[i] : glm::vec2(0.0f);
+        Color col = i < c.size() ? c[i] : Color::White();
+        const float f[12] = {v[i].x, v[i].y, v[i].z, normal.x, normal.y, normal.z, t.x, t.y, col.r, col.g, col.b, col.a};
+        data.insert(data.end(), f, f + 12);
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_DYNAMIC_DRAW);
+    const auto& idx = mesh->Indices();
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
+                 GL_DYNAMIC_DRAW);
+    gpu.indexCount = static_cast<GLsizei>(idx.size());
+    gpu.version = mesh->Version();
+    return gpu;
+}
+
+void GlRenderer::SweepMeshes() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+GLuint GlRenderer::TextureId(const Texture2D& texture) {
+    GpuTexture& gpu = textures[&texture];
+    if (gpu.id && gpu.version == texture.Version()) return gpu.id;
+    if (!gpu.id) glGenTextures(1, &gpu.id);
+    gpu.owner = &texture;
+    gpu.version = texture.Version();
+    glBindTexture(GL_TEXTURE_2D, gpu.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture.Pixels().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return gpu.id;
+}
+
+void GlRenderer::ForgetTexture(const Texture2D& texture) {
+    auto it = textures.find(&texture);
+    if (it == textures.end()) return;
+    glDeleteTextures(1, &it->second.id);
+    textures.erase(it);
+}
+
+bool GlRenderer::CreateRenderTexture(RenderTexture& texture) {
+    if (texture.NativeId() != 0 && texture.Owner() == this) {
+        GpuTarget& t = targets[texture.NativeId()];
+        if (t.width == texture.Width() && t.height == texture.Height()) return true;
+        ReleaseRenderTexture(texture);
+    }
+    GpuTarget t;
+    t.width = texture.Width();
+    t.height = texture.Height();
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    if (texture.DepthBits() > 0) {
+        // A depth texture rather than a render buffer: image effects sample it.
+        glGenTextures(1, &t.depth);
+        glBindTexture(GL_TEXTURE_2D, t.depth);
+        GLenum format = texture.DepthBits() <= 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24;
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), t.width, t.height, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depth, 0);
+    }
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("GL: a ", t.width, "x", t.height, " render texture is incomplete (status 0x", std::hex, status, ")");
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteTextures(1, &t.color);
+        if (t.depth) glDeleteTextures(1, &t.depth);
+        return false;
+    }
+    std::uint32_t id = nextTargetId++;
+    targets[id] = t;
+    texture.SetNative(this, id);
+    return true;
+}
+
+void GlRenderer::ReleaseRenderTexture(RenderTexture& texture) {
+    auto it = targets.find(texture.NativeId());
+    if (it == targets.end() || texture.Owner() != this) return;
+    glDeleteFramebuffers(1, &it->second.fbo);
+    glDeleteTextures(1, &it->second.color);
+    if (it->second.depth) glDeleteTextures(1, &it->second.depth);
+    targets.erase(it);
+    texture.SetNative(nullptr, 0);
+}
+
+GpuTarget* GlRenderer::TargetOf(RenderTexture& texture) {
+    if (texture.IsScreen()) return nullptr;
+    if (texture.Owner() != this || texture.NativeId() == 0 || targets[texture.NativeId()].width != texture.Width() ||
+        targets[texture.NativeId()].height != texture.Height()) {
+        if (!CreateRenderTexture(texture)) return nullptr;
+    }
+    auto it = targets.find(texture.NativeId());
+    return it == targets.end() ? nullptr : &it->second;
+}
+
+// --- Frame -------------------------------------------------------------------
+
+void GlRenderer::SetState(bool cull, bool depthTest, bool depthWrite, bool blend) {
+    auto toggle = [](int& cached, bool want, GLenum cap) {
+        if (cached == static_cast<int>(want)) return;
+        cached = want;
+        want ? glEnable(cap) : glDisable(cap);
+    };
+    toggle(cullState, cull, GL_CULL_FACE);
+    toggle(depthTestState, depthTest, GL_DEPTH_TEST);
+    toggle(blendState, blend, GL_BLEND);
+    if (depthWriteState != static_cast<int>(depthWrite)) {
+        depthWriteState = depthWrite;
+        glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
+    }
+}
+
+void GlRenderer::BeginFrame(int w, int h) {
+    screenWidth = std::max(1, w);
+    screenHeight = std::max(1, h);
+    cullState = depthTestState = depthWriteState = blendState = -1;
+    SetTarget(nullptr);
+}
+
+void GlRenderer::EndFrame() {
+    if (++framesSinceSweep >= 120) {
+        framesSinceSweep = 0;
+        SweepMeshes();
+    }
+    GLenum error = glGetError();
+    if (error != GL_NO_ERROR && !isErrorReported) {
+        isErrorReported = true;
+        Log::Error("GL error 0x", std::hex, error, " during the frame (reported once)");
+    }
+}
+
+void GlRenderer::SetTarget(RenderTexture* target) {
+    GpuTarget* t = target ? TargetOf(*target) : nullptr;
+    if (t) {
+        glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+        targetWidth = t->width;
+        targetHeight = t->height;
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        targetWidth = screenWidth;
+        targetHeight = screenHeight;
+    }
+    glViewport(0, 0, targetWidth, targetHeight);
+}
+
+void GlRenderer::Clear(bool color, bool depth, const Color& c) {
+    ++stats.clears;
+    GLbitfield bits = 0;
+    if (color) {
+        glClearColor(c.r, c.g, c.b, c.a);
+        bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (depth) {
+        SetState(false, false, true, false);  // clears honour the depth mask
+        glClearDepth(1.0);
+        bits |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (bits) glClear(bits);
+}
+
+void GlRenderer::SetView(const ViewState& v, const LightingState& l) {
+    view = v;
+    lighting = l;
+    viewProj = v.projection * v.view;
+    invViewProj = glm::inverse(viewProj);
+}
+
+void GlRenderer::DrawSkybox(const Material& material) {
+    ++stats.skyboxes;
+    SetState(false, false, false, false);
+    const Program& p = ProgramFor(material.Shader());
+    Use(p, glm::mat4(1.0f), &material, nullptr, 0, 0);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GlRenderer::DrawMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& model, const Material& material, bool transparent) {
+    if (!mesh || mesh->IsEmpty()) return;
+    ++stats.meshDraws;
+    stats.triangles += mesh->TriangleCount();
+    GpuMesh& gpu = Upload(mesh);
+    SetState(true, true, !transparent, transparent);
+    Use(ProgramFor(material.Shader()), model, &material, nullptr, 0, 0);
+    glBindVertexArray(gpu.vao);
+    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+void GlRenderer::DrawDynamic(const DynamicDraw& draw, const Material& material) {
+    if (!draw.vertexCount || !draw.indexCount) return;
+    ++stats.dynamicDraws;
+    stats.triangles += static_cast<int>(draw.indexCount / 3);
+    SetState(false, draw.depthTest, draw.depthWrite, true);
+    Use(ProgramFor(material.Shader()), glm::mat4(1.0f), &material, draw.texture, 0, 0);
+    glBindVertexArray(dynamicVao);
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo);
+    // Orphan the buffers: the driver need not wait for the previous draw.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(draw.vertexCount * sizeof(DynamicVertex)), draw.vertices,
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(draw.indexCount * sizeof(std::uint32_t)), draw.indices,
+                 GL_STREAM_DRAW);
+    glVertexAttrib3f(1, 0.0f, 0.0f, -1.0f);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(draw.indexCount), GL_UNSIGNED_INT, nullptr);
+}
+
+void GlRenderer::Blit(RenderTexture& source, RenderTexture* destination, const Material* material, RenderTexture* depthSource) {
+    ++stats.blits;
+    GpuTarget* src = TargetOf(source);
+    GpuTarget* depth = depthSource ? TargetOf(*depthSource) : nullptr;
+    SetTarget(destination && !destination->IsScreen() ? destination : nullptr);
+    SetState(false, false, false, false);
+    const Program& p = material ? ProgramFor(material->Shader()) : copyProgram;
+    Use(p, glm::mat4(1.0f), material, nullptr, src ? src->color : whiteTexture, depth ? depth->depth : 0);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+bool GlRenderer::ReadPixels(RenderTexture* source, int x, int y, int w, int h, std::vector<std::uint8_t>& rgba) {
+    GpuTarget* t = source && !source->IsScreen() ? TargetOf(*source) : nullptr;
+    if (source && !source->IsScreen() && !t) return false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, t ? t->fbo : 0);
+    if (!t) glReadBuffer(GL_BACK);
+    rgba.resize(static_cast<size_t>(std::max(0, w)) * static_cast<size_t>(std::max(0, h)) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return glGetError() == GL_NO_ERROR;
+}
+
+} // namespace
+
+std::unique_ptr<Renderer> CreateGlRenderer() {
+    int version = epoxy_gl_version();
+    bool desktop = epoxy_is_desktop_gl();
+    if ((desktop && version < 33) || (!desktop && version < 30)) {
+        Log::Error("GL: the context is version ", version / 10, ".", version % 10, (desktop ? "" : " ES"),
+                   "; the renderer needs 3.3 (or ES 3.0)");
+        return nullptr;
+    }
+    return std::make_unique<GlRenderer>();
+}
+
+} // namespace engine
+
+#else
+
+namespace engine {
+
+std::unique_ptr<Renderer> CreateGlRenderer() {
+    Log::Error("this build has no GL renderer");
+    return nullptr;
+}
+
+} // namespace engine
+
+#endif

@@ -1,0 +1,18 @@
+#include "panels/InputRegistration.h"
+
+#include "engine/resources/ComponentRegistry.h"
+#include "panels/GSystem.h"
+#include "panels/InputManager.h"
+
+namespace Velkin {
+
+void RegisterInputTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    auto& r = engine::ComponentRegistry::Instance();
+    r.Register<InputManager>("InputManager");
+    r.Register<GSystem>("GSystem");
+}
+
+} // namespace Velkin

@@ -1,0 +1,26 @@
+#include "panels/PanelRegistration.h"
+
+#include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/Resources.h"
+#include "panels/ClipAnimation.h"
+#include "panels/CloneScript.h"
+#include "panels/GUIAnimation.h"
+#include "panels/GUIManager.h"
+
+namespace Velkin {
+
+void RegisterPanelTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    auto& r = engine::ComponentRegistry::Instance();
+    r.Register<GUI::GUIManager>("GUIManager");
+    r.Register<GUI::GUIAnimation>("GUIAnimation")
+        .Method("ForceEndAnim", &GUI::GUIAnimation::ForceEndAnim)
+        .Method("InitPos", &GUI::GUIAnimation::InitPos);
+    r.Register<GUI::ClipAnimation>("ClipAnimation");
+    r.Register<GUI::CloneScript>("CloneScript");
+    engine::Resources::RegisterLoader<GUI::AnimationClip>(&GUI::AnimationClip::LoadFromResources);
+}
+
+} // namespace Velkin

@@ -1,0 +1,26 @@
+#pragma once
+// GlobalData: keeps one persistent copy of an object per object name.
+//
+//   {"name": "Settings", "components": [{"type": "GlobalData"}, ...]}
+//
+// The first object of a name to be created is kept (a root object survives scene
+// loads). Any later one with the same name takes itself out inside its creation: it
+// is deactivated at once, so none of its components runs another hook, and destroyed
+// at the end of the frame. Names stay taken for the whole run, also after the kept
+// object is gone.
+#include <map>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+class GlobalData : public engine::Behaviour {
+public:
+    static inline std::map<std::string, engine::Ref<engine::GameObject>> cache;
+
+    static void ResetForTests() { cache.clear(); }
+
+protected:
+    void Awake() override;
+};

@@ -1,0 +1,93 @@
+// The loopback recording: each frame renders exactly its real time worth of
+// samples (also over uneven frames), sound where a source plays, exact silence
+// while the application is paused and after the source stops.
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/WavFile.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "support/TempDir.h"
+
+using namespace engine;
+
+namespace {
+
+PcmData ReadWav(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string why;
+    auto pcm = DecodeWav(bytes, why);
+    EXPECT_TRUE(pcm) << why;
+    return pcm ? *pcm : PcmData{};
+}
+
+/// Largest absolute sample over frames [from, to) of a stereo recording.
+int Peak(const PcmData& pcm, double fromSeconds, double toSeconds) {
+    size_t from = static_cast<size_t>(fromSeconds * pcm.sampleRate) * 2;
+    size_t to = std::min(pcm.samples.size(), static_cast<size_t>(toSeconds * pcm.sampleRate) * 2);
+    int peak = 0;
+    for (size_t i = from; i < to; ++i) peak = std::max(peak, std::abs(static_cast<int>(pcm.samples[i])));
+    return peak;
+}
+
+TEST(AudioRecording, FramesRenderTheirTimeExactlyAndSilenceIsExact) {
+    testsupport::TempDir dir;
+    auto file = dir.Path() / "mix.wav";
+    const int rate = 44100;
+    {
+        Runtime runtime;
+        AudioSettings settings;
+        settings.recordFile = file;
+        settings.recordSampleRate = rate;
+        auto audio = AudioSystem::Install(runtime, settings);
+        ASSERT_TRUE(audio->IsRecording());
+
+        std::vector<std::int16_t> wave(22050);
+        for (size_t i = 0; i < wave.size(); ++i) wave[i] = static_cast<std::int16_t>(12000 * std::sin(i * 2 * M_PI * 441 / 22050.0));
+        auto* source = runtime.GetScene().CreateGameObject("Speaker").AddComponent<AudioSource>();
+        source->SetClip(AudioClip::FromPcm16("tone", 22050, 1, wave));
+        source->SetLoop(true);
+        source->Play();
+        // 0 .. 0.7 s: playing, in frames of uneven length (7 ms ... 19 ms).
+        double elapsed = 0;
+        for (int i = 0; elapsed < 0.7; ++i) {
+            double dt = 0.007 + 0.004 * (i % 4);
+            runtime.RunFrame(dt);
+            elapsed += dt;
+        }
+        // Then 0.3 s with the application paused: silence, and the source does not move on.
+        double position = source->Time();
+        runtime.SetApplicationPaused(true);
+        audio->SetPaused(true);
+        for (int i = 0; i < 30; ++i, elapsed += 0.01) runtime.RunFrame(0.01);
+        EXPECT_NEAR(source->Time(), position, 1e-6);
+        EXPECT_TRUE(source->IsPlaying());
+        runtime.SetApplicationPaused(false);
+        audio->SetPaused(false);
+        // 0.4 s more sound, then stopped for 0.5 s.
+        for (int i = 0; i < 40; ++i, elapsed += 0.01) runtime.RunFrame(0.01);
+        source->Stop();
+        for (int i = 0; i < 50; ++i, elapsed += 0.01) runtime.RunFrame(0.01);
+
+        audio.reset();  // finishes the file
+        PcmData pcm = ReadWav(file);
+        EXPECT_EQ(pcm.sampleRate, rate);
+        EXPECT_EQ(pcm.channels, 2);
+        EXPECT_EQ(static_cast<long long>(pcm.Frames()), std::llround(elapsed * rate)) << "no sample lost or added";
+
+        double pausedFrom = elapsed - 1.2, pausedTo = elapsed - 0.9, stoppedAt = elapsed - 0.5;
+        EXPECT_GT(Peak(pcm, 0.05, pausedFrom), 5000) << "the tone is in the recording";
+        EXPECT_EQ(Peak(pcm, pausedFrom + 0.02, pausedTo), 0) << "paused: exact silence";
+        EXPECT_GT(Peak(pcm, pausedTo + 0.05, stoppedAt), 5000) << "back after the pause";
+        EXPECT_EQ(Peak(pcm, stoppedAt + 0.02, elapsed), 0) << "stopped: exact silence";
+    }
+}
+
+} // namespace
