@@ -7,6 +7,10 @@
 #include "Scripts/ModelView.h"
 #include "Scripts/Main.h"
 #include "core/CoreRegistration.h"
+#include "core/Markers.h"
+#include "core/UtilityRegistration.h"
+#include "panels/InputRegistration.h"
+#include "services/ServicesRegistration.h"
 #include "panels/PanelRegistration.h"
 #include "engine/EngineRegistration.h"
 #include "engine/resources/ComponentRegistry.h"
@@ -17,6 +21,9 @@ void RegisterGameTypes() {
     done = true;
     engine::RegisterEngineTypes();
     Tessel::Core::RegisterCoreTypes();
+    Tessel::Core::RegisterUtilityTypes();
+    Velkin::RegisterInputTypes();
+    RegisterServicesTypes();
     Velkin::RegisterPanelTypes();
     RegisterGuiScreens();
     auto& r = engine::ComponentRegistry::Instance();
@@ -25,4 +32,12 @@ void RegisterGameTypes() {
     r.Register<CourseView>("CourseView");
     r.Register<DrawView>("DrawView").Method("BeginDrag", &DrawView::BeginDrag).Method("EndDrag", &DrawView::EndDrag);
     r.Register<ModelView>("ModelView");
+
+    // Markers that tools read: the stage launcher, and the creators whose templates must exist.
+    using namespace Tessel::Core;
+    Markers::Attach("GameCheck::PlayStage", QuickCheckAttribute{});
+    Markers::AttachToParameter("GameCheck::PlayStage", "stage", RangedParameterAttribute{1, 100, 1});
+    for (const char* f : {"GameView::Create", "DrawView::Create", "ModelView::Create", "GameScreenView::Create",
+                          "CourseView::CreateDynamicWithId"})
+        Markers::Attach(f, DontMissAttribute{});
 }

@@ -5,7 +5,14 @@
 #include "Scripts/PlayerDataManagerReference.h"
 #include "core/sound/SoundManager.h"
 #include "engine/render/RenderSettings.h"
+#include "core/RoutineHandler.h"
+#include "core/ScreenManager.h"
+#include "core/Transitioner.h"
+#include "panels/GSystemBase.h"
 #include "panels/GUIManager.h"
+#include "services/FacebookManager.h"
+#include "services/GlobalData.h"
+#include "services/PoolManager.h"
 
 namespace scenario {
 
@@ -15,6 +22,13 @@ void GameSession::ResetGameStatics() {
     Tessel::Core::Sound::SoundManager::ResetForTests();
     engine::RenderSettings::Reset();
     CourseView::ClearRandom();
+    Velkin::GSystemBase::ResetForTests();
+    PoolManager::ResetForTests();
+    GlobalData::ResetForTests();
+    Tessel::Core::ScreenManager::ResetForTests();
+    Tessel::Core::Transitioner::ResetForTests();
+    RoutineHandler::ResetForTests();
+    Project::FacebookManager::ResetForTests();
 }
 
 GameSession::GameSession(const std::filesystem::path& dataDirectory, unsigned seed) {

@@ -157,6 +157,7 @@ void Scene::Activate(GameObject& o) {
         if (!self || !o.ActiveInHierarchy()) return;
         if (b) Wake(*b);
     }
+    if (!self || !o.ActiveInHierarchy()) return;  // the last hook may have destroyed or deactivated it
     for (auto& child : ChildrenOf(o)) {
         if (!self || !o.ActiveInHierarchy()) return;
         if (child && child->ActiveSelf()) Activate(*child);
@@ -170,6 +171,7 @@ void Scene::Deactivate(GameObject& o) {
         if (b->isEnabledCalled) b->StopAllRoutines();  // routines end with their object's activity
         Sleep(*b);
     }
+    if (!self) return;  // an OnDisable may have destroyed it
     for (auto& child : ChildrenOf(o)) {
         if (!self) return;
         if (child && child->ActiveSelf()) Deactivate(*child);

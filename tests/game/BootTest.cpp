@@ -63,8 +63,10 @@ TEST_F(GameFixture, FirstLaunchStoresAFreshRecordAndPlaysStageOne) {
     ASSERT_NE(music, nullptr);
     EXPECT_EQ("play " + music->Clip()->Name(), plays[0]);
     EXPECT_TRUE(music->IsPlaying());
+    // The analytics listener stands first in the start scene: the SDK is ready before the first event.
     EXPECT_EQ(engine::AnalyticsSdk::Events(),
-              (std::vector<std::string>{R"({"sdk":"analytics","event":"progression","status":"start","level":"1"})"}));
+              (std::vector<std::string>{R"({"sdk":"analytics","event":"initialize"})",
+                                        R"({"sdk":"analytics","event":"progression","status":"start","level":"1"})"}));
 }
 
 TEST_F(GameFixture, StoredStageIsPlayed) {

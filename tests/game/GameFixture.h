@@ -14,16 +14,14 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneTemplate.h"
 #include "panels/GUIManager.h"
+#include "scenario/GameSession.h"
 
 class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterGameTypes();
         engine::Resources::SetRoot(engine::Resources::DefaultRoot());
-        Project::PlayerDataManagerReference::ResetForTests();
-        Velkin::GUI::GUIManager::ResetForTests();
-        Tessel::Core::Sound::SoundManager::ResetForTests();
-        engine::RenderSettings::Reset();
+        scenario::GameSession::ResetGameStatics();
         app = std::make_unique<engine::Application>(engine::Application::Settings{});
     }
     void TearDown() override {

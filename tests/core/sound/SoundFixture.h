@@ -3,8 +3,8 @@
 // frame clock the test controls, the manager's statics reset, and a resource
 // folder of small clips with their SoundLocalAssets list:
 //   music "a" and "b" (2 s, looping, volumes 0.8 and 0.6), "short" (0.5 s, once);
-//   sounds "coin" and "jump" (0.3 s), "broken" (a file that is not a WAV) and
-//   "missing" (its file does not exist).
+//   sounds "coin" and "jump" (0.3 s), "broken" (a file that is not a WAV),
+//   "missing" (its file does not exist) and "unreadable" (a folder where the file should be).
 #include <cmath>
 #include <memory>
 #include <string>
@@ -50,7 +50,8 @@ inline const char* LOCAL_ASSETS = R"({
     {"audioName": "coin", "audioClip": {"asset": "Sounds/coin"}},
     {"audioName": "jump", "audioClip": {"asset": "Sounds/jump"}, "volume": 0.5},
     {"audioName": "broken", "audioClip": {"asset": "Sounds/broken"}},
-    {"audioName": "missing", "audioClip": {"asset": "Sounds/nothere"}}
+    {"audioName": "missing", "audioClip": {"asset": "Sounds/nothere"}},
+    {"audioName": "unreadable", "audioClip": {"asset": "Sounds/folder"}}
   ]
 })";
 
@@ -62,6 +63,7 @@ inline void WriteSoundFolder(const testsupport::TempDir& dir, const std::string&
     dir.Write("Sounds/coin.wav", ToneWav(0.3));
     dir.Write("Sounds/jump.wav", ToneWav(0.3));
     dir.Write("Sounds/broken.wav", "this is not a sound");
+    std::filesystem::create_directories(dir.Path() / "Sounds/folder.wav");  // there, but no file to read
     dir.Write(listFolder + "SoundLocalAssets.json", LOCAL_ASSETS);
 }
 

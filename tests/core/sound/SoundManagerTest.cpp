@@ -116,8 +116,8 @@ TEST_F(ManagerTest, MissingKeysLogTheKeyAndReturnMinusOne) {
         bool isMusic;
         const char* key;
     };
-    const Case cases[] = {{false, "nope"}, {true, "coin"}, {false, "a"}, {false, "missing"},
-                          {false, "broken"}, {true, "Coin"}, {false, ""}};
+    const Case cases[] = {{false, "nope"},   {true, "coin"},        {false, "a"}, {false, "missing"},
+                          {false, "broken"}, {false, "unreadable"}, {true, "Coin"}, {false, ""}};
     for (const Case& c : cases) {
         int id = c.isMusic ? SoundManager::PlayLocalMusic(c.key, false) : SoundManager::PlayLocalSound(c.key);
         EXPECT_EQ(id, -1) << c.key;
@@ -137,7 +137,9 @@ TEST_F(ManagerTest, BadClipFilesAreReportedByNameAndTheirEntriesHaveNoClip) {
     EXPECT_EQ(capture.Count(engine::LogLevel::Error, "Sounds/broken.wav: not a WAV file"), 1);
     EXPECT_EQ(capture.Count(engine::LogLevel::Error, "no clip file \"Sounds/nothere.wav\""), 1);
     EXPECT_EQ(capture.Count(engine::LogLevel::Error, "entry \"missing\""), 1);
-    ASSERT_EQ(assets->SoundLocalFiles().size(), 4u);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error, "Sounds/folder.wav: "), 1);
+    ASSERT_EQ(assets->SoundLocalFiles().size(), 5u);
+    EXPECT_FALSE(assets->SoundLocalFiles()[4].audioClip);
     EXPECT_TRUE(assets->SoundLocalFiles()[0].audioClip);
     EXPECT_FALSE(assets->SoundLocalFiles()[2].audioClip);
     EXPECT_FALSE(assets->SoundLocalFiles()[3].audioClip);
