@@ -79,6 +79,12 @@ GameObject& Scene::CreateGameObject(std::string objectName, Transform* parent, b
 }
 
 GameObject& Scene::Adopt(std::unique_ptr<GameObject> root, Transform* parent) {
+    GameObject* o = AdoptChecked(std::move(root), parent);
+    if (!o) throw std::logic_error("an object destroyed itself while it woke up; use Scene::AdoptChecked");
+    return *o;
+}
+
+GameObject* Scene::AdoptChecked(std::unique_ptr<GameObject> root, Transform* parent) {
     GameObject& o = *root;
     if (parent && parent->GetGameObject().GetScene() != this)
         throw std::logic_error("Scene::Adopt: the parent belongs to another scene or to none");
@@ -87,8 +93,9 @@ GameObject& Scene::Adopt(std::unique_ptr<GameObject> root, Transform* parent) {
     else
         TakeRoot(std::move(root));
     Register(o);
+    Ref<GameObject> alive(&o);
     if (o.ActiveInHierarchy()) Activate(o);
-    return o;
+    return alive.Get();
 }
 
 void Scene::Register(GameObject& o) {

@@ -34,7 +34,10 @@ public:
     GameObject& CreateGameObject(std::string name, Transform* parent = nullptr, bool rect = false);
     /// Takes a detached tree into the scene under `parent` (its local values kept), then
     /// wakes it: Awake and OnEnable of its active behaviours run inside this call.
+    /// Throws std::logic_error when the tree destroys itself while waking (use AdoptChecked then).
     GameObject& Adopt(std::unique_ptr<GameObject> root, Transform* parent);
+    /// As Adopt, but null when a hook destroyed the tree while it woke.
+    GameObject* AdoptChecked(std::unique_ptr<GameObject> root, Transform* parent);
 
     /// Destruction at the end of the current frame (or after `delay` game seconds).
     void Destroy(Object& object, double delaySeconds = 0);

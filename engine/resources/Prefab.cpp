@@ -352,7 +352,7 @@ GameObject* Instantiate(const std::shared_ptr<Prefab>& prefab, Transform* parent
         Log::Error(error);
         return nullptr;
     }
-    return &Scene::Current().Adopt(std::move(tree), parent);
+    return Scene::Current().AdoptChecked(std::move(tree), parent);
 }
 
 GameObject* Instantiate(const GameObject& original, Transform* parent) {
@@ -362,7 +362,7 @@ GameObject* Instantiate(const GameObject& original, Transform* parent) {
     builder.sharedAssets = writer.sharedAssets;
     try {
         auto tree = builder.Build(node);
-        return &Scene::Current().Adopt(std::move(tree), parent);
+        return Scene::Current().AdoptChecked(std::move(tree), parent);
     } catch (TemplateError& e) {
         Log::Error(e.message);
     }

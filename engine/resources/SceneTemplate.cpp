@@ -29,7 +29,7 @@ bool LoadSceneTemplate(Scene& scene, const std::string& path) {
         roots.push_back(prefab);
     }
     (void)scene;
-    for (auto& root : roots) root->Instantiate(nullptr);
+    for (auto& root : roots) Instantiate(root, nullptr);
     return true;
 }
 

@@ -228,3 +228,24 @@ TEST(TransformEuler, RoundTripsUnityStyleAngles) {
 }
 
 } // namespace
+
+namespace {
+
+class SelfDestroyer : public engine::Behaviour {
+protected:
+    void Awake() override { engine::DestroyImmediate(GetGameObject()); }
+};
+
+TEST(LifecycleEdge, AwakeThatDestroysItsOwnObjectEndsTheActivationSafely) {
+    engine::Runtime runtime;
+    auto parent = std::make_unique<engine::GameObject>("Doomed");
+    parent->AddComponent<SelfDestroyer>();
+    parent->AdoptDetachedChild(std::make_unique<engine::GameObject>("Child"));
+    engine::Ref<engine::GameObject> ref(parent.get());
+    EXPECT_EQ(runtime.GetScene().AdoptChecked(std::move(parent), nullptr), nullptr);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(runtime.GetScene().Find("Child"), nullptr);
+    runtime.RunFrame(0.016);
+}
+
+} // namespace
