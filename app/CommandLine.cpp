@@ -34,6 +34,8 @@ const char* CommandLine::Usage() {
            "  --attempts K          with the bot: play K attempts in a row, pressing the result panel's\n"
            "                        button between them; one line per attempt\n"
            "  --check-levels A-B    play stages A to B with every shape and print who wins\n"
+           "  --audio-out FILE      record the mixed sound into the WAV file FILE (any speed, no sound card)\n"
+           "  --mute                start with music and sounds muted\n"
            "  --help                show this text\n";
 }
 
@@ -105,6 +107,10 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             }
             cl.checkFirst = static_cast<int>(a);
             cl.checkLast = static_cast<int>(b);
+        } else if (arg == "--audio-out") {
+            if (!value(cl.audioOut)) return std::nullopt;
+        } else if (arg == "--mute") {
+            cl.mute = true;
         } else if (arg == "--stroke") {
             if (!value(cl.stroke)) return std::nullopt;
         } else if (arg == "--stroke-file") {

@@ -17,6 +17,8 @@ struct CommandLine {
     std::string strokeFile;  ///< a JSON file of [x, y] points the bot draws
     int stage = 0;           ///< with the bot: play this stage on the test store (0: the stored stage)
     int checkFirst = 0, checkLast = 0;  ///< --check-levels A-B
+    std::string audioOut;  ///< record the mixed sound into this WAV file
+    bool mute = false;     ///< start with music and sounds muted
     int attempts = 1;  ///< with the bot: attempts in a row, each started from the result panel's button
 
     /// Parses argv; on a bad flag or value returns nullopt and sets `error` to one line.

@@ -6,6 +6,8 @@
 #include "Scripts/GameRegistration.h"
 #include "Scripts/RealPlayerDataManager.h"
 #include "app/CommandLine.h"
+#include "core/sound/SoundManager.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/app/Application.h"
 #include "engine/data/DataDirectory.h"
 #include "engine/data/Log.h"
@@ -123,8 +125,13 @@ int main(int argc, char** argv) {
     settings.frames = cl->frames;
     settings.dataDirectory = dataDir;
     settings.randomSeed = cl->seed;
+    settings.audioOut = cl->audioOut;
     RegisterGameTypes();
     engine::Application app(settings);
+    if (cl->mute) {
+        Tessel::Core::Sound::SoundManager::SetMuteMusic(true);
+        Tessel::Core::Sound::SoundManager::SetMuteSound(true);
+    }
     if (cl->resetProgress) engine::PreferenceStore::Current().DeleteKey(key);
     if (stroke) {
         std::optional<int> stage;
@@ -137,6 +144,8 @@ int main(int argc, char** argv) {
                                                        std::fflush(stdout);
                                                    },
                                                    why);
+        // Let the last sting finish in a recording.
+        if (ok && app.Audio().IsRecording()) app.Audio().RunUntilQuiet(app, 5.0);
         app.GetRuntime().Shutdown();
         if (!ok) {
             std::fprintf(stderr, "tumbleline: %s\n", why.c_str());

@@ -1,5 +1,7 @@
 #include "engine/EngineRegistration.h"
 
+#include "engine/audio/AudioRegistration.h"
+
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderRegistration.h"
@@ -28,6 +30,7 @@ void RegisterEngineTypes() {
     RegisterRenderComponents();
     spline::RegisterSplineComponents();
     RegisterUiComponents();
+    RegisterAudioTypes();
     r.Register<StandaloneInputModule>("StandaloneInputModule");
 }
 

@@ -28,6 +28,7 @@ std::optional<AttemptResult> AttemptRunner::Play(engine::Application& app, const
                                                  std::optional<int> stage, std::string& error) {
     if (stage) {
         app.LoadStartScene([&](engine::Scene& scene) { engine::LoadSceneTemplate(scene, "Scenes/Check"); });
+        app.RunFrames(1);  // the launcher's scene starts its services (analytics) first
         Check::Game::GameCheck::PlayStage(*stage);
     } else {
         app.LoadStartScene([](engine::Scene& scene) { engine::LoadSceneTemplate(scene, "Scenes/Start"); });

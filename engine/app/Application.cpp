@@ -1,6 +1,7 @@
 #include "engine/app/Application.h"
 
 #include "engine/EngineRegistration.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
@@ -43,6 +44,10 @@ Application::Application(Settings s) : settings(std::move(s)) {
     InputSystem::Install(*runtime);
     EventSystem::Install(*runtime);
     physics = PhysicsWorld::Install(*runtime);
+    AudioSettings audioSettings;
+    audioSettings.output = settings.headless ? AudioSettings::Output::Null : AudioSettings::Output::Device;
+    audioSettings.recordFile = settings.audioOut;
+    audio = AudioSystem::Install(*runtime, audioSettings);
 
     runtime->AddPhaseHook(FramePhase::Input, [] {
         SocialSdk::Update();
@@ -58,6 +63,7 @@ Application::Application(Settings s) : settings(std::move(s)) {
 Application::~Application() {
     runtime.reset();  // the scene goes first: its objects may still reach the services
     physics.reset();
+    audio.reset();
     rx::TimerQueue::ResetForTests();
     tween::TweenRunner::ResetForTests();
     if (currentApplication == this) currentApplication = previous;

@@ -16,6 +16,7 @@
 namespace engine {
 
 class PhysicsWorld;
+class AudioSystem;
 
 class Application {
 public:
@@ -29,6 +30,8 @@ public:
         double headlessFrameTime = 1.0 / 60.0;
         /// Seed of the global random generator.
         unsigned randomSeed = 0;
+        /// Non-empty: record the mix into this WAV file.
+        std::filesystem::path audioOut;
     };
 
     explicit Application(Settings settings);
@@ -41,6 +44,7 @@ public:
     Runtime& GetRuntime() { return *runtime; }
     Scene& GetScene() { return runtime->GetScene(); }
     const Settings& GetSettings() const { return settings; }
+    AudioSystem& Audio() { return *audio; }
 
     /// Loads the start scene with `buildStartScene`, then runs frames until the frame
     /// limit or a quit request. Returns the process exit code.
@@ -54,6 +58,7 @@ private:
     Settings settings;
     std::unique_ptr<Runtime> runtime;
     std::unique_ptr<PhysicsWorld> physics;
+    std::unique_ptr<AudioSystem> audio;
     Application* previous = nullptr;
 };
 

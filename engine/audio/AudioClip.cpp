@@ -26,14 +26,25 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromResources(const std::string& path)
     std::error_code ec;
     if (!std::filesystem::exists(*file, ec)) return nullptr;
     std::string shown = path + ".wav";
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) {
-        Log::Error(shown, ": cannot read the clip file");
+    if (!std::filesystem::is_regular_file(*file, ec)) {
+        Log::Error(shown, ": cannot read the clip file (not a regular file)");
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        Log::Error(shown, ": cannot read the clip file");
+    std::vector<std::uint8_t> bytes;
+    try {
+        std::ifstream in(*file, std::ios::binary);
+        if (!in) {
+            Log::Error(shown, ": cannot read the clip file");
+            return nullptr;
+        }
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) {
+            Log::Error(shown, ": cannot read the clip file");
+            return nullptr;
+        }
+    } catch (const std::exception& e) {
+        // The standard library reports some read errors (EIO, EISDIR) by throwing.
+        Log::Error(shown, ": cannot read the clip file (", e.what(), ")");
         return nullptr;
     }
     std::string why;

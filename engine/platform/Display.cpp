@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/data/Log.h"
 #include "engine/input/InputQueue.h"
 #include "engine/platform/sdl/SdlWindow.h"
@@ -32,6 +33,8 @@ Display::Display(Runtime& rt, const DisplaySettings& s) : runtime(rt), settings(
         if (!window) Log::Warning("no display could be opened (", why, "): running headless with the null renderer");
     }
     if (window) {
+        Log::Message("display: ", window->DriverName(), " video, ", Screen::Width(), "x", Screen::Height(), " pixels, ",
+                     renderer->Name(), " renderer");
         rendering = RenderSystem::Install(runtime, std::move(renderer), CreateTtfTextRasterizer());
         rendering->SetAfterFrame([this] { Present(); });
         pumpHookId = runtime.AddPhaseHook(FramePhase::EndOfFrame, [this] { PumpEvents(); });
@@ -58,14 +61,17 @@ void Display::PumpEvents() {
 
 void Display::Present() {
     if (!window) return;
+    double start = window->Seconds();
     window->Present();
     // Hold a visible window at the target rate when vsync does not (or runs faster).
-    if (!window->IsVisible() || settings.targetFrameRate <= 0) return;
-    double period = 1.0 / settings.targetFrameRate;
-    double now = window->Seconds();
-    if (nextDeadline <= 0 || now - nextDeadline > period) nextDeadline = now;
-    nextDeadline += period;
-    if (nextDeadline > now) window->Sleep(nextDeadline - now);
+    if (window->IsVisible() && settings.targetFrameRate > 0) {
+        double period = 1.0 / settings.targetFrameRate;
+        double now = window->Seconds();
+        if (nextDeadline <= 0 || now - nextDeadline > period) nextDeadline = now;
+        nextDeadline += period;
+        if (nextDeadline > now) window->Sleep(nextDeadline - now);
+    }
+    lastPresentSeconds = window->Seconds() - start;
 }
 
 double Display::NextFrameDelta() {

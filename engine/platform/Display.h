@@ -58,6 +58,10 @@ public:
     /// Runs frames on the wall clock until a quit is requested.
     void RunRealtime(Runtime& runtime);
 
+    /// Seconds the last Present spent in the buffer swap and the frame cap (the
+    /// rasteriser finishing the frame, vsync, sleeping): benchmarks take it out.
+    double LastPresentSeconds() const { return lastPresentSeconds; }
+
     /// Turns the window's pending events into input, resizes and pauses (installed after every frame).
     void PumpEvents();
 
@@ -74,6 +78,7 @@ private:
     int pumpHookId = 0;
     double lastFrameStart = -1;
     double nextDeadline = 0;
+    double lastPresentSeconds = 0;
 };
 
 } // namespace engine

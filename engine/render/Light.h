@@ -12,6 +12,8 @@ namespace engine {
 
 class Light : public Behaviour {
 public:
+    ~Light() override;
+
     Color color{1.0f, 0.96f, 0.9f, 1.0f};
     float intensity = 1.0f;
 
@@ -23,9 +25,6 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-
-public:
-    ~Light() override;
 };
 
 } // namespace engine

@@ -143,7 +143,6 @@ void RenderPipeline::Collect() {
             return true;
         });
     }
-    collectedFrame = Time::FrameCount();
 }
 
 LightingState RenderPipeline::Lighting() const {
@@ -213,7 +212,8 @@ void RenderPipeline::RenderFrame() {
 }
 
 void RenderPipeline::RenderCameraNow(Camera& camera) {
-    if (collectedFrame != Time::FrameCount()) Collect();
+    // Game code may have made or destroyed objects since the frame's collection.
+    Collect();
     RenderCamera(camera);
 }
 

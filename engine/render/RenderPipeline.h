@@ -115,7 +115,6 @@ private:
     std::unique_ptr<TextRasterizer> textRasterizer;
     RenderPipeline* previous = nullptr;
 
-    int collectedFrame = -1;
     std::vector<MeshItem> meshes;
     std::vector<DynamicItem> dynamics;
     std::vector<SortedItem> opaqueOrder, transparentOrder;

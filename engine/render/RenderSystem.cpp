@@ -39,7 +39,7 @@ RenderSystem::~RenderSystem() {
     if (Runtime::CurrentOrNull() == runtime) runtime->RemovePhaseHook(hookId);
     writer.reset();  // finishes the files
     pipeline.reset();
-    if (Renderer::Current() == renderer.get()) Renderer::SetCurrent(nullptr);
+    if (Renderer::Current() == renderer.get()) Renderer::SetCurrent(previous ? previous->renderer.get() : nullptr);
     renderer.reset();
     if (currentSystem == this) currentSystem = previous;
 }

@@ -81,10 +81,17 @@ std::optional<std::filesystem::path> Resources::Resolve(const std::string& path,
 std::optional<std::string> Resources::ReadText(const std::string& path, const std::string& extension) {
     auto file = Resolve(path, extension);
     if (!file) return std::nullopt;
+    // A folder (or a device) of that name is not a resource; reading one throws.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(*file, ec)) return std::nullopt;
     std::ifstream in(*file, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream text;
-    text << in.rdbuf();
+    try {
+        text << in.rdbuf();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
     return text.str();
 }
 

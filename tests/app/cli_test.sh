@@ -52,6 +52,14 @@ for args in "--stroke nope" "--stroke-file $DIR/bad.json" "--stroke-file $DIR/mi
   [ "$(wc -l <"$DIR/err")" -eq 1 ] || fail "$args: not one line: $(cat "$DIR/err")"
 done
 
+# A recording of a headless run holds sound; a muted one is silent.
+"$BIN" --headless --stage 1 --stroke circle --audio-out "$DIR/a.wav" >/dev/null 2>&1 || fail "audio-out run"
+rms="$(sox "$DIR/a.wav" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')"
+awk -v r="$rms" 'BEGIN { exit !(r > 0.01) }' || fail "recording is silent (RMS $rms)"
+"$BIN" --headless --stage 1 --stroke circle --mute --audio-out "$DIR/m.wav" >/dev/null 2>&1 || fail "muted run"
+max="$(sox "$DIR/m.wav" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')"
+awk -v m="$max" 'BEGIN { exit !(m < 0.001) }' || fail "muted recording is not silent ($max)"
+
 # A missing course template: an error naming it, exit 1.
 ASSETS="$(dirname "$BIN")/../../assets"
 [ -d "$ASSETS/Resources" ] || ASSETS="$(cd "$(dirname "$0")/../../assets" && pwd)"

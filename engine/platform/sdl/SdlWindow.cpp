@@ -3,13 +3,14 @@
 #if TUMBLE_HAS_GL
 
 #include <algorithm>
-#include <map>
+#include <cstdlib>
 
 #include <SDL2/SDL.h>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/input/InputQueue.h"
+#include "engine/platform/WindowEvents.h"
 
 namespace engine {
 
@@ -19,7 +20,10 @@ class SdlWindow final : public Display::Window {
 public:
     SdlWindow(SDL_Window* w, SDL_GLContext c, bool visible, bool vsync)
         : window(w), context(c), isVisible(visible), hasVsync(vsync), start(SDL_GetPerformanceCounter()) {
-        UpdateScreenSize();
+        int pixelsW = 0, pixelsH = 0;
+        SDL_GL_GetDrawableSize(window, &pixelsW, &pixelsH);
+        Screen::SetSize(pixelsW, pixelsH);
+        UpdateScale();
         float dpi = 0;
         if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &dpi, nullptr, nullptr) == 0) Screen::SetDpi(dpi);
     }
@@ -45,89 +49,70 @@ public:
     }
 
     void Pump(Runtime& runtime, InputQueue& input) override {
+        using T = WindowEvent::Type;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            WindowEvent w;
             switch (e.type) {
-            case SDL_QUIT: runtime.RequestQuit(); break;
-            case SDL_WINDOWEVENT: OnWindowEvent(runtime, e.window); break;
+            case SDL_QUIT: w.type = T::Quit; break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED: {
+                    UpdateScale();
+                    w.type = T::Resized;
+                    SDL_GL_GetDrawableSize(window, &w.width, &w.height);
+                    break;
+                }
+                case SDL_WINDOWEVENT_FOCUS_LOST: w.type = T::FocusLost; break;
+                case SDL_WINDOWEVENT_MINIMIZED: w.type = T::Minimized; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: w.type = T::FocusGained; break;
+                case SDL_WINDOWEVENT_RESTORED: w.type = T::Restored; break;
+                default: continue;
+                }
+                break;
             case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                if (e.button.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as touches
-                int button = e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : 0;
-                glm::vec2 p = FromWindow(e.button.x, e.button.y);
-                input.Push(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::PointerDown(p, button) : InputEvent::PointerUp(p, button));
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID) continue;  // touches arrive as touches
+                w.type = e.type == SDL_MOUSEBUTTONDOWN ? T::MouseDown : T::MouseUp;
+                w.button = e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : 0;
+                w.x = static_cast<float>(e.button.x);
+                w.y = static_cast<float>(e.button.y);
                 break;
-            }
             case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID) input.Push(InputEvent::PointerMove(FromWindow(e.motion.x, e.motion.y)));
+                if (e.motion.which == SDL_TOUCH_MOUSEID) continue;
+                w.type = T::MouseMove;
+                w.x = static_cast<float>(e.motion.x);
+                w.y = static_cast<float>(e.motion.y);
                 break;
-            case SDL_FINGERDOWN: {
-                int id = NewFinger(e.tfinger.fingerId);
-                input.Push(InputEvent::TouchBegan(id, FromTouch(e.tfinger.x, e.tfinger.y)));
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+                w.type = e.type == SDL_FINGERDOWN ? T::FingerDown : e.type == SDL_FINGERUP ? T::FingerUp : T::FingerMove;
+                w.finger = static_cast<long long>(e.tfinger.fingerId);
+                w.x = e.tfinger.x;
+                w.y = e.tfinger.y;
                 break;
+            default: continue;
             }
-            case SDL_FINGERMOTION: {
-                auto it = fingers.find(e.tfinger.fingerId);
-                if (it != fingers.end()) input.Push(InputEvent::TouchMoved(it->second, FromTouch(e.tfinger.x, e.tfinger.y)));
-                break;
-            }
-            case SDL_FINGERUP: {
-                auto it = fingers.find(e.tfinger.fingerId);
-                if (it == fingers.end()) break;
-                input.Push(InputEvent::TouchEnded(it->second, FromTouch(e.tfinger.x, e.tfinger.y)));
-                fingers.erase(it);
-                break;
-            }
-            default: break;
-            }
+            mapper.Handle(w, runtime, input);
         }
     }
 
 private:
-    void UpdateScreenSize() {
-        int w = 0, h = 0;
+    void UpdateScale() {
+        int w = 0, h = 0, ww = 0, wh = 0;
         SDL_GL_GetDrawableSize(window, &w, &h);
-        Screen::SetSize(w, h);
-        int ww = 0, wh = 0;
         SDL_GetWindowSize(window, &ww, &wh);
-        scaleX = ww > 0 ? static_cast<float>(w) / static_cast<float>(ww) : 1.0f;
-        scaleY = wh > 0 ? static_cast<float>(h) / static_cast<float>(wh) : 1.0f;
-    }
-
-    void OnWindowEvent(Runtime& runtime, const SDL_WindowEvent& w) {
-        switch (w.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: UpdateScreenSize(); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED: runtime.SetApplicationPaused(true); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED: runtime.SetApplicationPaused(false); break;
-        default: break;
-        }
-    }
-
-    /// Window coordinates (top-left origin) to screen pixels (lower-left origin).
-    glm::vec2 FromWindow(int x, int y) const {
-        return {static_cast<float>(x) * scaleX, static_cast<float>(Screen::Height()) - static_cast<float>(y) * scaleY};
-    }
-    /// Touch coordinates are fractions of the window, top-left origin.
-    glm::vec2 FromTouch(float x, float y) const {
-        return {x * static_cast<float>(Screen::Width()), (1.0f - y) * static_cast<float>(Screen::Height())};
-    }
-    /// The smallest finger number from 1 not held by another touch.
-    int NewFinger(SDL_FingerID sdlId) {
-        int id = 1;
-        while (std::any_of(fingers.begin(), fingers.end(), [id](const auto& held) { return held.second == id; })) ++id;
-        fingers[sdlId] = id;
-        return id;
+        mapper.pixelsPerPoint = {ww > 0 ? static_cast<float>(w) / static_cast<float>(ww) : 1.0f,
+                                 wh > 0 ? static_cast<float>(h) / static_cast<float>(wh) : 1.0f};
     }
 
     SDL_Window* window;
     SDL_GLContext context;
     bool isVisible, hasVsync;
     Uint64 start;
-    float scaleX = 1.0f, scaleY = 1.0f;
-    std::map<SDL_FingerID, int> fingers;
+    WindowEventMapper mapper;
 };
 
 } // namespace
@@ -150,7 +135,17 @@ std::unique_ptr<Display::Window> Display::Window::Open(const DisplaySettings& s,
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    bool offscreenDriver = std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") == "offscreen";
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    bool offscreenDriver = driver == "offscreen";
+    // Without a display SDL falls back to drivers that show nothing: that is no window,
+    // unless the offscreen driver was asked for (the setting, or SDL_VIDEODRIVER).
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    bool offscreenAsked = s.offscreen || (asked && std::string(asked) == "offscreen");
+    if ((offscreenDriver && !offscreenAsked) || driver == "dummy") {
+        why = "only SDL's " + driver + " video driver started";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (s.hidden || offscreenDriver) flags |= SDL_WINDOW_HIDDEN;

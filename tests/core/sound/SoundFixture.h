@@ -6,7 +6,10 @@
 //   sounds "coin" and "jump" (0.3 s), "broken" (a file that is not a WAV),
 //   "missing" (its file does not exist) and "unreadable" (a folder where the file should be).
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>

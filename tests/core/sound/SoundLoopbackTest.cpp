@@ -16,7 +16,7 @@ std::shared_ptr<engine::AudioClip> Melody() {
     std::vector<std::int16_t> wave(44100);
     for (size_t i = 0; i < wave.size(); ++i) {
         double f = i < 22050 ? 330.0 : 440.0;
-        wave[i] = static_cast<std::int16_t>(9000 * std::sin(2 * M_PI * f * static_cast<double>(i) / 22050.0));
+        wave[i] = static_cast<std::int16_t>(9000 * std::sin(6.283185307179586 * f * static_cast<double>(i) / 22050.0));
     }
     return engine::AudioClip::FromPcm16("melody", 22050, 1, std::move(wave));
 }

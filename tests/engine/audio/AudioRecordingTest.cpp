@@ -19,6 +19,8 @@ using namespace engine;
 
 namespace {
 
+constexpr double TWO_PI = 6.283185307179586;
+
 PcmData ReadWav(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -50,7 +52,7 @@ TEST(AudioRecording, FramesRenderTheirTimeExactlyAndSilenceIsExact) {
         ASSERT_TRUE(audio->IsRecording());
 
         std::vector<std::int16_t> wave(22050);
-        for (size_t i = 0; i < wave.size(); ++i) wave[i] = static_cast<std::int16_t>(12000 * std::sin(i * 2 * M_PI * 441 / 22050.0));
+        for (size_t i = 0; i < wave.size(); ++i) wave[i] = static_cast<std::int16_t>(12000 * std::sin(i * TWO_PI * 441 / 22050.0));
         auto* source = runtime.GetScene().CreateGameObject("Speaker").AddComponent<AudioSource>();
         source->SetClip(AudioClip::FromPcm16("tone", 22050, 1, wave));
         source->SetLoop(true);

@@ -182,7 +182,11 @@ TEST(GLRender, TextIsDrawnInItsColourInsideItsRectangle) {
     text->fontSize = 60;
     text->alignment = TextAnchor::MiddleCenter;
     text->color = GREEN;
+    text->font = "Fonts/NoSuchFont";
+    ScopedLogCapture capture;
     world.Frame();
+    world.Frame();
+    EXPECT_EQ(capture.Count(LogLevel::Error, "font \"Fonts/NoSuchFont\" not found"), 1) << "reported once, default font drawn";
     int green = 0, outside = 0;
     for (int y = 0; y < 960; y += 2)
         for (int x = 0; x < 540; x += 2) {

@@ -1,0 +1,49 @@
+#include "engine/platform/WindowEvents.h"
+
+#include <algorithm>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/input/InputQueue.h"
+
+namespace engine {
+
+void WindowEventMapper::Handle(const WindowEvent& e, Runtime& runtime, InputQueue& input) {
+    using T = WindowEvent::Type;
+    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    const glm::vec2 mouse{e.x * pixelsPerPoint.x, h - e.y * pixelsPerPoint.y};
+    const glm::vec2 touch{e.x * w, (1.0f - e.y) * h};
+    switch (e.type) {
+    case T::MouseDown: input.Push(InputEvent::PointerDown(mouse, e.button)); break;
+    case T::MouseUp: input.Push(InputEvent::PointerUp(mouse, e.button)); break;
+    case T::MouseMove: input.Push(InputEvent::PointerMove(mouse)); break;
+    case T::FingerDown: {
+        if (fingers.count(e.finger)) break;  // a repeated down: keep the first
+        int id = 1;
+        while (std::any_of(fingers.begin(), fingers.end(), [id](const auto& held) { return held.second == id; })) ++id;
+        fingers[e.finger] = id;
+        input.Push(InputEvent::TouchBegan(id, touch));
+        break;
+    }
+    case T::FingerMove: {
+        auto it = fingers.find(e.finger);
+        if (it != fingers.end()) input.Push(InputEvent::TouchMoved(it->second, touch));
+        break;
+    }
+    case T::FingerUp: {
+        auto it = fingers.find(e.finger);
+        if (it == fingers.end()) break;
+        input.Push(InputEvent::TouchEnded(it->second, touch));
+        fingers.erase(it);
+        break;
+    }
+    case T::Resized: Screen::SetSize(e.width, e.height); break;
+    case T::FocusLost:
+    case T::Minimized: runtime.SetApplicationPaused(true); break;
+    case T::FocusGained:
+    case T::Restored: runtime.SetApplicationPaused(false); break;
+    case T::Quit: runtime.RequestQuit(); break;
+    }
+}
+
+} // namespace engine
