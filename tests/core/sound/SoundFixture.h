@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/CoreRegistration.h"
 #include "core/sound/SoundManager.h"
+#include "engine/EngineRegistration.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -73,6 +75,9 @@ inline void WriteSoundFolder(const testsupport::TempDir& dir, const std::string&
 class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Each test may run alone in its own process: register the loaders it needs.
+        engine::RegisterEngineTypes();
+        Tessel::Core::RegisterCoreTypes();
         SoundManager::ResetForTests();
         WriteSoundFolder(assets);
         engine::Resources::SetRoot(assets.Path());
