@@ -5,10 +5,6 @@ cd "$(dirname "$0")"
 ./tools/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build --target tumbleline
-if [ $# -gt 0 ]; then
-  exec ./build/app/tumbleline "$@"
-fi
-# The window arrives with the renderer; until then the game plays headless:
-# boot, the stored stage, 300 frames, then the stored progress record.
-./build/app/tumbleline --headless --frames 300
-./build/app/tumbleline --show-progress
+# A portrait window you play with the mouse. Without a display the game says so
+# in one line and plays a demo attempt headless. Arguments go to the game.
+exec ./build/app/tumbleline "$@"

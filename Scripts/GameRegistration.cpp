@@ -6,6 +6,7 @@
 #include "Scripts/GameView.h"
 #include "Scripts/ModelView.h"
 #include "Scripts/Main.h"
+#include "Scripts/SceneryRegistration.h"
 #include "core/CoreRegistration.h"
 #include "core/Markers.h"
 #include "core/UtilityRegistration.h"
@@ -27,6 +28,7 @@ void RegisterGameTypes() {
     Velkin::RegisterPanelTypes();
     RegisterGuiScreens();
     auto& r = engine::ComponentRegistry::Instance();
+    RegisterSceneryTypes();
     r.Register<Main>("Main");
     r.Register<GameView>("GameView").Method("ResetAll", &GameView::ResetAll);
     r.Register<CourseView>("CourseView");

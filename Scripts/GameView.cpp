@@ -1,5 +1,6 @@
 #include "Scripts/GameView.h"
 
+#include "Scripts/ConfettiView.h"
 #include "Scripts/DrawView.h"
 #include "Scripts/GUI/UIMainGame.h"
 #include "Scripts/GUIName.h"
@@ -231,6 +232,7 @@ void GameView::EndGame(bool bFinish) {
     std::string stage = std::to_string(Stage());
     if (bFinish) {
         SoundManager::PlayLocalSound("win");
+        if (confetti) confetti->PlayConfetti();
         engine::AnalyticsSdk::ProgressionEvent(engine::ProgressionStatus::Complete, stage);
         playerDataManager->data.currentStage += 1;
         playerDataManager->Save();
@@ -258,5 +260,6 @@ void GameView::Reflect(engine::FieldVisitor& v) {
     v("courseContainer", courseContainer);
     v("goalView", goalView);
     v("skybox", skybox);
+    v("confetti", confetti);
     v("courseLength", courseLength);
 }

@@ -18,6 +18,7 @@
 namespace engine {
 class Material;
 }
+class ConfettiView;
 class DrawView;
 class ModelView;
 namespace Project {
@@ -62,6 +63,7 @@ public:
     engine::Ref<engine::Transform> courseContainer;
     engine::Ref<engine::Transform> goalView;
     std::shared_ptr<engine::Material> skybox;
+    engine::Ref<ConfettiView> confetti;
 
     // Run state.
     std::shared_ptr<Project::PlayerDataManager> playerDataManager;

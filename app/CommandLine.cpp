@@ -36,6 +36,11 @@ const char* CommandLine::Usage() {
            "  --check-levels A-B    play stages A to B with every shape and print who wins\n"
            "  --audio-out FILE      record the mixed sound into the WAV file FILE (any speed, no sound card)\n"
            "  --mute                start with music and sounds muted\n"
+           "  --window WxH          window size in pixels (default 540x960)\n"
+           "  --fullscreen          fill the screen\n"
+           "  --offscreen           draw with GL but open no window (no display needed; for screenshots)\n"
+           "  --screenshot FILE     write a PNG of the frame to FILE at the time given by the next\n"
+           "  --screenshot-at S     ... game seconds after the attempt's view was made (repeatable pairs)\n"
            "  --help                show this text\n";
 }
 
@@ -111,6 +116,36 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             if (!value(cl.audioOut)) return std::nullopt;
         } else if (arg == "--mute") {
             cl.mute = true;
+        } else if (arg == "--window") {
+            if (!value(text)) return std::nullopt;
+            size_t x = text.find('x');
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !ParseInt(text.substr(0, x), 1, 16384, w) || !ParseInt(text.substr(x + 1), 1, 16384, h)) {
+                error = "tumbleline: --window takes a size like 540x960, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            cl.windowWidth = static_cast<int>(w);
+            cl.windowHeight = static_cast<int>(h);
+        } else if (arg == "--fullscreen") {
+            cl.fullscreen = true;
+        } else if (arg == "--offscreen") {
+            cl.offscreen = true;
+        } else if (arg == "--screenshot") {
+            if (!value(text)) return std::nullopt;
+            cl.screenshots.push_back({text, -1.0});
+        } else if (arg == "--screenshot-at") {
+            if (!value(text)) return std::nullopt;
+            char* end = nullptr;
+            double seconds = std::strtod(text.c_str(), &end);
+            if (cl.screenshots.empty() || cl.screenshots.back().second >= 0) {
+                error = "tumbleline: --screenshot-at follows a --screenshot FILE";
+                return std::nullopt;
+            }
+            if (*end != '\0' || !(seconds >= 0)) {
+                error = "tumbleline: --screenshot-at takes seconds of 0 or more, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            cl.screenshots.back().second = seconds;
         } else if (arg == "--stroke") {
             if (!value(cl.stroke)) return std::nullopt;
         } else if (arg == "--stroke-file") {
@@ -125,6 +160,12 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             error = "tumbleline: unknown option \"" + arg + "\" (see --help)";
             return std::nullopt;
         }
+    }
+    for (auto& shot : cl.screenshots)
+        if (shot.second < 0) shot.second = 0;  // a --screenshot without a time: the first frame of the attempt
+    if (!cl.screenshots.empty() && cl.headless) {
+        error = "tumbleline: screenshots need GL: use --offscreen instead of --headless";
+        return std::nullopt;
     }
     if (!cl.stroke.empty() && !cl.strokeFile.empty()) {
         error = "tumbleline: give either --stroke or --stroke-file, not both";

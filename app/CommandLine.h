@@ -2,6 +2,8 @@
 // The command line of the tumbleline executable.
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct CommandLine {
     bool help = false;
@@ -19,6 +21,11 @@ struct CommandLine {
     int checkFirst = 0, checkLast = 0;  ///< --check-levels A-B
     std::string audioOut;  ///< record the mixed sound into this WAV file
     bool mute = false;     ///< start with music and sounds muted
+    int windowWidth = 540, windowHeight = 960;  ///< --window WxH
+    bool fullscreen = false;
+    bool offscreen = false;  ///< GL frames with no display (SDL's offscreen driver)
+    /// --screenshot FILE --screenshot-at SECONDS, repeatable: game seconds after the attempt's view was made.
+    std::vector<std::pair<std::string, double>> screenshots;
     int attempts = 1;  ///< with the bot: attempts in a row, each started from the result panel's button
 
     /// Parses argv; on a bad flag or value returns nullopt and sets `error` to one line.

@@ -4,6 +4,8 @@
 #include <iostream>
 
 #include "Scripts/GameRegistration.h"
+#include "Scripts/GameView.h"
+#include "engine/render/RenderSystem.h"
 #include "Scripts/RealPlayerDataManager.h"
 #include "app/CommandLine.h"
 #include "core/sound/SoundManager.h"
@@ -121,7 +123,11 @@ int main(int argc, char** argv) {
     }
 
     engine::Application::Settings settings;
-    settings.headless = true;  // the window arrives with the renderer
+    settings.headless = cl->headless;
+    settings.display.width = cl->windowWidth;
+    settings.display.height = cl->windowHeight;
+    settings.display.fullscreen = cl->fullscreen;
+    settings.display.offscreen = cl->offscreen;
     settings.frames = cl->frames;
     settings.dataDirectory = dataDir;
     settings.randomSeed = cl->seed;
@@ -133,6 +139,18 @@ int main(int argc, char** argv) {
         Tessel::Core::Sound::SoundManager::SetMuteSound(true);
     }
     if (cl->resetProgress) engine::PreferenceStore::Current().DeleteKey(key);
+    engine::Display* display = app.GetDisplay();
+    if (display) {
+        auto& shots = display->Rendering().Screenshots();
+        for (const auto& [file, seconds] : cl->screenshots) shots.Add(file, seconds);
+        // Shot times count from the attempt's game view.
+        shots.SetOriginSource([] { return GameView::Instance() ? GameView::Instance()->GetInstanceID() : 0; });
+        // No display: the same game headless, with the bot playing a demo attempt.
+        if (display->IsHeadless() && !stroke && cl->frames < 0) {
+            std::fprintf(stderr, "tumbleline: no display: running headless, the bot plays a demo attempt\n");
+            stroke = scenario::StrokeShapes::Get("circle");
+        }
+    }
     if (stroke) {
         std::optional<int> stage;
         if (cl->stage > 0) stage = cl->stage;
@@ -144,6 +162,9 @@ int main(int argc, char** argv) {
                                                        std::fflush(stdout);
                                                    },
                                                    why);
+        // Shots due after the attempt ended: keep the last view on screen until they are taken.
+        if (ok && display)
+            for (int i = 0; i < 60 * 60 && !display->Rendering().Screenshots().AllTaken(); ++i) app.RunFrames(1);
         // Let the last sting finish in a recording.
         if (ok && app.Audio().IsRecording()) app.Audio().RunUntilQuiet(app, 5.0);
         app.GetRuntime().Shutdown();

@@ -1,10 +1,13 @@
 #include "core/CoreRegistration.h"
 
+#include "core/ScreenRegistration.h"
+
 #include "core/sound/SoundRegistration.h"
 
 namespace Tessel::Core {
 
 void RegisterCoreTypes() {
+    RegisterScreenTypes();
     // The view bases (AbstractView, CommunicableAbstractView) are abstract and are
     // never named by a template. Concrete core components register here, one
     // line each, through engine::ComponentRegistry::Instance().Register<T>(name).

@@ -1,39 +1,15 @@
 #include "core/Theater.h"
 
-#include <nlohmann/json.hpp>
-
+#include "core/Pausable.h"
 #include "engine/core/Scene.h"
 #include "engine/data/Log.h"
-#include "engine/resources/ComponentRegistry.h"
-#include "engine/resources/Fields.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
 
 namespace Tessel::Core {
 
 namespace {
-
 engine::Ref<engine::GameObject> theater;
-const char* PAUSABLE = "Pausable";
-
-// Setting a flag by name through the component's own field table: the pause
-// component lives in another part of the library and is found by its registered name.
-class NoContext final : public engine::FieldReadContext {
-public:
-    engine::GameObject* ResolvePath(const std::string&) override { return nullptr; }
-    engine::GameObject* ResolveInstance(int) override { return nullptr; }
-    std::shared_ptr<void> LoadAsset(std::type_index, const std::string&) override { return nullptr; }
-    std::shared_ptr<void> SharedAsset(int) override { return nullptr; }
-};
-
-engine::Component* PausableOf(engine::GameObject& holder) {
-    const engine::ComponentType* type = engine::ComponentRegistry::Instance().Find(PAUSABLE);
-    if (!type) return nullptr;
-    for (const auto& c : holder.Components())
-        if (c->registeredType == type || std::type_index(typeid(*c)) == type->cppType) return c.get();
-    return nullptr;
-}
-
 } // namespace
 
 engine::GameObject* Theater::Holder() { return theater.Get(); }
@@ -41,7 +17,7 @@ engine::GameObject* Theater::Holder() { return theater.Get(); }
 void Theater::SetUpTheather() {
     engine::GameObject& holder = engine::Scene::Current().CreateGameObject("Theater");
     theater = engine::Ref<engine::GameObject>(&holder);
-    if (auto pausable = engine::ComponentRegistry::Instance().Create(PAUSABLE)) holder.AddComponent(std::move(pausable));
+    holder.AddComponent<Pausable>();
 }
 
 void Theater::AddToTheater(engine::GameObject& go) {
@@ -67,13 +43,7 @@ engine::GameObject& Theater::LoadSceneObject(const std::string& path) {
 
 void Theater::Pause(bool pausing) {
     if (!theater) return;
-    engine::Component* pausable = PausableOf(*theater);
-    if (!pausable) return;
-    nlohmann::json fields = {{"pausing", pausing}};
-    NoContext context;
-    engine::JsonReadVisitor reader(fields, context);
-    pausable->Reflect(reader);
-    if (!reader.Error().empty()) engine::Log::Error("Theater: cannot set the pause flag: ", reader.Error());
+    if (auto* pausable = theater->GetComponent<Pausable>()) pausable->pausing = pausing;
 }
 
 void Theater::ClearAll() {

@@ -1,13 +1,13 @@
 #pragma once
 // Theater: one root object, "Theater", holding loaded 3D objects, with pause,
-// clear and cache clearing. (The spec's "_Theater": a leading underscore and a
-// capital are reserved names in C++.)
+// clear and cache clearing. (Named without the framework's leading underscore:
+// an underscore and a capital begin a name reserved in C++.)
 //
 //   auto* ship = Tessel::Core::Theater::Load<ShipView>("Prefabs/Ship");
 //   Tessel::Core::Theater::Pause(true);   // freezes everything under the holder
 //
-// The holder carries a "Pausable" component (the core library's pause service)
-// when that type is registered; Pause sets its `pausing` flag.
+// The holder carries a Pausable; Pause sets its `pausing` flag, which freezes (and
+// later resumes) everything under the holder from its next frame on.
 #include <stdexcept>
 #include <string>
 

@@ -8,7 +8,6 @@
 // the attempt's frames (the first 10, with shader builds and first uploads, left out).
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -36,6 +35,7 @@ void BM_AttemptFrame(benchmark::State& state, bool gl) {
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::vector<double> full, cpu;
+    double draws = 0;
     bool headless = false;
     for (auto _ : state) {
         scenario::GameSession session;
@@ -54,8 +54,8 @@ void BM_AttemptFrame(benchmark::State& state, bool gl) {
             if (frame++ > 10) {
                 double seconds = std::chrono::duration<double>(now - last).count();
                 full.push_back(seconds);
-                if (std::getenv("FRAMEBENCH_TRACE") && seconds > 0.004) fprintf(stderr, "frame %d %.2f ms\n", frame, seconds * 1000);
                 cpu.push_back(seconds - display->LastPresentSeconds());
+                draws += display->Rendering().GetRenderer().Stats().meshDraws + display->Rendering().GetRenderer().Stats().dynamicDraws;
             }
             last = now;
         });
@@ -74,6 +74,7 @@ void BM_AttemptFrame(benchmark::State& state, bool gl) {
         state.counters["full_p99_ms"] = Percentile(full, 0.99);
     }
     state.counters["frames"] = static_cast<double>(cpu.size());
+    state.counters["draws"] = cpu.empty() ? 0 : draws / static_cast<double>(cpu.size());
 }
 BENCHMARK_CAPTURE(BM_AttemptFrame, null, false)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_AttemptFrame, gl, true)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -44,8 +44,11 @@ Application::Application(Settings s) : settings(std::move(s)) {
     InputSystem::Install(*runtime);
     EventSystem::Install(*runtime);
     physics = PhysicsWorld::Install(*runtime);
+    if (!settings.headless) display = Display::Install(*runtime, settings.display);
+    // A game that fell back to headless (no display) opens no sound device either.
+    bool windowed = display && !display->IsHeadless();
     AudioSettings audioSettings;
-    audioSettings.output = settings.headless ? AudioSettings::Output::Null : AudioSettings::Output::Device;
+    audioSettings.output = windowed ? AudioSettings::Output::Device : AudioSettings::Output::Null;
     audioSettings.recordFile = settings.audioOut;
     audio = AudioSystem::Install(*runtime, audioSettings);
 
@@ -62,6 +65,7 @@ Application::Application(Settings s) : settings(std::move(s)) {
 
 Application::~Application() {
     runtime.reset();  // the scene goes first: its objects may still reach the services
+    display.reset();   // GL objects go while the context lives
     physics.reset();
     audio.reset();
     rx::TimerQueue::ResetForTests();
@@ -81,11 +85,11 @@ void Application::RunFrames(int count) {
 
 int Application::Run(const std::function<void(Scene&)>& buildStartScene) {
     LoadStartScene(buildStartScene);
-    if (settings.frames >= 0) {
-        RunFrames(settings.frames);
-    } else {
-        while (!runtime->IsQuitRequested()) runtime->RunFrame(settings.headlessFrameTime);
-    }
+    // A window runs on the wall clock; headless runs (and a window that could not open) on the virtual one.
+    bool realtime = display && !display->IsHeadless();
+    auto frameTime = [&] { return realtime ? display->NextFrameDelta() : settings.headlessFrameTime; };
+    for (int i = 0; (settings.frames < 0 || i < settings.frames) && !runtime->IsQuitRequested(); ++i)
+        runtime->RunFrame(frameTime());
     runtime->Shutdown();
     return 0;
 }

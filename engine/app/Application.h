@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "engine/core/Runtime.h"
+#include "engine/platform/Display.h"
 
 namespace engine {
 
@@ -22,6 +23,8 @@ class Application {
 public:
     struct Settings {
         bool headless = true;
+        /// The window of a run that is not headless (size, fullscreen, offscreen driver, vsync, cap).
+        DisplaySettings display;
         /// Frames to run before quitting; negative: until a quit is requested.
         int frames = -1;
         /// Where the preference store and event files live; empty: in memory only.
@@ -45,6 +48,8 @@ public:
     Scene& GetScene() { return runtime->GetScene(); }
     const Settings& GetSettings() const { return settings; }
     AudioSystem& Audio() { return *audio; }
+    /// The window and renderer; null in headless runs.
+    Display* GetDisplay() { return display.get(); }
 
     /// Loads the start scene with `buildStartScene`, then runs frames until the frame
     /// limit or a quit request. Returns the process exit code.
@@ -59,6 +64,7 @@ private:
     std::unique_ptr<Runtime> runtime;
     std::unique_ptr<PhysicsWorld> physics;
     std::unique_ptr<AudioSystem> audio;
+    std::unique_ptr<Display> display;
     Application* previous = nullptr;
 };
 

@@ -53,15 +53,19 @@ struct Frustum {
         planes[5] = row(3) - row(2);
         for (auto& p : planes) p /= std::max(1e-20f, glm::length(glm::vec3(p)));
     }
-    bool Sees(const glm::vec3& center, float radius) const {
-        for (const auto& p : planes)
-            if (glm::dot(glm::vec3(p), center) + p.w < -radius) return false;
+    /// A world box (centre, half extents) inside or crossing the view.
+    bool Sees(const glm::vec3& center, const glm::vec3& extents) const {
+        for (const auto& p : planes) {
+            glm::vec3 n(p);
+            if (glm::dot(n, center) + p.w < -glm::dot(glm::abs(n), extents)) return false;
+        }
         return true;
     }
 };
 
-float MaxScale(const glm::mat4& m) {
-    return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+/// Half extents of the world box around a local box of half extents `e` under `m`.
+glm::vec3 WorldExtents(const glm::mat4& m, const glm::vec3& e) {
+    return glm::abs(glm::vec3(m[0])) * e.x + glm::abs(glm::vec3(m[1])) * e.y + glm::abs(glm::vec3(m[2])) * e.z;
 }
 
 ViewState ViewOf(const Camera& camera) {
@@ -106,7 +110,7 @@ void RenderPipeline::Collect() {
         if (!mesh || mesh->IsEmpty()) return;
         const MeshBounds& b = mesh->Bounds();
         MeshItem item{mesh, model, material ? material : errorMaterial.get(), glm::vec3(model * glm::vec4(b.Center(), 1.0f)),
-                      glm::length(b.Size()) * 0.5f * MaxScale(model), layer, false};
+                      WorldExtents(model, b.Size() * 0.5f), layer, false};
         item.transparent = IsTransparentMaterial(*item.material);
         meshes.push_back(std::move(item));
     };
@@ -293,7 +297,7 @@ void RenderPipeline::DrawCameraImage(Camera& camera, RenderTexture* target) {
     transparentOrder.clear();
     for (size_t i = 0; i < meshes.size(); ++i) {
         const MeshItem& m = meshes[i];
-        if (!LayerMask::Contains(camera.cullingMask, m.layer) || !frustum.Sees(m.center, m.radius)) continue;
+        if (!LayerMask::Contains(camera.cullingMask, m.layer) || !frustum.Sees(m.center, m.extents)) continue;
         float d = glm::dot(m.center - eye, forward);
         (m.transparent ? transparentOrder : opaqueOrder).push_back({d, static_cast<int>(i), false});
     }

@@ -69,7 +69,7 @@ private:
         glm::mat4 model;
         const Material* material;
         glm::vec3 center;
-        float radius;
+        glm::vec3 extents;  // half size of the world box
         int layer;
         bool transparent;
     };

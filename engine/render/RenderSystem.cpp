@@ -79,6 +79,7 @@ void RenderSystem::Capture(const std::vector<std::string>& paths) {
         Log::Error("cannot read the frame back for a screenshot");
         return;
     }
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // a screen is opaque, whatever blending left in alpha
     for (const std::string& path : paths) {
         // Fail early, in one line, when the folder is missing; write errors come later from the writer.
         std::filesystem::path parent = std::filesystem::path(path).parent_path();

@@ -22,6 +22,7 @@ std::string& DefaultOverride() {
 std::vector<std::filesystem::path> FontFolders() {
     std::vector<std::filesystem::path> folders;
     const char* dataDirs = std::getenv("XDG_DATA_DIRS");
+    // Unset: the base-directory standard's default list.
     std::string list = dataDirs && *dataDirs ? dataDirs : "/usr/local/share:/usr/share";
     std::stringstream in(list);
     std::string dir;

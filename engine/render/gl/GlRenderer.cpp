@@ -586,8 +586,7 @@ void GlRenderer::Clear(bool color, bool depth, const Color& c) {
         bits |= GL_COLOR_BUFFER_BIT;
     }
     if (depth) {
-        SetState(false, false, true, false);  // clears honour the depth mask
-        glClearDepth(1.0);
+        SetState(false, false, true, false);  // clears honour the depth mask (the clear depth stays 1)
         bits |= GL_DEPTH_BUFFER_BIT;
     }
     if (bits) glClear(bits);

@@ -18,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "support/TempDir.h"
 
@@ -211,7 +212,15 @@ TEST_F(ScreenLoaderTest, TheTheaterHoldsLoadedObjectsAndClears) {
         EXPECT_STREQ(e.what(), "Not found");
     }
     EXPECT_EQ(Theater::Holder()->GetTransform().ChildCount(), 3) << "the instance stays in the holder";
+
+    // Pausing reaches everything under the holder from its next frame on.
+    auto* actor = loose.AddComponent<engine::EventTrigger>();
     Theater::Pause(true);
+    runtime.RunFrame(1.0 / 60);
+    EXPECT_FALSE(actor->Enabled());
+    Theater::Pause(false);
+    runtime.RunFrame(1.0 / 60);
+    EXPECT_TRUE(actor->Enabled());
 
     engine::ScopedLogCapture capture;
     Theater::ClearCache();

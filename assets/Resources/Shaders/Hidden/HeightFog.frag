@@ -20,12 +20,13 @@ uniform float _DistanceFog;
 uniform float _SkyFog;
 uniform vec3 u_CameraPos;
 in vec2 v_Uv;
+in vec4 v_WorldAtZeroDepth;
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 source = texture(_MainTex, v_Uv);
     float depth = texture(_CameraDepthTexture, v_Uv).r;
-    vec4 clip = vec4(v_Uv * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
-    vec4 world = _Matrix_Inv_VP * clip;
+    // _Matrix_Inv_VP * (clip x, clip y, depth, 1), split into the interpolated part and the depth's.
+    vec4 world = v_WorldAtZeroDepth + (depth * 2.0 - 1.0) * _Matrix_Inv_VP[2];
     world /= world.w;
     float base = _HeightRelative > 0.5 ? u_CameraPos.y : 0.0;
     float top = base + _FogTop, bottom = base + _FogBottom;
