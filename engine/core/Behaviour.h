@@ -10,6 +10,8 @@
 //   - Start: once, before the first Update (or FixedUpdate) after it is enabled.
 //   - OnDestroy: once, when destroyed, if Awake ran.
 // A hook that throws is logged with the object's and the hook's name; the frame goes on.
+// Overrides of Update, FixedUpdate and LateUpdate never call the base version: it
+// does nothing and marks the hook as not overridden, so the loop skips it afterwards.
 #include <memory>
 #include <vector>
 
@@ -43,9 +45,9 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    virtual void Update() { unusedHooks |= UNUSED_UPDATE; }
+    virtual void FixedUpdate() { unusedHooks |= UNUSED_FIXED_UPDATE; }
+    virtual void LateUpdate() { unusedHooks |= UNUSED_LATE_UPDATE; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
@@ -62,6 +64,8 @@ private:
     bool isStarted = false;
     bool isEnabledCalled = false;
     bool isStartQueued = false;
+    static constexpr unsigned UNUSED_UPDATE = 1, UNUSED_FIXED_UPDATE = 2, UNUSED_LATE_UPDATE = 4;
+    unsigned unusedHooks = 0;
     int registryIndex = -1;
     std::vector<std::shared_ptr<RoutineSlot>> routines;
 };

@@ -55,21 +55,16 @@ void Scene::MakeCurrent() {
     isCurrent = true;
 }
 
-void Scene::Guarded(const Component& c, const char* hookName, const std::function<void()>& call) {
-    // Names are looked up only when something went wrong; the call may have
-    // destroyed the component, so keep a weak handle to check.
-    Ref<const Component> alive(&c);
-    auto describe = [&]() -> std::string {
-        if (!alive) return "a component destroyed during the call";
-        return c.TypeName() + " on '" + c.GetGameObject().Name() + "'";
-    };
-    try {
-        call();
-    } catch (const std::exception& e) {
-        Log::Error(hookName, " of ", describe(), " threw: ", e.what());
-    } catch (...) {
-        Log::Error(hookName, " of ", describe(), " threw an unknown exception");
+void Scene::ReportHookFailure(const Component* c, int objectId, const char* hookName, const char* what) {
+    std::string who = "a component destroyed during the call";
+    Scene* scene = CurrentOrNull();
+    if (GameObject* o = scene ? scene->FindByInstanceId(objectId) : nullptr) {
+        for (auto& component : o->Components())
+            if (component.get() == c) who = c->TypeName() + " on '" + o->Name() + "'";
+    } else if (!scene) {
+        who = c->TypeName() + " on '" + c->GetGameObject().Name() + "'";  // detached: nothing destroys it
     }
+    Log::Error(hookName, " of ", who, " threw: ", what);
 }
 
 // --- Creation ---------------------------------------------------------------
@@ -403,20 +398,38 @@ void Scene::RunStarts() {
 }
 
 void Scene::ForEachActiveBehaviour(const char* hookName, const std::function<void(Behaviour&)>& hook) {
+    RunHook(hookName, [&](Behaviour& b) { hook(b); });
+}
+
+template <class Hook> void Scene::RunHook(const char* hookName, Hook hook) {
     ++iterating;
     size_t count = behaviours.size();  // behaviours added during the pass wait for the next one
     for (size_t i = 0; i < count && i < behaviours.size(); ++i) {
         Behaviour* b = behaviours[i];
         if (!b || !b->isStarted || !b->isEnabledCalled) continue;
-        Guarded(*b, hookName, [&] { hook(*b); });
+        hook(*b);
     }
     --iterating;
     if (iterating == 0) Compact();
 }
 
-void Scene::RunFixedUpdate() { ForEachActiveBehaviour("FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); }); }
-void Scene::RunUpdate() { ForEachActiveBehaviour("Update", [](Behaviour& b) { b.Update(); }); }
-void Scene::RunLateUpdate() { ForEachActiveBehaviour("LateUpdate", [](Behaviour& b) { b.LateUpdate(); }); }
+// Behaviours whose class does not override a per-frame hook skip it after the first
+// call (the base implementation marks it), so scenery and UI cost nothing per frame.
+void Scene::RunFixedUpdate() {
+    RunHook("FixedUpdate", [](Behaviour& b) {
+        if (!(b.unusedHooks & Behaviour::UNUSED_FIXED_UPDATE)) Guarded(b, "FixedUpdate", [&] { b.FixedUpdate(); });
+    });
+}
+void Scene::RunUpdate() {
+    RunHook("Update", [](Behaviour& b) {
+        if (!(b.unusedHooks & Behaviour::UNUSED_UPDATE)) Guarded(b, "Update", [&] { b.Update(); });
+    });
+}
+void Scene::RunLateUpdate() {
+    RunHook("LateUpdate", [](Behaviour& b) {
+        if (!(b.unusedHooks & Behaviour::UNUSED_LATE_UPDATE)) Guarded(b, "LateUpdate", [&] { b.LateUpdate(); });
+    });
+}
 
 void Scene::ResumeRoutines() {
     ++iterating;

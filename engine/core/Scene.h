@@ -86,8 +86,20 @@ public:
     /// catching and logging what it throws.
     void ForEachActiveBehaviour(const char* hookName, const std::function<void(Behaviour&)>& hook);
 
-    /// Runs `call` as behaviour `b`'s hook `hookName`: what it throws is logged with both names.
-    static void Guarded(const Component& c, const char* hookName, const std::function<void()>& call);
+    /// Runs `call` as component `c`'s hook `hookName`: what it throws is logged with both names.
+    template <class F> static void Guarded(const Component& c, const char* hookName, F&& call) {
+        // Cheap identity first: the call may destroy the component, so the names are
+        // looked up only on failure, and only if it still exists.
+        const int objectId = c.GetGameObject().GetInstanceID();
+        try {
+            call();
+        } catch (const std::exception& e) {
+            ReportHookFailure(&c, objectId, hookName, e.what());
+        } catch (...) {
+            ReportHookFailure(&c, objectId, hookName, "an unknown exception");
+        }
+    }
+    static void ReportHookFailure(const Component* c, int objectId, const char* hookName, const char* what);
 
     // --- Internal, for GameObject / Transform / Behaviour -------------------
     void TakeRoot(std::unique_ptr<GameObject> o);
@@ -100,6 +112,7 @@ public:
     void AddRoutine(std::shared_ptr<RoutineSlot> slot) { routineSlots.push_back(std::move(slot)); }
 
 private:
+    template <class Hook> void RunHook(const char* hookName, Hook hook);
     void Register(GameObject& o);
     void Activate(GameObject& o);    // o's subtree became active in the hierarchy
     void Deactivate(GameObject& o);  // o's subtree stopped being active in the hierarchy

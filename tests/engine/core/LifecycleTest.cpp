@@ -249,3 +249,22 @@ TEST(LifecycleEdge, AwakeThatDestroysItsOwnObjectEndsTheActivationSafely) {
 }
 
 } // namespace
+
+namespace {
+
+class OnlyLate : public engine::Behaviour {
+public:
+    int late = 0;
+
+protected:
+    void LateUpdate() override { ++late; }
+};
+
+TEST(LifecycleEdge, HooksAClassDoesNotOverrideAreSkippedAndTheOthersStillRun) {
+    engine::Runtime runtime;
+    auto* b = runtime.GetScene().CreateGameObject("L").AddComponent<OnlyLate>();
+    for (int i = 0; i < 5; ++i) runtime.RunFrame(0.02);
+    EXPECT_EQ(b->late, 5);
+}
+
+} // namespace
