@@ -219,7 +219,7 @@ TEST_F(LifecycleTest, ReparentingKeepsWorldPoseOrLocalValues) {
     EXPECT_EQ(runtime.GetScene().RootObjects().size(), 2u);
 }
 
-TEST(TransformEuler, RoundTripsUnityStyleAngles) {
+TEST(TransformEuler, RoundTripsZxyEulerAngles) {
     for (glm::vec3 e : {glm::vec3(0, 0, 0), glm::vec3(30, 45, 60), glm::vec3(0, 90, 0), glm::vec3(350, 10, 200)}) {
         glm::vec3 back = Transform::QuatToEuler(Transform::EulerToQuat(e));
         glm::quat a = Transform::EulerToQuat(e), b = Transform::EulerToQuat(back);
