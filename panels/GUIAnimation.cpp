@@ -10,7 +10,6 @@
 #include "engine/core/Time.h"
 #include "engine/resources/Fields.h"
 #include "engine/ui/Text.h"
-#include "panels/CurveField.h"
 
 namespace Velkin::GUI {
 

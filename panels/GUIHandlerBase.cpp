@@ -11,7 +11,6 @@
 #include "engine/resources/Prefab.h"
 #include "engine/ui/Canvas.h"
 #include "panels/ClipAnimation.h"
-#include "panels/CurveField.h"
 #include "panels/GUIAnimation.h"
 
 namespace Velkin::GUI {

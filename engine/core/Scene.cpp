@@ -397,11 +397,7 @@ void Scene::RunStarts() {
     }
 }
 
-void Scene::ForEachActiveBehaviour(const char* hookName, const std::function<void(Behaviour&)>& hook) {
-    RunHook(hookName, [&](Behaviour& b) { hook(b); });
-}
-
-template <class Hook> void Scene::RunHook(const char* hookName, Hook hook) {
+template <class Hook> void Scene::RunHook(Hook hook) {
     ++iterating;
     size_t count = behaviours.size();  // behaviours added during the pass wait for the next one
     for (size_t i = 0; i < count && i < behaviours.size(); ++i) {
@@ -416,17 +412,17 @@ template <class Hook> void Scene::RunHook(const char* hookName, Hook hook) {
 // Behaviours whose class does not override a per-frame hook skip it after the first
 // call (the base implementation marks it), so scenery and UI cost nothing per frame.
 void Scene::RunFixedUpdate() {
-    RunHook("FixedUpdate", [](Behaviour& b) {
+    RunHook([](Behaviour& b) {
         if (!(b.unusedHooks & Behaviour::UNUSED_FIXED_UPDATE)) Guarded(b, "FixedUpdate", [&] { b.FixedUpdate(); });
     });
 }
 void Scene::RunUpdate() {
-    RunHook("Update", [](Behaviour& b) {
+    RunHook([](Behaviour& b) {
         if (!(b.unusedHooks & Behaviour::UNUSED_UPDATE)) Guarded(b, "Update", [&] { b.Update(); });
     });
 }
 void Scene::RunLateUpdate() {
-    RunHook("LateUpdate", [](Behaviour& b) {
+    RunHook([](Behaviour& b) {
         if (!(b.unusedHooks & Behaviour::UNUSED_LATE_UPDATE)) Guarded(b, "LateUpdate", [&] { b.LateUpdate(); });
     });
 }

@@ -82,10 +82,6 @@ public:
     void ResumeRoutines();
     void BroadcastApplicationPause(bool paused);
     void BroadcastApplicationQuit();
-    /// Calls `hook` on every active, enabled, started behaviour in registration order,
-    /// catching and logging what it throws.
-    void ForEachActiveBehaviour(const char* hookName, const std::function<void(Behaviour&)>& hook);
-
     /// Runs `call` as component `c`'s hook `hookName`: what it throws is logged with both names.
     template <class F> static void Guarded(const Component& c, const char* hookName, F&& call) {
         // Cheap identity first: the call may destroy the component, so the names are
@@ -112,7 +108,8 @@ public:
     void AddRoutine(std::shared_ptr<RoutineSlot> slot) { routineSlots.push_back(std::move(slot)); }
 
 private:
-    template <class Hook> void RunHook(const char* hookName, Hook hook);
+    /// Calls `hook` on every active, enabled, started behaviour in registration order.
+    template <class Hook> void RunHook(Hook hook);
     void Register(GameObject& o);
     void Activate(GameObject& o);    // o's subtree became active in the hierarchy
     void Deactivate(GameObject& o);  // o's subtree stopped being active in the hierarchy

@@ -11,7 +11,7 @@
 //
 // The same declaration serves reading a template, validating it and writing a
 // live object back out (cloning). Supported: bool, integers, float, double,
-// std::string, enums (as integers), glm vectors and quaternions, Color, Ref<T>,
+// std::string, enums (as integers), glm vectors and quaternions, Color, AnimationCurve, Ref<T>,
 // std::shared_ptr<T> of an Asset type, Event<...> (persistent calls), structs with
 // a `void Reflect(FieldVisitor&)` member, and std::vector of any of these.
 // Include this header only in .cpp files.
@@ -27,6 +27,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/AnimationCurve.h"
 #include "engine/core/Color.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
@@ -175,6 +176,14 @@ template <> struct FieldCodec<std::string> {
         return true;
     }
     static Json Write(const std::string& v, FieldWriteContext&) { return v; }
+};
+
+/// Keyframe curves: {"keys": [[time, value, inTangent, outTangent], ...]} or a list of keys.
+template <> struct FieldCodec<AnimationCurve> {
+    static bool Read(AnimationCurve& v, const Json& j, FieldReadContext&, std::string& why) {
+        return FromJson(j, v, &why);
+    }
+    static Json Write(const AnimationCurve& v, FieldWriteContext&) { return ToJson(v); }
 };
 
 /// Fixed-size float arrays: glm vectors, quaternions (x, y, z, w) and colours (r, g, b, a).

@@ -7,7 +7,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Time.h"
 #include "engine/data/Log.h"
-#include "engine/data/ScratchDirectory.h"
+#include "support/TempDir.h"
 #include "engine/resources/Resources.h"
 #include "engine/sdk/AnalyticsSdk.h"
 #include "engine/sdk/SocialSdk.h"
@@ -133,7 +133,7 @@ TEST_F(FacebookManagerTest, ShareResultsAreLoggedByKind) {
 }
 
 TEST_F(FacebookManagerTest, WithoutTheShareSettingNothingIsShared) {
-    engine::testing::ScratchDirectory scratch;
+    ::testsupport::TempDir scratch;
     engine::Resources::SetRoot(scratch.Path());
     engine::Resources::ClearCache();
     InitializeSdk();
@@ -141,7 +141,7 @@ TEST_F(FacebookManagerTest, WithoutTheShareSettingNothingIsShared) {
     FacebookManager::I().Share();
     EXPECT_EQ(capture.Count(LogLevel::Error, "Config/Social"), 1);
     std::filesystem::create_directories(scratch / "Config");
-    engine::testing::WriteFile(scratch / "Config/Social.json", R"({"shareLink": 7})");
+    ::testsupport::WriteFile(scratch / "Config/Social.json", R"({"shareLink": 7})");
     FacebookManager::I().Share();
     EXPECT_EQ(capture.Count(LogLevel::Error, "has no \"shareLink\" text"), 1);
     EXPECT_EQ(SocialSdk::Calls().back(), "ActivateApp");

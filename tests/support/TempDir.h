@@ -1,24 +1,30 @@
 #pragma once
-// A fresh directory under the system temp folder, removed with the object.
+// A fresh empty folder under the system temp folder, removed with everything in
+// it when the object goes away; and small file helpers for tests.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <iterator>
 #include <string>
+#include <system_error>
 
 namespace testsupport {
 
 class TempDir {
 public:
     TempDir() {
-        std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("tumble-test-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path);
+        std::string pattern = (std::filesystem::temp_directory_path() / "tumble-test-XXXXXX").string();
+        if (char* made = mkdtemp(pattern.data())) path = made;
     }
     ~TempDir() {
         std::error_code ec;
-        std::filesystem::remove_all(path, ec);
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
     }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
     const std::filesystem::path& Path() const { return path; }
+    std::filesystem::path operator/(const std::string& name) const { return path / name; }
     /// Writes `text` to `relative` (creating folders) and returns the full path.
     std::filesystem::path Write(const std::string& relative, const std::string& text) const {
         auto file = path / relative;
@@ -30,5 +36,15 @@ public:
 private:
     std::filesystem::path path;
 };
+
+inline void WriteFile(const std::filesystem::path& file, const std::string& content) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+inline std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 } // namespace testsupport

@@ -61,7 +61,7 @@ inline const char* LOCAL_ASSETS = R"({
 })";
 
 /// Writes the clips (and, in `listFolder`, the list) under `dir`.
-inline void WriteSoundFolder(const testsupport::TempDir& dir, const std::string& listFolder = "Sounds/") {
+inline void WriteSoundFolder(const ::testsupport::TempDir& dir, const std::string& listFolder = "Sounds/") {
     dir.Write("Sounds/a.wav", ToneWav(2.0));
     dir.Write("Sounds/b.wav", ToneWav(2.0));
     dir.Write("Sounds/short.wav", ToneWav(0.5));
@@ -113,7 +113,7 @@ protected:
         return engine::Resources::Load<engine::AudioClip>("Sounds/" + name);
     }
 
-    testsupport::TempDir assets;
+    ::testsupport::TempDir assets;
     std::unique_ptr<engine::Runtime> runtime;
     std::unique_ptr<engine::AudioSystem> audio;
 };

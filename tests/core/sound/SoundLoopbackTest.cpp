@@ -34,7 +34,7 @@ std::pair<double, bool> Measure(const engine::PcmData& pcm, double from, double 
 }
 
 TEST_F(LoopbackTest, MusicIsInTheRenderedSamplesUntilItStopsAndSilenceFollows) {
-    testsupport::TempDir out;
+    ::testsupport::TempDir out;
     engine::AudioSettings settings;
     settings.recordFile = out.Path() / "music.wav";
     StartWorld(settings);

@@ -150,7 +150,7 @@ TEST_F(ManagerTest, BadClipFilesAreReportedByNameAndTheirEntriesHaveNoClip) {
 
 TEST_F(ManagerTest, TheListIsLookedForInSoundsThenSoundThenTheRoot) {
     for (const char* folder : {"Sound/", ""}) {
-        testsupport::TempDir other;
+        ::testsupport::TempDir other;
         WriteSoundFolder(other, folder);
         engine::Resources::SetRoot(other.Path());
         SoundManager::ResetForTests();
@@ -158,7 +158,7 @@ TEST_F(ManagerTest, TheListIsLookedForInSoundsThenSoundThenTheRoot) {
         EXPECT_NE(SoundManager::PlayLocalSound("coin"), -1) << "list in \"" << folder << "\"";
         runtime.reset();
     }
-    testsupport::TempDir empty;
+    ::testsupport::TempDir empty;
     engine::Resources::SetRoot(empty.Path());
     SoundManager::ResetForTests();
     StartWorld();

@@ -40,7 +40,7 @@ int Peak(const PcmData& pcm, double fromSeconds, double toSeconds) {
 }
 
 TEST(AudioRecording, FramesRenderTheirTimeExactlyAndSilenceIsExact) {
-    testsupport::TempDir dir;
+    ::testsupport::TempDir dir;
     auto file = dir.Path() / "mix.wav";
     const int rate = 44100;
     {

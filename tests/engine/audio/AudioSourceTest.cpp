@@ -240,7 +240,7 @@ TEST_F(AudioSourceTest, ASpatialSourceFollowsTheListener) {
 
 TEST(AudioSystem, AFailedRecordingSaysSoOnceAndTheNullBackendTakesOver) {
     Runtime runtime;
-    testsupport::TempDir dir;
+    ::testsupport::TempDir dir;
     ScopedLogCapture capture;
     AudioSettings settings;
     settings.recordFile = dir.Path() / "missing" / "run.wav";

@@ -134,7 +134,7 @@ TEST(WavFile, ADataChunkCutShortGivesTheWholeFramesThatAreThere) {
 }
 
 TEST(WavFile, StreamedAndWholeFilesReadBack) {
-    testsupport::TempDir dir;
+    ::testsupport::TempDir dir;
     PcmData pcm;
     pcm.sampleRate = 44100;
     pcm.channels = 2;

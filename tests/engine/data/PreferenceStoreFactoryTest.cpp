@@ -8,15 +8,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/data/Log.h"
-#include "engine/data/ScratchDirectory.h"
+#include "support/TempDir.h"
 #include "engine/data/sqlite/SqlitePreferenceStore.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ReadFile;
-using testing::WriteFile;
+using ::testsupport::ReadFile;
+using ::testsupport::WriteFile;
 
 class PreferenceStoreFactoryTest : public ::testing::Test {
 protected:
@@ -31,7 +31,7 @@ protected:
         return found;
     }
 
-    testing::ScratchDirectory scratch;
+    ::testsupport::TempDir scratch;
     ScopedLogCapture capture;
 };
 

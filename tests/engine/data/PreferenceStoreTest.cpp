@@ -8,7 +8,7 @@
 
 #include "engine/data/MemoryPreferenceStore.h"
 #include "engine/data/PreferenceStoreFactory.h"
-#include "engine/data/ScratchDirectory.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -24,7 +24,7 @@ struct StoreKind {
 class PreferenceStoreContract : public ::testing::TestWithParam<StoreKind> {
 protected:
     void SetUp() override { store = GetParam().open(scratch.Path()); }
-    testing::ScratchDirectory scratch;
+    ::testsupport::TempDir scratch;
     std::unique_ptr<PreferenceStore> store;
 };
 

@@ -11,7 +11,7 @@
 
 #include "engine/data/Log.h"
 #include "engine/data/PreferenceStoreFactory.h"
-#include "engine/data/ScratchDirectory.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -52,7 +52,7 @@ protected:
     }
     std::filesystem::path File() const { return scratch / SqlitePreferenceStore::FILE_NAME; }
 
-    testing::ScratchDirectory scratch;
+    ::testsupport::TempDir scratch;
     ScopedLogCapture capture;
 };
 

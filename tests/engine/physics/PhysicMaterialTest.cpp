@@ -55,7 +55,7 @@ protected:
     }
     void TearDown() override { Resources::SetRoot(Resources::DefaultRoot()); }
 
-    testsupport::TempDir dir;
+    ::testsupport::TempDir dir;
 };
 
 TEST_F(PhysicMaterialAssetTest, LoadsFromJsonAndRefusesUnknownOrBadMembers) {

@@ -18,9 +18,9 @@
 #include "support/TempDir.h"
 
 using namespace engine;
-using testsupport::Describe;
-using testsupport::GlTestWorld;
-using testsupport::Near;
+using ::testsupport::Describe;
+using ::testsupport::GlTestWorld;
+using ::testsupport::Near;
 
 namespace {
 
@@ -201,7 +201,7 @@ TEST(GLRender, TextIsDrawnInItsColourInsideItsRectangle) {
 }
 
 TEST(GLRender, BrokenShadersAndMissingSpritesAreReportedAndDrawVisibly) {
-    testsupport::TempDir dir;
+    ::testsupport::TempDir dir;
     dir.Write("Resources/Shaders/Test/Broken.vert", "layout(location = 0) in vec3 a_Position;\nvoid main() { gl_Position = vec4(a_Position, 1.0); }\n");
     dir.Write("Resources/Shaders/Test/Broken.frag", "void main() { this is not glsl; }\n");
     for (const char* stage : {".vert", ".frag"}) {  // the UI shader, to see the sprite's fallback

@@ -38,7 +38,7 @@ TEST(ScreenshotScheduleTest, ShotsAreTakenOnceAtTheirSecondsAfterTheOrigin) {
 
 TEST(ScreenshotWriterTest, WritesFilesAndReportsOneLinePerFailure) {
     if (EncodePngRgba(std::vector<std::uint8_t>(4, 255).data(), 1, 1).empty()) GTEST_SKIP() << "no PNG encoder in this build";
-    testsupport::TempDir dir;
+    ::testsupport::TempDir dir;
     ScopedLogCapture capture;
     std::vector<std::uint8_t> rgba(4 * 3 * 2, 200);
     auto good = (dir.Path() / "shot.png").string();

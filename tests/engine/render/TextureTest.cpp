@@ -39,7 +39,7 @@ TEST(TextureTest, PngRoundTripKeepsTheLowerLeftPixelAtTheOrigin) {
     Texture2D t(2, 2);
     t.SetPixel(0, 0, Color(1, 0, 0, 1));
     t.SetPixel(1, 1, Color(0, 0, 1, 1));
-    testsupport::TempDir dir;
+    ::testsupport::TempDir dir;
     auto file = (dir.Path() / "t.png").string();
     if (t.EncodeToPng().empty()) GTEST_SKIP() << "no PNG support in this build";
     ASSERT_TRUE(t.EncodeToPngFile(file));

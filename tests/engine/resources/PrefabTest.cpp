@@ -59,7 +59,7 @@ protected:
     }
     void TearDown() override { Resources::SetRoot(Resources::DefaultRoot()); }
 
-    testsupport::TempDir dir;
+    ::testsupport::TempDir dir;
     Runtime runtime;
 };
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/data/Log.h"
-#include "engine/data/ScratchDirectory.h"
+#include "support/TempDir.h"
 #include "engine/sdk/SdkEventLog.h"
 #include "engine/sdk/SocialSdk.h"
 
@@ -82,13 +82,13 @@ TEST_F(AnalyticsSdkTest, PlatformIsSettableAndResets) {
 }
 
 TEST_F(AnalyticsSdkTest, BothSdksShareOneEventFile) {
-    testing::ScratchDirectory scratch;
+    ::testsupport::TempDir scratch;
     AnalyticsSdk::SetEventLogDirectory(scratch.Path());
     SocialSdk::SetEventLogDirectory(scratch.Path());
     AnalyticsSdk::Initialize();
     SocialSdk::ActivateApp();
     AnalyticsSdk::ProgressionEvent(ProgressionStatus::Start, "12");
-    EXPECT_EQ(testing::ReadFile(scratch / SdkEventLog::FILE_NAME),
+    EXPECT_EQ(::testsupport::ReadFile(scratch / SdkEventLog::FILE_NAME),
               R"({"sdk":"analytics","event":"initialize"})"
               "\n"
               R"({"sdk":"social","event":"activate_app"})"

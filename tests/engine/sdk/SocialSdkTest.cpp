@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/data/Log.h"
-#include "engine/data/ScratchDirectory.h"
+#include "support/TempDir.h"
 #include "engine/sdk/SdkEventLog.h"
 
 namespace engine {
@@ -120,7 +120,7 @@ TEST_F(SocialSdkTest, CallsFromACallbackCompleteOnTheFollowingUpdate) {
 }
 
 TEST_F(SocialSdkTest, AppendsEveryEventToTheEventFile) {
-    testing::ScratchDirectory scratch;
+    ::testsupport::TempDir scratch;
     SocialSdk::SetEventLogDirectory(scratch.Path());
     SocialSdk::Init(nullptr);
     SocialSdk::Update();
@@ -129,7 +129,7 @@ TEST_F(SocialSdkTest, AppendsEveryEventToTheEventFile) {
     SocialSdk::SetNextLoginResult({SocialLoginStatus::Cancelled, "", {}, ""});
     SocialSdk::Login({"email"}, nullptr);
     SocialSdk::Update();
-    EXPECT_EQ(testing::ReadFile(scratch / SdkEventLog::FILE_NAME),
+    EXPECT_EQ(::testsupport::ReadFile(scratch / SdkEventLog::FILE_NAME),
               R"({"sdk":"social","event":"init"})"
               "\n"
               R"({"sdk":"social","event":"init_complete","success":true})"
@@ -191,13 +191,13 @@ TEST_F(SocialSdkTest, AGrantedLoginKeepsItsTokenAndOthersLeaveIt) {
 }
 
 TEST_F(SocialSdkTest, SharedContentIsRecordedWithTheFieldsThatAreSet) {
-    testing::ScratchDirectory scratch;
+    ::testsupport::TempDir scratch;
     Initialize();
     SocialSdk::SetEventLogDirectory(scratch.Path());
     SocialSdk::ShareLink(ShareLinkContent{"https://example.com/a", "", "", ""}, nullptr);
     SocialSdk::ShareLink(ShareLinkContent{"https://example.com/b", "Title", "", "https://example.com/p.png"}, nullptr);
     EXPECT_EQ(SocialSdk::Calls().back(), "ShareLink https://example.com/b");
-    EXPECT_EQ(testing::ReadFile(scratch / SdkEventLog::FILE_NAME),
+    EXPECT_EQ(::testsupport::ReadFile(scratch / SdkEventLog::FILE_NAME),
               R"({"sdk":"social","event":"share_link","url":"https://example.com/a"})"
               "\n"
               R"({"sdk":"social","event":"share_link","url":"https://example.com/b","title":"Title",)"
@@ -206,8 +206,8 @@ TEST_F(SocialSdkTest, SharedContentIsRecordedWithTheFieldsThatAreSet) {
 }
 
 TEST_F(SocialSdkTest, AnUnwritableEventFileIsReportedOnce) {
-    testing::ScratchDirectory scratch;
-    testing::WriteFile(scratch / "file", "x");
+    ::testsupport::TempDir scratch;
+    ::testsupport::WriteFile(scratch / "file", "x");
     ScopedLogCapture capture;
     SocialSdk::SetEventLogDirectory(scratch / "file" / "events");
     SocialSdk::ActivateApp();

@@ -62,7 +62,7 @@ protected:
     }
 
     engine::Runtime runtime;
-    testsupport::TempDir dir;
+    ::testsupport::TempDir dir;
 };
 
 TEST_F(ScreenLoaderTest, TheContentAreaKeepsWithinTheAspectLimitAndVeilsCoverTheRest) {
