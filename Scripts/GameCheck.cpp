@@ -2,7 +2,7 @@
 
 #include "Scripts/GameFactory.h"
 #include "Scripts/GameView.h"
-#include "engine/core/Scene.h"
+#include "engine/object/Scene.h"
 #include "engine/rx/AddTo.h"
 #include "engine/ui/EventSystem.h"
 

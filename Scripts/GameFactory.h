@@ -1,7 +1,7 @@
 #pragma once
 // Makes the game view for a stage.
 #include "Scripts/GameContext.h"
-#include "core/IModel.h"
+#include "core/views/IModel.h"
 
 class GameFactory {
 public:

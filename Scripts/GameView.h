@@ -6,11 +6,11 @@
 #include <optional>
 #include <vector>
 
-#include "Scripts/CourseView.h"
+#include "Scripts/course/CourseView.h"
 #include "Scripts/GameContext.h"
-#include "core/AbstractView.h"
-#include "engine/core/Ref.h"
-#include "engine/core/Transform.h"
+#include "core/views/AbstractView.h"
+#include "engine/object/Ref.h"
+#include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/ui/Button.h"

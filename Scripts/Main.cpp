@@ -3,7 +3,7 @@
 #include "Scripts/GUIName.h"
 #include "Scripts/GameFactory.h"
 #include "Scripts/GameView.h"
-#include "Scripts/PlayerDataManagerReference.h"
+#include "Scripts/progress/PlayerDataManagerReference.h"
 #include "engine/rx/AddTo.h"
 #include "engine/resources/Fields.h"
 #include "engine/sdk/SocialSdk.h"

@@ -4,7 +4,7 @@
 // re-creates it every time the current one is disposed.
 #include <memory>
 
-#include "engine/core/Behaviour.h"
+#include "engine/object/Behaviour.h"
 
 namespace Project {
 class PlayerDataManager;

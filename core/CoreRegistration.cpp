@@ -1,6 +1,6 @@
 #include "core/CoreRegistration.h"
 
-#include "core/ScreenRegistration.h"
+#include "core/screens/ScreenRegistration.h"
 
 #include "core/sound/SoundRegistration.h"
 

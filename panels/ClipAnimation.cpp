@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Time.h"
 #include "engine/data/Log.h"
 #include "engine/resources/Fields.h"
 #include "engine/resources/Resources.h"

@@ -25,7 +25,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/anim/AnimationCurve.h"
-#include "engine/core/Behaviour.h"
+#include "engine/object/Behaviour.h"
 #include "engine/resources/Asset.h"
 
 namespace Velkin::GUI {

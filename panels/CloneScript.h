@@ -5,7 +5,7 @@
 //   {"type": "CloneScript", "newName": "UIShop", "newPath": "Scripts/GUI"}
 #include <string>
 
-#include "engine/core/Behaviour.h"
+#include "engine/object/Behaviour.h"
 
 namespace Velkin::GUI {
 

@@ -11,7 +11,7 @@
 // The first system object to be created registers itself (and survives scene loads
 // when it is a root); later ones remove themselves. A subclass that overrides Awake
 // calls GSystemBase::Awake().
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "panels/InputManager.h"
 #include "panels/SingletonMono.h"
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Time.h"
 #include "engine/resources/Fields.h"
 #include "engine/ui/Text.h"
 

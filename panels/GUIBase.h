@@ -13,8 +13,8 @@
 // forward to that handler (they do nothing before the binding).
 #include <functional>
 
-#include "engine/core/Behaviour.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/Ref.h"
 #include "panels/GUITypes.h"
 
 namespace Velkin::GUI {

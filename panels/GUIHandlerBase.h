@@ -27,10 +27,10 @@
 #include <glm/glm.hpp>
 
 #include "engine/anim/AnimationCurve.h"
-#include "engine/core/Behaviour.h"
-#include "engine/core/Event.h"
-#include "engine/core/Ref.h"
-#include "engine/core/Routine.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/Event.h"
+#include "engine/object/Ref.h"
+#include "engine/object/Routine.h"
 #include "panels/GUIBase.h"
 #include "panels/GUITypes.h"
 

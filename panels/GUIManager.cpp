@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/core/GameObject.h"
+#include "engine/object/GameObject.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "panels/GUIHandlerBase.h"
 #include "panels/GUITypes.h"
 #include "panels/SingletonMono.h"

@@ -31,7 +31,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Behaviour.h"
+#include "engine/object/Behaviour.h"
 #include "engine/input/Touch.h"
 #include "panels/TouchInfo.h"
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
-#include "engine/core/Scene.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+#include "engine/object/Scene.h"
 
 namespace Velkin::Internal {
 

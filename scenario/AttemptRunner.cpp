@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "Scripts/DrawView.h"
+#include "Scripts/drawing/DrawView.h"
 #include "Scripts/GameCheck.h"
 #include "Scripts/GameView.h"
-#include "Scripts/ModelView.h"
+#include "Scripts/body/ModelView.h"
 #include "engine/data/Log.h"
-#include "engine/app/Application.h"
-#include "engine/core/RectTransform.h"
-#include "engine/core/Time.h"
+#include "engine/loop/Application.h"
+#include "engine/object/RectTransform.h"
+#include "engine/object/Time.h"
 #include "engine/input/InputQueue.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/SceneTemplate.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/app/Application.h"
+#include "engine/loop/Application.h"
 
 namespace scenario {
 

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Time.h"
+#include "engine/object/Time.h"
 #include "engine/data/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/sdk/SocialSdk.h"

@@ -1,6 +1,6 @@
 #include "services/GAListener.h"
 
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 
 void GAListener::Start() {
     if (engine::AnalyticsSdk::GetPlatform() == engine::AnalyticsSdk::Platform::IOS) {

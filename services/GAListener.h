@@ -7,7 +7,7 @@
 //
 // The four consent callbacks are public so that the SDK's answer can be routed to
 // them; each initialises the SDK.
-#include "engine/core/Behaviour.h"
+#include "engine/object/Behaviour.h"
 #include "engine/sdk/AnalyticsSdk.h"
 
 class GAListener : public engine::Behaviour {

@@ -1,6 +1,6 @@
 #include "services/GlobalData.h"
 
-#include "engine/core/Scene.h"
+#include "engine/object/Scene.h"
 
 void GlobalData::Awake() {
     engine::GameObject& object = GetGameObject();

@@ -11,9 +11,9 @@
 #include <map>
 #include <string>
 
-#include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
 
 class GlobalData : public engine::Behaviour {
 public:

@@ -21,8 +21,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
 #include "engine/resources/Prefab.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "services/PoolManager.h"
 
-#include "engine/core/Scene.h"
+#include "engine/object/Scene.h"
 #include "engine/data/Log.h"
 #include "engine/resources/Fields.h"
 

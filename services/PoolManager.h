@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
 #include "services/Pool.h"
 #include "services/PoolCache.h"
 

@@ -9,7 +9,7 @@
 // object has no T).
 #include <vector>
 
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "services/PoolSimple.h"
 
 template <class T> class PoolSimpleComponent : public PoolSimple {

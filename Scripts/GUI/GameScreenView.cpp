@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/GameObject.h"
+#include "engine/object/GameObject.h"
 #include "engine/resources/Fields.h"
 #include "engine/rx/AddTo.h"
 #include "engine/ui/Text.h"

@@ -5,8 +5,8 @@
 //
 // The subscription ends when the view's object is destroyed. The game's own flow
 // shows the coins on the in-game panel instead and does not make this view.
-#include "core/AbstractView.h"
-#include "engine/core/Ref.h"
+#include "core/views/AbstractView.h"
+#include "engine/object/Ref.h"
 #include "engine/rx/ReactiveProperty.h"
 
 namespace engine {

@@ -10,7 +10,7 @@
 #include "Scripts/GUI/UIMainMenuHandler.h"
 #include "Scripts/GUI/UIWin.h"
 #include "Scripts/GUI/UIWinHandler.h"
-#include "Scripts/TutorialHint.h"
+#include "Scripts/drawing/TutorialHint.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "panels/PanelRegistration.h"
 

@@ -10,8 +10,8 @@
 // text is left as it is.
 #include <string>
 
-#include "engine/core/Behaviour.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/Ref.h"
 
 namespace engine {
 class Text;

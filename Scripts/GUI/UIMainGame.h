@@ -2,7 +2,7 @@
 // UIMainGame: the in-game panel: the coin count of the current attempt and the
 // reset button. The game view calls UpdateCoin on every collected coin; the
 // reset button's click is bound to OnClickResetAll in the panel's template.
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "panels/GUIBase.h"
 
 namespace engine {

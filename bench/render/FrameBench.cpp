@@ -13,7 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Runtime.h"
+#include "engine/object/Runtime.h"
 #include "engine/data/Log.h"
 #include "engine/platform/Display.h"
 #include "engine/render/RenderSystem.h"

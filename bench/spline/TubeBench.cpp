@@ -4,8 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
+#include "engine/object/Runtime.h"
+#include "engine/object/Scene.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineMeshTube.h"
 

@@ -4,10 +4,10 @@
 
 #include "core/sound/SoundManager.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Time.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Runtime.h"
+#include "engine/object/Scene.h"
+#include "engine/object/Time.h"
 
 namespace Tessel::Core::Sound {
 

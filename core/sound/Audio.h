@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "engine/audio/AudioMix.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 
 namespace engine {
 class AudioClip;

@@ -4,8 +4,8 @@
 //
 //   {"type": "AudioSoundDelay", "audioSource": {"ref": "", "component": "AudioSource"}, "delayTime": 0.5}
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Behaviour.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/Ref.h"
 
 namespace Tessel::Core::Sound {
 

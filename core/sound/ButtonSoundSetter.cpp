@@ -1,7 +1,7 @@
 #include "core/sound/ButtonSoundSetter.h"
 
 #include "core/sound/SoundManager.h"
-#include "engine/core/Time.h"
+#include "engine/object/Time.h"
 #include "engine/resources/Fields.h"
 
 namespace Tessel::Core::Sound {

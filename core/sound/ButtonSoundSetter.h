@@ -8,7 +8,7 @@
 // window, the frame clock in headless runs).
 #include <string>
 
-#include "engine/core/Behaviour.h"
+#include "engine/object/Behaviour.h"
 #include "engine/ui/EventHandlers.h"
 
 namespace Tessel::Core::Sound {

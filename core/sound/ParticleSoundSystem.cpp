@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "engine/core/Time.h"
+#include "engine/object/Time.h"
 #include "engine/data/Log.h"
 #include "engine/resources/Fields.h"
 

@@ -17,8 +17,8 @@
 #include <optional>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Behaviour.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/Ref.h"
 
 namespace Tessel::Core::Sound {
 

@@ -8,8 +8,8 @@
 #include "core/sound/SoundRegistration.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioListener.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Scene.h"
 #include "engine/data/Log.h"
 #include "engine/resources/Resources.h"
 

@@ -31,7 +31,7 @@
 #include <type_traits>
 
 #include "core/sound/Audio.h"
-#include "engine/core/Behaviour.h"
+#include "engine/object/Behaviour.h"
 
 namespace engine {
 class AudioClip;

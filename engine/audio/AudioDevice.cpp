@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/null/NullAudioDevice.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 // with none, sound is heard from the world origin facing +z.
 //
 //   camera.GetGameObject().AddComponent<AudioListener>();
-#include "engine/core/Behaviour.h"
+#include "engine/object/Behaviour.h"
 
 namespace engine {
 

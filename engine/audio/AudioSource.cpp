@@ -6,7 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioListener.h"
-#include "engine/core/GameObject.h"
+#include "engine/object/GameObject.h"
 #include "engine/data/Log.h"
 #include "engine/resources/Fields.h"
 

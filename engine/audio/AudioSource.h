@@ -23,7 +23,7 @@
 #include <memory>
 
 #include "engine/audio/AudioMix.h"
-#include "engine/core/Behaviour.h"
+#include "engine/object/Behaviour.h"
 
 namespace engine {
 

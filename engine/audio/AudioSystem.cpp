@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 
-#include "engine/app/Application.h"
+#include "engine/loop/Application.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/null/NullAudioDevice.h"
 #include "engine/audio/openal/OpenAlAudioDevice.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Time.h"
+#include "engine/object/Runtime.h"
+#include "engine/object/Time.h"
 #include "engine/data/Log.h"
 
 namespace engine {

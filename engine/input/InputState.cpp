@@ -1,6 +1,6 @@
 #include "engine/input/InputState.h"
 
-#include "engine/core/Screen.h"
+#include "engine/object/Screen.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "engine/input/InputSystem.h"
 
-#include "engine/core/Runtime.h"
-#include "engine/core/Time.h"
+#include "engine/object/Runtime.h"
+#include "engine/object/Time.h"
 #include "engine/input/InputQueue.h"
 
 namespace engine {

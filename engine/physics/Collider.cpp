@@ -1,6 +1,6 @@
 #include "engine/physics/Collider.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/object/GameObject.h"
 #include "engine/data/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"

@@ -6,7 +6,7 @@
 //       place(hit.point, hit.normal);
 #include <glm/glm.hpp>
 
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 
 namespace engine {
 

@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Time.h"
+#include "engine/object/Runtime.h"
+#include "engine/object/Scene.h"
+#include "engine/object/Time.h"
 #include "engine/data/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"

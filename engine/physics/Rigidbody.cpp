@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/GameObject.h"
+#include "engine/object/GameObject.h"
 #include "engine/data/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/bullet/Convert.h"

@@ -22,7 +22,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/Behaviour.h"
+#include "engine/object/Behaviour.h"
 
 namespace engine {
 

@@ -20,7 +20,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Screen.h"
+#include "engine/object/Screen.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Runtime.h"
-#include "engine/core/Screen.h"
+#include "engine/object/Runtime.h"
+#include "engine/object/Screen.h"
 #include "engine/input/InputQueue.h"
 
 namespace engine {

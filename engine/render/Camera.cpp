@@ -5,8 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/core/Scene.h"
-#include "engine/core/Screen.h"
+#include "engine/object/Scene.h"
+#include "engine/object/Screen.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/resources/Fields.h"

@@ -25,9 +25,9 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Behaviour.h"
-#include "engine/core/Color.h"
-#include "engine/core/Geometry.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/Color.h"
+#include "engine/object/Geometry.h"
 
 namespace engine {
 

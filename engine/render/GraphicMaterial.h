@@ -7,7 +7,7 @@
 //   {"type": "GraphicMaterial", "material": {"asset": "Materials/UIShine"}}
 #include <memory>
 
-#include "engine/core/Behaviour.h"
+#include "engine/object/Behaviour.h"
 #include "engine/render/Material.h"
 
 namespace engine {

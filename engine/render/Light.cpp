@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Scene.h"
 #include "engine/resources/Fields.h"
 
 namespace engine {

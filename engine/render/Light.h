@@ -5,8 +5,8 @@
 //   {"type": "Light", "color": [1, 0.96, 0.9, 1], "intensity": 1.1}   // on an object rotated to aim it
 //
 // The light shines along its transform's forward (+z).
-#include "engine/core/Behaviour.h"
-#include "engine/core/Color.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/Color.h"
 
 namespace engine {
 

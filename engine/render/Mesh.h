@@ -21,7 +21,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Color.h"
+#include "engine/object/Color.h"
 #include "engine/resources/Asset.h"
 
 namespace engine {

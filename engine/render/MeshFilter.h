@@ -18,7 +18,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Behaviour.h"
+#include "engine/object/Behaviour.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {

@@ -9,7 +9,7 @@
 // Disable it (SetEnabled(false)) to hide the mesh.
 #include <memory>
 
-#include "engine/core/Behaviour.h"
+#include "engine/object/Behaviour.h"
 #include "engine/render/Material.h"
 
 namespace engine {

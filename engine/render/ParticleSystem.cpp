@@ -5,8 +5,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Time.h"
 #include "engine/resources/Fields.h"
 
 namespace engine {

@@ -22,8 +22,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Behaviour.h"
-#include "engine/core/Color.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/Color.h"
 #include "engine/render/Material.h"
 
 namespace engine {

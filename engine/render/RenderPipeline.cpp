@@ -5,12 +5,12 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/RectTransform.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Screen.h"
-#include "engine/core/Time.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/RectTransform.h"
+#include "engine/object/Scene.h"
+#include "engine/object/Screen.h"
+#include "engine/object/Time.h"
 #include "engine/data/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicMaterial.h"

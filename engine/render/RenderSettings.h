@@ -2,7 +2,7 @@
 // RenderSettings: the scene-wide look: skybox material and ambient light.
 #include <memory>
 
-#include "engine/core/Color.h"
+#include "engine/object/Color.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "engine/core/Runtime.h"
-#include "engine/core/Screen.h"
-#include "engine/core/Time.h"
+#include "engine/object/Runtime.h"
+#include "engine/object/Screen.h"
+#include "engine/object/Time.h"
 #include "engine/data/Log.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Renderer.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/Screen.h"
+#include "engine/object/Screen.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

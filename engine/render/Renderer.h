@@ -17,7 +17,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Color.h"
+#include "engine/object/Color.h"
 
 namespace engine {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Color.h"
-#include "engine/core/RectTransform.h"
+#include "engine/object/Color.h"
+#include "engine/object/RectTransform.h"
 #include "engine/resources/Asset.h"
 
 namespace engine {

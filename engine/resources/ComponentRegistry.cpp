@@ -55,7 +55,7 @@ std::unique_ptr<Component> ComponentRegistry::Create(const std::string& name) co
 
 } // namespace engine
 
-#include "engine/core/Event.h"
+#include "engine/object/Event.h"
 
 namespace engine {
 

@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/object/Component.h"
 
 namespace engine {
 

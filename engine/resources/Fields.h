@@ -28,10 +28,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimationCurve.h"
-#include "engine/core/Color.h"
-#include "engine/core/Event.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Color.h"
+#include "engine/object/Event.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
 #include "engine/resources/Asset.h"
 #include "engine/resources/ComponentRegistry.h"
 

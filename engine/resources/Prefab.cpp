@@ -5,8 +5,8 @@
 #include <functional>
 #include <map>
 
-#include "engine/core/RectTransform.h"
-#include "engine/core/Scene.h"
+#include "engine/object/RectTransform.h"
+#include "engine/object/Scene.h"
 #include "engine/data/Log.h"
 #include "engine/resources/Fields.h"
 #include "engine/resources/Resources.h"

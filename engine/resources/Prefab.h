@@ -16,7 +16,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/core/GameObject.h"
+#include "engine/object/GameObject.h"
 #include "engine/resources/Asset.h"
 
 namespace engine {

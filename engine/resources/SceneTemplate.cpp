@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Scene.h"
+#include "engine/object/Scene.h"
 #include "engine/data/Log.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"

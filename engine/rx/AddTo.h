@@ -3,8 +3,8 @@
 // is destroyed, or at once when the object is already gone.
 //
 //   AddTo(view.OnDispose().Subscribe([] { ... }), gameObject);
-#include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
 #include "engine/rx/Disposable.h"
 
 namespace engine::rx {

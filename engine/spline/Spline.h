@@ -17,8 +17,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Behaviour.h"
-#include "engine/core/Event.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/Event.h"
 #include "engine/spline/CubicBezierCurve.h"
 #include "engine/spline/CurveSample.h"
 #include "engine/spline/SplineNode.h"

@@ -6,7 +6,7 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "engine/core/GameObject.h"
+#include "engine/object/GameObject.h"
 #include "engine/resources/Fields.h"
 
 namespace engine::spline {

@@ -28,8 +28,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Behaviour.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/Ref.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/spline/Spline.h"

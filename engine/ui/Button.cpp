@@ -1,6 +1,6 @@
 #include "engine/ui/Button.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/object/GameObject.h"
 #include "engine/resources/Fields.h"
 
 namespace engine {

@@ -6,8 +6,8 @@
 // button is not interactable or not active and enabled. The pointer hits a
 // button through a Graphic (an Image, a Text) on its object or below it; a button
 // takes the press and the click of everything below it.
-#include "engine/core/Behaviour.h"
-#include "engine/core/Event.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/Event.h"
 #include "engine/rx/Disposable.h"
 #include "engine/ui/EventHandlers.h"
 

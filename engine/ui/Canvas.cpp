@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/RectTransform.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Screen.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/RectTransform.h"
+#include "engine/object/Scene.h"
+#include "engine/object/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Fields.h"
 #include "engine/ui/CanvasScaler.h"

@@ -26,8 +26,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Behaviour.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/Ref.h"
 
 namespace engine {
 

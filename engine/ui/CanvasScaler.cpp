@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Screen.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Screen.h"
 #include "engine/resources/Fields.h"
 #include "engine/ui/Canvas.h"
 

@@ -13,7 +13,7 @@
 // ConstantPixelSize uses scaleFactor as it is.
 #include <glm/glm.hpp>
 
-#include "engine/core/Behaviour.h"
+#include "engine/object/Behaviour.h"
 
 namespace engine {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Time.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Runtime.h"
+#include "engine/object/Scene.h"
+#include "engine/object/Time.h"
 #include "engine/data/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"

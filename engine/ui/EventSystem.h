@@ -35,7 +35,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Behaviour.h"
+#include "engine/object/Behaviour.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace engine {

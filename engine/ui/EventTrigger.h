@@ -8,8 +8,8 @@
 //
 // A bound method takes the PointerEventData or nothing. The trigger takes all six
 // events for its object, bound or not, as the nearest handler.
-#include "engine/core/Behaviour.h"
-#include "engine/core/Event.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/Event.h"
 #include "engine/ui/EventHandlers.h"
 
 namespace engine {

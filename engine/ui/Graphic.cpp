@@ -1,7 +1,7 @@
 #include "engine/ui/Graphic.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/RectTransform.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/RectTransform.h"
 #include "engine/resources/Fields.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransformUtility.h"

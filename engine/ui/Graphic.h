@@ -4,8 +4,8 @@
 // raycastTarget set, and its event goes to the nearest handler at or above it.
 #include <glm/glm.hpp>
 
-#include "engine/core/Behaviour.h"
-#include "engine/core/Color.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/Color.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 // handler. Positions are screen pixels (origin lower-left, y up).
 #include <glm/glm.hpp>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
 
 namespace engine {
 

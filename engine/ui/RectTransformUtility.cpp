@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/RectTransform.h"
+#include "engine/object/RectTransform.h"
 #include "engine/render/Camera.h"
 
 namespace engine {

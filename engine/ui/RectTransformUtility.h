@@ -10,7 +10,7 @@
 // points are in the rectangle's own space: the pivot at the origin, canvas units.
 #include <glm/glm.hpp>
 
-#include "engine/core/Geometry.h"
+#include "engine/object/Geometry.h"
 
 namespace engine {
 

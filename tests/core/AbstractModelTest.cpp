@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/AbstractModel.h"
+#include "core/views/AbstractModel.h"
 #include "engine/rx/Disposable.h"
 
 using Tessel::Core::AbstractModel;

@@ -11,12 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include "core/AbstractModel.h"
-#include "core/AbstractPresenter.h"
-#include "core/AbstractView.h"
-#include "engine/core/Behaviour.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
+#include "core/views/AbstractModel.h"
+#include "core/views/AbstractPresenter.h"
+#include "core/views/AbstractView.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/Runtime.h"
+#include "engine/object/Scene.h"
 
 using Tessel::Core::AbstractModel;
 using Tessel::Core::AbstractPresenter;

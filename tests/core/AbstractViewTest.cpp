@@ -2,9 +2,9 @@
 // the tree is gone after the frame.
 #include <gtest/gtest.h>
 
-#include "core/AbstractView.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
+#include "core/views/AbstractView.h"
+#include "engine/object/Runtime.h"
+#include "engine/object/Scene.h"
 
 using Tessel::Core::AbstractView;
 

@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "core/AbstractModel.h"
-#include "core/AbstractPresenter.h"
-#include "core/CommunicableAbstractModel.h"
-#include "core/CommunicableAbstractView.h"
-#include "core/EmptyCommunicable.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
+#include "core/views/AbstractModel.h"
+#include "core/views/AbstractPresenter.h"
+#include "core/views/CommunicableAbstractModel.h"
+#include "core/views/CommunicableAbstractView.h"
+#include "core/views/EmptyCommunicable.h"
+#include "engine/object/Runtime.h"
+#include "engine/object/Scene.h"
 #include "engine/data/Log.h"
 
 using namespace Tessel::Core;

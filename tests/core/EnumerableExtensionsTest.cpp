@@ -1,4 +1,4 @@
-#include "core/EnumerableExtensions.h"
+#include "core/utilities/EnumerableExtensions.h"
 
 #include <algorithm>
 #include <map>

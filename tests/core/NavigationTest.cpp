@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/AbstractModel.h"
-#include "core/ScreenManager.h"
-#include "core/Transitioner.h"
-#include "engine/core/Behaviour.h"
-#include "engine/core/Runtime.h"
+#include "core/views/AbstractModel.h"
+#include "core/screens/ScreenManager.h"
+#include "core/screens/Transitioner.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/Runtime.h"
 #include "engine/data/Log.h"
 
 using namespace Tessel::Core;

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "core/AutoDestruct.h"
-#include "core/Pausable.h"
-#include "core/RoutineHandler.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Time.h"
+#include "core/timers/AutoDestruct.h"
+#include "core/timers/Pausable.h"
+#include "core/timers/RoutineHandler.h"
+#include "engine/object/Runtime.h"
+#include "engine/object/Scene.h"
+#include "engine/object/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"

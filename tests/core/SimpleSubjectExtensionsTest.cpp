@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/SimpleSubjectExtensions.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
+#include "core/views/SimpleSubjectExtensions.h"
+#include "engine/object/Runtime.h"
+#include "engine/object/Scene.h"
 #include "engine/ui/Button.h"
 
 using Tessel::Core::SimpleSubjectExtensions;

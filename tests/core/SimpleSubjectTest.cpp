@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/SimpleSubject.h"
+#include "core/views/SimpleSubject.h"
 
 using Tessel::Core::ISimpleObservable;
 using Tessel::Core::SimpleSubject;

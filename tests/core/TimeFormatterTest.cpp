@@ -1,4 +1,4 @@
-#include "core/TimeFormatter.h"
+#include "core/timers/TimeFormatter.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Ticker.h"
-#include "core/Waiter.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Time.h"
+#include "core/timers/Ticker.h"
+#include "core/timers/Waiter.h"
+#include "engine/object/Runtime.h"
+#include "engine/object/Time.h"
 #include "engine/rx/TimerQueue.h"
 
 using Tessel::Core::Ticker;

@@ -1,4 +1,4 @@
-#include "core/WeightedLottery.h"
+#include "core/utilities/WeightedLottery.h"
 
 #include <map>
 #include <string>

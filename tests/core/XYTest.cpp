@@ -1,4 +1,4 @@
-#include "core/XY.h"
+#include "core/utilities/XY.h"
 
 #include <unordered_set>
 

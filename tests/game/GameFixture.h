@@ -7,9 +7,9 @@
 
 #include "Scripts/GameRegistration.h"
 #include "Scripts/Main.h"
-#include "Scripts/PlayerDataManagerReference.h"
+#include "Scripts/progress/PlayerDataManagerReference.h"
 #include "core/sound/SoundManager.h"
-#include "engine/app/Application.h"
+#include "engine/loop/Application.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneTemplate.h"

@@ -1,7 +1,7 @@
 // Densifying a stroke: which gaps get points, where, and that every input point stays.
 #include <gtest/gtest.h>
 
-#include "Scripts/LineSmoother.h"
+#include "Scripts/drawing/LineSmoother.h"
 
 namespace {
 

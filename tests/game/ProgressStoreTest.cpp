@@ -1,9 +1,9 @@
 // The progress record and its store: exact text, reading bad text, the test store
 // and the typed preference helpers.
 #include "GameFixture.h"
-#include "Scripts/PrefsUtil.h"
-#include "Scripts/RealPlayerDataManager.h"
-#include "Scripts/TestPlayerDataManager.h"
+#include "Scripts/progress/PrefsUtil.h"
+#include "Scripts/progress/RealPlayerDataManager.h"
+#include "Scripts/progress/TestPlayerDataManager.h"
 #include "engine/data/Log.h"
 #include "engine/data/PreferenceStore.h"
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "GameFixture.h"
-#include "Scripts/CourseView.h"
-#include "Scripts/DrawView.h"
+#include "Scripts/course/CourseView.h"
+#include "Scripts/drawing/DrawView.h"
 #include "Scripts/GameCheck.h"
 #include "Scripts/GameView.h"
-#include "Scripts/ModelView.h"
+#include "Scripts/body/ModelView.h"
 #include "engine/data/Log.h"
 #include "engine/data/PreferenceStore.h"
 #include "engine/data/SubtractiveRandom.h"

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/EngineRegistration.h"
-#include "engine/app/Application.h"
+#include "engine/loop/Application.h"
 #include "engine/data/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputQueue.h"

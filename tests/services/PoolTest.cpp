@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/EngineRegistration.h"
-#include "engine/core/Runtime.h"
+#include "engine/object/Runtime.h"
 #include "engine/data/Log.h"
 #include "engine/data/Random.h"
 #include "engine/resources/ComponentRegistry.h"

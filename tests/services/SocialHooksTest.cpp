@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/Application.h"
-#include "engine/core/Time.h"
+#include "engine/loop/Application.h"
+#include "engine/object/Time.h"
 #include "engine/data/Log.h"
 #include "support/TempDir.h"
 #include "engine/resources/Resources.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Time.h"
-#include "engine/core/Transform.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Runtime.h"
+#include "engine/object/Time.h"
+#include "engine/object/Transform.h"
 #include "engine/data/Log.h"
 #include "engine/physics/bullet/Convert.h"
 #include "engine/physics/bullet/Materials.h"

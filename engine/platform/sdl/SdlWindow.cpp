@@ -7,8 +7,8 @@
 
 #include <SDL2/SDL.h>
 
-#include "engine/core/Runtime.h"
-#include "engine/core/Screen.h"
+#include "engine/object/Runtime.h"
+#include "engine/object/Screen.h"
 #include "engine/input/InputQueue.h"
 #include "engine/platform/WindowEvents.h"
 

@@ -11,8 +11,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/WavFile.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
+#include "engine/object/Runtime.h"
+#include "engine/object/Scene.h"
 #include "support/TempDir.h"
 
 using namespace engine;

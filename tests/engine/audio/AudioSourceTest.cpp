@@ -11,9 +11,9 @@
 #include "engine/audio/AudioMix.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/NullAudioDevice.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
+#include "engine/audio/null/NullAudioDevice.h"
+#include "engine/object/Runtime.h"
+#include "engine/object/Scene.h"
 #include "engine/data/Log.h"
 #include "support/TempDir.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Runtime.h"
-#include "engine/core/Screen.h"
+#include "engine/object/Runtime.h"
+#include "engine/object/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputQueue.h"
 #include "engine/input/InputSystem.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Runtime.h"
+#include "engine/object/Runtime.h"
 #include "engine/data/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputQueue.h"

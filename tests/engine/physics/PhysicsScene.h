@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Behaviour.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/Runtime.h"
+#include "engine/object/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"

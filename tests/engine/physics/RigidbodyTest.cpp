@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsScene.h"
-#include "engine/core/Time.h"
+#include "engine/object/Time.h"
 #include "engine/data/Log.h"
 
 using namespace engine;

@@ -4,7 +4,7 @@
 // fallbacks for broken shaders and missing sprites.
 #include <gtest/gtest.h>
 
-#include "engine/core/RectTransform.h"
+#include "engine/object/RectTransform.h"
 #include "engine/data/Log.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderTexture.h"

@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Color.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Screen.h"
+#include "engine/object/Color.h"
+#include "engine/object/Runtime.h"
+#include "engine/object/Scene.h"
+#include "engine/object/Screen.h"
 #include "engine/platform/Display.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"

@@ -2,8 +2,8 @@
 // play / stop / pause family rules, the particle cap and replayable randomness.
 #include <gtest/gtest.h>
 
-#include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
+#include "engine/object/Runtime.h"
+#include "engine/object/Scene.h"
 #include "engine/render/ParticleSystem.h"
 
 using namespace engine;

@@ -5,9 +5,9 @@
 // texture handed to effects, and headless screenshots.
 #include <gtest/gtest.h>
 
-#include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Screen.h"
+#include "engine/object/Runtime.h"
+#include "engine/object/Scene.h"
+#include "engine/object/Screen.h"
 #include "engine/data/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"

@@ -3,7 +3,7 @@
 // errors, and pooled temporary render textures.
 #include <gtest/gtest.h>
 
-#include "engine/core/Runtime.h"
+#include "engine/object/Runtime.h"
 #include "engine/data/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"

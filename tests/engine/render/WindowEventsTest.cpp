@@ -3,9 +3,9 @@
 // the fallback when no window can be opened.
 #include <gtest/gtest.h>
 
-#include "engine/core/Behaviour.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Screen.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/Runtime.h"
+#include "engine/object/Screen.h"
 #include "engine/data/Log.h"
 #include "engine/input/InputQueue.h"
 #include "engine/platform/Display.h"

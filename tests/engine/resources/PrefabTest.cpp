@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/EngineRegistration.h"
-#include "engine/core/Runtime.h"
+#include "engine/object/Runtime.h"
 #include "engine/data/Log.h"
 #include "engine/resources/Fields.h"
 #include "engine/resources/Prefab.h"

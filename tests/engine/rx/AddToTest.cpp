@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Runtime.h"
+#include "engine/object/Runtime.h"
 #include "engine/rx/AddTo.h"
 #include "engine/rx/Subject.h"
 

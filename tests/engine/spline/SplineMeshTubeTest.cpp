@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
+#include "engine/object/Runtime.h"
+#include "engine/object/Scene.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineMeshTube.h"
 

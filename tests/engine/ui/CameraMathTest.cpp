@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Runtime.h"
-#include "engine/core/Screen.h"
+#include "engine/object/Runtime.h"
+#include "engine/object/Screen.h"
 #include "engine/render/Camera.h"
 
 using namespace engine;

@@ -2,9 +2,9 @@
 // UI rectangles through a camera or an overlay.
 #include <gtest/gtest.h>
 
-#include "engine/core/RectTransform.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Screen.h"
+#include "engine/object/RectTransform.h"
+#include "engine/object/Runtime.h"
+#include "engine/object/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/EngineRegistration.h"
-#include "engine/core/RectTransform.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Screen.h"
-#include "engine/core/Time.h"
+#include "engine/object/RectTransform.h"
+#include "engine/object/Runtime.h"
+#include "engine/object/Screen.h"
+#include "engine/object/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputQueue.h"
 #include "engine/input/InputSystem.h"

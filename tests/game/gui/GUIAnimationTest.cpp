@@ -3,7 +3,7 @@
 #include <string>
 
 #include "PanelWorld.h"
-#include "engine/core/Time.h"
+#include "engine/object/Time.h"
 #include "engine/ui/Text.h"
 #include "panels/GUIAnimation.h"
 

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "../GameFixture.h"
-#include "Scripts/DrawView.h"
+#include "Scripts/drawing/DrawView.h"
 #include "Scripts/GUI/GuiRegistration.h"
 #include "Scripts/GUI/UIMainGame.h"
 #include "Scripts/GUIName.h"
 #include "Scripts/GameView.h"
-#include "engine/core/RectTransform.h"
-#include "engine/core/Screen.h"
+#include "engine/object/RectTransform.h"
+#include "engine/object/Screen.h"
 #include "engine/data/PreferenceStore.h"
 #include "engine/input/InputQueue.h"
 #include "engine/ui/Button.h"

@@ -4,7 +4,7 @@
 
 #include "PanelWorld.h"
 #include "Scripts/GUI/UIWinHandler.h"
-#include "engine/core/Scene.h"
+#include "engine/object/Scene.h"
 #include "engine/data/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Singleton.h"
-#include "engine/core/Runtime.h"
+#include "core/utilities/Singleton.h"
+#include "engine/object/Runtime.h"
 #include "engine/data/Log.h"
 #include "panels/Singleton.h"
 #include "panels/SingletonMono.h"

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "PanelWorld.h"
-#include "engine/core/Screen.h"
+#include "engine/object/Screen.h"
 #include "engine/data/Log.h"
 #include "panels/ClipAnimation.h"
 #include "panels/GUIAnimation.h"

@@ -5,15 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include "Scripts/ConfettiView.h"
+#include "Scripts/scenery/ConfettiView.h"
 #include "Scripts/GameRegistration.h"
-#include "Scripts/PostProcessHeightFog.h"
-#include "Scripts/RandomX.h"
-#include "Scripts/SceneryRegistration.h"
-#include "Scripts/ShiningEffect.h"
-#include "Scripts/ZoomInAwake.h"
-#include "engine/app/Application.h"
-#include "engine/core/Scene.h"
+#include "Scripts/scenery/PostProcessHeightFog.h"
+#include "Scripts/scenery/RandomX.h"
+#include "Scripts/scenery/SceneryRegistration.h"
+#include "Scripts/scenery/ShiningEffect.h"
+#include "Scripts/scenery/ZoomInAwake.h"
+#include "engine/loop/Application.h"
+#include "engine/object/Scene.h"
 #include "engine/data/Random.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/GraphicMaterial.h"

@@ -9,14 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include "Scripts/BackgroundStage.h"
+#include "Scripts/scenery/BackgroundStage.h"
 #include "Scripts/GameRegistration.h"
-#include "Scripts/ModelView.h"
-#include "Scripts/PostProcessHeightFog.h"
-#include "Scripts/SceneryRegistration.h"
-#include "engine/app/Application.h"
-#include "engine/core/RectTransform.h"
-#include "engine/core/Scene.h"
+#include "Scripts/body/ModelView.h"
+#include "Scripts/scenery/PostProcessHeightFog.h"
+#include "Scripts/scenery/SceneryRegistration.h"
+#include "engine/loop/Application.h"
+#include "engine/object/RectTransform.h"
+#include "engine/object/Scene.h"
 #include "engine/data/Random.h"
 #include "engine/platform/Display.h"
 #include "engine/render/Camera.h"

@@ -2,10 +2,10 @@
 // one-shot capture's size, colour and the active render texture it leaves alone.
 #include <gtest/gtest.h>
 
-#include "core/RenderStudio.h"
-#include "core/SimpleCameraCapture.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
+#include "core/studio/RenderStudio.h"
+#include "core/studio/SimpleCameraCapture.h"
+#include "engine/object/Runtime.h"
+#include "engine/object/Scene.h"
 #include "engine/data/Log.h"
 #include "engine/render/LayerMask.h"
 #include "engine/render/RenderSystem.h"

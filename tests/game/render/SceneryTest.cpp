@@ -2,12 +2,12 @@
 // of every tower; the real templates build the start scene's field.
 #include <gtest/gtest.h>
 
-#include "Scripts/BackgroundController.h"
-#include "Scripts/BackgroundStage.h"
-#include "Scripts/SceneryRegistration.h"
-#include "Scripts/Tower1.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
+#include "Scripts/scenery/BackgroundController.h"
+#include "Scripts/scenery/BackgroundStage.h"
+#include "Scripts/scenery/SceneryRegistration.h"
+#include "Scripts/scenery/Tower1.h"
+#include "engine/object/Runtime.h"
+#include "engine/object/Scene.h"
 #include "engine/data/Random.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"

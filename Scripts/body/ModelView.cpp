@@ -1,0 +1,206 @@
+#include "Scripts/body/ModelView.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/object/GameObject.h"
+#include "engine/object/Scene.h"
+#include "engine/object/Time.h"
+#include "engine/data/Log.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/resources/Fields.h"
+#include "engine/resources/Prefab.h"
+#include "engine/resources/Resources.h"
+#include "engine/spline/Spline.h"
+
+namespace {
+
+glm::vec3 Unit(const glm::vec3& v) {
+    float length = glm::length(v);
+    return length < 0.00001f ? glm::vec3(0.0f) : v / length;
+}
+
+std::string Format(const glm::vec2& p) {
+    std::ostringstream out;
+    out << "(" << p.x << ", " << p.y << ")";
+    return out.str();
+}
+
+/// The rotation that turns +z onto `direction` (a unit vector).
+glm::quat FromZ(const glm::vec3& direction) {
+    glm::vec3 z(0, 0, 1);
+    float d = glm::dot(z, direction);
+    if (d > 0.999999f) return glm::quat(1, 0, 0, 0);
+    if (d < -0.999999f) return glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0));
+    glm::vec3 axis = glm::normalize(glm::cross(z, direction));
+    return glm::angleAxis(std::acos(std::clamp(d, -1.0f, 1.0f)), axis);
+}
+
+} // namespace
+
+ModelView* ModelView::Create(engine::Transform* parent) {
+    auto prefab = engine::Resources::Load<engine::Prefab>(TEMPLATE_PATH);
+    if (!prefab) {
+        engine::Log::Error("ModelView: no template at \"", TEMPLATE_PATH, "\"");
+        return nullptr;
+    }
+    engine::GameObject* object = engine::Instantiate(prefab, parent);
+    ModelView* view = object ? object->GetComponent<ModelView>() : nullptr;
+    if (object && !view) engine::Log::Error("ModelView: the template \"", TEMPLATE_PATH, "\" has no ModelView on its root");
+    return view;
+}
+
+void ModelView::SetContext(std::function<void(engine::GameObject&)> onCoin, std::function<void()> onFreeze) {
+    onCollectCoin = std::move(onCoin);
+    onModelFreezeZ = std::move(onFreeze);
+    spline = engine::Ref<engine::spline::Spline>(GetComponentInChildren<engine::spline::Spline>(true));
+    rigidbody = engine::Ref<engine::Rigidbody>(GetComponent<engine::Rigidbody>());
+    if (!spline) engine::Log::Error("ModelView: the body has no Spline");
+    if (!rigidbody) engine::Log::Error("ModelView: the body has no Rigidbody");
+}
+
+void ModelView::ApplyPoints(const std::vector<glm::vec2>& points, bool invert) {
+    using engine::spline::SplineNode;
+    if (spline) spline->Clear();
+    centerPoint = {0.0f, 0.0f};
+    engine::Log::Message("centerPoint: ", Format(centerPoint));
+    float s = invert ? 1.0f : -1.0f;
+    const size_t n = points.size();
+    std::vector<glm::vec3> p(n);
+    for (size_t i = 0; i < n; ++i) p[i] = {s * modelScale * points[i].x, s * modelScale * points[i].y, 0.0f};
+    float maxY = n ? p[0].y : 0.0f, minY = n ? p[0].y : 0.0f;
+    for (size_t i = 0; i < n; ++i) {
+        glm::vec3 vin = i > 0 ? p[i] - p[i - 1] : glm::vec3(0.0f);
+        glm::vec3 vout = i + 1 < n ? p[i + 1] - p[i] : glm::vec3(0.0f);
+        glm::vec3 t = Unit(vin) + Unit(vout);
+        float limit = std::min(glm::length(vin), glm::length(vout));
+        float length = glm::length(t);
+        if (length > limit) t = length > 0 ? t * (limit / length) : glm::vec3(0.0f);
+        SplineNode node(p[i], p[i] + t / 3.0f);
+        node.up = {0.0f, 0.0f, 1.0f};
+        if (spline) spline->AddNode(node);
+        maxY = std::max(maxY, p[i].y);
+        minY = std::min(minY, p[i].y);
+    }
+    modelHeight = maxY - minY;
+    engine::Log::Message("modelHeight: ", modelHeight, " MaxY: ", maxY, " MinY: ", minY);
+    if (spline) spline->RefreshCurves();
+    RebuildColliders();
+}
+
+void ModelView::RebuildColliders() {
+    if (!colliderContainer) {
+        engine::GameObject& made = GetGameObject().GetScene()->CreateGameObject("ColliderContainer", &GetTransform());
+        colliderContainer = engine::Ref<engine::Transform>(&made.GetTransform());
+    }
+    if (!colliderPrefab) engine::Log::Error("ModelView: the template sets no colliderPrefab");
+    // The chain lives in the spline's space; the container sits at the body's origin.
+    struct Segment {
+        glm::vec3 center;
+        glm::quat rotation;
+        float length;
+    };
+    std::vector<Segment> segments;
+    if (spline && colliderPrefab) {
+        const auto& nodes = spline->Nodes();
+        glm::mat4 toContainer = colliderContainer->WorldToLocalMatrix() * spline->GetTransform().LocalToWorldMatrix();
+        for (size_t i = 0; i + 1 < nodes.size(); ++i) {
+            glm::vec3 a = glm::vec3(toContainer * glm::vec4(nodes[i].position, 1.0f));
+            glm::vec3 b = glm::vec3(toContainer * glm::vec4(nodes[i + 1].position, 1.0f));
+            float length = glm::length(b - a);
+            if (!(length > 0.0f)) continue;  // two nodes at one place need no capsule
+            segments.push_back({(a + b) * 0.5f, FromZ((b - a) / length), length});
+        }
+    }
+    // The container ends up holding exactly one capsule per segment. Capsules of the
+    // previous shaping are reused in place (a new stroke replaces hundreds of them),
+    // extra ones are destroyed at once so the old chain never shares a step with the new.
+    std::vector<engine::Ref<engine::GameObject>> existing;
+    for (engine::Transform* child : colliderContainer->Children()) existing.emplace_back(&child->GetGameObject());
+    for (size_t i = segments.size(); i < existing.size(); ++i)
+        if (existing[i]) engine::DestroyImmediate(*existing[i]);
+    const engine::CapsuleCollider* prefab = colliderPrefab.Get();
+    for (size_t i = 0; i < segments.size(); ++i) {
+        engine::GameObject* object = i < existing.size() ? existing[i].Get() : nullptr;
+        if (!object) {
+            object = &GetGameObject().GetScene()->CreateGameObject("Capsule", colliderContainer.Get());
+            object->SetLayer(prefab->GetGameObject().Layer());
+            object->SetTag(prefab->GetGameObject().Tag());
+            auto* made = object->AddComponent<engine::CapsuleCollider>();
+            made->SetIsTrigger(prefab->IsTrigger());
+        }
+        object->SetName("Capsule" + std::to_string(i));
+        engine::Transform& t = object->GetTransform();
+        t.SetLocalPosition(segments[i].center);
+        t.SetLocalRotation(segments[i].rotation);
+        t.SetLocalScale(glm::vec3(1.0f));
+        if (auto* capsule = object->GetComponent<engine::CapsuleCollider>()) {
+            capsule->SetDirection(2);
+            capsule->SetRadius(0.1f);
+            capsule->SetHeight(segments[i].length + 0.1f);
+            capsule->SetCenter(glm::vec3(0.0f));
+            capsule->SetMaterial(physicMaterial);
+        }
+        object->SetActive(true);
+    }
+}
+
+void ModelView::ResetForce() {
+    if (!rigidbody) return;
+    rigidbody->SetVelocity(glm::vec3(0.0f));
+    rigidbody->SetAngularVelocity(glm::vec3(0.0f));
+}
+
+void ModelView::FixedUpdate() {
+    if (!isStartGame || isEndGame) return;
+    float step = engine::Time::FixedDeltaTime();
+    if (rigidbody) rigidbody->MovePosition(GetTransform().Position() + glm::vec3(0.0f, 0.0f, 1.0f) * moveSpeed * step);
+    CheckFreeze(step);
+}
+
+void ModelView::CheckFreeze(float step) {
+    float z = GetTransform().Position().z;
+    if (!checkFreezeZ && !checkMoveZ) {
+        lastZ = z;
+        timeCount = 0;
+        checkFreezeZ = true;
+    } else if (checkFreezeZ) {
+        timeCount += step;
+        if (timeCount > 1) {
+            timeCount = 0;
+            checkFreezeZ = false;
+            checkMoveZ = true;
+        }
+    } else if (checkMoveZ) {
+        if (z - lastZ >= 0.05f) {
+            checkFreezeZ = false;
+            checkMoveZ = false;
+        } else {
+            timeCount += step;
+            if (timeCount > 3) {
+                checkFreezeZ = false;
+                checkMoveZ = false;
+                if (onModelFreezeZ) onModelFreezeZ();
+            }
+        }
+    }
+}
+
+void ModelView::OnTriggerEnter(engine::Collider& other) {
+    engine::Log::Message("[ModelView] OnTriggerEnter ", other.GetGameObject().Name());
+    if (!other.CompareTag("Coin")) return;
+    other.SetEnabled(false);
+    if (onCollectCoin) onCollectCoin(other.GetGameObject());
+}
+
+void ModelView::Reflect(engine::FieldVisitor& v) {
+    AbstractView::Reflect(v);
+    v("colliderPrefab", colliderPrefab);
+    v("physicMaterial", physicMaterial);
+    v("colliderContainer", colliderContainer);
+    v("modelScale", modelScale);
+    v("moveSpeed", moveSpeed);
+}

@@ -1,0 +1,150 @@
+#include "Scripts/drawing/DrawView.h"
+
+#include <algorithm>
+
+#include "Scripts/drawing/LineSmoother.h"
+#include "engine/object/GameObject.h"
+#include "engine/data/Log.h"
+#include "engine/data/Polyline.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/resources/Fields.h"
+#include "engine/resources/Prefab.h"
+#include "engine/resources/Resources.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/RectTransformUtility.h"
+
+using engine::tween::Tween;
+
+DrawView* DrawView::Create(engine::Transform* parent) {
+    auto prefab = engine::Resources::Load<engine::Prefab>(TEMPLATE_PATH);
+    if (!prefab) {
+        engine::Log::Error("DrawView: no template at \"", TEMPLATE_PATH, "\"");
+        return nullptr;
+    }
+    engine::GameObject* object = engine::Instantiate(prefab, parent);
+    return object ? object->GetComponent<DrawView>() : nullptr;
+}
+
+glm::vec3 DrawView::PointerWorld() const {
+    glm::vec3 mouse = engine::Input::MousePosition();
+    if (!_uiCamera) return glm::vec3(mouse.x, mouse.y, 0.0f);
+    return _uiCamera->ScreenToWorldPoint({mouse.x, mouse.y, 5.0f});
+}
+
+void DrawView::BeginDrag() {
+    offsetY0 = 2;
+    _firstTouch = PointerWorld();
+    _linePoints = {glm::vec2(_firstTouch.x, _firstTouch.y + offsetY0)};
+    if (_lineRenderer) Tween::KillTarget(_lineRenderer.Get());
+    Tween::Kill("LineWidthMulti");
+    if (_lineRenderer) {
+        _lineRenderer->startColor = _lineColor;
+        _lineRenderer->endColor = _lineColor;
+        _lineRenderer->widthMultiplier = 1;
+    }
+    Tween::Kill("fadeOut");
+    SetAlpha(1);
+    _drawing = true;
+}
+
+void DrawView::Update() {
+    if (_drawing) {
+        glm::vec3 s = PointerWorld();
+        if (_areaRect) {
+            glm::vec3 mouse = engine::Input::MousePosition();
+            glm::vec2 local{0.0f};
+            engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*_areaRect, {mouse.x, mouse.y}, _uiCamera.Get(),
+                                                                             local);
+            engine::Rect r = _areaRect->GetRect();
+            float h = r.height, w = r.width;
+            if (local.y >= h / 2 && _areaRectTop) s.y = _areaRectTop->Position().y;
+            if (local.y <= -h / 2 && _areaRectBottom) s.y = _areaRectBottom->Position().y;
+            if (local.x <= -w / 2 && _areaRectLeft) s.x = _areaRectLeft->Position().x;
+            if (local.x >= w / 2 && _areaRectRight) s.x = _areaRectRight->Position().x;
+        }
+        glm::vec2 c(s.x, s.y + offsetY0);
+        if (checkDistance(c) && std::find(_linePoints.begin(), _linePoints.end(), c) == _linePoints.end())
+            _linePoints.push_back(c);
+    }
+    DrawLine();
+}
+
+bool DrawView::checkDistance(const glm::vec2& pos) const {
+    if (_linePoints.empty()) return true;
+    return glm::length(pos - _linePoints.back()) > 0.1f;
+}
+
+void DrawView::DrawLine() {
+    if (!_lineRenderer) return;
+    float z = GetTransform().Position().z;
+    std::vector<glm::vec3> positions;
+    positions.reserve(_linePoints.size());
+    for (const glm::vec2& p : _linePoints) positions.emplace_back(p.x, p.y - offsetY0, z);
+    _lineRenderer->SetPositions(positions);
+}
+
+void DrawView::EndDrag() {
+    _drawing = false;
+    size_t n = _linePoints.size();
+    float tolerance = std::min(static_cast<float>(n) / 20000.0f, 0.05f);
+    engine::Log::Message("COUNT: ", n, " TOLERENT: ", tolerance);
+    std::vector<glm::vec2> simplified = engine::Polyline::Simplify(_linePoints, tolerance);
+    engine::Log::Message("COUNT After: ", simplified.size());
+    std::vector<glm::vec2> smoothed = LineSmoother::SmoothLine(simplified, smoothness);
+    if (onDrawPoints) onDrawPoints(smoothed, glm::vec2(_firstTouch.x, _firstTouch.y));
+    FadeOut(0.75f);
+}
+
+void DrawView::FadeOut(float speed) {
+    if (!_lineRenderer) return;
+    engine::Ref<engine::LineRenderer> line = _lineRenderer;
+    Tween::Value([line] { return line ? line->widthMultiplier : 1.0f; },
+                 [line](float value) {
+                     if (line) line->widthMultiplier = value;
+                 },
+                 1.1f, 1.0f)
+        .SetId("LineWidthMulti")
+        .SetTarget(_lineRenderer.Get());
+    engine::Ref<DrawView> self(this);
+    Tween::Value([] { return 1.0f; },
+                 [self](float value) {
+                     if (self) self->SetAlpha(value);
+                 },
+                 0.0f, speed)
+        .SetId("fadeOut")
+        .SetTarget(_lineRenderer.Get());
+}
+
+void DrawView::SetAlpha(float alpha) {
+    if (!_lineRenderer) return;
+    auto material = _lineRenderer->GetMaterial();
+    if (!material) return;
+    engine::Color c = material->GetColor("_Color");
+    c.a = alpha;
+    material->SetColor("_Color", c);
+}
+
+void DrawView::Reset() {
+    _linePoints.clear();
+    if (_lineRenderer) _lineRenderer->SetPositionCount(0);
+    _drawing = false;
+}
+
+void DrawView::Hide() { GetGameObject().SetActive(false); }
+
+void DrawView::Reflect(engine::FieldVisitor& v) {
+    Behaviour::Reflect(v);
+    v("_tutorial", _tutorial);
+    v("_lineRenderer", _lineRenderer);
+    v("_lineColor", _lineColor);
+    v("_areaRect", _areaRect);
+    v("_areaRectTop", _areaRectTop);
+    v("_areaRectBottom", _areaRectBottom);
+    v("_areaRectLeft", _areaRectLeft);
+    v("_areaRectRight", _areaRectRight);
+    v("_uiCamera", _uiCamera);
+    v("_drawSparkVFX", _drawSparkVFX);
+}

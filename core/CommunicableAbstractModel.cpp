@@ -1,7 +1,0 @@
-#include "core/CommunicableAbstractModel.h"
-
-namespace Tessel::Core {
-
-void CommunicableAbstractModel::Communicate(ICommunicable& communicatable) { (void)communicatable; }
-
-} // namespace Tessel::Core

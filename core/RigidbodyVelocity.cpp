@@ -1,6 +1,0 @@
-#include "core/RigidbodyVelocity.h"
-
-#include "engine/physics/Rigidbody.h"
-
-RigidbodyVelocity::RigidbodyVelocity(const engine::Rigidbody& body)
-    : velocity(body.Velocity()), angularVeloccity(body.AngularVelocity()) {}

@@ -1,0 +1,88 @@
+#include "core/timers/Pausable.h"
+
+#include <algorithm>
+
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/resources/Fields.h"
+#include "engine/ui/Canvas.h"
+
+bool Pausable::IsScriptBehaviour(const engine::Behaviour& b) {
+    // Disabling these would take bodies out of the simulation or hide the scene, not pause it.
+    return !dynamic_cast<const engine::Rigidbody*>(&b) && !dynamic_cast<const engine::Collider*>(&b) &&
+           !dynamic_cast<const engine::Camera*>(&b) && !dynamic_cast<const engine::MeshRenderer*>(&b) &&
+           !dynamic_cast<const engine::MeshFilter*>(&b) && !dynamic_cast<const engine::LineRenderer*>(&b) &&
+           !dynamic_cast<const engine::Canvas*>(&b) && !dynamic_cast<const engine::ParticleSystem*>(&b);
+}
+
+void Pausable::PauseParticles(const std::vector<engine::Ref<engine::ParticleSystem>>* source, bool isPause) {
+    if (!source) return;
+    for (const auto& ref : *source) {
+        engine::ParticleSystem* system = ref.Get();
+        if (!system) continue;
+        if (isPause)
+            system->Pause(true);
+        else
+            system->Play(true);
+    }
+}
+
+void Pausable::Update() {
+    if (pausing == prevPausing) return;
+    if (pausing)
+        Pause();
+    else
+        Resume();
+    prevPausing = pausing;
+}
+
+bool Pausable::IsIgnored(const engine::GameObject& object) const {
+    return std::any_of(ignoreObjects.begin(), ignoreObjects.end(),
+                       [&](const engine::Ref<engine::GameObject>& r) { return r.Get() == &object; });
+}
+
+void Pausable::Pause() {
+    pausingRigidbodies.clear();
+    rigidbodyVelocities.clear();
+    for (engine::Rigidbody* body : GetComponentsInChildren<engine::Rigidbody>(false)) {
+        if (body->IsSleeping() || IsIgnored(body->GetGameObject())) continue;
+        pausingRigidbodies.emplace_back(body);
+        rigidbodyVelocities.emplace_back(*body);
+    }
+    for (auto& body : pausingRigidbodies) body->Sleep();
+
+    pausingBehaviours.clear();
+    for (engine::Behaviour* b : GetComponentsInChildren<engine::Behaviour>(false)) {
+        if (b == this || !b->Enabled() || !IsScriptBehaviour(*b) || IsIgnored(b->GetGameObject())) continue;
+        pausingBehaviours.emplace_back(b);
+    }
+    for (auto& b : pausingBehaviours)
+        if (engine::Behaviour* alive = b.Get()) alive->SetEnabled(false);
+
+    particles.clear();
+    for (engine::ParticleSystem* system : GetComponentsInChildren<engine::ParticleSystem>(false)) particles.emplace_back(system);
+    PauseParticles(&particles, true);
+}
+
+void Pausable::Resume() {
+    // Objects destroyed while paused are skipped.
+    for (size_t i = 0; i < pausingRigidbodies.size(); ++i) {
+        engine::Rigidbody* body = pausingRigidbodies[i].Get();
+        if (!body) continue;
+        body->WakeUp();
+        body->SetVelocity(rigidbodyVelocities[i].velocity);
+        body->SetAngularVelocity(rigidbodyVelocities[i].angularVeloccity);
+    }
+    for (auto& b : pausingBehaviours)
+        if (engine::Behaviour* alive = b.Get()) alive->SetEnabled(true);
+    PauseParticles(&particles, false);
+}
+
+void Pausable::Reflect(engine::FieldVisitor& v) {
+    Behaviour::Reflect(v);
+    v("pausing", pausing);
+    v("ignoreObjects", ignoreObjects);
+}

@@ -1,0 +1,12 @@
+#include "core/utilities/NamedSceneObject.h"
+
+#include "engine/resources/Fields.h"
+
+namespace Tessel::Core::UI {
+
+void NamedSceneObject::Reflect(engine::FieldVisitor& v) {
+    v("name", name);
+    v("sceneObject", sceneObject);
+}
+
+} // namespace Tessel::Core::UI

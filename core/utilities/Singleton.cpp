@@ -1,0 +1,15 @@
+#include "core/utilities/Singleton.h"
+
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+
+namespace Tessel::Core {
+
+std::string FullTypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return (status == 0 && demangled) ? std::string(demangled.get()) : std::string(type.name());
+}
+
+} // namespace Tessel::Core

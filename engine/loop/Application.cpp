@@ -1,0 +1,97 @@
+#include "engine/loop/Application.h"
+
+#include "engine/EngineRegistration.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/object/Screen.h"
+#include "engine/object/Time.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/data/Log.h"
+#include "engine/data/PreferenceStore.h"
+#include "engine/data/PreferenceStoreFactory.h"
+#include "engine/data/Random.h"
+#include "engine/data/MemoryPreferenceStore.h"
+#include "engine/rx/TimerQueue.h"
+#include "engine/sdk/AnalyticsSdk.h"
+#include "engine/sdk/SocialSdk.h"
+#include "engine/tween/TweenRunner.h"
+
+namespace engine {
+
+namespace {
+Application* currentApplication = nullptr;
+}
+
+Application::Application(Settings s) : settings(std::move(s)) {
+    RegisterEngineTypes();
+    runtime = std::make_unique<Runtime>();
+    Random::InitState(settings.randomSeed ? settings.randomSeed : Random::DEFAULT_SEED);
+
+    if (settings.dataDirectory.empty())
+        PreferenceStore::Install(std::make_unique<MemoryPreferenceStore>());
+    else
+        PreferenceStore::Install(OpenPreferenceStore(settings.dataDirectory));
+
+    SocialSdk::ResetForTests();
+    AnalyticsSdk::ResetForTests();
+    SocialSdk::SetEventLogDirectory(settings.dataDirectory);
+    AnalyticsSdk::SetEventLogDirectory(settings.dataDirectory);
+    rx::TimerQueue::ResetForTests();
+    tween::TweenRunner::ResetForTests();
+
+    InputSystem::ResetForTests();
+    InputSystem::Install(*runtime);
+    EventSystem::Install(*runtime);
+    physics = PhysicsWorld::Install(*runtime);
+    if (!settings.headless) display = Display::Install(*runtime, settings.display);
+    // A game that fell back to headless (no display) opens no sound device either.
+    bool windowed = display && !display->IsHeadless();
+    AudioSettings audioSettings;
+    audioSettings.output = windowed ? AudioSettings::Output::Device : AudioSettings::Output::Null;
+    audioSettings.recordFile = settings.audioOut;
+    audio = AudioSystem::Install(*runtime, audioSettings);
+
+    runtime->AddPhaseHook(FramePhase::Input, [] {
+        SocialSdk::Update();
+        AnalyticsSdk::Update();
+    });
+    runtime->AddPhaseHook(FramePhase::AfterUpdate, [] { rx::TimerQueue::Main().Tick(Time::DeltaTime()); });
+    runtime->AddPhaseHook(FramePhase::Tweens, [] { tween::TweenRunner::Main().Update(Time::DeltaTime()); });
+
+    previous = currentApplication;
+    currentApplication = this;
+}
+
+Application::~Application() {
+    runtime.reset();  // the scene goes first: its objects may still reach the services
+    display.reset();   // GL objects go while the context lives
+    physics.reset();
+    audio.reset();
+    rx::TimerQueue::ResetForTests();
+    tween::TweenRunner::ResetForTests();
+    if (currentApplication == this) currentApplication = previous;
+}
+
+Application* Application::CurrentOrNull() { return currentApplication; }
+
+void Application::LoadStartScene(const std::function<void(Scene&)>& buildStartScene) {
+    runtime->GetScene().Load("Start", buildStartScene);
+}
+
+void Application::RunFrames(int count) {
+    for (int i = 0; i < count && !runtime->IsQuitRequested(); ++i) runtime->RunFrame(settings.headlessFrameTime);
+}
+
+int Application::Run(const std::function<void(Scene&)>& buildStartScene) {
+    LoadStartScene(buildStartScene);
+    // A window runs on the wall clock; headless runs (and a window that could not open) on the virtual one.
+    bool realtime = display && !display->IsHeadless();
+    auto frameTime = [&] { return realtime ? display->NextFrameDelta() : settings.headlessFrameTime; };
+    for (int i = 0; (settings.frames < 0 || i < settings.frames) && !runtime->IsQuitRequested(); ++i)
+        runtime->RunFrame(frameTime());
+    runtime->Shutdown();
+    return 0;
+}
+
+} // namespace engine

@@ -1,0 +1,119 @@
+#include "engine/object/Runtime.h"
+
+#include <chrono>
+
+#include "engine/object/FixedStepClock.h"
+#include "engine/object/Time.h"
+#include "engine/data/Log.h"
+
+namespace engine {
+
+namespace {
+Runtime* currentRuntime = nullptr;
+}
+
+Runtime::Runtime() : Runtime(Settings{}) {}
+
+Runtime::Runtime(Settings settings) {
+    Time::Reset();
+    Time::Mutable().fixedDeltaTime = settings.fixedDeltaTime;
+    Time::Mutable().maximumDeltaTime = settings.maximumDeltaTime;
+    scene = std::make_unique<Scene>();
+    previous = currentRuntime;
+    currentRuntime = this;
+}
+
+Runtime::~Runtime() {
+    Shutdown();
+    scene.reset();
+    hooks.clear();
+    if (currentRuntime == this) currentRuntime = previous;
+}
+
+Runtime* Runtime::CurrentOrNull() { return currentRuntime; }
+
+int Runtime::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
+    hooks.push_back({nextHookId, phase, std::move(hook)});
+    return nextHookId++;
+}
+
+void Runtime::RemovePhaseHook(int id) {
+    for (auto it = hooks.begin(); it != hooks.end(); ++it)
+        if (it->id == id) {
+            hooks.erase(it);
+            return;
+        }
+}
+
+namespace {
+double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
+
+void Runtime::RunHooks(FramePhase phase) {
+    double start = Now();
+    // Index loop: a hook may add hooks (they run from the next frame on).
+    size_t count = hooks.size();
+    for (size_t i = 0; i < count && i < hooks.size(); ++i) {
+        if (hooks[i].phase != phase) continue;
+        auto call = hooks[i].call;
+        try {
+            call();
+        } catch (const std::exception& e) {
+            Log::Error("engine service hook threw: ", e.what());
+        }
+    }
+    profile.phaseSeconds[static_cast<int>(phase)] += Now() - start;
+}
+
+void Runtime::RunFrame(double unscaledDeltaTime) {
+    double frameStart = Now();
+    Time::State& t = Time::Mutable();
+    if (!(unscaledDeltaTime >= 0)) unscaledDeltaTime = 0;  // also catches NaN
+    FixedStepPlan plan =
+        PlanFixedSteps(t.accumulator, unscaledDeltaTime, t.timeScale, t.fixedDeltaTime, t.maximumDeltaTime);
+    t.frameCount += 1;
+    t.unscaledDeltaTime = unscaledDeltaTime;
+    t.unscaledTime += unscaledDeltaTime;
+    t.realtime = realtimeSource ? realtimeSource() : t.unscaledTime;
+    t.deltaTime = plan.frameDeltaTime;
+    t.gameTime += plan.frameDeltaTime;
+    t.accumulator = plan.accumulator;
+
+    RunHooks(FramePhase::Input);
+    scene->RunStarts();
+    for (int i = 0; i < plan.steps; ++i) {
+        t.inFixedStep = true;
+        t.fixedTime += t.fixedDeltaTime;
+        scene->RunFixedUpdate();
+        RunHooks(FramePhase::PhysicsStep);
+        t.inFixedStep = false;
+        scene->RunStarts();
+    }
+    scene->RunUpdate();
+    scene->ResumeRoutines();
+    RunHooks(FramePhase::AfterUpdate);
+    RunHooks(FramePhase::Tweens);
+    scene->RunLateUpdate();
+    RunHooks(FramePhase::Render);
+    scene->FlushDestroyed();
+    RunHooks(FramePhase::EndOfFrame);
+    profile.frames += 1;
+    profile.fixedSteps += plan.steps;
+    profile.frameSeconds += Now() - frameStart;
+}
+
+void Runtime::SetApplicationPaused(bool paused) {
+    if (paused == isPaused) return;
+    isPaused = paused;
+    scene->BroadcastApplicationPause(paused);
+}
+
+void Runtime::Shutdown() {
+    if (isShutDown) return;
+    isShutDown = true;
+    if (scene) scene->BroadcastApplicationQuit();
+}
+
+} // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+// Runtime: one running game's frame loop over its scene.
+//
+//   engine::Runtime runtime;                  // a fresh scene, time at zero
+//   scene-building code...
+//   for (int i = 0; i < 300; ++i) runtime.RunFrame(1.0 / 60.0);
+//
+// Frame order: Input hooks, Start of new behaviours, n fixed steps (FixedUpdate,
+// then PhysicsStep hooks), Update, routines, AfterUpdate hooks (timers), Tween
+// hooks, LateUpdate, Render hooks, end-of-frame destruction, EndOfFrame hooks.
+// Engine services (input, physics, tweens, rendering) attach as phase hooks, so
+// the loop knows no service.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/object/Scene.h"
+
+namespace engine {
+
+enum class FramePhase { Input, PhysicsStep, AfterUpdate, Tweens, Render, EndOfFrame };
+
+class Runtime {
+public:
+    struct Settings {
+        double fixedDeltaTime = 0.02;          ///< game seconds per fixed step
+        double maximumDeltaTime = 1.0 / 3.0;   ///< cap of one frame's game time
+    };
+
+    Runtime();
+    explicit Runtime(Settings settings);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime* CurrentOrNull();
+
+    Scene& GetScene() { return *scene; }
+
+    /// Runs one frame that took `unscaledDeltaTime` real seconds.
+    void RunFrame(double unscaledDeltaTime);
+
+    int AddPhaseHook(FramePhase phase, std::function<void()> hook);
+    void RemovePhaseHook(int id);
+
+    /// Focus lost / minimised (true) or back (false): OnApplicationPause on every
+    /// active behaviour, once per change.
+    void SetApplicationPaused(bool paused);
+    bool IsApplicationPaused() const { return isPaused; }
+    /// Ends the main loop after the current frame; OnApplicationQuit runs once at Shutdown.
+    void RequestQuit() { isQuitRequested = true; }
+    bool IsQuitRequested() const { return isQuitRequested; }
+    /// OnApplicationQuit on every behaviour (once).
+    void Shutdown();
+
+    /// Wall-clock seconds spent in frames and in each phase's hooks, for benchmarks.
+    struct Profile {
+        double frameSeconds = 0;
+        double phaseSeconds[6] = {0, 0, 0, 0, 0, 0};  ///< by FramePhase
+        long frames = 0;
+        long fixedSteps = 0;
+    };
+    const Profile& GetProfile() const { return profile; }
+    void ResetProfile() { profile = Profile{}; }
+
+    /// Where real time comes from (wall clock in a window; the frame clock headless).
+    void SetRealtimeSource(std::function<double()> source) { realtimeSource = std::move(source); }
+
+private:
+    void RunHooks(FramePhase phase);
+
+    std::unique_ptr<Scene> scene;
+    Profile profile;
+    struct Hook {
+        int id;
+        FramePhase phase;
+        std::function<void()> call;
+    };
+    std::vector<Hook> hooks;
+    int nextHookId = 1;
+    bool isPaused = false;
+    bool isQuitRequested = false;
+    bool isShutDown = false;
+    std::function<double()> realtimeSource;
+    Runtime* previous = nullptr;
+};
+
+} // namespace engine

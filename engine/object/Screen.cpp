@@ -1,0 +1,31 @@
+#include "engine/object/Screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+int width = Screen::DEFAULT_WIDTH;
+int height = Screen::DEFAULT_HEIGHT;
+float dpi = 0.0f;
+} // namespace
+
+int Screen::Width() { return width; }
+int Screen::Height() { return height; }
+
+void Screen::SetSize(int w, int h) {
+    width = std::max(1, w);
+    height = std::max(1, h);
+}
+
+float Screen::Dpi() { return dpi; }
+void Screen::SetDpi(float dotsPerInch) { dpi = std::isfinite(dotsPerInch) && dotsPerInch > 0 ? dotsPerInch : 0.0f; }
+
+void Screen::ResetForTests() {
+    width = DEFAULT_WIDTH;
+    height = DEFAULT_HEIGHT;
+    dpi = 0.0f;
+}
+
+} // namespace engine
