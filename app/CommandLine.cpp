@@ -33,6 +33,8 @@ const char* CommandLine::Usage() {
            "  --stage N             with the bot: play stage N on the test store (progress untouched)\n"
            "  --attempts K          with the bot: play K attempts in a row, pressing the result panel's\n"
            "                        button between them; one line per attempt\n"
+           "  --focus-loss S:D      with the bot: lose focus S game seconds after the stroke, for D seconds\n"
+           "                        of frames, then get it back\n"
            "  --check-levels A-B    play stages A to B with every shape and print who wins\n"
            "  --audio-out FILE      record the mixed sound into the WAV file FILE (any speed, no sound card)\n"
            "  --mute                start with music and sounds muted\n"
@@ -101,6 +103,22 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
                 return std::nullopt;
             }
             cl.attempts = static_cast<int>(n);
+        } else if (arg == "--focus-loss") {
+            if (!value(text)) return std::nullopt;
+            size_t colon = text.find(':');
+            char* endAfter = nullptr;
+            char* endFor = nullptr;
+            double after = colon == std::string::npos ? -1 : std::strtod(text.substr(0, colon).c_str(), &endAfter);
+            std::string forText = colon == std::string::npos ? "" : text.substr(colon + 1);
+            double seconds = std::strtod(forText.c_str(), &endFor);
+            if (colon == std::string::npos || colon == 0 || forText.empty() || *endAfter != '\0' || *endFor != '\0' ||
+                !(after >= 0 && after <= 3600) || !(seconds >= 0 && seconds <= 3600)) {
+                error = "tumbleline: --focus-loss takes S:D, game seconds after the stroke and seconds away, like 2:15, not \"" +
+                        text + "\"";
+                return std::nullopt;
+            }
+            cl.focusLossAfter = after;
+            cl.focusLossFor = seconds;
         } else if (arg == "--check-levels") {
             if (!value(text)) return std::nullopt;
             size_t dash = text.find('-');
@@ -173,6 +191,10 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
     }
     if (cl.attempts > 1 && cl.stroke.empty() && cl.strokeFile.empty()) {
         error = "tumbleline: --attempts needs --stroke or --stroke-file (the bot plays them)";
+        return std::nullopt;
+    }
+    if (cl.focusLossAfter >= 0 && cl.stroke.empty() && cl.strokeFile.empty()) {
+        error = "tumbleline: --focus-loss needs --stroke or --stroke-file (the bot plays it)";
         return std::nullopt;
     }
     if (cl.stage && cl.stroke.empty() && cl.strokeFile.empty()) {

@@ -27,6 +27,8 @@ struct CommandLine {
     /// --screenshot FILE --screenshot-at SECONDS, repeatable: game seconds after the attempt's view was made.
     std::vector<std::pair<std::string, double>> screenshots;
     int attempts = 1;  ///< with the bot: attempts in a row, each started from the result panel's button
+    /// --focus-loss S:D: with the bot, lose focus S game seconds after the stroke for D seconds of frames.
+    double focusLossAfter = -1, focusLossFor = 0;
 
     /// Parses argv; on a bad flag or value returns nullopt and sets `error` to one line.
     static std::optional<CommandLine> Parse(int argc, const char* const* argv, std::string& error);

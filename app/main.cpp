@@ -140,20 +140,27 @@ int main(int argc, char** argv) {
     }
     if (cl->resetProgress) engine::PreferenceStore::Current().DeleteKey(key);
     engine::Display* display = app.GetDisplay();
+    std::optional<int> demoStage;
     if (display) {
         auto& shots = display->Rendering().Screenshots();
         for (const auto& [file, seconds] : cl->screenshots) shots.Add(file, seconds);
         // Shot times count from the attempt's game view.
         shots.SetOriginSource([] { return GameView::Instance() ? GameView::Instance()->GetInstanceID() : 0; });
         // No display: the same game headless, with the bot playing a demo attempt.
+        // It plays the stored stage on the test record, as --stage does: a demo
+        // nobody watches must not move the player's progress on. The real store
+        // loads as at a game's start (a first run stores its fresh record).
         if (display->IsHeadless() && !stroke && cl->frames < 0) {
             std::fprintf(stderr, "tumbleline: no display: running headless, the bot plays a demo attempt\n");
             stroke = scenario::StrokeShapes::Get("circle");
+            demoStage = Project::RealPlayerDataManager().data.currentStage;
         }
     }
     if (stroke) {
-        std::optional<int> stage;
+        std::optional<int> stage = demoStage;
         if (cl->stage > 0) stage = cl->stage;
+        std::optional<scenario::FocusLoss> focusLoss;
+        if (cl->focusLossAfter >= 0) focusLoss = scenario::FocusLoss{cl->focusLossAfter, cl->focusLossFor};
         std::string why;
         bool ok = scenario::PanelBot::PlayAttempts(app, *stroke, stage, cl->attempts,
                                                    [](const scenario::AttemptResult& r) {
@@ -161,7 +168,7 @@ int main(int argc, char** argv) {
                                                        std::printf("%s\n", r.Line().c_str());
                                                        std::fflush(stdout);
                                                    },
-                                                   why);
+                                                   why, focusLoss);
         // Shots due after the attempt ended: keep the last view on screen until they are taken.
         if (ok && display)
             for (int i = 0; i < 60 * 60 && !display->Rendering().Screenshots().AllTaken(); ++i) app.RunFrames(1);
