@@ -34,3 +34,26 @@ add_link_options(-fexceptions)
 # The page's font: the same DejaVu files the desktop build finds in the system's
 # font folders, packed at the same place in the page's file system.
 set(TUMBLE_WEB_FONT_DIR "/usr/share/fonts/truetype/dejavu" CACHE PATH "DejaVu fonts packed into the page")
+
+# -O2: most of -O3's speed at a far shorter build (CI builds this on two cores).
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-O2")
+
+# emscripten's OpenAL has al.h and alc.h but not OpenAL Soft's alext.h (the
+# extension declarations the audio device looks up at run time). A folder of its
+# own holds Debian's alext.h and efx.h beside links to emscripten's al.h and alc.h,
+# which alext.h includes by their bare names.
+set(TUMBLE_WEB_OPENAL_HEADERS "${CMAKE_BINARY_DIR}/_deps/openal/include")
+file(MAKE_DIRECTORY "${TUMBLE_WEB_OPENAL_HEADERS}/AL")
+foreach(pair "alext.h|/usr/include/AL/alext.h" "efx.h|/usr/include/AL/efx.h"
+             "al.h|${EMSCRIPTEN_SYSROOT}/include/AL/al.h" "alc.h|${EMSCRIPTEN_SYSROOT}/include/AL/alc.h")
+  string(REPLACE "|" ";" pair "${pair}")
+  list(GET pair 0 name)
+  list(GET pair 1 target)
+  if(NOT EXISTS "${target}")
+    message(FATAL_ERROR "Web build: ${target} is missing (libopenal-dev and emscripten provide it)")
+  endif()
+  if(NOT EXISTS "${TUMBLE_WEB_OPENAL_HEADERS}/AL/${name}")
+    file(CREATE_LINK "${target}" "${TUMBLE_WEB_OPENAL_HEADERS}/AL/${name}" SYMBOLIC)
+  endif()
+endforeach()
