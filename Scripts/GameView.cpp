@@ -24,7 +24,7 @@
 using Tessel::Core::Sound::SoundManager;
 using Velkin::GUI::GUIManager;
 
-engine::Ref<GameView> GameView::instance;
+thread_local engine::Ref<GameView> GameView::instance;
 
 GameView* GameView::Create(engine::Transform* parent) {
     auto prefab = engine::Resources::Load<engine::Prefab>(TEMPLATE_PATH);

@@ -103,5 +103,5 @@ private:
     EndReason endReason = EndReason::None;
     double runStartTime = -1;
     double runEndTime = -1;
-    static engine::Ref<GameView> instance;
+    static thread_local engine::Ref<GameView> instance;
 };

@@ -34,6 +34,10 @@ const char* CommandLine::Usage() {
            "  --attempts K          with the bot: play K attempts in a row, pressing the result panel's\n"
            "                        button between them; one line per attempt\n"
            "  --check-levels A-B    play stages A to B with every shape and print who wins\n"
+           "  --difficulty N        with --check-levels: also play N seeded random strokes per stage\n"
+           "                        and print the share that wins\n"
+           "  --csv FILE            with --difficulty: also write the shares to FILE as CSV\n"
+           "  --workers N           with --check-levels: attempts played at once (default: one per core)\n"
            "  --audio-out FILE      record the mixed sound into the WAV file FILE (any speed, no sound card)\n"
            "  --mute                start with music and sounds muted\n"
            "  --window WxH          window size in pixels (default 540x960)\n"
@@ -112,6 +116,16 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             }
             cl.checkFirst = static_cast<int>(a);
             cl.checkLast = static_cast<int>(b);
+        } else if (arg == "--difficulty" || arg == "--workers") {
+            if (!value(text)) return std::nullopt;
+            long long n = 0;
+            if (!ParseInt(text, 1, 100000, n)) {
+                error = "tumbleline: " + arg + " takes a whole number of 1 or more, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            (arg == "--difficulty" ? cl.difficulty : cl.workers) = static_cast<int>(n);
+        } else if (arg == "--csv") {
+            if (!value(cl.csvFile)) return std::nullopt;
         } else if (arg == "--audio-out") {
             if (!value(cl.audioOut)) return std::nullopt;
         } else if (arg == "--mute") {
@@ -173,6 +187,14 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
     }
     if (cl.attempts > 1 && cl.stroke.empty() && cl.strokeFile.empty()) {
         error = "tumbleline: --attempts needs --stroke or --stroke-file (the bot plays them)";
+        return std::nullopt;
+    }
+    if ((cl.difficulty || cl.workers) && cl.checkFirst == 0) {
+        error = "tumbleline: --difficulty and --workers need --check-levels A-B";
+        return std::nullopt;
+    }
+    if (!cl.csvFile.empty() && cl.difficulty == 0) {
+        error = "tumbleline: --csv needs --difficulty N";
         return std::nullopt;
     }
     if (cl.stage && cl.stroke.empty() && cl.strokeFile.empty()) {
