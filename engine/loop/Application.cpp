@@ -22,7 +22,7 @@
 namespace engine {
 
 namespace {
-Application* currentApplication = nullptr;
+thread_local Application* currentApplication = nullptr;
 }
 
 Application::Application(Settings s) : settings(std::move(s)) {

@@ -37,7 +37,7 @@ namespace engine {
 
 namespace {
 
-RenderPipeline* currentPipeline = nullptr;
+thread_local RenderPipeline* currentPipeline = nullptr;
 constexpr float PI = 3.14159265358979f;
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
