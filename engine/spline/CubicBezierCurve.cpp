@@ -77,12 +77,24 @@ glm::vec3 CubicBezierCurve::UpAlong(float t, const glm::vec3& forward) const {
 }
 
 void CubicBezierCurve::Measure() {
+    // The chord points at t = i / LENGTH_STEPS by forward differences of the cubic
+    // in power form, a + b t + c t^2 + d t^3: three additions per point instead of a
+    // full evaluation (a stroke measures a thousand curves at once).
+    const float h = 1.0f / LENGTH_STEPS;
+    glm::vec3 b = 3.0f * (p1 - p0);
+    glm::vec3 c = 3.0f * (p2 - 2.0f * p1 + p0);
+    glm::vec3 d = p3 - p0 + 3.0f * (p1 - p2);
+    glm::vec3 step = h * (b + h * (c + h * d));   // f(h) - f(0)
+    glm::vec3 second = (2.0f * h * h) * (c + (3.0f * h) * d);  // change of `step` from the first chord to the next
+    glm::vec3 third = (6.0f * h * h * h) * d;
     distances[0] = 0.0f;
     glm::vec3 previous = p0;
     for (int i = 1; i <= LENGTH_STEPS; ++i) {
-        glm::vec3 p = Location(static_cast<float>(i) / LENGTH_STEPS);
+        glm::vec3 p = i == LENGTH_STEPS ? p3 : previous + step;
         distances[static_cast<size_t>(i)] = distances[static_cast<size_t>(i - 1)] + glm::length(p - previous);
         previous = p;
+        step += second;
+        second += third;
     }
     length = distances[LENGTH_STEPS];
 }

@@ -62,6 +62,11 @@ void Spline::SetNode(int index, const SplineNode& node) {
     onCurveChanged.Invoke();
 }
 
+void Spline::SetNodes(std::vector<SplineNode> newNodes) {
+    nodes = std::move(newNodes);
+    RefreshCurves();
+}
+
 void Spline::RefreshCurves() {
     RebuildCurves();
     ++version;

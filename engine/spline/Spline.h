@@ -2,9 +2,9 @@
 // Spline: an ordered list of nodes joined by cubic Bézier curves (one per pair of
 // consecutive nodes), in the local space of its object.
 //
-//   spline->Clear();                          // silent
-//   for (auto& p : points) spline->AddNode(SplineNode(p, p + tangent / 3.0f));
-//   spline->RefreshCurves();
+//   std::vector<SplineNode> nodes;
+//   for (auto& p : points) nodes.emplace_back(p, p + tangent / 3.0f);
+//   spline->SetNodes(std::move(nodes));       // or AddNode one by one
 //   CurveSample s = spline->GetSampleAtDistance(spline->Length() * 0.5f);
 //
 // Template: {"type": "Spline", "nodes": [{"position": [0,0,0], "direction": [0,0,1]}, ...]};
@@ -46,6 +46,9 @@ public:
     void RemoveNode(int index);
     /// Replaces one node and the curves that touch it; notifies onCurveChanged only.
     void SetNode(int index, const SplineNode& node);
+    /// Replaces every node at once: the curves are made and measured once and the
+    /// listeners hear one reset, as after RefreshCurves (a stroke sets hundreds).
+    void SetNodes(std::vector<SplineNode> newNodes);
     /// Discards all curves and makes one per pair of consecutive nodes; notifies
     /// onNodeListChanged (reset), recomputes the length, notifies onCurveChanged.
     void RefreshCurves();
