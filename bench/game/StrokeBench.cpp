@@ -37,13 +37,14 @@ std::vector<glm::vec2> RawStroke(int n) {
 
 /// What the game does between the end of a drag and the body's first step. Kept
 /// out of line so that an instruction profiler can pick it out.
-[[gnu::noinline]] void ShapeBody(ModelView& body, const std::vector<glm::vec2>& raw) {
+void ShapeBodyInline(ModelView& body, const std::vector<glm::vec2>& raw) {
     float tolerance = std::min(static_cast<float>(raw.size()) / 20000.0f, 0.05f);
     auto simplified = engine::Polyline::Simplify(raw, tolerance);
     auto smoothed = LineSmoother::SmoothLine(simplified, 0.1f);
     body.ApplyPoints(smoothed, true);
     engine::PhysicsWorld::Current().Prepare();
 }
+[[gnu::noinline]] void ShapeBody(ModelView& body, const std::vector<glm::vec2>& raw) { ShapeBodyInline(body, raw); }
 
 [[gnu::noinline]] ModelView* MakeBody() {
     ModelView* body = ModelView::Create(nullptr);
@@ -62,7 +63,7 @@ void BM_StrokePipeline(benchmark::State& state, bool fresh) {
     session.App().RunFrames(1);
     auto raw = RawStroke(static_cast<int>(state.range(0)));
     ModelView* body = fresh ? nullptr : MakeBody();
-    if (body) ShapeBody(*body, raw);
+    if (body) ShapeBodyInline(*body, raw);  // the capsules exist from here on
     size_t capsules = 0;
     for (auto _ : state) {
         if (fresh) {

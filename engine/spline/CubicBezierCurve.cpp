@@ -27,7 +27,7 @@ void CubicBezierCurve::SetNodes(const SplineNode& start, const SplineNode& end) 
     p1 = n1.direction;
     p2 = 2.0f * n2.position - n2.direction;
     p3 = n2.position;
-    Measure();
+    isMeasured = false;
 }
 
 glm::vec3 CubicBezierCurve::ControlPoint(int index) const {
@@ -76,7 +76,7 @@ glm::vec3 CubicBezierCurve::UpAlong(float t, const glm::vec3& forward) const {
     return u != glm::vec3(0.0f) ? u : glm::vec3(0, 1, 0);
 }
 
-void CubicBezierCurve::Measure() {
+void CubicBezierCurve::Measure() const {
     // The chord points at t = i / LENGTH_STEPS by forward differences of the cubic
     // in power form, a + b t + c t^2 + d t^3: three additions per point instead of a
     // full evaluation (a stroke measures a thousand curves at once).
@@ -97,9 +97,11 @@ void CubicBezierCurve::Measure() {
         second += third;
     }
     length = distances[LENGTH_STEPS];
+    isMeasured = true;
 }
 
 float CubicBezierCurve::DistanceAtTime(float t) const {
+    if (!isMeasured) Measure();
     float x = Clamp01(t) * LENGTH_STEPS;
     int i = std::min(static_cast<int>(x), LENGTH_STEPS - 1);
     float f = x - static_cast<float>(i);
@@ -108,6 +110,7 @@ float CubicBezierCurve::DistanceAtTime(float t) const {
 }
 
 float CubicBezierCurve::TimeAtDistance(float distance) const {
+    if (!isMeasured) Measure();
     if (length <= 0.0f || distance <= 0.0f) return 0.0f;
     if (distance >= length) return 1.0f;
     // First table point at or beyond the distance; the chord before it holds it.
@@ -133,7 +136,7 @@ CurveSample CubicBezierCurve::GetSample(float t) const {
 
 CurveSample CubicBezierCurve::GetSampleAtDistance(float distance) const {
     CurveSample s = GetSample(TimeAtDistance(distance));
-    s.distanceInCurve = std::clamp(distance, 0.0f, length);
+    s.distanceInCurve = std::clamp(distance, 0.0f, Length());
     return s;
 }
 

@@ -11,8 +11,9 @@
 // Awake builds the curves of the nodes the template gave.
 //
 // Notifications (run-time listeners added in code): onNodeListChanged when nodes are
-// added, inserted, removed or the curves reset; onCurveChanged after the length has
-// been recomputed. Version() increases on every change, Clear() included, so that a
+// added, inserted, removed or the curves reset; onCurveChanged after the curves
+// changed (lengths are measured when first asked for, so a listener reading them
+// sees the new ones). Version() increases on every change, Clear() included, so that a
 // consumer can notice changes without listening.
 #include <cstdint>
 #include <vector>
@@ -54,7 +55,10 @@ public:
     void RefreshCurves();
 
     /// Total length, local units.
-    float Length() const { return length; }
+    float Length() const {
+        if (isLengthStale) ComputeLength();
+        return length;
+    }
     /// t in [0, CurveCount()]: the integer part picks the curve, the fraction is the time in it.
     /// No curve: a sample at the only node (or a default sample when there is none).
     CurveSample GetSample(float t) const;
@@ -73,14 +77,16 @@ protected:
 
 private:
     void RebuildCurves();
-    void ComputeLength();
+    void ComputeLength() const;
     bool CheckIndex(const char* operation, int index, int count) const;
     CurveSample NodeSample() const;
 
     std::vector<SplineNode> nodes;  // serialised as "nodes"
     std::vector<CubicBezierCurve> curves;
-    std::vector<float> curveStarts;  // per curve, the distance where it starts
-    float length = 0.0f;
+    // Measured when first asked for after a change: a cache, hence mutable.
+    mutable std::vector<float> curveStarts;  // per curve, the distance where it starts
+    mutable float length = 0.0f;
+    mutable bool isLengthStale = false;
     std::uint64_t version = 0;
 };
 
