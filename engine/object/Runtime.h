@@ -39,14 +39,16 @@ public:
 
     Scene& GetScene() { return *scene; }
 
-    /// Runs one frame that took `unscaledDeltaTime` real seconds.
+    /// Runs one frame that took `unscaledDeltaTime` real seconds. While the application
+    /// is paused a frame only renders and runs the EndOfFrame hooks: no game time, no
+    /// fixed step, no Update, routine, timer or tween.
     void RunFrame(double unscaledDeltaTime);
 
     int AddPhaseHook(FramePhase phase, std::function<void()> hook);
     void RemovePhaseHook(int id);
 
     /// Focus lost / minimised (true) or back (false): OnApplicationPause on every
-    /// active behaviour, once per change.
+    /// active behaviour, once per change. The game stands still while paused.
     void SetApplicationPaused(bool paused);
     bool IsApplicationPaused() const { return isPaused; }
     /// Ends the main loop after the current frame; OnApplicationQuit runs once at Shutdown.
@@ -70,6 +72,7 @@ public:
 
 private:
     void RunHooks(FramePhase phase);
+    void RunPausedFrame(double unscaledDeltaTime);
 
     std::unique_ptr<Scene> scene;
     Profile profile;

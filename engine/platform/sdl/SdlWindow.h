@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class InputQueue;
+class WindowEventQueue;
 
 struct Display::Window {
     /// Opens the window with its GL context current; null with `why` set when it cannot.
@@ -20,8 +20,8 @@ struct Display::Window {
     /// Shown on a real display (not hidden, not the offscreen driver).
     virtual bool IsVisible() const = 0;
     virtual bool HasVsync() const = 0;
-    /// Pending events into input, resizes, pauses and quit requests.
-    virtual void Pump(Runtime& runtime, InputQueue& input) = 0;
+    /// Translates the pending events into `queue` (dispatched by the caller).
+    virtual void Pump(WindowEventQueue& queue) = 0;
     /// Wall-clock seconds since the window opened.
     virtual double Seconds() const = 0;
     virtual void Sleep(double seconds) = 0;
