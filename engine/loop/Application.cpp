@@ -1,6 +1,7 @@
 #include "engine/loop/Application.h"
 
 #include "engine/EngineRegistration.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/object/Screen.h"
 #include "engine/object/Time.h"
@@ -65,6 +66,7 @@ Application::Application(Settings s) : settings(std::move(s)) {
     });
     runtime->AddPhaseHook(FramePhase::AfterUpdate, [] { rx::TimerQueue::Main().Tick(Time::DeltaTime()); });
     runtime->AddPhaseHook(FramePhase::Tweens, [] { tween::TweenRunner::Main().Update(Time::DeltaTime()); });
+    AnimationSystem::Install(*runtime);
 
     previous = currentApplication;
     currentApplication = this;

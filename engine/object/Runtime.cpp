@@ -100,6 +100,7 @@ void Runtime::RunFrame(double unscaledDeltaTime) {
     scene->ResumeRoutines();
     RunHooks(FramePhase::AfterUpdate);
     RunHooks(FramePhase::Tweens);
+    RunHooks(FramePhase::Animation);
     scene->RunLateUpdate();
     RunHooks(FramePhase::Render);
     scene->FlushDestroyed();
