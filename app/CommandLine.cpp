@@ -161,7 +161,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             if (!number("a number of attempts", 1, MAX_ATTEMPTS, n)) return std::nullopt;
             cl.attempts = static_cast<int>(n);
         } else if (arg == "--focus-loss") {
-            if (!value(text)) return std::nullopt;
+            const std::string accepted = "S:D, game seconds after the stroke and seconds away, each from 0 to 3600";
+            if (!value(text, accepted)) return std::nullopt;
             size_t colon = text.find(':');
             char* endAfter = nullptr;
             char* endFor = nullptr;
@@ -170,8 +171,7 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             double seconds = std::strtod(forText.c_str(), &endFor);
             if (colon == std::string::npos || colon == 0 || forText.empty() || *endAfter != '\0' || *endFor != '\0' ||
                 !(after >= 0 && after <= 3600) || !(seconds >= 0 && seconds <= 3600)) {
-                error = "tumbleline: --focus-loss takes S:D, game seconds after the stroke and seconds away, like 2:15, not \"" +
-                        text + "\"";
+                error = Refused(arg, text, accepted);
                 return std::nullopt;
             }
             cl.focusLossAfter = after;
