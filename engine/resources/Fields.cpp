@@ -44,9 +44,11 @@ bool ReadFloats(const Json& j, float* out, int count, std::string& why, int mini
     }
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return why = "expected numbers", false;
-        float f = j[i].get<float>();
-        if (!std::isfinite(f)) return why = "numbers must be finite", false;
-        out[i] = f;
+        // Read as double: converting a double beyond the float range to float is undefined.
+        double d = j[i].get<double>();
+        if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
+            return why = "numbers must lie within the range of a float", false;
+        out[i] = static_cast<float>(d);
     }
     return true;
 }

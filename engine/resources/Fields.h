@@ -15,6 +15,7 @@
 // std::shared_ptr<T> of an Asset type, Event<...> (persistent calls), structs with
 // a `void Reflect(FieldVisitor&)` member, and std::vector of any of these.
 // Include this header only in .cpp files.
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -154,16 +155,23 @@ template <class T> struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> &
 template <class T> struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static bool Read(T& v, const Json& j, FieldReadContext&, std::string& why) {
         if (!j.is_number()) return why = "expected a number", false;
-        v = j.get<T>();
+        double d = j.get<double>();
+        // Converting a double beyond the range of T is undefined.
+        if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max())))
+            return why = "number beyond the range of the field", false;
+        v = static_cast<T>(d);
         return true;
     }
     static Json Write(const T& v, FieldWriteContext&) { return v; }
 };
 
 template <class T> struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
-    static bool Read(T& v, const Json& j, FieldReadContext&, std::string& why) {
+    static bool Read(T& v, const Json& j, FieldReadContext& c, std::string& why) {
         if (!j.is_number_integer()) return why = "expected an integer (enum value)", false;
-        v = static_cast<T>(j.get<std::int64_t>());
+        using Underlying = std::underlying_type_t<T>;
+        Underlying raw{};
+        if (!FieldCodec<Underlying>::Read(raw, j, c, why)) return false;
+        v = static_cast<T>(raw);
         return true;
     }
     static Json Write(const T& v, FieldWriteContext&) { return static_cast<std::int64_t>(v); }
