@@ -214,4 +214,34 @@ void ParticleSystem::Reflect(FieldVisitor& v) {
     v("flutter", flutter);
 }
 
+bool ParticleSystem::CollectDynamic(glm::vec3& center) const {
+    if (particles.empty()) return false;
+    center = GetTransform().Position();
+    return true;
+}
+
+const Material* ParticleSystem::BuildDynamic(const Transform& camera, DynamicGeometry& out) const {
+    constexpr float PI = 3.14159265358979f;
+    glm::vec3 right = camera.Right(), up = camera.Up();
+    const Transform& pt = GetTransform();
+    for (const Particle& p : particles) {
+        float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+        Color c = p.color * Color::Lerp(colorOverLifetimeStart, colorOverLifetimeEnd, t);
+        float size = p.size * (sizeOverLifetime.x + (sizeOverLifetime.y - sizeOverLifetime.x) * t);
+        float halfW = 0.5f * size * quadAspect.x, halfH = 0.5f * size * quadAspect.y;
+        if (flutter > 0.0f) halfW *= std::max(0.15f, std::abs(std::cos(p.flutterPhase + p.age * flutter * 2.0f * PI)));
+        float r = glm::radians(p.rotation);
+        glm::vec3 ax = (std::cos(r) * right + std::sin(r) * up) * halfW;
+        glm::vec3 ay = (-std::sin(r) * right + std::cos(r) * up) * halfH;
+        glm::vec3 at = worldSpace ? p.position : pt.TransformPoint(p.position);
+        auto base = static_cast<std::uint32_t>(out.vertices.size());
+        out.vertices.push_back({at - ax - ay, {0, 0}, c});
+        out.vertices.push_back({at - ax + ay, {0, 1}, c});
+        out.vertices.push_back({at + ax + ay, {1, 1}, c});
+        out.vertices.push_back({at + ax - ay, {1, 0}, c});
+        for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) out.indices.push_back(base + k);
+    }
+    return material.get();
+}
+
 } // namespace engine

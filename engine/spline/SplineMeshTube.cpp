@@ -229,6 +229,13 @@ glm::mat4 SplineMeshTube::LocalToWorldMatrix() const {
     return GetTransform().LocalToWorldMatrix();
 }
 
+bool SplineMeshTube::CollectMesh(MeshDraw& draw) {
+    draw.mesh = GetMesh();
+    draw.model = LocalToWorldMatrix();
+    draw.material = material.get();
+    return true;
+}
+
 void SplineMeshTube::FindSpline() {
     Spline* found = GetComponent<Spline>();
     if (!found) found = GetComponentInParent<Spline>();
