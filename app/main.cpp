@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
         if (ok && display)
             for (int i = 0; i < 60 * 60 && !display->Rendering().Screenshots().AllTaken(); ++i) app.RunFrames(1);
         // Let the last sting finish in a recording.
-        if (ok && app.Audio().IsRecording()) app.Audio().RunUntilQuiet(app, 5.0);
+        if (ok && app.Audio().IsRecording()) app.RunUntilQuiet(5.0);
         app.GetRuntime().Shutdown();
         if (!ok) {
             std::fprintf(stderr, "tumbleline: %s\n", why.c_str());
