@@ -7,7 +7,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Time.h"
 #include "engine/data/Log.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/resources/Resources.h"
 
 namespace Velkin::GUI {

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 AnimationCurve::AnimationCurve(const std::vector<Keyframe>& initial) {

@@ -2,7 +2,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/render/MeshFilter.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 
 namespace engine {
 

@@ -8,7 +8,8 @@
 #include "engine/object/RectTransform.h"
 #include "engine/object/Scene.h"
 #include "engine/data/Log.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/resources/FieldCodecs.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {

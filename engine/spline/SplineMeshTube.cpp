@@ -7,7 +7,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/object/GameObject.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 
 namespace engine::spline {
 

@@ -8,7 +8,7 @@
 #include "engine/object/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderRegistry.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/ui/CanvasScaler.h"
 
 namespace engine {

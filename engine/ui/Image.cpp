@@ -4,7 +4,7 @@
 
 #include "engine/object/RectTransform.h"
 #include "engine/render/Texture2D.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include "engine/object/RectTransform.h"
 #include "engine/render/TextRasterizer.h"
 #include "engine/render/Texture2D.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 
 namespace engine {
 

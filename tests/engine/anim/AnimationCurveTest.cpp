@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationCurve.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <ostream>
 #include <string>

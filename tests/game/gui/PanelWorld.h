@@ -12,7 +12,7 @@
 #include "engine/anim/AnimationCurve.h"
 #include "engine/object/Runtime.h"
 #include "engine/object/Screen.h"
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
 #include "panels/GUIHandlerBase.h"
