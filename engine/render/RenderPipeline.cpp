@@ -30,7 +30,7 @@ namespace engine {
 
 namespace {
 
-RenderPipeline* currentPipeline = nullptr;
+thread_local RenderPipeline* currentPipeline = nullptr;
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 

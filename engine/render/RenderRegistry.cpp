@@ -39,15 +39,15 @@ template <class T> struct MemberList {
 };
 
 MemberList<Renderable>& RenderableList() {
-    static MemberList<Renderable> list;
+    thread_local MemberList<Renderable> list;
     return list;
 }
 MemberList<UiRenderable>& GraphicList() {
-    static MemberList<UiRenderable> list;
+    thread_local MemberList<UiRenderable> list;
     return list;
 }
 MemberList<UiSurface>& SurfaceList() {
-    static MemberList<UiSurface> list;
+    thread_local MemberList<UiSurface> list;
     return list;
 }
 
