@@ -7,7 +7,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/anim/AnimationCurve.h"
+#include "engine/math/AnimationCurve.h"
+#include "engine/resources/AnimationCurveJson.h"
 #include "engine/object/Color.h"
 #include "engine/object/ComponentRegistry.h"
 #include "engine/object/Event.h"

@@ -9,7 +9,7 @@
 
 #include "Scripts/GUI/GuiRegistration.h"
 #include "Scripts/GameRegistration.h"
-#include "engine/anim/AnimationCurve.h"
+#include "engine/math/AnimationCurve.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/object/Runtime.h"
 #include "engine/object/Screen.h"

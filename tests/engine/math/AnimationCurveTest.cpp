@@ -1,4 +1,5 @@
-#include "engine/anim/AnimationCurve.h"
+#include "engine/math/AnimationCurve.h"
+#include "engine/resources/AnimationCurveJson.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
