@@ -7,7 +7,7 @@
 #include "engine/object/Time.h"
 #include "engine/data/Log.h"
 #include "engine/render/Camera.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/resources/Prefab.h"
 #include "engine/ui/Canvas.h"
 #include "engine/anim/Animation.h"

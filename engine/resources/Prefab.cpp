@@ -10,7 +10,8 @@
 #include "engine/object/Scene.h"
 #include "engine/data/JsonErrors.h"
 #include "engine/data/Log.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/resources/FieldCodecs.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
