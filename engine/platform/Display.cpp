@@ -7,6 +7,7 @@
 #include "engine/data/Log.h"
 #include "engine/input/InputQueue.h"
 #include "engine/platform/PlatformWindow.h"
+#include "engine/platform/WindowEventQueue.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextRasterizer.h"
@@ -56,7 +57,8 @@ Display::~Display() {
 }
 
 void Display::PumpEvents() {
-    if (window) window->Pump(runtime, InputQueue::Main());
+    if (window) window->Pump(WindowEventQueue::Main());
+    WindowEventQueue::Main().Dispatch(runtime, InputQueue::Main());
 }
 
 void Display::Present() {

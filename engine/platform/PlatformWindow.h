@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class InputQueue;
+class WindowEventQueue;
 class TextRasterizer;
 
 struct Display::Window {
@@ -23,8 +23,8 @@ struct Display::Window {
     /// Shown on a real display (not hidden, not the offscreen driver).
     virtual bool IsVisible() const = 0;
     virtual bool HasVsync() const = 0;
-    /// Pending events into input, resizes, pauses and quit requests.
-    virtual void Pump(Runtime& runtime, InputQueue& input) = 0;
+    /// Translates the pending events into `queue` (dispatched by the caller).
+    virtual void Pump(WindowEventQueue& queue) = 0;
     /// Wall-clock seconds since the window opened.
     virtual double Seconds() const = 0;
     virtual void Sleep(double seconds) = 0;
