@@ -2,6 +2,7 @@
 // progress store and runs the game (headless until the window exists).
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 
 #include "Scripts/GameRegistration.h"
