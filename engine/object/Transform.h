@@ -80,10 +80,15 @@ public:
     /// Counts transform changes; components that cache world data compare it.
     unsigned Version() const { return version; }
 
+    /// True for a RectTransform (see AsRectTransform in RectTransform.h): a test
+    /// without a cast, for layout walks that ask it of every element every frame.
+    bool IsRectTransform() const { return isRectTransform; }
+
 protected:
     friend class GameObject;
     friend class Scene;
     void MarkChanged();
+    bool isRectTransform = false;
 
 private:
     glm::vec3 localPosition{0.0f};

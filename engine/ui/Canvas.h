@@ -75,6 +75,9 @@ protected:
     // and event passes never search the scene.
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    static void LayOutChildren(Transform& parent);
 };
 
 } // namespace engine
