@@ -123,6 +123,7 @@ void Scene::OnComponentAdded(Component& c) {
 void Scene::TakeRoot(std::unique_ptr<GameObject> o) {
     roots.push_back(o.get());
     o->GetTransform().parent = nullptr;
+    o->GetTransform().InvalidateWorldCache();
     ownedRoots.push_back(std::move(o));
 }
 

@@ -88,6 +88,9 @@ protected:
     friend class GameObject;
     friend class Scene;
     void MarkChanged();
+    /// Forgets the cached world matrix of this transform and its descendants (their
+    /// parent changed without a move).
+    void InvalidateWorldCache();
     bool isRectTransform = false;
 
 private:
@@ -97,6 +100,11 @@ private:
     Transform* parent = nullptr;
     std::vector<Transform*> children;
     unsigned version = 0;
+    // LocalToWorldMatrix as of `cachedVersion`: game code asks static pieces for their
+    // position every frame. Computed exactly as without the cache, so results match.
+    mutable glm::mat4 cachedWorld{1.0f};
+    mutable unsigned cachedVersion = 0;
+    mutable bool isCacheValid = false;
 };
 
 } // namespace engine
