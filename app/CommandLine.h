@@ -25,6 +25,9 @@ struct CommandLine {
     std::string strokeFile;  ///< a JSON file of [x, y] points the bot draws
     int stage = 0;           ///< with the bot: play this stage on the test store (0: the stored stage)
     int checkFirst = 0, checkLast = 0;  ///< --check-levels A-B
+    int difficulty = 0;      ///< --difficulty N: random strokes per stage in the level check
+    int workers = 0;         ///< --workers N: attempts played at once by the level check (0: one per core)
+    std::string csvFile;     ///< --csv FILE: the level check's difficulty figures as CSV
     std::string audioOut;  ///< record the mixed sound into this WAV file
     bool mute = false;     ///< start with music and sounds muted
     int windowWidth = 540, windowHeight = 960;  ///< --window WxH
@@ -33,6 +36,8 @@ struct CommandLine {
     /// --screenshot FILE --screenshot-at SECONDS, repeatable: game seconds after the attempt's view was made.
     std::vector<std::pair<std::string, double>> screenshots;
     int attempts = 1;  ///< with the bot: attempts in a row, each started from the result panel's button
+    /// --focus-loss S:D: with the bot, lose focus S game seconds after the stroke for D seconds of frames.
+    double focusLossAfter = -1, focusLossFor = 0;
 
     /// Parses argv; on a bad flag or value returns nullopt and sets `error` to one line.
     static std::optional<CommandLine> Parse(int argc, const char* const* argv, std::string& error);

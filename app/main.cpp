@@ -1,6 +1,8 @@
 // tumbleline: the game's executable. Parses the command line, opens the
 // progress store and runs the game (headless until the window exists).
+#include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 
 #include "Scripts/GameRegistration.h"
@@ -17,6 +19,7 @@
 #include "engine/data/PreferenceStoreFactory.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneTemplate.h"
+#include "scenario/AttemptPool.h"
 #include "scenario/AttemptRunner.h"
 #include "scenario/LevelChecker.h"
 #include "scenario/PanelBot.h"
@@ -26,25 +29,46 @@
 namespace {
 
 int CheckLevels(const CommandLine& cl) {
-    const auto& shapes = scenario::StrokeShapes::Names();
-    int total = (cl.checkLast - cl.checkFirst + 1) * static_cast<int>(shapes.size()), done = 0;
+    int workers = cl.workers > 0 ? cl.workers : scenario::AttemptPool::DefaultWorkers();
+    auto started = std::chrono::steady_clock::now();
     auto report = scenario::LevelChecker::Run(
-        cl.checkFirst, cl.checkLast, shapes, [&](int stage, const std::string& shape, const scenario::AttemptResult& r) {
-            ++done;
-            std::fprintf(stderr, "\r[%3d/%3d] stage %d %-9s %-5s %-8s", done, total, stage, shape.c_str(),
-                         r.win ? "win" : "fail", r.reason.c_str());
+        cl.checkFirst, cl.checkLast, scenario::StrokeShapes::Names(), cl.difficulty, workers,
+        [&, lastShown = -1.0](size_t done, size_t total) mutable {
+            double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            if (done < total && seconds - lastShown < 0.25) return;  // a line a quarter second is plenty
+            lastShown = seconds;
+            std::fprintf(stderr, "\r[%zu/%zu] attempts, %.0f s, %d workers", done, total, seconds, workers);
             std::fflush(stderr);
         });
-    std::fprintf(stderr, "\n");
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::fprintf(stderr, "\nchecked stages %d-%d in %.1f s on %d workers\n", cl.checkFirst, cl.checkLast, seconds, workers);
     std::fputs(report.Table().c_str(), stdout);
+    if (cl.difficulty > 0) {
+        std::printf("\nwin share of %d random strokes per stage:\n", cl.difficulty);
+        std::fputs(report.DifficultyTable().c_str(), stdout);
+        if (!cl.csvFile.empty()) {
+            std::ofstream csv(cl.csvFile, std::ios::binary);
+            csv << report.DifficultyCsv();
+            if (!csv) {
+                std::fprintf(stderr, "tumbleline: cannot write the CSV file \"%s\"\n", cl.csvFile.c_str());
+                return 2;
+            }
+        }
+    }
+    auto trivial = report.TrivialStages();
+    if (!trivial.empty()) {
+        std::printf("stages every shape wins:");
+        for (int s : trivial) std::printf(" %d", s);
+        std::printf("\n");
+    }
     auto unwinnable = report.UnwinnableStages();
     if (!unwinnable.empty()) {
-        std::printf("stages no shape wins:");
+        std::printf("%zu stages nothing wins:", unwinnable.size());
         for (int s : unwinnable) std::printf(" %d", s);
         std::printf("\n");
         return 1;
     }
-    std::printf("every stage has a winning shape\n");
+    std::printf("every stage has a winning %s\n", cl.difficulty > 0 ? "shape or stroke" : "shape");
     return 0;
 }
 
@@ -139,20 +163,27 @@ int main(int argc, char** argv) {
     }
     if (cl->resetProgress) engine::PreferenceStore::Current().DeleteKey(key);
     engine::Display* display = app.GetDisplay();
+    std::optional<int> demoStage;
     if (display) {
         auto& shots = display->Rendering().Screenshots();
         for (const auto& [file, seconds] : cl->screenshots) shots.Add(file, seconds);
         // Shot times count from the attempt's game view.
         shots.SetOriginSource([] { return GameView::Instance() ? GameView::Instance()->GetInstanceID() : 0; });
         // No display: the same game headless, with the bot playing a demo attempt.
+        // It plays the stored stage on the test record, as --stage does: a demo
+        // nobody watches must not move the player's progress on. The real store
+        // loads as at a game's start (a first run stores its fresh record).
         if (display->IsHeadless() && !stroke && cl->frames < 0) {
             std::fprintf(stderr, "tumbleline: no display: running headless, the bot plays a demo attempt\n");
             stroke = scenario::StrokeShapes::Get("circle");
+            demoStage = Project::RealPlayerDataManager().data.currentStage;
         }
     }
     if (stroke) {
-        std::optional<int> stage;
+        std::optional<int> stage = demoStage;
         if (cl->stage > 0) stage = cl->stage;
+        std::optional<scenario::FocusLoss> focusLoss;
+        if (cl->focusLossAfter >= 0) focusLoss = scenario::FocusLoss{cl->focusLossAfter, cl->focusLossFor};
         std::string why;
         bool ok = scenario::PanelBot::PlayAttempts(app, *stroke, stage, cl->attempts,
                                                    [](const scenario::AttemptResult& r) {
@@ -160,7 +191,7 @@ int main(int argc, char** argv) {
                                                        std::printf("%s\n", r.Line().c_str());
                                                        std::fflush(stdout);
                                                    },
-                                                   why);
+                                                   why, focusLoss);
         // Shots due after the attempt ended: keep the last view on screen until they are taken.
         if (ok && display) {
             auto& shots = display->Rendering().Screenshots();
@@ -175,7 +206,7 @@ int main(int argc, char** argv) {
                 }
         }
         // Let the last sting finish in a recording.
-        if (ok && app.Audio().IsRecording()) app.Audio().RunUntilQuiet(app, 5.0);
+        if (ok && app.Audio().IsRecording()) app.RunUntilQuiet(5.0);
         app.GetRuntime().Shutdown();
         if (!ok) {
             std::fprintf(stderr, "tumbleline: %s\n", why.c_str());

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/anim/AnimationCurve.h"
+#include "engine/math/AnimationCurve.h"
 
 namespace {
 

@@ -10,7 +10,8 @@
 #include "engine/object/Scene.h"
 #include "engine/data/JsonErrors.h"
 #include "engine/data/Log.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/ComponentRegistry.h"
+#include "engine/resources/FieldCodecs.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -29,7 +30,7 @@ constexpr float MAX_TEMPLATE_COORDINATE = 100000.0f;
 /// The parsed text of a nested template, read once per file (layouts nest the
 /// same pieces many times, and every attempt instantiates them again).
 std::shared_ptr<const Json> NestedJson(const std::string& path) {
-    static std::map<std::pair<std::string, std::string>, std::shared_ptr<const Json>> cache;
+    thread_local std::map<std::pair<std::string, std::string>, std::shared_ptr<const Json>> cache;
     auto key = std::make_pair(Resources::Root().string(), path);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     auto text = Resources::ReadText(path, ".json");  // refuses unsafe paths
@@ -379,7 +380,7 @@ std::shared_ptr<Prefab> Prefab::FromJson(nlohmann::json&& node, const std::strin
 
 std::shared_ptr<Prefab> Prefab::LoadFromResources(const std::string& path) {
     // Templates being loaded right now: one that nests itself must not recurse for ever.
-    static std::vector<std::string> loading;
+    thread_local std::vector<std::string> loading;
     if (std::find(loading.begin(), loading.end(), path) != loading.end()) return nullptr;
     auto text = Resources::ReadText(path, ".json");
     if (!text) return nullptr;
@@ -438,7 +439,7 @@ GameObject* Instantiate(const GameObject& original, Transform* parent) {
 }
 
 void RegisterEngineResources() {
-    static bool done = false;
+    thread_local bool done = false;
     if (done) return;
     done = true;
     Resources::RegisterLoader<Prefab>(&Prefab::LoadFromResources);
