@@ -50,10 +50,15 @@ TEST_F(GameFixture, MissingMemberKeepsItsDefault) {
     EXPECT_EQ(capture.Count(engine::LogLevel::Warning, ""), 0);
 }
 
-class UnreadableRecordTest : public GameFixture, public ::testing::WithParamInterface<const char*> {};
+struct UnreadableRecord {
+    const char* name;
+    const char* text;
+};
+
+class UnreadableRecordTest : public GameFixture, public ::testing::WithParamInterface<UnreadableRecord> {};
 
 TEST_P(UnreadableRecordTest, ReadsAsNoRecordWithAWarningAndAFreshRecordIsSaved) {
-    PreferenceStore::Current().SetString("PlayerData", GetParam());
+    PreferenceStore::Current().SetString("PlayerData", GetParam().text);
     engine::ScopedLogCapture capture;
     Project::RealPlayerDataManager store;
     EXPECT_EQ(store.data.currentStage, 1);
@@ -62,10 +67,15 @@ TEST_P(UnreadableRecordTest, ReadsAsNoRecordWithAWarningAndAFreshRecordIsSaved) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UnreadableRecordTest,
-                         ::testing::Values("{oops", "[1,2]", "\"text\"", "null", R"({"currentStage":"7"})",
-                                           R"({"currentStage":1.5})", R"({"currentStage":7,"numberOfCoins":true})",
-                                           R"({"currentStage":0})", R"({"currentStage":-3})",
-                                           R"({"currentStage":99999999999})"));
+                         ::testing::Values(UnreadableRecord{"NotJson", "{oops"}, UnreadableRecord{"AList", "[1,2]"},
+                                           UnreadableRecord{"AString", "\"text\""}, UnreadableRecord{"Null", "null"},
+                                           UnreadableRecord{"StageAsText", R"({"currentStage":"7"})"},
+                                           UnreadableRecord{"FractionalStage", R"({"currentStage":1.5})"},
+                                           UnreadableRecord{"CoinsAsBool", R"({"currentStage":7,"numberOfCoins":true})"},
+                                           UnreadableRecord{"StageZero", R"({"currentStage":0})"},
+                                           UnreadableRecord{"NegativeStage", R"({"currentStage":-3})"},
+                                           UnreadableRecord{"StageBeyondInt", R"({"currentStage":99999999999})"}),
+                         [](const ::testing::TestParamInfo<UnreadableRecord>& info) { return std::string(info.param.name); });
 
 TEST_F(GameFixture, TestStoreAlwaysStartsFromStageOne) {
     PreferenceStore::Current().SetString("TestSaveData", R"({"currentStage":5,"numberOfCoins":0})");

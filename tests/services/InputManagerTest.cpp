@@ -24,6 +24,7 @@
 #include "panels/InputManager.h"
 #include "panels/InputRegistration.h"
 #include "services/ServicesRegistration.h"
+#include "support/CaseName.h"
 
 using engine::InputEvent;
 using engine::Touch;
@@ -121,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                           "end 1 (3,1)", "up 1 (3,1)"}},
         StateMachineCase{"an up without a down follows the table from (0, 0)",
                          {{T(8, ENDED, {30, 30})}, {T(9, ENDED, {0, 0})}},
-                         {"begin 8 (30,30) from (0,0)", "end 8 (30,30)", "up 8 (30,30)", "tap 9 (0,0)", "up 9 (0,0)"}}));
+                         {"begin 8 (30,30) from (0,0)", "end 8 (30,30)", "up 8 (30,30)", "tap 9 (0,0)", "up 9 (0,0)"}}),
+    testsupport::NameFromField(&StateMachineCase::what));
 
 TEST(InputManagerTest, RecordsFollowTheFingersAndLookupsFallBack) {
     engine::GameObject object("Input");
