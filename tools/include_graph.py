@@ -37,6 +37,7 @@ LAYERS = {
     "tests/panels": ["panels", "engine"],
     "tests/services": ["services", "panels", "engine"],
     "tests/game": ["scenario", "Scripts", "panels", "core", "services", "engine"],
+    "tests/scenario": ["scenario", "Scripts", "panels", "core", "services", "engine"],
     "tests/support": ["engine"],
 }
 

@@ -1,6 +1,6 @@
 // The progress record and its store: exact text, reading bad text, the test store
 // and the typed preference helpers.
-#include "GameFixture.h"
+#include "game/GameFixture.h"
 #include "Scripts/progress/PrefsUtil.h"
 #include "Scripts/progress/RealPlayerDataManager.h"
 #include "Scripts/progress/TestPlayerDataManager.h"
