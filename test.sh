@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTUMBLE_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build build
 cd build
 ctest --output-on-failure -j "$(nproc)" "$@"
