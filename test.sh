@@ -7,12 +7,12 @@ cd "$(dirname "$0")"
 ./tools/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build
-# The browser build's headless game, before the tests: one compares its level
-# table with the desktop's. TUMBLE_SKIP_WEB=1 leaves it out (that test is skipped).
+# The browser build's headless game and trigonometry digest, before the tests:
+# two compare them with the desktop's. TUMBLE_SKIP_WEB=1 leaves it out (that test is skipped).
 if [ "${TUMBLE_SKIP_WEB:-0}" != 1 ]; then
   export NODE_PATH=/usr/share/nodejs  # emscripten's tools find Debian's node modules here
   emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build build-web --target tumbleline-node
+  cmake --build build-web --target tumbleline-node float_math_digest
 fi
 cd build
 ctest --output-on-failure -j "$(nproc)" "$@"
