@@ -1,6 +1,7 @@
 #include "engine/physics/bullet/WorldState.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/object/GameObject.h"
@@ -640,7 +641,9 @@ void WorldState::Step(float seconds) {
     if (isStepping || !(seconds > 0) || !std::isfinite(seconds)) return;
     isStepping = true;
     Sync(true);
+    auto started = std::chrono::steady_clock::now();
     world->stepSimulation(seconds, 0, seconds);
+    simulationSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     ++stepCount;
     WriteBack();
     ScanTriggers();
