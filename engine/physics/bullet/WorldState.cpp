@@ -17,6 +17,9 @@ namespace engine::bullet {
 
 namespace {
 
+constexpr int MANIFOLD_POOL_SIZE = 256;
+constexpr int ALGORITHM_POOL_SIZE = 256;
+
 std::uint64_t PairKey(int trigger, int other) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(trigger)) << 32) | static_cast<std::uint32_t>(other);
 }
@@ -96,7 +99,15 @@ void WorldState::CreateSimulation() {
     gDeactivationTime = settings.sleepTime;
     // The configuration only holds allocator pools (empty between simulations): it is
     // kept across rebuilds, which saves most of a rebuild's cost.
-    if (!configuration) configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    if (!configuration) {
+        // Bullet's default pools hold 4,096 contact manifolds and 4,096 pair algorithms
+        // (about 4 MB). One body on a course touches a few dozen pieces at a time;
+        // past the pools Bullet allocates from the heap, so a long stroke still works.
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = MANIFOLD_POOL_SIZE;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = ALGORITHM_POOL_SIZE;
+        configuration = std::make_unique<btDefaultCollisionConfiguration>(info);
+    }
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
