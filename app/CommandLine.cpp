@@ -36,6 +36,8 @@ const char* CommandLine::Usage() {
            "  --check-levels A-B    play stages A to B with every shape and print who wins\n"
            "  --audio-out FILE      record the mixed sound into the WAV file FILE (any speed, no sound card)\n"
            "  --mute                start with music and sounds muted\n"
+           "  --profile             at the end print one line: frames, first frame time, main-thread CPU\n"
+           "                        per frame (p50, p99), draw calls per frame, peak memory\n"
            "  --window WxH          window size in pixels (default 540x960)\n"
            "  --fullscreen          fill the screen\n"
            "  --offscreen           draw with GL but open no window (no display needed; for screenshots)\n"
@@ -116,6 +118,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             if (!value(cl.audioOut)) return std::nullopt;
         } else if (arg == "--mute") {
             cl.mute = true;
+        } else if (arg == "--profile") {
+            cl.profile = true;
         } else if (arg == "--window") {
             if (!value(text)) return std::nullopt;
             size_t x = text.find('x');

@@ -21,6 +21,7 @@ struct CommandLine {
     int checkFirst = 0, checkLast = 0;  ///< --check-levels A-B
     std::string audioOut;  ///< record the mixed sound into this WAV file
     bool mute = false;     ///< start with music and sounds muted
+    bool profile = false;  ///< print a frame profile line when the run ends
     int windowWidth = 540, windowHeight = 960;  ///< --window WxH
     bool fullscreen = false;
     bool offscreen = false;  ///< GL frames with no display (SDL's offscreen driver)
