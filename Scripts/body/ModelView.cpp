@@ -11,10 +11,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
 #include "engine/spline/Spline.h"
+#include "engine/math/FloatMath.h"
+#include "engine/math/GlmMath.h"
 
 namespace {
 
@@ -34,9 +36,9 @@ glm::quat FromZ(const glm::vec3& direction) {
     glm::vec3 z(0, 0, 1);
     float d = glm::dot(z, direction);
     if (d > 0.999999f) return glm::quat(1, 0, 0, 0);
-    if (d < -0.999999f) return glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0));
+    if (d < -0.999999f) return engine::math::AngleAxis(glm::pi<float>(), glm::vec3(0, 1, 0));
     glm::vec3 axis = glm::normalize(glm::cross(z, direction));
-    return glm::angleAxis(std::acos(std::clamp(d, -1.0f, 1.0f)), axis);
+    return engine::math::AngleAxis(engine::math::Acos(std::clamp(d, -1.0f, 1.0f)), axis);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 //   coin.SetTag("Coin");
 //   auto* sphere = coin.AddComponent<SphereCollider>();
 //   sphere->SetRadius(0.3f);
-//   sphere->SetIsTrigger(true);          // reports OnTriggerEnter, pushes nothing
+//   sphere->SetIsTrigger(true);          // reports OnTriggerEnter / Exit, pushes nothing
 //
 // A collider takes part in the current PhysicsWorld while it is enabled and its
 // object is active. The colliders on a Rigidbody's object and on its descendants
@@ -41,7 +41,7 @@ public:
 
     ColliderShape ShapeKind() const { return shapeKind; }
 
-    /// A trigger reports OnTriggerEnter and does not collide.
+    /// A trigger reports OnTriggerEnter and OnTriggerExit and does not collide.
     bool IsTrigger() const { return isTrigger; }
     void SetIsTrigger(bool value);
 

@@ -18,7 +18,7 @@ namespace engine {
 namespace {
 // Installed worlds, oldest first; the last one is current.
 std::vector<PhysicsWorld*>& Installed() {
-    static std::vector<PhysicsWorld*> worlds;
+    thread_local std::vector<PhysicsWorld*> worlds;
     return worlds;
 }
 } // namespace

@@ -193,10 +193,14 @@ void WorldState::Unregister(Collider& collider) {
             c->owner->children[c->childIndex] = nullptr;
         c->owner->isCompoundDirty = true;
     }
+    // Its contacts end here: the other sides hear it now, while this collider still
+    // exists (a destroyed one would be gone by the next step).
+    std::vector<TriggerEvent> ended = EndedPairs(c->serial);
     PurgePairs(c->serial);
     collider.record = nullptr;
     colliders.erase(c->serial);
     isListDirty = true;
+    Deliver(ended);
 }
 
 void WorldState::Register(Rigidbody& body) {
@@ -723,6 +727,13 @@ void WorldState::ScanTriggers() {
     }
     std::sort(scratchPairs.begin(), scratchPairs.end());
     scratchPairs.erase(std::unique(scratchPairs.begin(), scratchPairs.end()), scratchPairs.end());
+    // Exits first: a body that moves from one trigger into the next leaves before it enters.
+    for (std::uint64_t key : touching) {
+        if (std::binary_search(scratchPairs.begin(), scratchPairs.end(), key)) continue;
+        ColliderRecord* t = FindRecord(PairTrigger(key));
+        ColliderRecord* o = FindRecord(PairOther(key));
+        if (t && o) events.push_back({Ref<Collider>(t->component), Ref<Collider>(o->component), true});
+    }
     for (std::uint64_t key : scratchPairs) {
         if (std::binary_search(touching.begin(), touching.end(), key)) continue;
         ColliderRecord* t = FindRecord(PairTrigger(key));
@@ -730,6 +741,17 @@ void WorldState::ScanTriggers() {
         if (t && o) events.push_back({Ref<Collider>(t->component), Ref<Collider>(o->component)});
     }
     touching.swap(scratchPairs);
+}
+
+std::vector<TriggerEvent> WorldState::EndedPairs(int serial) const {
+    std::vector<TriggerEvent> ended;
+    for (std::uint64_t key : touching) {
+        if (PairTrigger(key) != serial && PairOther(key) != serial) continue;
+        ColliderRecord* t = FindRecord(PairTrigger(key));
+        ColliderRecord* o = FindRecord(PairOther(key));
+        if (t && o) ended.push_back({Ref<Collider>(t->component), Ref<Collider>(o->component), true});
+    }
+    return ended;
 }
 
 void WorldState::PurgePairs(int serial) {
@@ -740,8 +762,9 @@ void WorldState::PurgePairs(int serial) {
 
 namespace {
 
-/// OnTriggerEnter(argument) on the behaviours of `side`'s object and of its body's object.
-void Notify(Collider& side, const Ref<Collider>& argument) {
+/// OnTriggerEnter (or Exit) with `argument` on the behaviours of `side`'s object and
+/// of its body's object.
+void Notify(Collider& side, const Ref<Collider>& argument, bool isExit) {
     std::vector<Ref<Behaviour>> listeners;
     auto collect = [&](const GameObject& o) {
         for (const auto& component : o.Components())
@@ -754,10 +777,14 @@ void Notify(Collider& side, const Ref<Collider>& argument) {
     for (const Ref<Behaviour>& listener : listeners) {
         // Earlier listeners may have destroyed or disabled anything: check before each call.
         Collider* other = argument.Get();
-        if (!other || !other->IsInWorld()) return;
+        // An entering collider must still be there; a leaving one may have just left the world.
+        if (!other || (!isExit && !other->IsInWorld())) return;
         Behaviour* b = listener.Get();
         if (!b || !b->IsActiveAndEnabled()) continue;
-        LifecycleCalls::TriggerEnter(*b, *other);
+        if (isExit)
+            LifecycleCalls::TriggerExit(*b, *other);
+        else
+            LifecycleCalls::TriggerEnter(*b, *other);
     }
 }
 
@@ -766,14 +793,20 @@ void Notify(Collider& side, const Ref<Collider>& argument) {
 void WorldState::DeliverEvents() {
     std::vector<TriggerEvent> due;
     due.swap(events);
+    Deliver(due);
+}
+
+void WorldState::Deliver(const std::vector<TriggerEvent>& due) {
     for (const TriggerEvent& e : due) {
         Collider* trigger = e.trigger.Get();
         Collider* other = e.other.Get();
-        if (!trigger || !other || !trigger->IsInWorld() || !other->IsInWorld()) continue;
-        Notify(*other, e.trigger);  // the entering side hears the trigger
+        // An exit is heard by the sides that still exist, in the world or just out of it.
+        auto present = [&](const Collider* c) { return c && (e.isExit || c->IsInWorld()); };
+        if (!present(trigger) || !present(other)) continue;
+        Notify(*other, e.trigger, e.isExit);  // the entering (leaving) side hears the trigger
         trigger = e.trigger.Get();
-        if (!trigger || !trigger->IsInWorld()) continue;
-        Notify(*trigger, e.other);  // the trigger hears what entered
+        if (!present(trigger)) continue;
+        Notify(*trigger, e.other, e.isExit);  // the trigger hears what entered (left)
     }
 }
 

@@ -89,6 +89,7 @@ struct BodyRecord {
 struct TriggerEvent {
     Ref<Collider> trigger;
     Ref<Collider> other;
+    bool isExit = false;
 };
 
 struct WorldState {
@@ -166,6 +167,10 @@ private:
     void ScanTriggers();
     void DeliverEvents();
     void PurgePairs(int serial);
+    /// Exit events for the touching pairs that `serial` is part of.
+    std::vector<TriggerEvent> EndedPairs(int serial) const;
+    /// Calls the trigger hooks of both sides of each event (listeners may change anything).
+    void Deliver(const std::vector<TriggerEvent>& due);
     ColliderRecord* ResolveCollider(const btCollisionObject* object, int childIndex) const;
     ColliderRecord* FindRecord(int serial) const;
 
