@@ -17,9 +17,11 @@ PACKAGES=(
 # The browser build: Debian's emscripten (its clang, binaryen and node), chromium
 # for the browser test, npm for the test's one package (playwright-core, driving
 # that chromium: no browser is downloaded), glslang for checking the shaders as
-# GLSL ES. Checked by command, since node and npm may come from another package.
+# GLSL ES, fonttools for cutting the page's fonts down. Checked by command, since
+# node and npm may come from another package.
 WEB_TOOLS=(
   emcc:emscripten node:nodejs npm:npm chromium:chromium glslangValidator:glslang-tools python3:python3
+  pyftsubset:fonttools
 )
 
 missing=()

@@ -3,6 +3,7 @@
 # installs the test's one npm package (playwright-core, which drives Debian's
 # chromium; it downloads no browser) into build-web/browser-test, then plays the
 # page as a phone. Screenshots land in build-web/browser-test/out.
+# --install-only: only the npm package (for bench/web).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 work="$root/build-web/browser-test"
@@ -11,5 +12,6 @@ if ! cmp -s "$root/tests/web/package.json" "$work/package.json" || [ ! -d "$work
   cp "$root/tests/web/package.json" "$work/package.json"
   (cd "$work" && npm install --no-audit --no-fund --loglevel=error)
 fi
+[ "${1:-}" = --install-only ] && exit 0
 exec node "$root/tests/web/browser-test.mjs" --site "$root/build-web/site" --out "$work/out" \
   --modules "$work/node_modules" "$@"
