@@ -2,8 +2,8 @@
 // there), also available natively. It lays text out like the SDL_ttf one, so the
 // UI places both images alike: lines `lineSkip` apart (the font's ascender minus
 // descender plus line gap), the image `(lines - 1) * lineSkip + ascent - descent`
-// high, words wrapped at spaces to the wrap width, each line aligned left, centred
-// or right within the widest line (the wrap width once a line was wrapped).
+// high and the wrap width wide (or its widest line's), words wrapped at spaces to
+// the wrap width, each line aligned left, centred or right within the image.
 // Glyphs are placed at sub-pixel positions with the font's kerning table.
 #include "engine/render/TextRasterizer.h"
 
@@ -94,13 +94,9 @@ public:
 
         std::vector<Line> lines = Layout(font, scale, DecodeUtf8(request.text), request.wrapWidth, boldExtra);
         float widest = 0;
-        bool isWrapped = false;
-        for (const Line& line : lines) {
-            widest = std::max(widest, line.width);
-            isWrapped = isWrapped || line.isWrapped;
-        }
-        int width = static_cast<int>(std::ceil(widest));
-        if (isWrapped && request.wrapWidth > 0) width = std::max(width, request.wrapWidth);
+        for (const Line& line : lines) widest = std::max(widest, line.width);
+        // As SDL_ttf does: a wrapped text's image is the wrap width wide (or its widest line).
+        int width = std::max(static_cast<int>(std::ceil(widest)), std::max(0, request.wrapWidth));
         const int height = static_cast<int>(lines.size() - 1) * lineSkip + ascent - descent;
         if (width <= 0 || height <= 0) return nullptr;
 
@@ -165,7 +161,6 @@ private:
     struct Line {
         std::vector<Placed> glyphs;
         float width = 0;
-        bool isWrapped = false;  ///< ended by the wrap width, not by '\n' or the text's end
     };
 
     // Lines of placed glyphs: '\n' ends a line; with a wrap width, a line that
@@ -200,9 +195,7 @@ private:
                         }
                     }
                 }
-                Line line = Place(font, scale, paragraph, start, end, boldExtra);
-                line.isWrapped = end < paragraph.size();
-                lines.push_back(std::move(line));
+                lines.push_back(Place(font, scale, paragraph, start, end, boldExtra));
                 start = end;
                 while (start < paragraph.size() && paragraph[start] == ' ') ++start;  // the break's spaces vanish
             } while (start < paragraph.size());
