@@ -14,15 +14,18 @@ set(TUMBLE_WEB_COMMON_LINK
   -sINITIAL_MEMORY=64MB)
 
 # The page's fonts: the desktop build's DejaVu Sans, cut down to the characters the
-# game shows (most of a megabyte less to download).
+# assets and the game's code put into texts (most of a megabyte less to download).
 find_program(TUMBLE_PYFTSUBSET pyftsubset REQUIRED)
 set(TUMBLE_WEB_FONTS "${CMAKE_BINARY_DIR}/_deps/fonts")
-file(GLOB_RECURSE TUMBLE_WEB_TEXT_ASSETS CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/assets/*.json")
+file(GLOB_RECURSE TUMBLE_WEB_TEXT_SOURCES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/assets/*.json"
+  "${PROJECT_SOURCE_DIR}/Scripts/*.cpp" "${PROJECT_SOURCE_DIR}/Scripts/*.h" "${PROJECT_SOURCE_DIR}/panels/*.cpp"
+  "${PROJECT_SOURCE_DIR}/panels/*.h" "${PROJECT_SOURCE_DIR}/core/*.cpp" "${PROJECT_SOURCE_DIR}/core/*.h"
+  "${PROJECT_SOURCE_DIR}/services/*.cpp" "${PROJECT_SOURCE_DIR}/services/*.h")
 add_custom_command(
   OUTPUT "${TUMBLE_WEB_FONTS}/DejaVuSans.ttf" "${TUMBLE_WEB_FONTS}/DejaVuSans-Bold.ttf"
-  COMMAND python3 "${PROJECT_SOURCE_DIR}/tools/subset-fonts.py" "${PROJECT_SOURCE_DIR}/assets" "${TUMBLE_WEB_FONTS}"
+  COMMAND python3 "${PROJECT_SOURCE_DIR}/tools/subset-fonts.py" "${PROJECT_SOURCE_DIR}" "${TUMBLE_WEB_FONTS}"
           "${TUMBLE_WEB_FONT_DIR}/DejaVuSans.ttf" "${TUMBLE_WEB_FONT_DIR}/DejaVuSans-Bold.ttf"
-  DEPENDS "${PROJECT_SOURCE_DIR}/tools/subset-fonts.py" ${TUMBLE_WEB_TEXT_ASSETS}
+  DEPENDS "${PROJECT_SOURCE_DIR}/tools/subset-fonts.py" ${TUMBLE_WEB_TEXT_SOURCES}
   COMMENT "Cutting the page's fonts down to the characters the game shows")
 add_custom_target(tumble_web_fonts DEPENDS "${TUMBLE_WEB_FONTS}/DejaVuSans.ttf" "${TUMBLE_WEB_FONTS}/DejaVuSans-Bold.ttf")
 

@@ -1,17 +1,23 @@
 #!/usr/bin/env python3
 """Cuts the page's fonts down to the characters the game can show.
 
-    tools/subset-fonts.py ASSET_DIR OUT_DIR FONT...
+    tools/subset-fonts.py SOURCE_DIR OUT_DIR FONT...
 
-Keeps printable ASCII, Latin-1 and general punctuation (every text the code
-composes: stage numbers, coin counts, percentages) and every other character that
-a text in the assets uses (symbols on buttons and panels). A font downloaded with
-the page is then a few tens of kilobytes instead of most of a megabyte.
+Keeps printable ASCII, Latin-1 and general punctuation (stage numbers, coin
+counts, percentages), every other character that a text in the assets uses
+(SOURCE_DIR/assets/**/*.json: symbols on buttons and panels), and every character
+the game's code writes into a text (non-ASCII characters and \\u escapes in the
+sources of the layers above the engine). A font downloaded with the page is then
+a few tens of kilobytes instead of most of a megabyte.
 """
 import json
 import pathlib
+import re
 import subprocess
 import sys
+
+CODE_FOLDERS = ["Scripts", "panels", "core", "services"]
+ESCAPE = re.compile(r"\\u([0-9A-Fa-f]{4})|\\U([0-9A-Fa-f]{8})")
 
 BASE_RANGES = "U+0020-007E,U+00A0-00FF,U+2000-206F,U+20AC,U+FFFD"
 
@@ -30,10 +36,18 @@ def characters_in(value, found):
 def main():
     if len(sys.argv) < 4:
         sys.exit(__doc__)
-    assets, out = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+    source, out = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
     out.mkdir(parents=True, exist_ok=True)
     found = set()
-    for path in sorted(assets.rglob("*.json")):
+    for folder in CODE_FOLDERS:
+        for path in sorted((source / folder).rglob("*")):
+            if path.suffix not in (".cpp", ".h"):
+                continue
+            text = path.read_text(encoding="utf-8", errors="replace")
+            found.update(ch for ch in text if ord(ch) > 0x7E and ch != "\ufffd")
+            for short, long in ESCAPE.findall(text):
+                found.add(chr(int(short or long, 16)))
+    for path in sorted((source / "assets").rglob("*.json")):
         try:
             characters_in(json.loads(path.read_text(encoding="utf-8")), found)
         except (ValueError, UnicodeDecodeError) as error:

@@ -196,7 +196,8 @@ try {
   if (reopened !== '2') fail(`after the reload the game opened on stage ${reopened}, expected 2`);
   await page.screenshot({ path: join(out, 'reloaded.png') });
 
-  const errors = log.filter((l) => /\[error\]|page error/i.test(l));
+  // Errors, and characters missing from the page's cut-down fonts.
+  const errors = log.filter((l) => /\[error\]|page error|no glyph/i.test(l));
   if (errors.length) fail(`the page logged errors:\n  ${errors.join('\n  ')}`);
   console.log(`browser test: passed (first frame ${Math.round(firstFrameMs)} ms after opening the page, ` +
               `${framesPerSecond.toFixed(1)} frames/s while drawing; screenshots in ${out})`);

@@ -12,10 +12,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include <stb/stb_truetype.h>
@@ -166,7 +168,7 @@ private:
     // Lines of placed glyphs: '\n' ends a line; with a wrap width, a line that
     // would grow past it breaks at its last space (a word longer than the width
     // keeps its own line).
-    static std::vector<Line> Layout(const stbtt_fontinfo& font, float scale, const std::vector<std::uint32_t>& text,
+    std::vector<Line> Layout(const stbtt_fontinfo& font, float scale, const std::vector<std::uint32_t>& text,
                                     int wrapWidth, int boldExtra) {
         std::vector<std::vector<std::uint32_t>> paragraphs(1);
         for (std::uint32_t cp : text) {
@@ -203,13 +205,17 @@ private:
         return lines;
     }
 
-    static Line Place(const stbtt_fontinfo& font, float scale, const std::vector<std::uint32_t>& text, size_t begin,
-                      size_t end, int boldExtra) {
+    Line Place(const stbtt_fontinfo& font, float scale, const std::vector<std::uint32_t>& text, size_t begin,
+               size_t end, int boldExtra) {
         Line line;
         float pen = 0;
         int previous = 0;
         for (size_t i = begin; i < end; ++i) {
             int glyph = stbtt_FindGlyphIndex(&font, static_cast<int>(text[i]));
+            // Drawn as the font's empty box; said once, since a font cut down for the
+            // page may lack a character that a text of the game uses.
+            if (glyph == 0 && text[i] >= 0x20 && missing.insert({&font, text[i]}).second)
+                Log::Warning("text: the font has no glyph for U+", Hex(text[i]));
             if (previous) pen += static_cast<float>(stbtt_GetGlyphKernAdvance(&font, previous, glyph)) * scale;
             line.glyphs.push_back({glyph, pen});
             int advance = 0, bearing = 0;
@@ -221,7 +227,7 @@ private:
         return line;
     }
 
-    static float Measure(const stbtt_fontinfo& font, float scale, const std::vector<std::uint32_t>& text, size_t begin,
+    float Measure(const stbtt_fontinfo& font, float scale, const std::vector<std::uint32_t>& text, size_t begin,
                          size_t end, int boldExtra) {
         return Place(font, scale, text, begin, end, boldExtra).width;
     }
@@ -242,7 +248,14 @@ private:
         return result;
     }
 
+    static std::string Hex(std::uint32_t codePoint) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(codePoint));
+        return text;
+    }
+
     bool isNoFontReported = false;
+    std::set<std::pair<const stbtt_fontinfo*, std::uint32_t>> missing;
     std::map<std::string, std::unique_ptr<Face>> faces;
     std::set<std::string> reported;
 };
