@@ -5,9 +5,9 @@
 // Opens the page on a 390x844 CSS-pixel touch screen at device pixel ratio 3,
 // waits for the first frame, draws a stroke that wins stage 1 with touch events,
 // waits for the win panel, taps NEXT, checks that the page's storage holds stage 2,
-// reloads and checks that the game opens on stage 2. Screenshots of the first
-// frame, the run and the win panel go to --out. With --figures it prints the page
-// open to first frame time and the program's gzip size instead of only passing.
+// reloads and checks that the game opens on stage 2; then stores an unreadable
+// record and checks that the game starts over at stage 1. Screenshots of the first
+// frame, the run and the win panel go to --out.
 //
 // What the game reports is read where a player's device keeps it: the progress
 // record in localStorage ("PlayerData") and the analytics events the game appends
@@ -195,6 +195,19 @@ try {
   const reopened = await lastProgression(page, 'start');
   if (reopened !== '2') fail(`after the reload the game opened on stage ${reopened}, expected 2`);
   await page.screenshot({ path: join(out, 'reloaded.png') });
+
+  // An unreadable record in the page's storage: the game starts over at stage 1, says
+  // so once, and stores a fresh record, as the desktop store does.
+  await page.evaluate(() => localStorage.setItem('PlayerData', '{"currentStage":'));
+  const linesBefore = log.length;
+  await page.reload();
+  await waitFor(page, 'the first frame after storing an unreadable record', () => window.tumbleline && window.tumbleline.frames >= 1);
+  await sleep(500);
+  const afterBadRecord = await lastProgression(page, 'start');
+  if (afterBadRecord !== '1') fail(`with an unreadable record the game opened on stage ${afterBadRecord}, expected 1`);
+  const rewritten = await page.evaluate(() => localStorage.getItem('PlayerData'));
+  if (rewritten !== '{"currentStage":1,"numberOfCoins":0}') fail(`after an unreadable record localStorage holds ${rewritten}`);
+  if (!log.slice(linesBefore).some((l) => /cannot be read/.test(l))) fail('the unreadable record was not reported');
 
   // Errors, and characters missing from the page's cut-down fonts.
   const errors = log.filter((l) => /\[error\]|page error|no glyph/i.test(l));
