@@ -28,7 +28,7 @@ done
 # Debian's emscripten finds its node modules (acorn, terser...) there.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-web --target tumbleline tumbleline-node
+cmake --build build-web
 
 [ "$serve" = 1 ] || exit 0
 echo

@@ -224,6 +224,15 @@ try {
   if (reopened !== '2') fail(`after the reload the game opened on stage ${reopened}, expected 2`);
   await page.screenshot({ path: join(out, 'reloaded.png') });
 
+  // A bigger phone (or a rotated one): the drawing buffer follows the CSS size at the pixel ratio.
+  await page.setViewportSize({ width: 430, height: 932 });
+  await frames(page, 3);
+  const resized = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { w: c.width, h: c.height };
+  });
+  if (resized.w !== 430 * 3 || resized.h !== 932 * 3) fail(`after a resize the canvas is ${resized.w}x${resized.h}, not 1290x2796`);
+
   // An unreadable record in the page's storage: the game starts over at stage 1, says
   // so once, and stores a fresh record, as the desktop store does.
   await page.evaluate(() => localStorage.setItem('PlayerData', '{"currentStage":'));
