@@ -2,6 +2,9 @@
 # Installs the Debian packages the game needs to build, test and run.
 # As root: installs whatever is missing with apt-get. Otherwise: prints the exact
 # install line and fails, so that nothing half-works.
+#
+#   tools/install-deps.sh          the desktop build and its tests
+#   tools/install-deps.sh --web    also the browser build and its test (./web.sh, ./test.sh)
 set -euo pipefail
 
 PACKAGES=(
@@ -12,12 +15,27 @@ PACKAGES=(
   emscripten nodejs
 )
 
+# The browser build: Debian's emscripten (its clang, binaryen and node), chromium
+# for the browser test, npm for the test's one package (playwright-core, driving
+# that chromium: no browser is downloaded), glslang for checking the shaders as
+# GLSL ES, fonttools for cutting the page's fonts down. Checked by command, since
+# node and npm may come from another package.
+WEB_TOOLS=(
+  emcc:emscripten node:nodejs npm:npm chromium:chromium glslangValidator:glslang-tools python3:python3
+  pyftsubset:fonttools
+)
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi
 done
+if [ "${1:-}" = "--web" ]; then
+  for tool in "${WEB_TOOLS[@]}"; do
+    command -v "${tool%%:*}" >/dev/null 2>&1 || missing+=("${tool#*:}")
+  done
+fi
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
