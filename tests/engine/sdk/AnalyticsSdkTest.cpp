@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CaseName.h"
+
 #include "engine/data/Log.h"
 #include "support/TempDir.h"
 #include "engine/sdk/SdkEventLog.h"
@@ -68,7 +70,8 @@ TEST_P(TrackingAuthorization, AnswersOnALaterUpdate) {
 INSTANTIATE_TEST_SUITE_P(Answers, TrackingAuthorization,
                          ::testing::Values(TrackingAuthorizationStatus::NotDetermined,
                                            TrackingAuthorizationStatus::Restricted, TrackingAuthorizationStatus::Denied,
-                                           TrackingAuthorizationStatus::Authorized));
+                                           TrackingAuthorizationStatus::Authorized),
+                         [](const auto& info) { return testsupport::CaseName(TrackingAuthorizationStatusName(info.param)); });
 
 TEST_F(AnalyticsSdkTest, PlatformIsSettableAndResets) {
     EXPECT_EQ(AnalyticsSdk::GetPlatform(), AnalyticsSdk::Platform::Desktop);
