@@ -39,6 +39,8 @@ LAYERS = {
     "tests/game": ["scenario", "Scripts", "panels", "core", "services", "engine"],
     "tests/scenario": ["scenario", "Scripts", "panels", "core", "services", "engine"],
     "tests/support": ["engine"],
+    # The fuzz targets drive the readers of outside input, the game's record and stroke readers among them.
+    "tests/fuzz": ["scenario", "Scripts", "core", "engine"],
 }
 
 # Engine subsystems and the engine subsystems each may include, leaves first.
