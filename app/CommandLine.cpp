@@ -157,7 +157,7 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             if (!number("a number of attempts", 1, MAX_ATTEMPTS, n)) return std::nullopt;
             cl.attempts = static_cast<int>(n);
         } else if (arg == "--focus-loss") {
-            if (!value(text)) return std::nullopt;
+            if (!value(text, "S:D, game seconds after the stroke and seconds away")) return std::nullopt;
             size_t colon = text.find(':');
             char* endAfter = nullptr;
             char* endFor = nullptr;

@@ -69,7 +69,7 @@ GameView* AttemptRunner::Draw(engine::Application& app, const std::vector<glm::v
     // leave the attempt waiting for a body that never comes.
     if (!engine::Resources::Load<engine::Prefab>(ModelView::TEMPLATE_PATH)) {
         error = std::string("the body's template \"") + ModelView::TEMPLATE_PATH + "\" could not be loaded (see the errors above)";
-        return std::nullopt;
+        return nullptr;
     }
     engine::Ref<GameView> viewRef(view);
     DrawView* draw = view->Drawing();
