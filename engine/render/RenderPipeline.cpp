@@ -30,6 +30,8 @@
 #include "engine/spline/SplineMeshTube.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ImageMesh.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -408,45 +410,41 @@ void RenderPipeline::DrawGraphics(const Transform& node, float pixelsPerUnit, bo
     for (const Transform* child : node.Children()) DrawGraphics(*child, pixelsPerUnit, depthTest, false);
 }
 
-const Texture2D* RenderPipeline::SpriteTexture(const std::string& path) {
-    auto it = sprites.find(path);
-    if (it != sprites.end()) return it->second.get();
-    auto texture = Resources::Load<Texture2D>(path);
-    if (!texture) {
-        Log::Error("sprite \"", path, "\" not found (", path, ".png); drawing a plain rectangle");
-        texture = Texture2D::White();
-    }
-    return sprites.emplace(path, texture).first->second.get();
-}
-
 void RenderPipeline::AddImage(const Graphic& graphic, const Material& material, bool depthTest) {
     const RectTransform* rect = graphic.GetRectTransform();
     if (!rect) return;
-    const auto* image = dynamic_cast<const Image*>(&graphic);
     Rect r = rect->GetRect();
-    float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
-    glm::vec2 uv0{0.0f}, uv1{1.0f};
     const Texture2D* texture = nullptr;
-    if (image && !image->sprite.empty()) {
-        texture = SpriteTexture(image->sprite);
-        if (image->preserveAspect && texture->Width() > 1) {
-            float aspect = static_cast<float>(texture->Width()) / static_cast<float>(texture->Height());
-            float w = r.width, h = r.height;
-            if (w / std::max(h, 1e-6f) > aspect) w = h * aspect; else h = w / aspect;
-            float cx = r.x + r.width * 0.5f, cy = r.y + r.height * 0.5f;
-            x0 = cx - w * 0.5f, x1 = cx + w * 0.5f, y0 = cy - h * 0.5f, y1 = cy + h * 0.5f;
+    ImageMesh mesh;
+    if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
+        if (image->sprite) texture = image->sprite->Texture().get();
+        mesh = BuildImageMesh(*image, r);
+    } else {
+        glm::vec2 uv0(0.0f), uv1(1.0f);
+        if (const auto* raw = dynamic_cast<const RawImage*>(&graphic)) {
+            texture = raw->texture.get();
+            uv0 = {raw->uvRect.x, raw->uvRect.y};
+            uv1 = uv0 + glm::vec2(raw->uvRect.width, raw->uvRect.height);
         }
+        mesh.vertices = {{{r.x, r.y}, uv0}, {{r.x, r.y + r.height}, {uv0.x, uv1.y}},
+                         {{r.x + r.width, r.y + r.height}, uv1}, {{r.x + r.width, r.y}, {uv1.x, uv0.y}}};
+        mesh.indices = {0, 1, 2, 0, 2, 3};
     }
-    if (image && image->type == ImageType::Filled) {
-        float f = std::clamp(image->fillAmount, 0.0f, 1.0f);
-        if (f <= 0.0f) return;
-        x1 = x0 + (x1 - x0) * f;
-        uv1.x = f;
+    if (mesh.IsEmpty()) return;
+    AddTriangles(mesh, rect->LocalToWorldMatrix(), graphic.color, material, texture, depthTest);
+}
+
+void RenderPipeline::AddTriangles(const ImageMesh& mesh, const glm::mat4& model, const Color& color,
+                                  const Material& material, const Texture2D* texture, bool depthTest) {
+    if (batch.material != &material || batch.texture != texture) {
+        FlushUi(depthTest);
+        batch.material = &material;
+        batch.texture = texture;
     }
-    glm::mat4 m = rect->LocalToWorldMatrix();
-    glm::vec3 corners[4] = {glm::vec3(m * glm::vec4(x0, y0, 0, 1)), glm::vec3(m * glm::vec4(x0, y1, 0, 1)),
-                            glm::vec3(m * glm::vec4(x1, y1, 0, 1)), glm::vec3(m * glm::vec4(x1, y0, 0, 1))};
-    AddQuad(corners, uv0, uv1, graphic.color, material, texture, depthTest);
+    auto base = static_cast<std::uint32_t>(batch.vertices.size());
+    for (const ImageMesh::Vertex& v : mesh.vertices)
+        batch.vertices.push_back({glm::vec3(model * glm::vec4(v.position, 0.0f, 1.0f)), v.uv, color});
+    for (std::uint32_t i : mesh.indices) batch.indices.push_back(base + i);
 }
 
 void RenderPipeline::AddText(const Graphic& graphic, float pixelsPerUnit, const Material& material, bool depthTest) {

@@ -29,6 +29,7 @@ class Behaviour;
 class Camera;
 class Canvas;
 class Graphic;
+struct ImageMesh;
 class LineRenderer;
 class Material;
 class Mesh;
@@ -107,9 +108,10 @@ private:
     void AddText(const Graphic& text, float pixelsPerUnit, const Material& material, bool depthTest);
     void AddQuad(const glm::vec3 corners[4], const glm::vec2 uv0, const glm::vec2 uv1, const Color& color,
                  const Material& material, const Texture2D* texture, bool depthTest);
+    void AddTriangles(const ImageMesh& mesh, const glm::mat4& model, const Color& color, const Material& material,
+                      const Texture2D* texture, bool depthTest);
     void FlushUi(bool depthTest);
     std::vector<Behaviour*> ImageEffectsOf(Camera& camera);
-    const Texture2D* SpriteTexture(const std::string& path);
 
     Renderer& renderer;
     std::unique_ptr<TextRasterizer> textRasterizer;
@@ -122,7 +124,6 @@ private:
     std::shared_ptr<Material> unlitMaterial, uiMaterial, errorMaterial;
     std::unordered_map<int, bool> isImageEffect;  // by behaviour instance id
     std::unordered_map<int, TextCacheEntry> textCache;  // by Text instance id
-    std::unordered_map<std::string, std::shared_ptr<Texture2D>> sprites;
     RenderTexture* effectDepthSource = nullptr;
     int frame = 0;
 

@@ -10,7 +10,12 @@ void Image::Reflect(FieldVisitor& v) {
     v("preserveAspect", preserveAspect);
     // "type" names the component in a template, so the image type goes by another name.
     v("imageType", type);
+    v("fillCenter", fillCenter);
+    v("pixelsPerUnitMultiplier", pixelsPerUnitMultiplier);
+    v("fillMethod", fillMethod);
+    v("fillOrigin", fillOrigin);
     v("fillAmount", fillAmount);
+    v("fillClockwise", fillClockwise);
 }
 
 } // namespace engine

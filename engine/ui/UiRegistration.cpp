@@ -5,6 +5,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ void RegisterUiComponents() {
     r.Register<Canvas>("Canvas");
     r.Register<CanvasScaler>("CanvasScaler");
     r.Register<Image>("Image");
+    r.Register<RawImage>("RawImage");
     r.Register<Text>("Text");
     r.Register<EventTrigger>("EventTrigger");
 }

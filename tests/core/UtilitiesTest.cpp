@@ -14,6 +14,7 @@
 #include "core/utilities/FrameRateCounter.h"
 #include "core/utilities/Markers.h"
 #include "core/utilities/Rotator.h"
+#include "core/utilities/Texture2DExtensions.h"
 #include "core/utilities/Types.h"
 #include "core/utilities/UtilityRegistration.h"
 #include "core/utilities/WatchfulParent.h"
@@ -283,6 +284,34 @@ TEST(MarkersTest, MembersAndParametersCarryMarkersThatToolsCanList) {
     EXPECT_EQ(range->to, 30);
     EXPECT_EQ(Markers::All().size(), 4u);
     Markers::ResetForTests();
+}
+
+} // namespace
+
+namespace {
+
+TEST(Texture2DExtensionsTest, ASpriteCoversTheWholeTextureWithEitherPivot) {
+    EXPECT_EQ(Texture2DExtensions::ConvertToSprite(nullptr), nullptr);
+    EXPECT_EQ(Texture2DExtensions::ConvertToSprite(nullptr, {0.5f, 0.5f}), nullptr);
+    auto texture = std::make_shared<engine::Texture2D>(64, 32);
+    auto corner = Texture2DExtensions::ConvertToSprite(texture);
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(corner->Texture(), texture);
+    EXPECT_EQ(corner->TextureRect().x, 0);
+    EXPECT_EQ(corner->TextureRect().y, 0);
+    EXPECT_EQ(corner->TextureRect().width, 64);
+    EXPECT_EQ(corner->TextureRect().height, 32);
+    EXPECT_EQ(corner->Pivot(), glm::vec2(0, 0)) << "the bottom-left corner";
+    EXPECT_EQ(corner->PixelsPerUnit(), engine::Sprite::DEFAULT_PIXELS_PER_UNIT);
+    EXPECT_EQ(corner->Size(), glm::vec2(0.64f, 0.32f));
+    EXPECT_EQ(corner->UvMin(), glm::vec2(0, 0));
+    EXPECT_EQ(corner->UvMax(), glm::vec2(1, 1));
+
+    auto centred = Texture2DExtensions::ConvertToSprite(texture, {0.5f, 0.25f});
+    ASSERT_NE(centred, nullptr);
+    EXPECT_EQ(centred->Pivot(), glm::vec2(0.5f, 0.25f));
+    EXPECT_EQ(centred->PivotPixels(), glm::vec2(32, 8));
+    EXPECT_EQ(centred->TextureRect().width, 64);
 }
 
 } // namespace
