@@ -17,7 +17,7 @@
 #include "engine/resources/ComponentRegistry.h"
 
 void RegisterGameTypes() {
-    static bool done = false;
+    thread_local bool done = false;
     if (done) return;
     done = true;
     engine::RegisterEngineTypes();

@@ -96,6 +96,10 @@ const char* CommandLine::Usage() {
            "  --focus-loss S:D      with the bot: lose focus S game seconds after the stroke, for D seconds\n"
            "                        of frames, then get it back\n"
            "  --check-levels A-B    play stages A to B with every shape and print who wins\n"
+           "  --difficulty N        with --check-levels: also play N seeded random strokes per stage\n"
+           "                        and print the share that wins\n"
+           "  --csv FILE            with --difficulty: also write the shares to FILE as CSV\n"
+           "  --workers N           with --check-levels: attempts played at once (default: one per core)\n"
            "  --audio-out FILE      record the mixed sound into the WAV file FILE (any speed, no sound card)\n"
            "  --mute                start with music and sounds muted\n"
            "  --window WxH          window size in pixels (default 540x960)\n"
@@ -157,7 +161,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             if (!number("a number of attempts", 1, MAX_ATTEMPTS, n)) return std::nullopt;
             cl.attempts = static_cast<int>(n);
         } else if (arg == "--focus-loss") {
-            if (!value(text, "S:D, game seconds after the stroke and seconds away")) return std::nullopt;
+            const std::string accepted = "S:D, game seconds after the stroke and seconds away, each from 0 to 3600";
+            if (!value(text, accepted)) return std::nullopt;
             size_t colon = text.find(':');
             char* endAfter = nullptr;
             char* endFor = nullptr;
@@ -166,8 +171,7 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             double seconds = std::strtod(forText.c_str(), &endFor);
             if (colon == std::string::npos || colon == 0 || forText.empty() || *endAfter != '\0' || *endFor != '\0' ||
                 !(after >= 0 && after <= 3600) || !(seconds >= 0 && seconds <= 3600)) {
-                error = "tumbleline: --focus-loss takes S:D, game seconds after the stroke and seconds away, like 2:15, not \"" +
-                        text + "\"";
+                error = Refused(arg, text, accepted);
                 return std::nullopt;
             }
             cl.focusLossAfter = after;
@@ -184,6 +188,12 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             }
             cl.checkFirst = static_cast<int>(a);
             cl.checkLast = static_cast<int>(b);
+        } else if (arg == "--difficulty" || arg == "--workers") {
+            long long n = 0;
+            if (!number("a whole number", 1, 100000, n)) return std::nullopt;
+            (arg == "--difficulty" ? cl.difficulty : cl.workers) = static_cast<int>(n);
+        } else if (arg == "--csv") {
+            if (!value(cl.csvFile, "a CSV file to write")) return std::nullopt;
         } else if (arg == "--audio-out") {
             if (!value(cl.audioOut, "a WAV file to write")) return std::nullopt;
         } else if (arg == "--mute") {
@@ -251,6 +261,14 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
     }
     if (cl.focusLossAfter >= 0 && cl.stroke.empty() && cl.strokeFile.empty()) {
         error = "tumbleline: --focus-loss needs --stroke or --stroke-file (the bot plays it)";
+        return std::nullopt;
+    }
+    if ((cl.difficulty || cl.workers) && cl.checkFirst == 0) {
+        error = "tumbleline: --difficulty and --workers need --check-levels A-B";
+        return std::nullopt;
+    }
+    if (!cl.csvFile.empty() && cl.difficulty == 0) {
+        error = "tumbleline: --csv needs --difficulty N";
         return std::nullopt;
     }
     if (cl.stage && cl.stroke.empty() && cl.strokeFile.empty()) {

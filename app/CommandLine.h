@@ -25,6 +25,9 @@ struct CommandLine {
     std::string strokeFile;  ///< a JSON file of [x, y] points the bot draws
     int stage = 0;           ///< with the bot: play this stage on the test store (0: the stored stage)
     int checkFirst = 0, checkLast = 0;  ///< --check-levels A-B
+    int difficulty = 0;      ///< --difficulty N: random strokes per stage in the level check
+    int workers = 0;         ///< --workers N: attempts played at once by the level check (0: one per core)
+    std::string csvFile;     ///< --csv FILE: the level check's difficulty figures as CSV
     std::string audioOut;  ///< record the mixed sound into this WAV file
     bool mute = false;     ///< start with music and sounds muted
     int windowWidth = 540, windowHeight = 960;  ///< --window WxH

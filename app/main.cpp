@@ -1,6 +1,8 @@
 // tumbleline: the game's executable. Parses the command line, opens the
 // progress store and runs the game (headless until the window exists).
+#include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 
 #include "Scripts/GameRegistration.h"
@@ -17,6 +19,7 @@
 #include "engine/data/PreferenceStoreFactory.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneTemplate.h"
+#include "scenario/AttemptPool.h"
 #include "scenario/AttemptRunner.h"
 #include "scenario/LevelChecker.h"
 #include "scenario/PanelBot.h"
@@ -26,25 +29,46 @@
 namespace {
 
 int CheckLevels(const CommandLine& cl) {
-    const auto& shapes = scenario::StrokeShapes::Names();
-    int total = (cl.checkLast - cl.checkFirst + 1) * static_cast<int>(shapes.size()), done = 0;
+    int workers = cl.workers > 0 ? cl.workers : scenario::AttemptPool::DefaultWorkers();
+    auto started = std::chrono::steady_clock::now();
     auto report = scenario::LevelChecker::Run(
-        cl.checkFirst, cl.checkLast, shapes, [&](int stage, const std::string& shape, const scenario::AttemptResult& r) {
-            ++done;
-            std::fprintf(stderr, "\r[%3d/%3d] stage %d %-9s %-5s %-8s", done, total, stage, shape.c_str(),
-                         r.win ? "win" : "fail", r.reason.c_str());
+        cl.checkFirst, cl.checkLast, scenario::StrokeShapes::Names(), cl.difficulty, workers,
+        [&, lastShown = -1.0](size_t done, size_t total) mutable {
+            double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            if (done < total && seconds - lastShown < 0.25) return;  // a line a quarter second is plenty
+            lastShown = seconds;
+            std::fprintf(stderr, "\r[%zu/%zu] attempts, %.0f s, %d workers", done, total, seconds, workers);
             std::fflush(stderr);
         });
-    std::fprintf(stderr, "\n");
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::fprintf(stderr, "\nchecked stages %d-%d in %.1f s on %d workers\n", cl.checkFirst, cl.checkLast, seconds, workers);
     std::fputs(report.Table().c_str(), stdout);
+    if (cl.difficulty > 0) {
+        std::printf("\nwin share of %d random strokes per stage:\n", cl.difficulty);
+        std::fputs(report.DifficultyTable().c_str(), stdout);
+        if (!cl.csvFile.empty()) {
+            std::ofstream csv(cl.csvFile, std::ios::binary);
+            csv << report.DifficultyCsv();
+            if (!csv) {
+                std::fprintf(stderr, "tumbleline: cannot write the CSV file \"%s\"\n", cl.csvFile.c_str());
+                return 2;
+            }
+        }
+    }
+    auto trivial = report.TrivialStages();
+    if (!trivial.empty()) {
+        std::printf("stages every shape wins:");
+        for (int s : trivial) std::printf(" %d", s);
+        std::printf("\n");
+    }
     auto unwinnable = report.UnwinnableStages();
     if (!unwinnable.empty()) {
-        std::printf("stages no shape wins:");
+        std::printf("%zu stages nothing wins:", unwinnable.size());
         for (int s : unwinnable) std::printf(" %d", s);
         std::printf("\n");
         return 1;
     }
-    std::printf("every stage has a winning shape\n");
+    std::printf("every stage has a winning %s\n", cl.difficulty > 0 ? "shape or stroke" : "shape");
     return 0;
 }
 

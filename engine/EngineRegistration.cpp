@@ -18,7 +18,7 @@
 namespace engine {
 
 void RegisterEngineTypes() {
-    static bool done = false;
+    thread_local bool done = false;
     if (done) return;
     done = true;
     RegisterEngineResources();

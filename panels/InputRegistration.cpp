@@ -7,7 +7,7 @@
 namespace Velkin {
 
 void RegisterInputTypes() {
-    static bool done = false;
+    thread_local bool done = false;
     if (done) return;
     done = true;
     auto& r = engine::ComponentRegistry::Instance();

@@ -9,7 +9,7 @@
 namespace Velkin {
 
 void RegisterPanelTypes() {
-    static bool done = false;
+    thread_local bool done = false;
     if (done) return;
     done = true;
     auto& r = engine::ComponentRegistry::Instance();

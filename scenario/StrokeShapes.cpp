@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include <nlohmann/json.hpp>
+#include "engine/math/FloatMath.h"
 
 #include "engine/data/JsonErrors.h"
 
@@ -65,11 +66,11 @@ std::optional<std::vector<glm::vec2>> StrokeShapes::Get(const std::string& name)
     if (name == "U") return Polyline({{0.25f, 0.85f}, {0.25f, 0.2f}, {0.75f, 0.2f}, {0.75f, 0.85f}}, 64);
     if (name == "circle")
         return Curve(
-            64, [](float t) { return 0.5f + 0.3f * std::cos(2 * PI * t * 0.97f); },
-            [](float t) { return 0.5f + 0.35f * std::sin(2 * PI * t * 0.97f); });
+            64, [](float t) { return 0.5f + 0.3f * engine::math::Cos(2 * PI * t * 0.97f); },
+            [](float t) { return 0.5f + 0.35f * engine::math::Sin(2 * PI * t * 0.97f); });
     if (name == "wave")
         return Curve(
-            60, [](float t) { return 0.1f + 0.8f * t; }, [](float t) { return 0.5f + 0.25f * std::sin(4 * PI * t); });
+            60, [](float t) { return 0.1f + 0.8f * t; }, [](float t) { return 0.5f + 0.25f * engine::math::Sin(4 * PI * t); });
     if (name == "dot") return std::vector<glm::vec2>{{0.5f, 0.5f}};
     return std::nullopt;
 }

@@ -6,7 +6,7 @@
 #include "services/PoolManager.h"
 
 void RegisterServicesTypes() {
-    static bool done = false;
+    thread_local bool done = false;
     if (done) return;
     done = true;
     auto& r = engine::ComponentRegistry::Instance();

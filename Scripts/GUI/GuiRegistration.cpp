@@ -15,7 +15,7 @@
 #include "panels/PanelRegistration.h"
 
 void RegisterGuiScreens() {
-    static bool done = false;
+    thread_local bool done = false;
     if (done) return;
     done = true;
     Velkin::RegisterPanelTypes();

@@ -7,7 +7,7 @@
 #include "engine/resources/Resources.h"
 
 const std::array<int, 7> CourseView::dynamicCourseIds = {103, 201, 202, 301, 302, 303, 304};
-std::unique_ptr<engine::SubtractiveRandom> CourseView::random;
+thread_local std::unique_ptr<engine::SubtractiveRandom> CourseView::random;
 
 void CourseView::EnsureRandom(int seed) {
     if (!random) random = std::make_unique<engine::SubtractiveRandom>(seed);

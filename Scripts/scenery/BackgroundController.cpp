@@ -6,7 +6,7 @@
 #include "engine/resources/Fields.h"
 #include "engine/resources/Prefab.h"
 
-engine::Ref<BackgroundController> BackgroundController::instance;
+thread_local engine::Ref<BackgroundController> BackgroundController::instance;
 
 void BackgroundController::Awake() { instance = engine::Ref<BackgroundController>(this); }
 

@@ -11,7 +11,7 @@
 #include "engine/resources/ComponentRegistry.h"
 
 void RegisterSceneryTypes() {
-    static bool done = false;
+    thread_local bool done = false;
     if (done) return;
     done = true;
     auto& r = engine::ComponentRegistry::Instance();

@@ -4,7 +4,7 @@
 
 namespace Tessel::Core {
 
-engine::Ref<CanvasCameraSetter> CanvasCameraSetter::instance;
+thread_local engine::Ref<CanvasCameraSetter> CanvasCameraSetter::instance;
 
 void CanvasCameraSetter::Awake() {
     canvas = engine::Ref<engine::Canvas>(GetComponent<engine::Canvas>());

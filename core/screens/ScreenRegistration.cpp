@@ -8,7 +8,7 @@
 namespace Tessel::Core {
 
 void RegisterScreenTypes() {
-    static bool done = false;
+    thread_local bool done = false;
     if (done) return;
     done = true;
     auto& r = engine::ComponentRegistry::Instance();

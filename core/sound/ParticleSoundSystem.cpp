@@ -10,7 +10,7 @@ namespace Tessel::Core::Sound {
 
 namespace {
 ParticleSoundSystem::EmissionRateReader& Reader() {
-    static ParticleSoundSystem::EmissionRateReader reader;
+    thread_local ParticleSoundSystem::EmissionRateReader reader;
     return reader;
 }
 } // namespace

@@ -12,7 +12,7 @@
 namespace Tessel::Core::Sound {
 
 void RegisterSoundTypes() {
-    static bool done = false;
+    thread_local bool done = false;
     if (done) return;
     done = true;
     engine::RegisterAudioTypes();

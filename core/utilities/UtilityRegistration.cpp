@@ -14,7 +14,7 @@
 namespace Tessel::Core {
 
 void RegisterUtilityTypes() {
-    static bool done = false;
+    thread_local bool done = false;
     if (done) return;
     done = true;
     auto& r = engine::ComponentRegistry::Instance();

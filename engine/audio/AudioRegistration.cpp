@@ -9,7 +9,7 @@
 namespace engine {
 
 void RegisterAudioTypes() {
-    static bool done = false;
+    thread_local bool done = false;
     if (done) return;
     done = true;
     auto& registry = ComponentRegistry::Instance();

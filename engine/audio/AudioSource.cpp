@@ -15,7 +15,7 @@ namespace engine {
 namespace {
 // Sources that hold a voice, for the per-frame spatial refresh and voice stealing.
 std::vector<AudioSource*>& Voiced() {
-    static std::vector<AudioSource*> list;
+    thread_local std::vector<AudioSource*> list;
     return list;
 }
 constexpr int DEFAULT_MAX_PLAYING_VOICES = 32;

@@ -6,7 +6,7 @@ namespace engine {
 
 namespace {
 std::unique_ptr<PreferenceStore>& Installed() {
-    static std::unique_ptr<PreferenceStore> store;
+    thread_local std::unique_ptr<PreferenceStore> store;
     return store;
 }
 } // namespace

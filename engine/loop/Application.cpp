@@ -23,7 +23,7 @@
 namespace engine {
 
 namespace {
-Application* currentApplication = nullptr;
+thread_local Application* currentApplication = nullptr;
 }
 
 Application::Application(Settings s) : settings(std::move(s)) {
@@ -97,6 +97,16 @@ int Application::Run(const std::function<void(Scene&)>& buildStartScene) {
     // A window runs on the wall clock; headless runs (and a window that could not open) on the virtual one.
     bool realtime = display && !display->IsHeadless();
     auto frameTime = [&] { return realtime ? display->NextFrameDelta() : settings.headlessFrameTime; };
+    if (realtime && display->IsFrameLoopExternal()) {
+        // The browser calls each frame; this does not return, and the page never quits.
+        int frame = 0;
+        display->HandOverFrameLoop([this, frame]() mutable {
+            if ((settings.frames >= 0 && frame >= settings.frames) || runtime->IsQuitRequested()) return false;
+            runtime->RunFrame(display->NextFrameDelta());
+            ++frame;
+            return true;
+        });
+    }
     for (int i = 0; (settings.frames < 0 || i < settings.frames) && !runtime->IsQuitRequested(); ++i)
         runtime->RunFrame(frameTime());
     runtime->Shutdown();

@@ -9,7 +9,7 @@
 namespace engine {
 
 namespace {
-Runtime* currentRuntime = nullptr;
+thread_local Runtime* currentRuntime = nullptr;
 }
 
 Runtime::Runtime() : Runtime(Settings{}) {}

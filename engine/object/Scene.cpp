@@ -10,7 +10,7 @@
 namespace engine {
 
 namespace {
-Scene* currentScene = nullptr;
+thread_local Scene* currentScene = nullptr;
 
 /// Refs to the behaviours of one object, taken before calling hooks that may change it.
 std::vector<Ref<Behaviour>> BehavioursOf(const GameObject& o) {

@@ -30,9 +30,16 @@ struct ColliderRecord;
 struct WorldState;
 } // namespace bullet
 
+/// Which concrete shape a collider is, so that the physics world can build it
+/// without trying a cast per shape type.
+enum class ColliderShape { Other, Box, Sphere, Capsule, ConvexMesh };
+
 class Collider : public Behaviour {
 public:
+    explicit Collider(ColliderShape shape = ColliderShape::Other) : shapeKind(shape) {}
     ~Collider() override;
+
+    ColliderShape ShapeKind() const { return shapeKind; }
 
     /// A trigger reports OnTriggerEnter and OnTriggerExit and does not collide.
     bool IsTrigger() const { return isTrigger; }
@@ -64,6 +71,7 @@ protected:
 private:
     friend struct bullet::WorldState;
     friend class Physics;
+    ColliderShape shapeKind;
     bool isTrigger = false;
     std::shared_ptr<PhysicMaterial> material;
     glm::vec3 center{0.0f};

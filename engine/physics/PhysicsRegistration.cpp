@@ -12,7 +12,7 @@
 namespace engine {
 
 void RegisterPhysicsComponents() {
-    static bool done = false;
+    thread_local bool done = false;
     if (done) return;
     done = true;
     auto& registry = ComponentRegistry::Instance();

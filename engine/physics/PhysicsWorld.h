@@ -64,6 +64,10 @@ public:
     /// callbacks after. The installed hook calls it once per fixed step; tools and
     /// benchmarks may call it directly.
     void Step(float seconds);
+    /// Brings the simulation up to date with the scene (new and changed colliders
+    /// and bodies built and added) without stepping or applying queued moves. A step
+    /// does this first anyway; tools and benchmarks call it to get a body ready.
+    void Prepare();
 
     glm::vec3 Gravity() const;
     /// Applies to bodies from the next step on (sleeping ones included).

@@ -10,7 +10,7 @@
 namespace engine {
 
 namespace {
-std::vector<Light*> enabledLights;
+thread_local std::vector<Light*> enabledLights;
 void Forget(Light* light) { enabledLights.erase(std::remove(enabledLights.begin(), enabledLights.end(), light), enabledLights.end()); }
 } // namespace
 

@@ -12,7 +12,7 @@ const MethodInfo* ComponentType::FindMethod(const std::string& methodName) const
 }
 
 ComponentRegistry& ComponentRegistry::Instance() {
-    static ComponentRegistry registry;
+    thread_local ComponentRegistry registry;
     return registry;
 }
 

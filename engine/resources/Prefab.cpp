@@ -21,7 +21,7 @@ constexpr int MAX_NESTING = 16;
 /// The parsed text of a nested template, read once per file (layouts nest the
 /// same pieces many times, and every attempt instantiates them again).
 std::shared_ptr<const Json> NestedJson(const std::string& path) {
-    static std::map<std::pair<std::string, std::string>, std::shared_ptr<const Json>> cache;
+    thread_local std::map<std::pair<std::string, std::string>, std::shared_ptr<const Json>> cache;
     auto key = std::make_pair(Resources::Root().string(), path);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     auto text = Resources::ReadText(path, ".json");  // refuses unsafe paths
@@ -312,7 +312,7 @@ std::shared_ptr<Prefab> Prefab::FromText(const std::string& text, const std::str
 
 std::shared_ptr<Prefab> Prefab::LoadFromResources(const std::string& path) {
     // Templates being loaded right now: one that nests itself must not recurse for ever.
-    static std::vector<std::string> loading;
+    thread_local std::vector<std::string> loading;
     if (std::find(loading.begin(), loading.end(), path) != loading.end()) return nullptr;
     auto text = Resources::ReadText(path, ".json");
     if (!text) return nullptr;
@@ -371,7 +371,7 @@ GameObject* Instantiate(const GameObject& original, Transform* parent) {
 }
 
 void RegisterEngineResources() {
-    static bool done = false;
+    thread_local bool done = false;
     if (done) return;
     done = true;
     Resources::RegisterLoader<Prefab>(&Prefab::LoadFromResources);

@@ -98,7 +98,7 @@ void Canvas::UpdateLayout() {
 }
 
 namespace {
-std::vector<Canvas*> enabledCanvases;
+thread_local std::vector<Canvas*> enabledCanvases;
 
 /// Sibling indices from the root: comparing them orders objects as a depth-first walk would.
 std::vector<int> HierarchyKey(const Transform& t) {

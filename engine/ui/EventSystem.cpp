@@ -19,7 +19,7 @@ namespace engine {
 
 namespace {
 
-std::vector<EventSystem*> enabledSystems;
+thread_local std::vector<EventSystem*> enabledSystems;
 
 bool IsListening(const Component& c) {
     if (auto* b = dynamic_cast<const Behaviour*>(&c)) return b->IsActiveAndEnabled();
@@ -108,7 +108,7 @@ void EventSystem::OnDisable() {
 
 int EventSystem::Install(Runtime& runtime) {
     return runtime.AddPhaseHook(FramePhase::Input, [] {
-        static bool hasWarned = false;
+        thread_local bool hasWarned = false;
         if (InputSystem::LastUpdatedFrame() != Time::FrameCount() && !hasWarned) {
             hasWarned = true;
             Log::Warning("EventSystem: the input was not updated before the events of frame ", Time::FrameCount(),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/FloatMath.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Image.h"
 
@@ -30,10 +31,17 @@ void AddQuad(ImageMesh& mesh, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::ve
 
 /// Where the ray from `p` (inside or on the unit square) at `angle` leaves the square.
 glm::dvec2 BoundaryHit(glm::dvec2 p, double angle) {
-    glm::dvec2 d(std::cos(angle), std::sin(angle));
+    glm::dvec2 d(math::Cos(static_cast<float>(angle)), math::Sin(static_cast<float>(angle)));
+    // A pivot on the square's edge, with a ray along that edge, meets the edge
+    // itself at t = 0 (the direction's rounding leans a hair outward): such hits
+    // are not the exit.
     double t = 1e9;
-    if (std::fabs(d.x) > 1e-12) t = std::min(t, ((d.x > 0 ? 1.0 : 0.0) - p.x) / d.x);
-    if (std::fabs(d.y) > 1e-12) t = std::min(t, ((d.y > 0 ? 1.0 : 0.0) - p.y) / d.y);
+    for (int axis = 0; axis < 2; ++axis) {
+        if (std::fabs(d[axis]) < 1e-6) continue;
+        double hit = ((d[axis] > 0 ? 1.0 : 0.0) - p[axis]) / d[axis];
+        if (hit > 1e-6) t = std::min(t, hit);
+    }
+    if (t == 1e9) t = 0;
     glm::dvec2 hit = p + d * std::max(t, 0.0);
     return glm::clamp(hit, glm::dvec2(0.0), glm::dvec2(1.0));
 }
@@ -54,7 +62,7 @@ void AddSector(ImageMesh& mesh, const Frame& frame, glm::dvec2 pivot, double sta
     for (glm::dvec2 corner : {glm::dvec2(0, 0), glm::dvec2(1, 0), glm::dvec2(1, 1), glm::dvec2(0, 1)}) {
         glm::dvec2 to = corner - pivot;
         if (glm::length(to) < 1e-9) continue;
-        double along = std::fmod((std::atan2(to.y, to.x) - start) * sign, 2 * PI);
+        double along = std::fmod((static_cast<double>(math::Atan2(static_cast<float>(to.y), static_cast<float>(to.x))) - start) * sign, 2 * PI);
         if (along < 0) along += 2 * PI;
         if (along > 1e-9 && along < span - 1e-9) rim.push_back({along, corner});
     }
@@ -126,7 +134,7 @@ void BuildFilled(ImageMesh& mesh, const Image& image, const Frame& frame) {
         static const glm::dvec2 CORNERS[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};  // by Origin90
         glm::dvec2 pivot = CORNERS[std::clamp(origin, 0, 3)];
         glm::dvec2 toCentre = glm::dvec2(0.5) - pivot;
-        double middle = std::atan2(toCentre.y, toCentre.x);
+        double middle = math::Atan2(static_cast<float>(toCentre.y), static_cast<float>(toCentre.x));
         AddSector(mesh, frame, pivot, middle - turn * PI / 4, turn * PI / 2 * f);
         return;
     }
@@ -134,7 +142,7 @@ void BuildFilled(ImageMesh& mesh, const Image& image, const Frame& frame) {
         static const glm::dvec2 EDGES[4] = {{0.5, 0}, {0, 0.5}, {0.5, 1}, {1, 0.5}};  // by Origin180
         int o = std::clamp(origin, 0, 3);
         glm::dvec2 inward = glm::dvec2(0.5) - EDGES[o];
-        double normal = std::atan2(inward.y, inward.x);
+        double normal = math::Atan2(static_cast<float>(inward.y), static_cast<float>(inward.x));
         AddSector(mesh, frame, EDGES[o], normal - turn * PI / 2, turn * PI * f);
         return;
     }

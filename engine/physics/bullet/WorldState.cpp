@@ -200,6 +200,7 @@ void WorldState::Register(Rigidbody& body) {
     record->serial = body.GetInstanceID();
     body.record = record.get();
     bodies[record->serial] = std::move(record);
+    RefreshBodyOf(body.GetGameObject());
     isOwnersDirty = true;
     isListDirty = true;
 }
@@ -220,15 +221,28 @@ void WorldState::Unregister(Rigidbody& body) {
     }
     isOwnersDirty = true;
     body.record = nullptr;
+    if (auto it = bodyOfObject.find(&body.GetGameObject()); it != bodyOfObject.end() && it->second == b) {
+        bodyOfObject.erase(it);
+        RefreshBodyOf(body.GetGameObject());  // another body on the same object takes over
+    }
     bodies.erase(b->serial);
     isListDirty = true;
 }
 
+void WorldState::RefreshBodyOf(const GameObject& object) {
+    // The first registered Rigidbody in the object's component order.
+    for (const auto& component : object.Components())
+        if (auto* rb = dynamic_cast<Rigidbody*>(component.get()); rb && rb->record && rb->record->world == this) {
+            bodyOfObject[&object] = rb->record;
+            return;
+        }
+    bodyOfObject.erase(&object);
+}
+
 BodyRecord* WorldState::FindOwner(const Collider& collider) {
+    // A lookup per ancestor: capsule chains resolve hundreds of colliders at once.
     for (const Transform* t = &collider.GetTransform(); t; t = t->Parent())
-        for (const auto& component : t->GetGameObject().Components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(component.get()); rb && rb->record && rb->record->world == this)
-                return rb->record;
+        if (auto it = bodyOfObject.find(&t->GetGameObject()); it != bodyOfObject.end()) return it->second;
     return nullptr;
 }
 
@@ -433,19 +447,24 @@ void WorldState::BuildBody(BodyRecord& b, std::vector<PendingAdd>& pending) {
     float mass = rb.mass;
     btTransform principal = btTransform::getIdentity();
     btVector3 inertia(mass, mass, mass);
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(children.size()));
+    // One compound, built once: the children go in at their poses in the object's
+    // frame, the centre of mass is measured from them, the children are moved into
+    // the centre-of-mass frame and only then is the bounding tree made (one pass over
+    // the final poses, in child order, as adding them one by one would have made it).
+    auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(children.size()));
     if (!children.empty()) {
         // Uniform density: each child's share of the mass follows its volume.
         btScalar total = 0;
         for (btScalar v : volumes) total += v;
         std::vector<btScalar> masses(volumes.size());
         for (size_t i = 0; i < volumes.size(); ++i) masses[i] = volumes[i] / total * mass;
-        btCompoundShape measure(false, static_cast<int>(children.size()));
-        for (size_t i = 0; i < shapes.size(); ++i) measure.addChildShape(poses[i], shapes[i].get());
-        measure.calculatePrincipalAxisTransform(masses.data(), principal, inertia);
+        for (size_t i = 0; i < shapes.size(); ++i) compound->addChildShape(poses[i], shapes[i].get());
+        compound->calculatePrincipalAxisTransform(masses.data(), principal, inertia);
         btTransform inverse = principal.inverse();
-        for (size_t i = 0; i < shapes.size(); ++i) compound->addChildShape(inverse * poses[i], shapes[i].get());
+        for (size_t i = 0; i < shapes.size(); ++i) compound->updateChildTransform(static_cast<int>(i), inverse * poses[i], false);
+        compound->recalculateLocalAabb();
     }
+    compound->createAabbTreeFromChildren();
     b.material = children.empty() ? nullptr : children.front()->material;
     b.hasMixedMaterials = false;
     for (ColliderRecord* c : children) b.hasMixedMaterials |= c->material != b.material;

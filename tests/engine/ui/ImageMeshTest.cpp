@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/math/FloatMath.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Image.h"
@@ -103,7 +104,7 @@ TEST(ImageMesh, Radial360ThreeQuartersLeavesOutTheLastQuarterOnly) {
     EXPECT_TRUE(Covers(mesh, {0.45f, 0.05f}));
     EXPECT_FALSE(Covers(mesh, {0.55f, 0.05f}));
     EXPECT_FALSE(Covers(mesh, {0.05f, 0.45f}));
-    EXPECT_NEAR(mesh.Area(), 0.5f * 0.5f * std::tan(36.0f * 3.14159265f / 180.0f) * 0.5f, 1e-4f);
+    EXPECT_NEAR(mesh.Area(), 0.5f * 0.5f * math::Tan(36.0f * 3.14159265f / 180.0f) * 0.5f, 1e-4f);
 }
 
 TEST(ImageMesh, SlicedKeepsItsCornersAndStretchesTheRest) {
