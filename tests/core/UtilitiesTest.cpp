@@ -96,6 +96,36 @@ TEST_F(UtilitiesTest, ContainerClonesTemplatesAndClearKeepsWhatItMustKeep) {
     EXPECT_EQ(left, (std::vector<std::string>{"Row", "Cell", "Header", "Empty"}));
 }
 
+TEST_F(UtilitiesTest, ListElementClonesReachTheirOwnTogglesSlidersAndRawImages) {
+    auto prefab = engine::Prefab::FromText(R"({"name": "List",
+        "components": [{"type": "CommonContainer", "templates": [{"ref": "Row"}]}],
+        "children": [{"name": "Row", "rectTransform": {},
+            "components": [{"type": "CommonListElement", "id": 7,
+                "toggles": [{"ref": "Row/Sound", "component": "Toggle"}],
+                "sliders": [{"ref": "Row/Volume", "component": "Slider"}],
+                "rawImages": [{"ref": "Row/Photo", "component": "RawImage"}]}],
+            "children": [
+                {"name": "Sound", "rectTransform": {}, "components": [{"type": "Image"}, {"type": "Toggle", "isOn": false}]},
+                {"name": "Volume", "rectTransform": {}, "components": [{"type": "Slider", "value": 0.25}]},
+                {"name": "Photo", "rectTransform": {}, "components": [{"type": "RawImage", "uvRect": [0, 0, 0.5, 1]}]}]}]})",
+                                           "List.json");
+    ASSERT_TRUE(prefab);
+    auto& list = *prefab->Instantiate(nullptr).GetComponent<CommonContainer>();
+    engine::GameObject* row = list.InstantiateElement(0);
+    ASSERT_NE(row, nullptr);
+    auto* element = row->GetComponent<CommonListElement>();
+    ASSERT_EQ(element->toggles.size(), 1u);
+    ASSERT_EQ(element->sliders.size(), 1u);
+    ASSERT_EQ(element->rawImages.size(), 1u);
+    EXPECT_EQ(&element->toggles[0]->GetGameObject(), &row->GetTransform().Find("Sound")->GetGameObject())
+        << "the clone's own toggle, not the template's";
+    EXPECT_FALSE(element->toggles[0]->IsOn());
+    EXPECT_FLOAT_EQ(element->sliders[0]->Value(), 0.25f);
+    EXPECT_EQ(&element->sliders[0]->GetGameObject(), &row->GetTransform().Find("Volume")->GetGameObject());
+    EXPECT_FLOAT_EQ(element->rawImages[0]->uvRect.width, 0.5f);
+    EXPECT_EQ(&element->rawImages[0]->GetGameObject(), &row->GetTransform().Find("Photo")->GetGameObject());
+}
+
 TEST_F(UtilitiesTest, ContainerReportsBadIndicesAndUnknownNames) {
     CommonContainer& list = MakeContainer();
     for (int index : {-1, 2, 1000}) {
