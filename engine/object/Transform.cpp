@@ -7,7 +7,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/math/FloatMath.h"
 #include "engine/math/GlmMath.h"
 

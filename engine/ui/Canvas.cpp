@@ -7,7 +7,8 @@
 #include "engine/object/Scene.h"
 #include "engine/object/Screen.h"
 #include "engine/render/Camera.h"
-#include "engine/resources/Fields.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/ui/CanvasScaler.h"
 
 namespace engine {
@@ -98,7 +99,6 @@ void Canvas::UpdateLayout() {
 }
 
 namespace {
-thread_local std::vector<Canvas*> enabledCanvases;
 
 /// Sibling indices from the root: comparing them orders objects as a depth-first walk would.
 std::vector<int> HierarchyKey(const Transform& t) {
@@ -108,20 +108,22 @@ std::vector<int> HierarchyKey(const Transform& t) {
 }
 } // namespace
 
-Canvas::~Canvas() { enabledCanvases.erase(std::remove(enabledCanvases.begin(), enabledCanvases.end(), this), enabledCanvases.end()); }
-
-void Canvas::OnEnable() { enabledCanvases.push_back(this); }
-
-void Canvas::OnDisable() {
-    enabledCanvases.erase(std::remove(enabledCanvases.begin(), enabledCanvases.end(), this), enabledCanvases.end());
+UiPlacement Canvas::Placement() const {
+    switch (EffectiveRenderMode()) {
+    case RenderMode::ScreenSpaceCamera: return UiPlacement::Camera;
+    case RenderMode::WorldSpace: return UiPlacement::World;
+    default: return UiPlacement::Overlay;
+    }
 }
 
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
     std::vector<Canvas*> canvases;
     Scene* scene = Scene::CurrentOrNull();
     if (!scene) return canvases;
-    for (Canvas* c : enabledCanvases)
-        if (c->GetGameObject().GetScene() == scene && c->IsActiveAndEnabled() && c->IsRootCanvas()) canvases.push_back(c);
+    for (UiSurface* surface : RenderRegistry::UiSurfaces()) {
+        auto* c = dynamic_cast<Canvas*>(surface);
+        if (c && c->GetGameObject().GetScene() == scene && c->IsActiveAndEnabled() && c->IsRootCanvas()) canvases.push_back(c);
+    }
     if (canvases.size() < 2) return canvases;
     std::vector<std::pair<std::vector<int>, Canvas*>> keyed;
     for (Canvas* c : canvases) keyed.emplace_back(HierarchyKey(c->GetTransform()), c);

@@ -7,8 +7,8 @@
 // In templates the image type is "imageType", since "type" names the component.
 // - Simple: the sprite stretched over the rectangle (or fitted, with preserveAspect).
 // - Sliced: nine slices by the sprite's border: the corners keep their size (in
-//   canvas units: border pixels over the sprite's pixels per unit, times
-//   pixelsPerUnitMultiplier), the edges stretch along one axis, the centre along
+//   canvas units: border pixels × 100 / (the sprite's pixels per unit ×
+//   pixelsPerUnitMultiplier)), the edges stretch along one axis, the centre along
 //   both (left out without fillCenter). Without a border it draws as Simple.
 // - Filled: the part `fillAmount` (0..1) of the sprite, revealed by `fillMethod`
 //   from `fillOrigin` (see the enums), radial fills clockwise or not.
@@ -47,6 +47,7 @@ public:
     float fillAmount = 1.0f;         ///< Filled: the shown fraction, 0..1
     bool fillClockwise = true;       ///< radial fills
 
+    void DrawUi(UiDrawContext& context) override;
     void Reflect(FieldVisitor& visitor) override;
 };
 

@@ -23,6 +23,7 @@ public:
     /// The part of the texture shown, in texture coordinates: x, y (lower left), width, height.
     Rect uvRect{0.0f, 0.0f, 1.0f, 1.0f};
 
+    void DrawUi(UiDrawContext& context) override;
     void Reflect(FieldVisitor& visitor) override;
 };
 

@@ -1,6 +1,6 @@
 #include "engine/ui/Toggle.h"
 
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
