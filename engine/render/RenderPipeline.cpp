@@ -67,8 +67,15 @@ ViewState ViewOf(const Camera& camera) {
     v.projection = camera.ProjectionMatrix();
     v.cameraPosition = camera.GetTransform().Position();
     v.cameraForward = camera.GetTransform().Forward();
-    v.targetWidth = camera.PixelWidth();
-    v.targetHeight = camera.PixelHeight();
+    Camera::PixelRectangle r = camera.PixelRect();
+    v.targetWidth = r.width;
+    v.targetHeight = r.height;
+    if (r.x != 0 || r.y != 0 || r.width != camera.TargetWidth() || r.height != camera.TargetHeight()) {
+        v.viewportX = r.x;
+        v.viewportY = r.y;
+        v.viewportWidth = r.width;
+        v.viewportHeight = r.height;
+    }
     return v;
 }
 
@@ -309,7 +316,8 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     RenderTexture* source = RenderTexture::GetTemporary(w, h, 24);
     source->Create();
     std::vector<RenderTexture*> temporaries{source};
-    DrawCameraImage(camera, source);
+    // The chain's textures are the viewport's size: the camera draws over all of each.
+    DrawCameraImage(camera, source, true);
     RenderTexture* depth = HasFlag(camera.depthTextureMode, DepthTextureMode::Depth) ? source : nullptr;
     RenderTexture& finalTarget = target ? *target : RenderTexture::Screen();
     RenderTexture* current = source;
@@ -338,10 +346,11 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     for (RenderTexture* t : temporaries) RenderTexture::ReleaseTemporary(t);
 }
 
-void RenderPipeline::DrawCameraImage(Camera& camera, RenderTexture* target) {
+void RenderPipeline::DrawCameraImage(Camera& camera, RenderTexture* target, bool isViewportSized) {
     renderer.SetTarget(target);
     (target ? *target : RenderTexture::Screen()).MarkWritten();
     ViewState view = ViewOf(camera);
+    if (isViewportSized) view.viewportWidth = view.viewportHeight = 0;
     renderer.SetView(view, Lighting());
     switch (camera.clearFlags) {
     case CameraClearFlags::Skybox: {

@@ -121,7 +121,7 @@ private:
     void CollectDrawables(Scene* scene);
     LightingState Lighting() const;
     void RenderCamera(Camera& camera);
-    void DrawCameraImage(Camera& camera, RenderTexture* target);
+    void DrawCameraImage(Camera& camera, RenderTexture* target, bool isViewportSized = false);
     void DrawDynamic(const DynamicItem& item, const Camera& camera);
     void DrawSurface(const SurfaceItem& surface, bool depthTest);
     void AddTriangles(const UiVertex* vertices, std::size_t vertexCount, const std::uint32_t* indices,

@@ -576,6 +576,7 @@ void GlRenderer::SetTarget(RenderTexture* target) {
         targetHeight = screenHeight;
     }
     glViewport(0, 0, targetWidth, targetHeight);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::Clear(bool color, bool depth, const Color& c) {
@@ -597,6 +598,15 @@ void GlRenderer::SetView(const ViewState& v, const LightingState& l) {
     lighting = l;
     viewProj = v.projection * v.view;
     invViewProj = glm::inverse(viewProj);
+    // A camera's viewport rectangle: draws and clears stay inside it.
+    if (v.viewportWidth > 0 && v.viewportHeight > 0) {
+        glViewport(v.viewportX, v.viewportY, v.viewportWidth, v.viewportHeight);
+        glScissor(v.viewportX, v.viewportY, v.viewportWidth, v.viewportHeight);
+        glEnable(GL_SCISSOR_TEST);
+    } else {
+        glViewport(0, 0, targetWidth, targetHeight);
+        glDisable(GL_SCISSOR_TEST);
+    }
 }
 
 void GlRenderer::DrawSkybox(const Material& material) {
