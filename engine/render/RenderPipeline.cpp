@@ -81,13 +81,17 @@ ViewState ViewOf(const Camera& camera) {
 
 /// Appends the sibling indices from the scene root down to `c`'s object, then the
 /// component's index on it: comparing two keys orders them as a depth-first walk would.
+constexpr int COMPONENT_KEY_OFFSET = 1 << 20;
+
 void AppendHierarchyKey(const Component& c, std::vector<int>& keys) {
     size_t begin = keys.size();
     for (const Transform* t = &c.GetTransform(); t; t = t->Parent()) keys.push_back(t->GetSiblingIndex());
     std::reverse(keys.begin() + static_cast<std::ptrdiff_t>(begin), keys.end());
+    // The component's index goes below every sibling index, so that an object's own
+    // graphics sort before its children's (a button's face under its label).
     const auto& components = c.GetGameObject().Components();
     for (size_t i = 0; i < components.size(); ++i)
-        if (components[i].get() == &c) keys.push_back(static_cast<int>(i));
+        if (components[i].get() == &c) keys.push_back(static_cast<int>(i) - COMPONENT_KEY_OFFSET);
 }
 
 bool KeyLess(const std::vector<int>& keys, int aBegin, int aEnd, int bBegin, int bEnd) {

@@ -108,6 +108,21 @@ TEST_F(GLUiImage, ARawImageShowsItsTextureRectangle) {
     EXPECT_TRUE(Near(world.Pixel(270, 480), Color(0, 1, 0, 1)));
 }
 
+TEST_F(GLUiImage, AChildGraphicDrawsOverItsParentWhateverTheComponentOrder) {
+    SKIP_WITHOUT_GL(world);
+    world.MakeCamera({0, 0, -10});
+    GameObject& face = Element("Face", {200, 100});
+    face.AddComponent<RawImage>();  // a component before the image, as a button's would be
+    face.AddComponent<Image>()->color = Color(1, 0.5f, 0, 1);
+    GameObject& label = world.Scene().CreateGameObject("Label", &face.GetTransform(), true);
+    static_cast<RectTransform&>(label.GetTransform()).sizeDelta = {50, 50};
+    label.AddComponent<Image>()->color = Color(1, 1, 1, 1);
+    face.GetComponent<RawImage>()->color = Color(0, 0, 1, 1);
+    world.Frame();
+    EXPECT_TRUE(Near(world.Pixel(270, 480), Color(1, 1, 1, 1))) << "the child on top: " << Describe(world.Pixel(270, 480));
+    EXPECT_TRUE(Near(world.Pixel(200, 480), Color(1, 0.5f, 0, 1))) << "the parent's later component over its earlier one";
+}
+
 TEST_F(GLUiImage, CamerasShareTheScreenThroughTheirViewports) {
     SKIP_WITHOUT_GL(world);
     Camera& left = world.MakeCamera({0, 0, -5}, {0, 0, 0}, Color(1, 0, 0, 1));
