@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,10 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Image.h"
+#include "engine/EngineRegistration.h"
+#include "engine/data/Log.h"
+#include "engine/resources/Resources.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -160,6 +165,40 @@ TEST(Sprite, CreateRefusesRectanglesOutsideTheTexture) {
     EXPECT_EQ(Sprite::Create(nullptr, {0, 0, 1, 1}, {0, 0}), nullptr);
     EXPECT_EQ(Sprite::Create(texture, {0, 0, 16, 16}, {0, 0}, 0.0f), nullptr);
     EXPECT_NE(Sprite::Create(texture, {8, 8, 8, 8}, {0, 0}), nullptr);
+}
+
+TEST(Sprite, LoadsADescriptionOrAWholeImageByResourcePath) {
+    RegisterEngineTypes();
+    testsupport::TempDir dir;
+    Texture2D atlas(16, 8);
+    std::filesystem::create_directories(dir.Path() / "Sprites");
+    ASSERT_TRUE(atlas.EncodeToPngFile((dir.Path() / "Sprites" / "Atlas.png").string()));
+    dir.Write("Sprites/Panel.json",
+              R"({"texture": "Sprites/Atlas", "rect": [8, 0, 8, 8], "pivot": [0, 1], "pixelsPerUnit": 50, "border": [2, 2, 3, 3]})");
+    dir.Write("Sprites/Broken.json", R"({"texture": "Sprites/Atlas", "rect": [12, 0, 8, 8]})");
+    Resources::SetRoot(dir.Path());
+    Resources::ClearCache();
+
+    auto panel = Resources::Load<Sprite>("Sprites/Panel");
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->TextureRect().x, 8);
+    EXPECT_EQ(panel->Pivot(), glm::vec2(0, 1));
+    EXPECT_EQ(panel->PixelsPerUnit(), 50.0f);
+    EXPECT_EQ(panel->Border(), glm::vec4(2, 2, 3, 3));
+    EXPECT_EQ(panel->UvMin(), glm::vec2(0.5f, 0.0f));
+
+    auto whole = Resources::Load<Sprite>("Sprites/Atlas");  // no description: the whole image, centred
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->TextureRect().width, 16);
+    EXPECT_EQ(whole->Pivot(), glm::vec2(0.5f, 0.5f));
+
+    ScopedLogCapture log;
+    EXPECT_FALSE(Resources::Load<Sprite>("Sprites/Broken"));
+    EXPECT_EQ(log.Count(LogLevel::Error, "not inside the 16x8 texture"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Sprites/Broken.json"), 1);
+    EXPECT_FALSE(Resources::Load<Sprite>("Sprites/Missing"));
+    Resources::SetRoot(Resources::DefaultRoot());
+    Resources::ClearCache();
 }
 
 } // namespace
