@@ -39,6 +39,7 @@ LAYERS = {
     "tests/game": ["scenario", "Scripts", "panels", "core", "services", "engine"],
     "tests/scenario": ["scenario", "Scripts", "panels", "core", "services", "engine"],
     "tests/support": ["engine"],
+    "tests/fuzz": ["scenario", "Scripts", "panels", "core", "services", "engine"],
 }
 
 # Engine subsystems and the engine subsystems each may include, leaves first.
