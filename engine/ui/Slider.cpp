@@ -67,9 +67,10 @@ RectTransform* Slider::SlideArea() const {
 void Slider::FollowPointer(glm::vec2 screenPoint) {
     RectTransform* area = SlideArea();
     if (!area) return;
+    // Screen points go through the camera of the root canvas, as the event system hit them.
     Canvas* canvas = GetComponentInParent<Canvas>();
     glm::vec2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*area, screenPoint, canvas ? canvas->EventCamera() : nullptr,
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*area, screenPoint, canvas ? canvas->RootCanvas()->EventCamera() : nullptr,
                                                                   local))
         return;
     Rect r = area->GetRect();
