@@ -174,6 +174,14 @@ void RenderPipeline::CollectDrawables(Scene* scene) {
     uiGraphics.clear();
     if (!scene) return;
     RenderRegistry::Compact();
+    staticBatcher.BeginFrame(frame);
+    auto addMesh = [this](std::shared_ptr<Mesh> mesh, const glm::mat4& model, const Material* material, int layer,
+                          bool transparent) {
+        const MeshBounds& b = mesh->Bounds();
+        glm::vec3 center(model * glm::vec4(b.Center(), 1.0f));
+        glm::vec3 extents = WorldExtents(model, b.Size() * 0.5f);
+        meshes.push_back({std::move(mesh), model, material, center, extents, layer, transparent});
+    };
     const auto& renderables = RenderRegistry::Renderables();
     for (size_t i = 0; i < renderables.size(); ++i) {
         Renderable* r = renderables[i];
@@ -182,17 +190,18 @@ void RenderPipeline::CollectDrawables(Scene* scene) {
         Renderable::MeshDraw draw;
         if (r->CollectMesh(draw)) {
             if (!draw.mesh || draw.mesh->IsEmpty()) continue;
-            const MeshBounds& b = draw.mesh->Bounds();
-            MeshItem item{std::move(draw.mesh), draw.model, draw.material ? draw.material : errorMaterial.get(),
-                          glm::vec3(draw.model * glm::vec4(b.Center(), 1.0f)), WorldExtents(draw.model, b.Size() * 0.5f),
-                          layer, false};
-            item.transparent = IsTransparentMaterial(*item.material);
-            meshes.push_back(std::move(item));
+            const Material* material = draw.material ? draw.material : errorMaterial.get();
+            bool transparent = IsTransparentMaterial(*material);
+            const GameObject* root = &r->GetTransform().Root()->GetGameObject();
+            if (!staticBatcher.Offer(r, draw.mesh, draw.model, material, layer, root, transparent))
+                addMesh(std::move(draw.mesh), draw.model, material, layer, transparent);
             continue;
         }
         glm::vec3 center;
         if (r->CollectDynamic(center)) dynamics.push_back({r, center, layer});
     }
+
+    for (const StaticBatcher::Batch& b : staticBatcher.EndFrame()) addMesh(b.mesh, b.model, b.material, b.layer, false);
 
     // UI graphics, grouped by surface, each group in hierarchy order.
     const auto& graphics = RenderRegistry::UiRenderables();

@@ -17,7 +17,9 @@
 // What there is to draw comes from the RenderRegistry: renderers and UI graphics
 // join it while they are active and enabled, so the pipeline walks those lists and
 // knows no component type. UI graphics are drawn per surface (root canvas) in
-// hierarchy order, batched while material and texture stay the same.
+// hierarchy order, batched while material and texture stay the same. Opaque meshes
+// that have not moved for a few frames are merged per material, layer and scene
+// root (StaticBatcher) and drawn as one.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,6 +30,7 @@
 
 #include "engine/render/Renderable.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/StaticBatcher.h"
 
 namespace engine {
 
@@ -138,6 +141,7 @@ private:
     RenderPipeline* previous = nullptr;
 
     std::vector<MeshItem> meshes;
+    StaticBatcher staticBatcher;  // opaque meshes that stay put, merged per material
     std::vector<DynamicItem> dynamics;
     std::vector<SurfaceItem> uiSurfaces;
     std::vector<GraphicItem> uiGraphics;
