@@ -1,5 +1,7 @@
 #include "Scripts/GameView.h"
 
+#include <limits>
+
 #include "Scripts/scenery/ConfettiView.h"
 #include "Scripts/drawing/DrawView.h"
 #include "Scripts/GUI/UIMainGame.h"
@@ -53,7 +55,13 @@ void GameView::Awake() {
     SoundManager::StopAllMusic();
     SoundManager::PlayLocalMusic("bgm" + std::to_string(n), false);
     SetUpLight();
-    GUIManager::instance().ShowGUI(GUIName::GUI_UIMainGameHandler, {});
+    GUIManager& gui = GUIManager::instance();
+    gui.ShowGUI(GUIName::GUI_UIMainGameHandler, {});
+    // A new attempt starts clean: no result of the last one over it (a reset while
+    // the win or fail panel is up), and its own count of coins from zero.
+    gui.HideGUI(GUIName::GUI_UIWinHandler, {});
+    gui.HideGUI(GUIName::GUI_UIFailHandler, {});
+    if (auto* panel = gui.GetGUI<UIMainGame>(GUIName::GUI_UIMainGameHandler)) panel->UpdateCoin(coin.Value());
 }
 
 void GameView::SetUpLight() {
@@ -220,6 +228,8 @@ void GameView::StartGame() {
 }
 
 void GameView::OnCollectCoin(engine::GameObject& coinObj) {
+    // The body may roll on behind the result panel; what it touches then no longer counts.
+    if (isEndGame) return;
     SoundManager::PlayLocalSound("coin");
     coin.SetValue(coin.Value() + 1);
     // The in-game panel was shown when this view was made; it is missing only when its template is broken.
@@ -242,7 +252,9 @@ void GameView::EndGame(bool bFinish) {
         SoundManager::PlayLocalSound("win");
         if (confetti) confetti->PlayConfetti();
         engine::AnalyticsSdk::ProgressionEvent(engine::ProgressionStatus::Complete, stage);
-        playerDataManager->data.currentStage += 1;
+        // The last stage there can be is kept: one more would wrap to a negative number
+        // that no stored record may hold.
+        if (playerDataManager->data.currentStage < std::numeric_limits<int>::max()) playerDataManager->data.currentStage += 1;
         playerDataManager->Save();
         GUIManager::instance().ShowGUI(GUIName::GUI_UIWinHandler, {});
     } else {

@@ -6,6 +6,12 @@
 #include <vector>
 
 struct CommandLine {
+    static constexpr long long MAX_STAGE = 1000000;
+    static constexpr long long MAX_ATTEMPTS = 1000000;
+    static constexpr long long MAX_WINDOW_SIDE = 16384;
+    /// A bot run keeps its last view on screen until then: 60 s of attempt and 60 s more.
+    static constexpr double MAX_SCREENSHOT_SECONDS = 120;
+
     bool help = false;
     bool headless = false;
     int frames = -1;  ///< -1: until the game quits
@@ -30,8 +36,17 @@ struct CommandLine {
     /// --screenshot FILE --screenshot-at SECONDS, repeatable: game seconds after the attempt's view was made.
     std::vector<std::pair<std::string, double>> screenshots;
     int attempts = 1;  ///< with the bot: attempts in a row, each started from the result panel's button
+    /// --focus-loss S:D: with the bot, lose focus S game seconds after the stroke for D seconds of frames.
+    double focusLossAfter = -1, focusLossFor = 0;
 
     /// Parses argv; on a bad flag or value returns nullopt and sets `error` to one line.
     static std::optional<CommandLine> Parse(int argc, const char* const* argv, std::string& error);
+    /// The files and folders the flags name: the asset folder exists and holds
+    /// Resources/, the log and audio files can be written. False with `error` set
+    /// to one line otherwise. Creates no file that was not there.
+    bool CheckPaths(std::string& error) const;
+    /// The one-line usage error: the flag, the refused value, why (may be empty) and what it takes.
+    static std::string Refusal(const std::string& flag, const std::string& value, const std::string& accepted,
+                               const std::string& why = "");
     static const char* Usage();
 };

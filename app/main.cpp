@@ -2,6 +2,7 @@
 // progress store and runs the game (headless until the window exists).
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 
 #include "Scripts/GameRegistration.h"
@@ -24,8 +25,6 @@
 #include "scenario/PanelBot.h"
 #include "scenario/StrokeShapes.h"
 
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -86,12 +85,16 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage(), stdout);
         return 0;
     }
+    if (!cl->CheckPaths(error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
 
     std::shared_ptr<engine::FileLogSink> fileLog;
     if (!cl->logFile.empty()) {
         fileLog = std::make_shared<engine::FileLogSink>(cl->logFile);
         if (!fileLog->IsOpen()) {
-            std::fprintf(stderr, "tumbleline: cannot write the log file \"%s\"\n", cl->logFile.c_str());
+            std::fprintf(stderr, "%s\n", CommandLine::Refusal("--log-file", cl->logFile, "a file that can be written").c_str());
             return 2;
         }
         engine::Log::AddSink(fileLog);
@@ -126,21 +129,18 @@ int main(int argc, char** argv) {
     if (!cl->stroke.empty()) {
         stroke = scenario::StrokeShapes::Get(cl->stroke);
         if (!stroke) {
-            std::fprintf(stderr, "tumbleline: unknown shape \"%s\" (see --help)\n", cl->stroke.c_str());
+            std::string names;
+            for (const auto& name : scenario::StrokeShapes::Names()) names += (names.empty() ? "" : ", ") + name;
+            std::fprintf(stderr, "%s\n", CommandLine::Refusal("--stroke", cl->stroke, "one of " + names).c_str());
             return 2;
         }
     } else if (!cl->strokeFile.empty()) {
-        std::ifstream in(cl->strokeFile, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "tumbleline: cannot read the stroke file \"%s\"\n", cl->strokeFile.c_str());
-            return 2;
-        }
-        std::ostringstream text;
-        text << in.rdbuf();
         std::string why;
-        stroke = scenario::StrokeShapes::FromJson(text.str(), why);
+        stroke = scenario::StrokeShapes::FromFile(cl->strokeFile, why);
         if (!stroke) {
-            std::fprintf(stderr, "tumbleline: %s: %s\n", cl->strokeFile.c_str(), why.c_str());
+            std::string accepted = "a regular file of at most " + std::to_string(scenario::StrokeShapes::MAX_FILE_BYTES) +
+                                   " bytes holding a JSON array of [x, y] pairs";
+            std::fprintf(stderr, "%s\n", CommandLine::Refusal("--stroke-file", cl->strokeFile, accepted, why).c_str());
             return 2;
         }
     }
@@ -163,20 +163,27 @@ int main(int argc, char** argv) {
     }
     if (cl->resetProgress) engine::PreferenceStore::Current().DeleteKey(key);
     engine::Display* display = app.GetDisplay();
+    std::optional<int> demoStage;
     if (display) {
         auto& shots = display->Rendering().Screenshots();
         for (const auto& [file, seconds] : cl->screenshots) shots.Add(file, seconds);
         // Shot times count from the attempt's game view.
         shots.SetOriginSource([] { return GameView::Instance() ? GameView::Instance()->GetInstanceID() : 0; });
         // No display: the same game headless, with the bot playing a demo attempt.
+        // It plays the stored stage on the test record, as --stage does: a demo
+        // nobody watches must not move the player's progress on. The real store
+        // loads as at a game's start (a first run stores its fresh record).
         if (display->IsHeadless() && !stroke && cl->frames < 0) {
             std::fprintf(stderr, "tumbleline: no display: running headless, the bot plays a demo attempt\n");
             stroke = scenario::StrokeShapes::Get("circle");
+            demoStage = Project::RealPlayerDataManager().data.currentStage;
         }
     }
     if (stroke) {
-        std::optional<int> stage;
+        std::optional<int> stage = demoStage;
         if (cl->stage > 0) stage = cl->stage;
+        std::optional<scenario::FocusLoss> focusLoss;
+        if (cl->focusLossAfter >= 0) focusLoss = scenario::FocusLoss{cl->focusLossAfter, cl->focusLossFor};
         std::string why;
         bool ok = scenario::PanelBot::PlayAttempts(app, *stroke, stage, cl->attempts,
                                                    [](const scenario::AttemptResult& r) {
@@ -184,10 +191,20 @@ int main(int argc, char** argv) {
                                                        std::printf("%s\n", r.Line().c_str());
                                                        std::fflush(stdout);
                                                    },
-                                                   why);
+                                                   why, focusLoss);
         // Shots due after the attempt ended: keep the last view on screen until they are taken.
-        if (ok && display)
-            for (int i = 0; i < 60 * 60 && !display->Rendering().Screenshots().AllTaken(); ++i) app.RunFrames(1);
+        if (ok && display) {
+            auto& shots = display->Rendering().Screenshots();
+            const int waitFrames = static_cast<int>(60 * CommandLine::MAX_SCREENSHOT_SECONDS);
+            for (int i = 0; i < waitFrames && !shots.AllTaken() && !app.GetRuntime().IsQuitRequested(); ++i)
+                app.RunFrames(1);
+            for (const auto& shot : shots.Shots())
+                if (!shot.isTaken) {
+                    why = "no screenshot written to \"" + shot.path + "\": the run ended before " +
+                          std::to_string(shot.seconds) + " s";
+                    ok = false;
+                }
+        }
         // Let the last sting finish in a recording.
         if (ok && app.Audio().IsRecording()) app.Audio().RunUntilQuiet(app, 5.0);
         app.GetRuntime().Shutdown();

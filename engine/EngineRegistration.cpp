@@ -1,5 +1,6 @@
 #include "engine/EngineRegistration.h"
 
+#include "engine/anim/AnimRegistration.h"
 #include "engine/audio/AudioRegistration.h"
 
 #include "engine/physics/PhysicsRegistration.h"
@@ -31,6 +32,7 @@ void RegisterEngineTypes() {
     spline::RegisterSplineComponents();
     RegisterUiComponents();
     RegisterAudioTypes();
+    RegisterAnimationTypes();
     r.Register<StandaloneInputModule>("StandaloneInputModule");
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/resources/Fields.h"
 #include "engine/ui/Button.h"
-#include "panels/ClipAnimation.h"
+#include "engine/anim/Animation.h"
 #include "panels/GUIHandlerBase.h"
 
 namespace Velkin::GUI {

@@ -2,7 +2,6 @@
 
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
-#include "panels/ClipAnimation.h"
 #include "panels/CloneScript.h"
 #include "panels/GUIAnimation.h"
 #include "panels/GUIManager.h"
@@ -18,9 +17,7 @@ void RegisterPanelTypes() {
     r.Register<GUI::GUIAnimation>("GUIAnimation")
         .Method("ForceEndAnim", &GUI::GUIAnimation::ForceEndAnim)
         .Method("InitPos", &GUI::GUIAnimation::InitPos);
-    r.Register<GUI::ClipAnimation>("ClipAnimation");
     r.Register<GUI::CloneScript>("CloneScript");
-    engine::Resources::RegisterLoader<GUI::AnimationClip>(&GUI::AnimationClip::LoadFromResources);
 }
 
 } // namespace Velkin

@@ -1,5 +1,6 @@
 #include "scenario/AttemptRunner.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "Scripts/drawing/DrawView.h"
@@ -11,7 +12,10 @@
 #include "engine/object/RectTransform.h"
 #include "engine/object/Time.h"
 #include "engine/input/InputQueue.h"
+#include "engine/platform/WindowEventQueue.h"
 #include "engine/render/Camera.h"
+#include "engine/resources/Prefab.h"
+#include "engine/resources/Resources.h"
 #include "engine/resources/SceneTemplate.h"
 #include "engine/ui/RectTransformUtility.h"
 
@@ -25,7 +29,8 @@ std::string AttemptResult::Line() const {
 }
 
 std::optional<AttemptResult> AttemptRunner::Play(engine::Application& app, const std::vector<glm::vec2>& stroke,
-                                                 std::optional<int> stage, std::string& error) {
+                                                 std::optional<int> stage, std::string& error,
+                                                 const std::optional<FocusLoss>& focusLoss) {
     if (stage) {
         app.LoadStartScene([&](engine::Scene& scene) { engine::LoadSceneTemplate(scene, "Scenes/Check"); });
         app.RunFrames(1);  // the launcher's scene starts its services (analytics) first
@@ -33,27 +38,44 @@ std::optional<AttemptResult> AttemptRunner::Play(engine::Application& app, const
     } else {
         app.LoadStartScene([](engine::Scene& scene) { engine::LoadSceneTemplate(scene, "Scenes/Start"); });
     }
-    return DrawAndRun(app, stroke, error);
+    return DrawAndRun(app, stroke, error, focusLoss);
 }
 
-std::optional<AttemptResult> AttemptRunner::DrawAndRun(engine::Application& app, const std::vector<glm::vec2>& stroke,
-                                                       std::string& error) {
+void AttemptRunner::LoseFocus(engine::Application& app, double seconds) {
+    using T = engine::WindowEvent::Type;
+    engine::WindowEventQueue::Main().Push({T::FocusLost});
+    app.RunFrames(1);  // dispatched at the end of this frame: paused from the next one
+    long frames = std::lround(seconds / app.GetSettings().headlessFrameTime);
+    engine::Log::Message("the bot: focus lost at ", engine::Time::GameTime(), " s of game time for ", frames, " frames");
+    for (long i = 0; i < frames && !app.GetRuntime().IsQuitRequested(); ++i) app.RunFrames(1);
+    engine::WindowEventQueue::Main().Push({T::FocusGained});
+    app.RunFrames(1);  // the last paused frame: resumed at its end
+    engine::Log::Message("the bot: focus back at ", engine::Time::GameTime(), " s of game time");
+}
+
+GameView* AttemptRunner::Draw(engine::Application& app, const std::vector<glm::vec2>& stroke, std::string& error) {
     // Two frames: the boot makes the view before its first frame; canvases lay out on the next.
     app.RunFrames(2);
     GameView* view = GameView::Instance();
     if (!view || !view->Context()) {
         error = "no game view was made (see the errors above)";
-        return std::nullopt;
+        return nullptr;
     }
     if (view->Courses().empty()) {
         error = "the stage's course could not be built (see the errors above)";
-        return std::nullopt;
+        return nullptr;
+    }
+    // The body is made from its template on the first stroke; a broken one would
+    // leave the attempt waiting for a body that never comes.
+    if (!engine::Resources::Load<engine::Prefab>(ModelView::TEMPLATE_PATH)) {
+        error = std::string("the body's template \"") + ModelView::TEMPLATE_PATH + "\" could not be loaded (see the errors above)";
+        return nullptr;
     }
     engine::Ref<GameView> viewRef(view);
     DrawView* draw = view->Drawing();
     if (!draw || !draw->Area()) {
         error = "the game view has no drawing area";
-        return std::nullopt;
+        return nullptr;
     }
 
     // Normalised area coordinates to screen pixels, through the area's world corners.
@@ -83,11 +105,27 @@ std::optional<AttemptResult> AttemptRunner::DrawAndRun(engine::Application& app,
         input.Push(engine::InputEvent::PointerUp(toScreen(stroke.back())));
         app.RunFrames(1);
     }
+    if (!viewRef) error = "the game view went away while the bot drew";
+    return viewRef.Get();
+}
 
+std::optional<AttemptResult> AttemptRunner::DrawAndRun(engine::Application& app, const std::vector<glm::vec2>& stroke,
+                                                       std::string& error,
+                                                       const std::optional<FocusLoss>& focusLoss) {
+    GameView* view = Draw(app, stroke, error);
+    if (!view) return std::nullopt;
+    engine::Ref<GameView> viewRef(view);
     double stopAt = engine::Time::GameTime() + TIMEOUT_SECONDS;
+    bool isFocusLossDue = focusLoss.has_value();
     while (viewRef && !viewRef->isEndGame && engine::Time::GameTime() < stopAt &&
-           !app.GetRuntime().IsQuitRequested())
+           !app.GetRuntime().IsQuitRequested()) {
+        if (isFocusLossDue && viewRef->RunSeconds() >= focusLoss->afterSeconds) {
+            isFocusLossDue = false;
+            LoseFocus(app, focusLoss->forSeconds);
+            continue;
+        }
         app.RunFrames(1);
+    }
 
     AttemptResult result;
     if (!viewRef) {

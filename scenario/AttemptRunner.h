@@ -11,6 +11,7 @@
 namespace engine {
 class Application;
 }
+class GameView;
 
 namespace scenario {
 
@@ -25,6 +26,14 @@ struct AttemptResult {
     std::string Line() const;
 };
 
+/// A focus loss during an attempt, as when the player switches away: `afterSeconds`
+/// game seconds after the stroke the window loses focus, `forSeconds` of frames go by
+/// (on the frame clock), then focus comes back. The events take the window's path.
+struct FocusLoss {
+    double afterSeconds = 0;
+    double forSeconds = 0;
+};
+
 class AttemptRunner {
 public:
     /// Game seconds after the stroke before an attempt that has not ended counts as a timeout.
@@ -35,11 +44,22 @@ public:
     /// and runs until the attempt ends. Nullopt with `error` set when the game
     /// could not be set up (a missing template, say).
     static std::optional<AttemptResult> Play(engine::Application& app, const std::vector<glm::vec2>& stroke,
-                                             std::optional<int> stage, std::string& error);
+                                             std::optional<int> stage, std::string& error,
+                                             const std::optional<FocusLoss>& focusLoss = std::nullopt);
 
-    /// Draws `stroke` on the current game view's drawing area and runs to the end.
+    /// Draws `stroke` on the current game view's drawing area (press, one sample a
+    /// frame, release) and returns that view; null with `error` set when it cannot.
+    static GameView* Draw(engine::Application& app, const std::vector<glm::vec2>& stroke, std::string& error);
+
+    /// Draws `stroke` on the current game view's drawing area and runs to the end
+    /// (with `focusLoss`, losing focus on the way unless the attempt ends first).
     static std::optional<AttemptResult> DrawAndRun(engine::Application& app, const std::vector<glm::vec2>& stroke,
-                                                   std::string& error);
+                                                   std::string& error,
+                                                   const std::optional<FocusLoss>& focusLoss = std::nullopt);
+
+    /// Pushes a focus loss through the window's event path, runs `seconds` of frames
+    /// and pushes the focus gain; returns with the game running again.
+    static void LoseFocus(engine::Application& app, double seconds);
 };
 
 } // namespace scenario

@@ -98,12 +98,14 @@ bool PanelBot::StartNextAttempt(engine::Application& app, std::string& error) {
 }
 
 bool PanelBot::PlayAttempts(engine::Application& app, const std::vector<glm::vec2>& stroke, std::optional<int> stage,
-                            int attempts, const std::function<void(const AttemptResult&)>& onResult, std::string& error) {
+                            int attempts, const std::function<void(const AttemptResult&)>& onResult, std::string& error,
+                            const std::optional<FocusLoss>& focusLoss) {
     try {
         for (int i = 0; i < attempts; ++i) {
             if (i > 0 && !StartNextAttempt(app, error)) return false;
             auto result =
-                i == 0 ? AttemptRunner::Play(app, stroke, stage, error) : AttemptRunner::DrawAndRun(app, stroke, error);
+                i == 0 ? AttemptRunner::Play(app, stroke, stage, error, focusLoss)
+                       : AttemptRunner::DrawAndRun(app, stroke, error, focusLoss);
             if (!result) return false;
             if (onResult) onResult(*result);
         }

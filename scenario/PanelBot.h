@@ -48,8 +48,10 @@ public:
     /// `attempts` attempts in a row: the first as AttemptRunner::Play (the stored stage,
     /// or `stage` on the test store), each later one after StartNextAttempt. Calls
     /// `onResult` after each attempt. False with `error` set when one could not be played.
+    /// `focusLoss` happens in every attempt.
     static bool PlayAttempts(engine::Application& app, const std::vector<glm::vec2>& stroke, std::optional<int> stage,
-                             int attempts, const std::function<void(const AttemptResult&)>& onResult, std::string& error);
+                             int attempts, const std::function<void(const AttemptResult&)>& onResult, std::string& error,
+                             const std::optional<FocusLoss>& focusLoss = std::nullopt);
 };
 
 } // namespace scenario

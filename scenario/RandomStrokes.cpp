@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/data/SubtractiveRandom.h"
+#include "engine/math/FloatMath.h"
 
 namespace scenario {
 
@@ -39,7 +40,7 @@ std::vector<glm::vec2> Arc(glm::vec2 start, float heading, float length, float t
     float dTurn = turn / static_cast<float>(count - 1);
     for (int k = 0; k < count; ++k) {
         out.push_back(p);
-        p += step * glm::vec2(std::cos(heading), std::sin(heading));
+        p += step * glm::vec2(engine::math::Cos(heading), engine::math::Sin(heading));
         heading += dTurn;
     }
     return out;
@@ -85,9 +86,9 @@ RandomStroke RandomStrokes::Make(int index) {
         float radius = size * 0.5f;
         for (int k = 0; k < count; ++k) {
             float t = (1 - gap) * 2 * PI * static_cast<float>(k) / static_cast<float>(count - 1);
-            float r = radius * (1 + wobble * std::sin(lobes * t));
-            glm::vec2 local(r * std::cos(t), r * aspect * std::sin(t));
-            float c = std::cos(heading), s = std::sin(heading);
+            float r = radius * (1 + wobble * engine::math::Sin(lobes * t));
+            glm::vec2 local(r * engine::math::Cos(t), r * aspect * engine::math::Sin(t));
+            float c = engine::math::Cos(heading), s = engine::math::Sin(heading);
             points.push_back({local.x * c - local.y * s, local.x * s + local.y * c});
         }
         break;
@@ -99,7 +100,7 @@ RandomStroke RandomStrokes::Make(int index) {
         std::vector<glm::vec2> corners = {{0, 0}};
         for (int k = 0; k < legs; ++k) {
             float h = heading + (k % 2 ? -zig : zig) + d.Between(-0.3f, 0.3f);
-            corners.push_back(corners.back() + legLength * glm::vec2(std::cos(h), std::sin(h)));
+            corners.push_back(corners.back() + legLength * glm::vec2(engine::math::Cos(h), engine::math::Sin(h)));
         }
         int perLeg = std::max(4, count / legs);
         for (size_t k = 0; k + 1 < corners.size(); ++k)

@@ -61,7 +61,7 @@ void AudioSystem::EndFrame(double realSeconds) {
         lastApplicationPaused = applicationPaused;
         device->SetPaused(applicationPaused);
     }
-    AudioSource::RefreshSpatialVoices();
+    AudioSource::RefreshSpatialVoices(Time::DeltaTime());
     device->Advance(realSeconds);
 }
 

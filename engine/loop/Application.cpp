@@ -1,11 +1,14 @@
 #include "engine/loop/Application.h"
 
 #include "engine/EngineRegistration.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/object/Screen.h"
 #include "engine/object/Time.h"
+#include "engine/input/InputQueue.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/WindowEventQueue.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/data/Log.h"
 #include "engine/data/PreferenceStore.h"
@@ -44,7 +47,12 @@ Application::Application(Settings s) : settings(std::move(s)) {
     InputSystem::Install(*runtime);
     EventSystem::Install(*runtime);
     physics = PhysicsWorld::Install(*runtime);
+    WindowEventQueue::Main().ResetForTests();
     if (!settings.headless) display = Display::Install(*runtime, settings.display);
+    // Window events pushed by bots and tests (a window pumps its own at the same
+    // point): after the frame, before the audio device follows a pause.
+    runtime->AddPhaseHook(FramePhase::EndOfFrame,
+                          [rt = runtime.get()] { WindowEventQueue::Main().Dispatch(*rt, InputQueue::Main()); });
     // A game that fell back to headless (no display) opens no sound device either.
     bool windowed = display && !display->IsHeadless();
     AudioSettings audioSettings;
@@ -58,6 +66,7 @@ Application::Application(Settings s) : settings(std::move(s)) {
     });
     runtime->AddPhaseHook(FramePhase::AfterUpdate, [] { rx::TimerQueue::Main().Tick(Time::DeltaTime()); });
     runtime->AddPhaseHook(FramePhase::Tweens, [] { tween::TweenRunner::Main().Update(Time::DeltaTime()); });
+    AnimationSystem::Install(*runtime);
 
     previous = currentApplication;
     currentApplication = this;
@@ -88,6 +97,16 @@ int Application::Run(const std::function<void(Scene&)>& buildStartScene) {
     // A window runs on the wall clock; headless runs (and a window that could not open) on the virtual one.
     bool realtime = display && !display->IsHeadless();
     auto frameTime = [&] { return realtime ? display->NextFrameDelta() : settings.headlessFrameTime; };
+    if (realtime && display->IsFrameLoopExternal()) {
+        // The browser calls each frame; this does not return, and the page never quits.
+        int frame = 0;
+        display->HandOverFrameLoop([this, frame]() mutable {
+            if ((settings.frames >= 0 && frame >= settings.frames) || runtime->IsQuitRequested()) return false;
+            runtime->RunFrame(display->NextFrameDelta());
+            ++frame;
+            return true;
+        });
+    }
     for (int i = 0; (settings.frames < 0 || i < settings.frames) && !runtime->IsQuitRequested(); ++i)
         runtime->RunFrame(frameTime());
     runtime->Shutdown();

@@ -72,6 +72,10 @@ void LifecycleCalls::TriggerEnter(Behaviour& b, Collider& other) {
     Scene::Guarded(b, "OnTriggerEnter", [&] { b.OnTriggerEnter(other); });
 }
 
+void LifecycleCalls::TriggerExit(Behaviour& b, Collider& other) {
+    Scene::Guarded(b, "OnTriggerExit", [&] { b.OnTriggerExit(other); });
+}
+
 void LifecycleCalls::RenderImage(Behaviour& b, RenderTexture& source, RenderTexture& destination) {
     Scene::Guarded(b, "OnRenderImage", [&] { b.OnRenderImage(source, destination); });
 }

@@ -71,6 +71,11 @@ void Runtime::RunFrame(double unscaledDeltaTime) {
     double frameStart = Now();
     Time::State& t = Time::Mutable();
     if (!(unscaledDeltaTime >= 0)) unscaledDeltaTime = 0;  // also catches NaN
+    if (isPaused) {
+        RunPausedFrame(unscaledDeltaTime);
+        profile.frameSeconds += Now() - frameStart;
+        return;
+    }
     FixedStepPlan plan =
         PlanFixedSteps(t.accumulator, unscaledDeltaTime, t.timeScale, t.fixedDeltaTime, t.maximumDeltaTime);
     t.frameCount += 1;
@@ -95,6 +100,7 @@ void Runtime::RunFrame(double unscaledDeltaTime) {
     scene->ResumeRoutines();
     RunHooks(FramePhase::AfterUpdate);
     RunHooks(FramePhase::Tweens);
+    RunHooks(FramePhase::Animation);
     scene->RunLateUpdate();
     RunHooks(FramePhase::Render);
     scene->FlushDestroyed();
@@ -102,6 +108,23 @@ void Runtime::RunFrame(double unscaledDeltaTime) {
     profile.frames += 1;
     profile.fixedSteps += plan.steps;
     profile.frameSeconds += Now() - frameStart;
+}
+
+void Runtime::RunPausedFrame(double unscaledDeltaTime) {
+    // Real time goes on (a recording stays in step with the wall clock, as silence);
+    // game time, the frame count and every game-time phase stand still, so that on
+    // return the game carries on exactly where it stopped. Rendering keeps the window
+    // drawn and the end-of-frame hooks keep the platform's events coming (the event
+    // that resumes arrives there) and the audio device advancing.
+    Time::State& t = Time::Mutable();
+    t.unscaledDeltaTime = unscaledDeltaTime;
+    t.unscaledTime += unscaledDeltaTime;
+    t.realtime = realtimeSource ? realtimeSource() : t.unscaledTime;
+    t.deltaTime = 0;
+    RunHooks(FramePhase::Render);
+    scene->FlushDestroyed();
+    RunHooks(FramePhase::EndOfFrame);
+    profile.frames += 1;
 }
 
 void Runtime::SetApplicationPaused(bool paused) {

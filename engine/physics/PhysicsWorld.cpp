@@ -63,6 +63,10 @@ void PhysicsWorld::RequestRebuild() { state->isRebuildRequested = true; }
 
 void PhysicsWorld::Step(float seconds) { state->Step(seconds); }
 
+void PhysicsWorld::Prepare() {
+    if (!state->isStepping) state->Sync(false);
+}
+
 glm::vec3 PhysicsWorld::Gravity() const { return state->settings.gravity; }
 
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) {

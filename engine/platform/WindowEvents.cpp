@@ -38,12 +38,14 @@ void WindowEventMapper::Handle(const WindowEvent& e, Runtime& runtime, InputQueu
         break;
     }
     case T::Resized: Screen::SetSize(e.width, e.height); break;
-    case T::FocusLost:
-    case T::Minimized: runtime.SetApplicationPaused(true); break;
-    case T::FocusGained:
-    case T::Restored: runtime.SetApplicationPaused(false); break;
+    case T::FocusLost: hasFocus = false; break;
+    case T::FocusGained: hasFocus = true; break;
+    case T::Minimized: isMinimized = true; break;
+    case T::Restored: isMinimized = false; break;
     case T::Quit: runtime.RequestQuit(); break;
     }
+    if (e.type == T::FocusLost || e.type == T::FocusGained || e.type == T::Minimized || e.type == T::Restored)
+        runtime.SetApplicationPaused(!hasFocus || isMinimized);
 }
 
 } // namespace engine

@@ -9,8 +9,9 @@
 // origin at the top-left and become screen pixels from the lower-left (times
 // `pixelsPerPoint` on high-DPI screens). Touches are fractions of the window,
 // numbered from 1 (the smallest number no other held touch has); a move or lift
-// of an unknown touch is ignored. Focus loss and minimising pause the runtime,
-// focus gain and restoring resume it; a resize sets the Screen's size.
+// of an unknown touch is ignored. The runtime is paused while the window has no
+// focus or is minimised (a restored window that has not got focus back stays
+// paused); a resize sets the Screen's size.
 #include <map>
 
 #include <glm/glm.hpp>
@@ -40,6 +41,8 @@ public:
 
 private:
     std::map<long long, int> fingers;
+    bool hasFocus = true;
+    bool isMinimized = false;
 };
 
 } // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Time.h"
 #include "engine/resources/Fields.h"
+#include "engine/math/FloatMath.h"
 
 namespace engine {
 
@@ -104,12 +105,12 @@ void ParticleSystem::EmitOne() {
     float around = Unit() * 2.0f * PI;
     if (shape == ParticleShape::Cone) {
         float spread = glm::radians(std::clamp(shapeAngle, 0.0f, 90.0f)) * std::sqrt(Unit());
-        direction = {std::sin(spread) * std::cos(around), std::sin(spread) * std::sin(around), std::cos(spread)};
+        direction = {math::Sin(spread) * math::Cos(around), math::Sin(spread) * math::Sin(around), math::Cos(spread)};
         float r = shapeRadius * std::sqrt(Unit());
-        offset = {r * std::cos(around), r * std::sin(around), 0.0f};
+        offset = {r * math::Cos(around), r * math::Sin(around), 0.0f};
     } else if (shape == ParticleShape::Sphere) {
         float z = Unit() * 2.0f - 1.0f, s = std::sqrt(std::max(0.0f, 1.0f - z * z));
-        direction = {s * std::cos(around), s * std::sin(around), z};
+        direction = {s * math::Cos(around), s * math::Sin(around), z};
         offset = direction * (shapeRadius * std::cbrt(Unit()));
     }
     Particle p;

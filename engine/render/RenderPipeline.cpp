@@ -31,6 +31,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/math/FloatMath.h"
 
 namespace engine {
 
@@ -358,10 +359,10 @@ void RenderPipeline::DrawDynamic(const DynamicItem& item, const Camera& camera) 
             Color color = p.color * Color::Lerp(ps.colorOverLifetimeStart, ps.colorOverLifetimeEnd, t);
             float size = p.size * (ps.sizeOverLifetime.x + (ps.sizeOverLifetime.y - ps.sizeOverLifetime.x) * t);
             float halfW = 0.5f * size * ps.quadAspect.x, halfH = 0.5f * size * ps.quadAspect.y;
-            if (ps.flutter > 0.0f) halfW *= std::max(0.15f, std::abs(std::cos(p.flutterPhase + p.age * ps.flutter * 2.0f * PI)));
+            if (ps.flutter > 0.0f) halfW *= std::max(0.15f, std::abs(math::Cos(p.flutterPhase + p.age * ps.flutter * 2.0f * PI)));
             float r = glm::radians(p.rotation);
-            glm::vec3 ax = (std::cos(r) * right + std::sin(r) * up) * halfW;
-            glm::vec3 ay = (-std::sin(r) * right + std::cos(r) * up) * halfH;
+            glm::vec3 ax = (math::Cos(r) * right + math::Sin(r) * up) * halfW;
+            glm::vec3 ay = (-math::Sin(r) * right + math::Cos(r) * up) * halfH;
             glm::vec3 c = ps.worldSpace ? p.position : pt.TransformPoint(p.position);
             auto base = static_cast<std::uint32_t>(scratchVertices.size());
             scratchVertices.push_back({c - ax - ay, {0, 0}, color});

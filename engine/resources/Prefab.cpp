@@ -7,6 +7,7 @@
 
 #include "engine/object/RectTransform.h"
 #include "engine/object/Scene.h"
+#include "engine/data/JsonErrors.h"
 #include "engine/data/Log.h"
 #include "engine/resources/Fields.h"
 #include "engine/resources/Resources.h"
@@ -296,7 +297,7 @@ std::shared_ptr<Prefab> Prefab::FromText(const std::string& text, const std::str
             auto ignored = Json::parse(text);
             (void)ignored;
         } catch (const std::exception& e) {
-            why = e.what();
+            why = JsonErrorSentence(e);
         }
         Log::Error(file, ": not a valid template: ", why);
         return nullptr;

@@ -60,6 +60,22 @@ awk -v r="$rms" 'BEGIN { exit !(r > 0.01) }' || fail "recording is silent (RMS $
 max="$(sox "$DIR/m.wav" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')"
 awk -v m="$max" 'BEGIN { exit !(m < 0.001) }' || fail "muted recording is not silent ($max)"
 
+# Losing focus for 15 s mid-attempt: the same result as without (no game time
+# passed), and no burst of the sounds of the paused time on return.
+a="$("$BIN" --headless --stage 3 --stroke vline --audio-out "$DIR/f0.wav" 2>/dev/null | tail -1)"
+b="$("$BIN" --headless --stage 3 --stroke vline --focus-loss 2:15 --audio-out "$DIR/f1.wav" 2>/dev/null | tail -1)"
+[ "$a" = "$b" ] || fail "a focus loss changed the attempt: $a / $b"
+p0="$(sox "$DIR/f0.wav" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')"
+p1="$(sox "$DIR/f1.wav" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')"
+awk -v a="$p0" -v b="$p1" 'BEGIN { exit !(b <= a + 0.001) }' || fail "louder after a focus loss: peak $p1, without $p0"
+
+# No display: the demo attempt plays on the test record; the stored stage stays.
+for i in 1 2; do
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$BIN" --data-dir "$DIR/demo" >/dev/null 2>&1 || fail "demo run"
+done
+out="$("$BIN" --data-dir "$DIR/demo" --show-progress)"
+[ "$out" = '{"currentStage":1,"numberOfCoins":0}' ] || fail "the demo moved the progress: $out"
+
 # A missing course template: an error naming it, exit 1.
 ASSETS="$(dirname "$BIN")/../../assets"
 [ -d "$ASSETS/Resources" ] || ASSETS="$(cd "$(dirname "$0")/../../assets" && pwd)"

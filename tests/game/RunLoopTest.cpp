@@ -204,4 +204,22 @@ TEST_F(RunLoopTest, FailSavesNothingAndShowsTheFailPanel) {
     EXPECT_TRUE(view.isEndGame) << "an ended attempt stays ended";
 }
 
+
+
+TEST_F(RunLoopTest, AWinOnTheHighestStageKeepsItInsteadOfWrappingAround) {
+    const std::string highest = R"({"currentStage":2147483647,"numberOfCoins":0})";
+    engine::PreferenceStore::Current().SetString("PlayerData", highest);
+    Boot();
+    Frames(1);
+    GameView& view = *GameView::Instance();
+    ModelView& body = StartWithStillBody(view);
+    PlaceBody(body, {0, 1, view.finalCourse->Position().z});
+    Frames(1);
+    ASSERT_EQ(view.LastEndReason(), GameView::EndReason::Goal);
+    EXPECT_EQ(engine::PreferenceStore::Current().GetString("PlayerData").value_or(""), highest);
+    view.ResetAll();
+    ASSERT_NE(GameView::Instance(), nullptr);
+    EXPECT_EQ(GameView::Instance()->Context()->stage(), 2147483647) << "the record was kept, not replaced";
+}
+
 } // namespace

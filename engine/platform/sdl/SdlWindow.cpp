@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/platform/PlatformWindow.h"
 
 #if TUMBLE_HAS_GL
 
@@ -10,7 +10,8 @@
 #include "engine/object/Runtime.h"
 #include "engine/object/Screen.h"
 #include "engine/input/InputQueue.h"
-#include "engine/platform/WindowEvents.h"
+#include "engine/platform/WindowEventQueue.h"
+#include "engine/render/TextRasterizer.h"
 
 namespace engine {
 
@@ -47,8 +48,9 @@ public:
     void Sleep(double seconds) override {
         if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
     }
+    std::unique_ptr<TextRasterizer> CreateTextRasterizer() override { return CreateTtfTextRasterizer(); }
 
-    void Pump(Runtime& runtime, InputQueue& input) override {
+    void Pump(WindowEventQueue& queue) override {
         using T = WindowEvent::Type;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -95,7 +97,7 @@ public:
                 break;
             default: continue;
             }
-            mapper.Handle(w, runtime, input);
+            queue.Push(w);
         }
     }
 
@@ -104,7 +106,7 @@ private:
         int w = 0, h = 0, ww = 0, wh = 0;
         SDL_GL_GetDrawableSize(window, &w, &h);
         SDL_GetWindowSize(window, &ww, &wh);
-        mapper.pixelsPerPoint = {ww > 0 ? static_cast<float>(w) / static_cast<float>(ww) : 1.0f,
+        WindowEventQueue::Main().Mapper().pixelsPerPoint = {ww > 0 ? static_cast<float>(w) / static_cast<float>(ww) : 1.0f,
                                  wh > 0 ? static_cast<float>(h) / static_cast<float>(wh) : 1.0f};
     }
 
@@ -112,7 +114,6 @@ private:
     SDL_GLContext context;
     bool isVisible, hasVsync;
     Uint64 start;
-    WindowEventMapper mapper;
 };
 
 } // namespace

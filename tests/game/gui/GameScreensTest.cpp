@@ -76,7 +76,7 @@ protected:
     }
 };
 
-TEST_F(GameScreensTest, CoinCounterCountsEachCoinAndKeepsTheLastCountUntilTheNextAttemptsFirstCoin) {
+TEST_F(GameScreensTest, CoinCounterCountsEachCoinAndStartsEveryAttemptAtZero) {
     BootAtStage(1);
     engine::Text& count = InGameText("CoinChip/Count");
     EXPECT_EQ(count.GetText(), "x0");
@@ -85,10 +85,23 @@ TEST_F(GameScreensTest, CoinCounterCountsEachCoinAndKeepsTheLastCountUntilTheNex
         EXPECT_EQ(count.GetText(), shown);
     }
     GameView::Instance()->ResetAll();
-    Frames(2);
-    EXPECT_EQ(count.GetText(), "x3");
+    EXPECT_EQ(count.GetText(), "x0") << "the new attempt's count, from its first frame";
     Collect();
     EXPECT_EQ(count.GetText(), "x1");
+}
+
+TEST_F(GameScreensTest, CoinsTouchedAfterTheAttemptEndedAreNotCollected) {
+    BootAtStage(1);
+    Collect();
+    GameView* view = GameView::Instance();
+    view->OnModelFreezeZ();
+    engine::GameObject& late = Scene().CreateGameObject("Coin");
+    engine::Ref<engine::GameObject> lateRef(&late);
+    view->OnCollectCoin(late);
+    Frames(1);
+    EXPECT_EQ(view->Coin(), 1);
+    EXPECT_EQ(InGameText("CoinChip/Count").GetText(), "x1");
+    EXPECT_TRUE(lateRef) << "the coin stays where it is";
 }
 
 TEST_F(GameScreensTest, InGamePanelShowsTheStageBeingPlayed) {
@@ -143,17 +156,35 @@ TEST_F(GameScreensTest, WinPanelPressedTwiceRestartsTheNextStageTwiceAndHidesOnc
     EXPECT_EQ(Handler(GUIName::GUI_UIWinHandler).status, GUIStatus::Hidden);
 }
 
-TEST_F(GameScreensTest, InGameResetAfterAWinStartsTheNextStageAndLeavesTheWinPanelUp) {
-    BootAtStage(1);
-    Win();
-    RunUntilShowed(GUIName::GUI_UIWinHandler);
-    auto* reset = scenario::PanelBot::InGameButton();
-    ASSERT_NE(reset, nullptr);
-    std::string error;
-    ASSERT_TRUE(scenario::PanelBot::Press(*app, *reset, error)) << "the result panels leave the reset reachable: " << error;
-    EXPECT_EQ(GameView::Instance()->Context()->stage(), 2);
-    Frames(30);
-    EXPECT_TRUE(Handler(GUIName::GUI_UIWinHandler).IsShowed());
+TEST_F(GameScreensTest, InGameResetWhileAResultPanelIsUpStartsOneCleanAttempt) {
+    for (bool isWin : {true, false}) {
+        SCOPED_TRACE(isWin ? "win" : "fail");
+        TearDown();
+        SetUp();
+        BootAtStage(1);
+        int panel = isWin ? GUIName::GUI_UIWinHandler : GUIName::GUI_UIFailHandler;
+        if (isWin)
+            Win();
+        else
+            GameView::Instance()->OnModelFreezeZ();
+        RunUntilShowed(panel);
+        GameView* ended = GameView::Instance();
+        auto* reset = scenario::PanelBot::InGameButton();
+        ASSERT_NE(reset, nullptr);
+        std::string error;
+        ASSERT_TRUE(scenario::PanelBot::Press(*app, *reset, error)) << "the result panels leave the reset reachable: " << error;
+        GameView* next = GameView::Instance();
+        ASSERT_NE(next, ended);
+        EXPECT_EQ(next->Context()->stage(), isWin ? 2 : 1) << "the stored stage";
+        Frames(60);
+        EXPECT_EQ(GameView::Instance(), next) << "one new attempt";
+        EXPECT_EQ(Scene().FindObjectsOfType<GameView>().size(), 1u);
+        for (int result : {GUIName::GUI_UIWinHandler, GUIName::GUI_UIFailHandler})
+            EXPECT_TRUE(Handler(result).status == GUIStatus::Hidden || Handler(result).status == GUIStatus::Invalid)
+                << "panel " << result << " status " << static_cast<int>(Handler(result).status);
+        EXPECT_EQ(scenario::PanelBot::ShownResultButton(), nullptr);
+        EXPECT_TRUE(Handler(GUIName::GUI_UIMainGameHandler).IsShowed());
+    }
 }
 
 TEST_F(GameScreensTest, PressesOutsideButtonsAndOnAHiddenPanelsButtonDoNothing) {
