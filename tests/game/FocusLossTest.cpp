@@ -19,9 +19,10 @@ using T = engine::WindowEvent::Type;
 
 class FocusLossTest : public GameFixture {
 protected:
+    /// Stage 3 with a stroke that wins it, so the run reaches the win panel.
     std::string PlayStageThree(const std::optional<scenario::FocusLoss>& focusLoss) {
         std::string error;
-        auto result = scenario::AttemptRunner::Play(*app, *scenario::StrokeShapes::Get("vline"), 3, error, focusLoss);
+        auto result = scenario::AttemptRunner::Play(*app, *scenario::StrokeShapes::Get("circle"), 3, error, focusLoss);
         EXPECT_TRUE(result) << error;
         return result ? result->Line() : error;
     }
