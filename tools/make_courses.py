@@ -167,8 +167,11 @@ def bumps(size=0.45, zs=(-3, 0, 3)):
 
 def bar(height=1.6, thickness=0.3):
     """A bar across the track between two posts: bodies that stand tall hit it."""
-    nodes = flat() + [block("PostL", (-3.3, (height + thickness) / 2, 0), (0.4, height + thickness, 0.4), "Obstacle"),
-                      block("PostR", (3.3, (height + thickness) / 2, 0), (0.4, height + thickness, 0.4), "Obstacle"),
+    # The posts stand outside the bar's span, where no body reaches past the curbs: drawn only.
+    nodes = flat() + [block("PostL", (-3.3, (height + thickness) / 2, 0), (0.4, height + thickness, 0.4), "Obstacle",
+                            solid=False),
+                      block("PostR", (3.3, (height + thickness) / 2, 0), (0.4, height + thickness, 0.4), "Obstacle",
+                            solid=False),
                       block("Bar", (0, height, 0), (6.2, thickness, thickness), "Obstacle")]
     return nodes + coins([(0, 0.5, 0.0), (0, 0.5, 2.5)]), 0.0
 
@@ -263,10 +266,10 @@ STAGES = {
     1: ["start", "bumps", "start"],
     2: ["start", "steps", "kicker", "gate", "start"],
     3: ["start", "bar", "gate_wide", "bumps", "start"],
-    4: ["start", "bar", "tunnel", "start"],
+    4: ["start", "bar", "tunnel", "gate", "start"],
     5: ["start", "bar", "rails_narrow", "ramp_up", "start"],
     6: ["start", "gate", "bumps", "start"],
-    7: ["start", "bar_low", "steps", "start"],
+    7: ["start", "tunnel_low", "steps", "start"],
     8: ["start", "bar", "gate", "start"],
     9: ["start", "gate_narrow", "tunnel", "start"],
     10: ["start", "gate_narrow", "bar", "bumps", "start"],
@@ -277,7 +280,7 @@ STAGES = {
     15: ["start", "gate_narrow", "gap_narrow", "start"],
     16: ["start", "bar_low", "rails_wide", "start"],
     17: ["start", "gap_narrow", "start"],
-    18: ["start", "hurdle", "start"],
+    18: ["start", "hurdle", "gate", "start"],
     19: ["start", "gap_narrow", "bridge", "start"],
     20: ["start", "gap", "steps", "start"],
     21: ["start", "gap", "bumps", "kicker", "start"],
@@ -325,7 +328,7 @@ def write_parts(resources):
         if material not in ("Pit", "Hazard"):
             write(os.path.join(parts, "Block%s.json" % material),
                   {"name": "Block", "components": mesh + [{"type": "BoxCollider", "size": [1, 1, 1]}]})
-        if material in ("Pit", "Hazard"):
+        if material in ("Pit", "Hazard", "Obstacle"):
             write(os.path.join(parts, "Visual%s.json" % material), {"name": "Mark", "components": mesh})
     for material, (colour, outline) in MATERIALS.items():
         path = os.path.join(resources, "Materials", material + ".json")
