@@ -223,7 +223,7 @@ int main(int argc, char** argv) {
                 }
         }
         // Let the last sting finish in a recording.
-        if (ok && app.Audio().IsRecording()) app.Audio().RunUntilQuiet(app, 5.0);
+        if (ok && app.Audio().IsRecording()) app.RunUntilQuiet(5.0);
         app.GetRuntime().Shutdown();
         if (!ok) {
             std::fprintf(stderr, "tumbleline: %s\n", why.c_str());

@@ -41,3 +41,9 @@ target_link_options(tumbleline-node PRIVATE ${TUMBLE_WEB_COMMON_LINK}
   -sNODERAWFS=1
   -sEXIT_RUNTIME=1
   -sWASM_ASYNC_COMPILATION=0)
+
+# What a web server serves: the page as index.html with its program and data.
+set(TUMBLE_WEB_SITE "${CMAKE_BINARY_DIR}/site")
+set_target_properties(tumbleline PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${TUMBLE_WEB_SITE}")
+add_custom_command(TARGET tumbleline POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${TUMBLE_WEB_SITE}/tumbleline.html" "${TUMBLE_WEB_SITE}/index.html")

@@ -281,24 +281,24 @@ STAGES = {
     9: ["start", "gate_narrow", "tunnel", "start"],                 # a narrow gate
     10: ["start", "gate_narrow", "bar", "bumps", "start"],          # narrow gate, then a bar
     11: ["start", "gate", "bridge_narrow", "start"],                # a narrow bridge over a pit
-    12: ["start", "bar", "rails", "drop", "start"],                 # a wider hole, a drop
-    13: ["start", "tunnel_low", "rails", "start"],                  # lie down, then bridge the hole
-    14: ["start", "bar_low", "rails", "start"],                     # a lower bar
-    15: ["start", "gate_narrow", "gap_narrow", "start"],            # a gap after a narrow gate
-    16: ["start", "bar_low", "rails_wide", "start"],                # a hole only wide bodies span
-    17: ["start", "gap_narrow", "start"],                           # a gap on its own
-    18: ["start", "hurdle", "gate", "start"],                       # a hurdle to climb
-    19: ["start", "gap_narrow", "bridge", "start"],                 # gap, then a bridge
-    20: ["start", "gap", "steps", "start"],                         # a wider gap
+    12: ["start", "bar_low", "rails", "start"],                     # a lower bar
+    13: ["start", "gap_narrow", "start"],                           # a gap on its own
+    14: ["start", "gate_narrow", "gap_narrow", "start"],            # a gap after a narrow gate
+    15: ["start", "gate_narrow", "rails", "drop", "start"],         # squeeze, then a wider hole, a drop
+    16: ["start", "gate_narrow", "tunnel_low", "rails", "start"],   # squeeze, lie down, bridge the hole
+    17: ["start", "gap_narrow", "bridge", "start"],                 # gap, then a bridge
+    18: ["start", "bar_low", "rails_wide", "start"],                # a hole only wide bodies span
+    19: ["start", "hurdle", "gate", "start"],                       # a hurdle to climb
+    20: ["start", "bar_low", "gap", "start"],                       # duck, then a wider gap
     21: ["start", "gap", "bumps", "kicker", "start"],               # gap, then tumbling pieces
     22: ["start", "hurdle", "gate_narrow", "start"],                # climb, then squeeze
     23: ["start", "rails_wide", "bridge_narrow", "start"],          # wide for the hole, narrow for the bridge
     24: ["start", "gap_narrow", "gate_narrow", "bar", "start"],     # gap, squeeze, duck
     25: ["start", "hurdle_high", "steps", "start"],                 # a high hurdle
-    26: ["start", "gap_narrow", "rails", "bar", "start"],           # gap, hole, bar
-    27: ["start", "bridge_narrow", "tunnel_low", "rails", "bumps", "start"],  # four in a row
-    28: ["start", "tunnel_low", "gap", "steps", "start"],           # lie down to cross the gap
-    29: ["start", "rails_wide", "gap_narrow", "tunnel", "start"],   # wide hole, then a gap
+    26: ["start", "gap", "rails", "bar", "start"],                  # gap, hole, bar
+    27: ["start", "bridge_narrow", "tunnel_low", "rails", "gate", "start"],  # four in a row
+    28: ["start", "gate_narrow", "gap", "rails", "start"],          # squeeze, the wide gap, a hole
+    29: ["start", "bar_low", "rails_wide", "gap_narrow", "start"],  # duck, span the hole, cross the gap
     30: ["start", "hurdle", "rails_wide", "bar_low", "start"],      # climb, span, duck
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Scripts/GameView.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/ui/Text.h"
 #include "panels/GUIAnimation.h"
 

@@ -24,11 +24,14 @@ GLM_TRIG='angleAxis|rotate|rotateX|rotateY|rotateZ|perspective|perspectiveFov|in
 PATTERN="(^|[^A-Za-z0-9_.>])((std|glm)::|__builtin_)?(${FUNCS})[[:space:]]*\\(|glm::(${GLM_TRIG})[[:space:]]*\\("
 
 cd "$ROOT"
-# Line comments are dropped first: a comment may name the functions it avoids.
+# Line comments are dropped before the second look: a comment may name the
+# functions it avoids.
 hits=$(find engine core services panels Scripts scenario app \( -name '*.cpp' -o -name '*.h' \) | grep -v '^engine/math/' | sort |
-    while read -r f; do
-        sed -e 's://.*$::' "$f" | grep -nE "$PATTERN" | sed "s|^|$f:|" || true
-    done)
+    xargs grep -nHE "$PATTERN" |
+    while IFS= read -r hit; do
+        code=${hit#*:*:}
+        if printf '%s\n' "${code%%//*}" | grep -qE "$PATTERN"; then printf '%s\n' "$hit"; fi
+    done || true)
 if [ -n "$hits" ]; then
     echo "The C library's trigonometry differs between platforms in its last bits; use engine/math/ instead:" >&2
     echo "$hits" >&2

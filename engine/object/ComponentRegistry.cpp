@@ -1,4 +1,4 @@
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/object/ComponentRegistry.h"
 
 #include <algorithm>
 
