@@ -13,7 +13,7 @@ namespace engine {
 
 namespace {
 std::vector<AnimationPlayer*>& Players() {
-    static std::vector<AnimationPlayer*> list;
+    thread_local std::vector<AnimationPlayer*> list;
     return list;
 }
 } // namespace
