@@ -28,6 +28,7 @@ struct CommandLine {
     int difficulty = 0;      ///< --difficulty N: random strokes per stage in the level check
     int workers = 0;         ///< --workers N: attempts played at once by the level check (0: one per core)
     std::string csvFile;     ///< --csv FILE: the level check's difficulty figures as CSV
+    std::string winnersDir;  ///< --save-winners DIR: a winning stroke per stage as DIR/stageN.json
     std::string audioOut;  ///< record the mixed sound into this WAV file
     bool mute = false;     ///< start with music and sounds muted
     bool profile = false;  ///< print a frame profile line when the run ends

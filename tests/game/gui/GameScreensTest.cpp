@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../GameFixture.h"
+#include "../ReferenceStrokes.h"
 #include "Scripts/drawing/DrawView.h"
 #include "Scripts/GUI/GuiRegistration.h"
 #include "Scripts/GUI/UIMainGame.h"
@@ -56,10 +57,13 @@ protected:
         engine::GameObject& coin = Scene().CreateGameObject("Coin");
         GameView::Instance()->OnCollectCoin(coin);
     }
-    /// Plays the current attempt with a stroke that wins the first stages.
+    /// Plays the current attempt with the reference stroke that wins its stage.
     scenario::AttemptResult Win() {
         std::string error;
-        auto result = scenario::AttemptRunner::DrawAndRun(*app, *scenario::StrokeShapes::Get("vline"), error);
+        auto stroke = ReferenceStroke(GameView::Instance()->Context()->stage(), error);
+        EXPECT_TRUE(stroke) << error;
+        if (!stroke) return {};
+        auto result = scenario::AttemptRunner::DrawAndRun(*app, *stroke, error);
         EXPECT_TRUE(result) << error;
         EXPECT_TRUE(result && result->win) << (result ? result->Line() : error);
         return result.value_or(scenario::AttemptResult{});
