@@ -14,10 +14,10 @@
 #include "services/ServicesRegistration.h"
 #include "panels/PanelRegistration.h"
 #include "engine/EngineRegistration.h"
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/object/ComponentRegistry.h"
 
 void RegisterGameTypes() {
-    static bool done = false;
+    thread_local bool done = false;
     if (done) return;
     done = true;
     engine::RegisterEngineTypes();

@@ -17,7 +17,7 @@
 #include "engine/data/Random.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
 #include "engine/sdk/AnalyticsSdk.h"
@@ -26,7 +26,7 @@
 using Tessel::Core::Sound::SoundManager;
 using Velkin::GUI::GUIManager;
 
-engine::Ref<GameView> GameView::instance;
+thread_local engine::Ref<GameView> GameView::instance;
 
 GameView* GameView::Create(engine::Transform* parent) {
     auto prefab = engine::Resources::Load<engine::Prefab>(TEMPLATE_PATH);
@@ -99,9 +99,17 @@ void GameView::SetContext(const GameContext& context) {
         SpawnManualCourse(context.stage());
         isManualCourse = true;
     }
+    coinTotal = CountCoins(courseContainer.Get());
     // Every attempt simulates in a fresh physics world, so that the same stroke on
     // the same stage plays the same way whatever came before.
     if (auto* world = engine::PhysicsWorld::CurrentOrNull()) world->RequestRebuild();
+}
+
+int GameView::CountCoins(const engine::Transform* root) {
+    if (!root) return 0;
+    int count = root->GetGameObject().CompareTag("Coin") ? 1 : 0;
+    for (const engine::Transform* child : root->Children()) count += CountCoins(child);
+    return count;
 }
 
 int GameView::GetMaxCourse() const { return std::min(Stage(), 4) + 4; }

@@ -55,6 +55,8 @@ public:
 
     const std::optional<GameContext>& Context() const { return gameContext; }
     int Coin() const { return coin.Value(); }
+    /// The coins on the stage's course when it was laid out (the win panel's "COINS 3/4").
+    int CoinTotal() const { return coinTotal; }
 
     void Reflect(engine::FieldVisitor& visitor) override;
 
@@ -99,9 +101,12 @@ private:
     void SpawnManualCourse(int stage);
     int GetMaxCourse() const;
     int Stage() const { return gameContext ? gameContext->stage() : 0; }
+    /// Scene objects tagged "Coin" at or below `root`.
+    static int CountCoins(const engine::Transform* root);
 
     EndReason endReason = EndReason::None;
+    int coinTotal = 0;
     double runStartTime = -1;
     double runEndTime = -1;
-    static engine::Ref<GameView> instance;
+    static thread_local engine::Ref<GameView> instance;
 };

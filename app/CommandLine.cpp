@@ -1,8 +1,13 @@
 #include "app/CommandLine.h"
 
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 namespace {
 bool ParseInt(const std::string& text, long long minimum, long long maximum, long long& out) {
@@ -14,7 +19,62 @@ bool ParseInt(const std::string& text, long long minimum, long long maximum, lon
     out = value;
     return true;
 }
+
+std::string Refused(const std::string& flag, const std::string& value, const std::string& accepted) {
+    return CommandLine::Refusal(flag, value, accepted);
+}
+
+/// Empty when `file` can be opened for writing, else the system's reason. A file
+/// made only to find out is removed again.
+std::string WhyNotWritable(const std::string& file) {
+    std::error_code ec;
+    bool existed = std::filesystem::exists(file, ec);
+    errno = 0;
+    std::FILE* probe = std::fopen(file.c_str(), "ab");
+    if (!probe) return std::strerror(errno ? errno : EACCES);
+    std::fclose(probe);
+    if (!existed) std::filesystem::remove(file, ec);
+    return {};
+}
+
+std::string Range(const char* what, long long minimum, long long maximum) {
+    return std::string(what) + " from " + std::to_string(minimum) + " to " + std::to_string(maximum);
+}
 } // namespace
+
+std::string CommandLine::Refusal(const std::string& flag, const std::string& value, const std::string& accepted,
+                                 const std::string& why) {
+    return "tumbleline: " + flag + " \"" + value + "\" is not accepted" + (why.empty() ? "" : " (" + why + ")") +
+           ": it takes " + accepted;
+}
+
+bool CommandLine::CheckPaths(std::string& error) const {
+    if (!assets.empty()) {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const char* why = nullptr;
+        if (!fs::exists(assets, ec))
+            why = "no such folder";
+        else if (!fs::is_directory(assets, ec))
+            why = "not a folder";
+        else if (!fs::is_directory(fs::path(assets) / "Resources", ec))
+            why = "it holds no Resources/ folder";
+        if (why) {
+            error = Refusal("--assets", assets, "the asset folder that holds Resources/", why);
+            return false;
+        }
+    }
+    const std::pair<const char*, const std::string*> outputs[] = {{"--log-file", &logFile}, {"--audio-out", &audioOut}};
+    for (const auto& [flag, file] : outputs) {
+        if (file->empty()) continue;
+        std::string why = WhyNotWritable(*file);
+        if (!why.empty()) {
+            error = Refusal(flag, *file, "a file that can be written", why);
+            return false;
+        }
+    }
+    return true;
+}
 
 const char* CommandLine::Usage() {
     return "usage: tumbleline [options]\n"
@@ -30,20 +90,24 @@ const char* CommandLine::Usage() {
            "                        from the clock in a window)\n"
            "  --stroke SHAPE        the bot plays one attempt drawing SHAPE (line, vline, short, circle,\n"
            "                        square, triangle, zigzag, wave, L, U, diagonal, dot)\n"
-           "  --stroke-file F       the bot draws the points of F, a JSON array of [x, y] in 0..1\n"
-           "  --stage N             with the bot: play stage N on the test store (progress untouched)\n"
+           "  --stroke-file F       the bot draws the points of F, a JSON array of [x, y] in 0..1 (a file of 1 MiB at most)\n"
+           "  --stage N             with the bot: play stage N (1 to 1000000) on the test store (progress untouched)\n"
            "  --attempts K          with the bot: play K attempts in a row, pressing the result panel's\n"
            "                        button between them; one line per attempt\n"
            "  --focus-loss S:D      with the bot: lose focus S game seconds after the stroke, for D seconds\n"
            "                        of frames, then get it back\n"
            "  --check-levels A-B    play stages A to B with every shape and print who wins\n"
+           "  --difficulty N        with --check-levels: also play N seeded random strokes per stage\n"
+           "                        and print the share that wins\n"
+           "  --csv FILE            with --difficulty: also write the shares to FILE as CSV\n"
+           "  --workers N           with --check-levels: attempts played at once (default: one per core)\n"
            "  --audio-out FILE      record the mixed sound into the WAV file FILE (any speed, no sound card)\n"
            "  --mute                start with music and sounds muted\n"
            "  --window WxH          window size in pixels (default 540x960)\n"
            "  --fullscreen          fill the screen\n"
            "  --offscreen           draw with GL but open no window (no display needed; for screenshots)\n"
            "  --screenshot FILE     write a PNG of the frame to FILE at the time given by the next\n"
-           "  --screenshot-at S     ... game seconds after the attempt's view was made (repeatable pairs)\n"
+           "  --screenshot-at S     ... game seconds (0 to 120) after the attempt's view was made (repeatable pairs)\n"
            "  --help                show this text\n";
 }
 
@@ -51,19 +115,28 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
     CommandLine cl;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        auto value = [&](std::string& out) {
+        // `accepted` says what the flag takes, for the message when the value is missing.
+        auto value = [&](std::string& out, const std::string& accepted) {
             if (i + 1 >= argc) {
-                error = "tumbleline: " + arg + " needs a value (see --help)";
+                error = "tumbleline: " + arg + " needs a value: it takes " + accepted;
                 return false;
             }
             out = argv[++i];
             if (out.empty()) {
-                error = "tumbleline: " + arg + " needs a non-empty value";
+                error = Refused(arg, out, accepted);
                 return false;
             }
             return true;
         };
         std::string text;
+        // A whole number within [minimum, maximum] into `out`.
+        auto number = [&](const char* what, long long minimum, long long maximum, long long& out) {
+            std::string accepted = Range(what, minimum, maximum);
+            if (!value(text, accepted)) return false;
+            if (ParseInt(text, minimum, maximum, out)) return true;
+            error = Refused(arg, text, accepted);
+            return false;
+        };
         if (arg == "--help" || arg == "-h") {
             cl.help = true;
         } else if (arg == "--headless") {
@@ -73,39 +146,24 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
         } else if (arg == "--reset-progress") {
             cl.resetProgress = true;
         } else if (arg == "--frames") {
-            if (!value(text)) return std::nullopt;
             long long n = 0;
-            if (!ParseInt(text, 0, std::numeric_limits<int>::max(), n)) {
-                error = "tumbleline: --frames takes a whole number of frames, not \"" + text + "\"";
-                return std::nullopt;
-            }
+            if (!number("a number of frames", 0, std::numeric_limits<int>::max(), n)) return std::nullopt;
             cl.frames = static_cast<int>(n);
         } else if (arg == "--seed") {
-            if (!value(text)) return std::nullopt;
             long long n = 0;
-            if (!ParseInt(text, 1, std::numeric_limits<unsigned>::max(), n)) {
-                error = "tumbleline: --seed takes a positive whole number, not \"" + text + "\"";
-                return std::nullopt;
-            }
+            if (!number("a seed", 1, std::numeric_limits<unsigned>::max(), n)) return std::nullopt;
             cl.seed = static_cast<unsigned>(n);
         } else if (arg == "--stage") {
-            if (!value(text)) return std::nullopt;
             long long n = 0;
-            if (!ParseInt(text, 1, 1000000, n)) {
-                error = "tumbleline: --stage takes a stage number of 1 or more, not \"" + text + "\"";
-                return std::nullopt;
-            }
+            if (!number("a stage number", 1, MAX_STAGE, n)) return std::nullopt;
             cl.stage = static_cast<int>(n);
         } else if (arg == "--attempts") {
-            if (!value(text)) return std::nullopt;
             long long n = 0;
-            if (!ParseInt(text, 1, 1000000, n)) {
-                error = "tumbleline: --attempts takes a number of attempts of 1 or more, not \"" + text + "\"";
-                return std::nullopt;
-            }
+            if (!number("a number of attempts", 1, MAX_ATTEMPTS, n)) return std::nullopt;
             cl.attempts = static_cast<int>(n);
         } else if (arg == "--focus-loss") {
-            if (!value(text)) return std::nullopt;
+            const std::string accepted = "S:D, game seconds after the stroke and seconds away, each from 0 to 3600";
+            if (!value(text, accepted)) return std::nullopt;
             size_t colon = text.find(':');
             char* endAfter = nullptr;
             char* endFor = nullptr;
@@ -114,33 +172,41 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             double seconds = std::strtod(forText.c_str(), &endFor);
             if (colon == std::string::npos || colon == 0 || forText.empty() || *endAfter != '\0' || *endFor != '\0' ||
                 !(after >= 0 && after <= 3600) || !(seconds >= 0 && seconds <= 3600)) {
-                error = "tumbleline: --focus-loss takes S:D, game seconds after the stroke and seconds away, like 2:15, not \"" +
-                        text + "\"";
+                error = Refused(arg, text, accepted);
                 return std::nullopt;
             }
             cl.focusLossAfter = after;
             cl.focusLossFor = seconds;
         } else if (arg == "--check-levels") {
-            if (!value(text)) return std::nullopt;
+            std::string accepted = "a range of stages A-B like 1-30, with 1 <= A <= B <= " + std::to_string(MAX_STAGE);
+            if (!value(text, accepted)) return std::nullopt;
             size_t dash = text.find('-');
             long long a = 0, b = 0;
-            if (dash == std::string::npos || !ParseInt(text.substr(0, dash), 1, 1000000, a) ||
-                !ParseInt(text.substr(dash + 1), 1, 1000000, b) || b < a) {
-                error = "tumbleline: --check-levels takes a range of stages like 1-30, not \"" + text + "\"";
+            if (dash == std::string::npos || !ParseInt(text.substr(0, dash), 1, MAX_STAGE, a) ||
+                !ParseInt(text.substr(dash + 1), 1, MAX_STAGE, b) || b < a) {
+                error = Refused(arg, text, accepted);
                 return std::nullopt;
             }
             cl.checkFirst = static_cast<int>(a);
             cl.checkLast = static_cast<int>(b);
+        } else if (arg == "--difficulty" || arg == "--workers") {
+            long long n = 0;
+            if (!number("a whole number", 1, 100000, n)) return std::nullopt;
+            (arg == "--difficulty" ? cl.difficulty : cl.workers) = static_cast<int>(n);
+        } else if (arg == "--csv") {
+            if (!value(cl.csvFile, "a CSV file to write")) return std::nullopt;
         } else if (arg == "--audio-out") {
-            if (!value(cl.audioOut)) return std::nullopt;
+            if (!value(cl.audioOut, "a WAV file to write")) return std::nullopt;
         } else if (arg == "--mute") {
             cl.mute = true;
         } else if (arg == "--window") {
-            if (!value(text)) return std::nullopt;
+            std::string accepted = "a size WxH like 540x960, each from 1 to " + std::to_string(MAX_WINDOW_SIDE);
+            if (!value(text, accepted)) return std::nullopt;
             size_t x = text.find('x');
             long long w = 0, h = 0;
-            if (x == std::string::npos || !ParseInt(text.substr(0, x), 1, 16384, w) || !ParseInt(text.substr(x + 1), 1, 16384, h)) {
-                error = "tumbleline: --window takes a size like 540x960, not \"" + text + "\"";
+            if (x == std::string::npos || !ParseInt(text.substr(0, x), 1, MAX_WINDOW_SIDE, w) ||
+                !ParseInt(text.substr(x + 1), 1, MAX_WINDOW_SIDE, h)) {
+                error = Refused(arg, text, accepted);
                 return std::nullopt;
             }
             cl.windowWidth = static_cast<int>(w);
@@ -150,31 +216,31 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
         } else if (arg == "--offscreen") {
             cl.offscreen = true;
         } else if (arg == "--screenshot") {
-            if (!value(text)) return std::nullopt;
+            if (!value(text, "a PNG file to write")) return std::nullopt;
             cl.screenshots.push_back({text, -1.0});
         } else if (arg == "--screenshot-at") {
-            if (!value(text)) return std::nullopt;
+            std::string accepted = "game seconds from 0 to " + std::to_string(static_cast<int>(MAX_SCREENSHOT_SECONDS)) +
+                                   ", after a --screenshot FILE";
+            if (!value(text, accepted)) return std::nullopt;
             char* end = nullptr;
             double seconds = std::strtod(text.c_str(), &end);
-            if (cl.screenshots.empty() || cl.screenshots.back().second >= 0) {
-                error = "tumbleline: --screenshot-at follows a --screenshot FILE";
-                return std::nullopt;
-            }
-            if (*end != '\0' || !(seconds >= 0)) {
-                error = "tumbleline: --screenshot-at takes seconds of 0 or more, not \"" + text + "\"";
+            // strtod also reads "inf" and "nan": a shot that never comes must be refused here.
+            if (*end != '\0' || !std::isfinite(seconds) || seconds < 0 || seconds > MAX_SCREENSHOT_SECONDS ||
+                cl.screenshots.empty() || cl.screenshots.back().second >= 0) {
+                error = Refused(arg, text, accepted);
                 return std::nullopt;
             }
             cl.screenshots.back().second = seconds;
         } else if (arg == "--stroke") {
-            if (!value(cl.stroke)) return std::nullopt;
+            if (!value(cl.stroke, "a shape name (see --help)")) return std::nullopt;
         } else if (arg == "--stroke-file") {
-            if (!value(cl.strokeFile)) return std::nullopt;
+            if (!value(cl.strokeFile, "a JSON file of [x, y] points")) return std::nullopt;
         } else if (arg == "--data-dir") {
-            if (!value(cl.dataDir)) return std::nullopt;
+            if (!value(cl.dataDir, "a folder")) return std::nullopt;
         } else if (arg == "--log-file") {
-            if (!value(cl.logFile)) return std::nullopt;
+            if (!value(cl.logFile, "a file to append the log to")) return std::nullopt;
         } else if (arg == "--assets") {
-            if (!value(cl.assets)) return std::nullopt;
+            if (!value(cl.assets, "the asset folder that holds Resources/")) return std::nullopt;
         } else {
             error = "tumbleline: unknown option \"" + arg + "\" (see --help)";
             return std::nullopt;
@@ -196,6 +262,14 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
     }
     if (cl.focusLossAfter >= 0 && cl.stroke.empty() && cl.strokeFile.empty()) {
         error = "tumbleline: --focus-loss needs --stroke or --stroke-file (the bot plays it)";
+        return std::nullopt;
+    }
+    if ((cl.difficulty || cl.workers) && cl.checkFirst == 0) {
+        error = "tumbleline: --difficulty and --workers need --check-levels A-B";
+        return std::nullopt;
+    }
+    if (!cl.csvFile.empty() && cl.difficulty == 0) {
+        error = "tumbleline: --csv needs --difficulty N";
         return std::nullopt;
     }
     if (cl.stage && cl.stroke.empty() && cl.strokeFile.empty()) {

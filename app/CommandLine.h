@@ -6,6 +6,12 @@
 #include <vector>
 
 struct CommandLine {
+    static constexpr long long MAX_STAGE = 1000000;
+    static constexpr long long MAX_ATTEMPTS = 1000000;
+    static constexpr long long MAX_WINDOW_SIDE = 16384;
+    /// A bot run keeps its last view on screen until then: 60 s of attempt and 60 s more.
+    static constexpr double MAX_SCREENSHOT_SECONDS = 120;
+
     bool help = false;
     bool headless = false;
     int frames = -1;  ///< -1: until the game quits
@@ -19,6 +25,9 @@ struct CommandLine {
     std::string strokeFile;  ///< a JSON file of [x, y] points the bot draws
     int stage = 0;           ///< with the bot: play this stage on the test store (0: the stored stage)
     int checkFirst = 0, checkLast = 0;  ///< --check-levels A-B
+    int difficulty = 0;      ///< --difficulty N: random strokes per stage in the level check
+    int workers = 0;         ///< --workers N: attempts played at once by the level check (0: one per core)
+    std::string csvFile;     ///< --csv FILE: the level check's difficulty figures as CSV
     std::string audioOut;  ///< record the mixed sound into this WAV file
     bool mute = false;     ///< start with music and sounds muted
     int windowWidth = 540, windowHeight = 960;  ///< --window WxH
@@ -32,5 +41,12 @@ struct CommandLine {
 
     /// Parses argv; on a bad flag or value returns nullopt and sets `error` to one line.
     static std::optional<CommandLine> Parse(int argc, const char* const* argv, std::string& error);
+    /// The files and folders the flags name: the asset folder exists and holds
+    /// Resources/, the log and audio files can be written. False with `error` set
+    /// to one line otherwise. Creates no file that was not there.
+    bool CheckPaths(std::string& error) const;
+    /// The one-line usage error: the flag, the refused value, why (may be empty) and what it takes.
+    static std::string Refusal(const std::string& flag, const std::string& value, const std::string& accepted,
+                               const std::string& why = "");
     static const char* Usage();
 };

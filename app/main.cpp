@@ -1,6 +1,8 @@
 // tumbleline: the game's executable. Parses the command line, opens the
 // progress store and runs the game (headless until the window exists).
+#include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 
 #include "Scripts/GameRegistration.h"
@@ -17,36 +19,56 @@
 #include "engine/data/PreferenceStoreFactory.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneTemplate.h"
+#include "scenario/AttemptPool.h"
 #include "scenario/AttemptRunner.h"
 #include "scenario/LevelChecker.h"
 #include "scenario/PanelBot.h"
 #include "scenario/StrokeShapes.h"
 
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 int CheckLevels(const CommandLine& cl) {
-    const auto& shapes = scenario::StrokeShapes::Names();
-    int total = (cl.checkLast - cl.checkFirst + 1) * static_cast<int>(shapes.size()), done = 0;
+    int workers = cl.workers > 0 ? cl.workers : scenario::AttemptPool::DefaultWorkers();
+    auto started = std::chrono::steady_clock::now();
     auto report = scenario::LevelChecker::Run(
-        cl.checkFirst, cl.checkLast, shapes, [&](int stage, const std::string& shape, const scenario::AttemptResult& r) {
-            ++done;
-            std::fprintf(stderr, "\r[%3d/%3d] stage %d %-9s %-5s %-8s", done, total, stage, shape.c_str(),
-                         r.win ? "win" : "fail", r.reason.c_str());
+        cl.checkFirst, cl.checkLast, scenario::StrokeShapes::Names(), cl.difficulty, workers,
+        [&, lastShown = -1.0](size_t done, size_t total) mutable {
+            double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            if (done < total && seconds - lastShown < 0.25) return;  // a line a quarter second is plenty
+            lastShown = seconds;
+            std::fprintf(stderr, "\r[%zu/%zu] attempts, %.0f s, %d workers", done, total, seconds, workers);
             std::fflush(stderr);
         });
-    std::fprintf(stderr, "\n");
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::fprintf(stderr, "\nchecked stages %d-%d in %.1f s on %d workers\n", cl.checkFirst, cl.checkLast, seconds, workers);
     std::fputs(report.Table().c_str(), stdout);
+    if (cl.difficulty > 0) {
+        std::printf("\nwin share of %d random strokes per stage:\n", cl.difficulty);
+        std::fputs(report.DifficultyTable().c_str(), stdout);
+        if (!cl.csvFile.empty()) {
+            std::ofstream csv(cl.csvFile, std::ios::binary);
+            csv << report.DifficultyCsv();
+            if (!csv) {
+                std::fprintf(stderr, "tumbleline: cannot write the CSV file \"%s\"\n", cl.csvFile.c_str());
+                return 2;
+            }
+        }
+    }
+    auto trivial = report.TrivialStages();
+    if (!trivial.empty()) {
+        std::printf("stages every shape wins:");
+        for (int s : trivial) std::printf(" %d", s);
+        std::printf("\n");
+    }
     auto unwinnable = report.UnwinnableStages();
     if (!unwinnable.empty()) {
-        std::printf("stages no shape wins:");
+        std::printf("%zu stages nothing wins:", unwinnable.size());
         for (int s : unwinnable) std::printf(" %d", s);
         std::printf("\n");
         return 1;
     }
-    std::printf("every stage has a winning shape\n");
+    std::printf("every stage has a winning %s\n", cl.difficulty > 0 ? "shape or stroke" : "shape");
     return 0;
 }
 
@@ -63,12 +85,16 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage(), stdout);
         return 0;
     }
+    if (!cl->CheckPaths(error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
 
     std::shared_ptr<engine::FileLogSink> fileLog;
     if (!cl->logFile.empty()) {
         fileLog = std::make_shared<engine::FileLogSink>(cl->logFile);
         if (!fileLog->IsOpen()) {
-            std::fprintf(stderr, "tumbleline: cannot write the log file \"%s\"\n", cl->logFile.c_str());
+            std::fprintf(stderr, "%s\n", CommandLine::Refusal("--log-file", cl->logFile, "a file that can be written").c_str());
             return 2;
         }
         engine::Log::AddSink(fileLog);
@@ -103,21 +129,18 @@ int main(int argc, char** argv) {
     if (!cl->stroke.empty()) {
         stroke = scenario::StrokeShapes::Get(cl->stroke);
         if (!stroke) {
-            std::fprintf(stderr, "tumbleline: unknown shape \"%s\" (see --help)\n", cl->stroke.c_str());
+            std::string names;
+            for (const auto& name : scenario::StrokeShapes::Names()) names += (names.empty() ? "" : ", ") + name;
+            std::fprintf(stderr, "%s\n", CommandLine::Refusal("--stroke", cl->stroke, "one of " + names).c_str());
             return 2;
         }
     } else if (!cl->strokeFile.empty()) {
-        std::ifstream in(cl->strokeFile, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "tumbleline: cannot read the stroke file \"%s\"\n", cl->strokeFile.c_str());
-            return 2;
-        }
-        std::ostringstream text;
-        text << in.rdbuf();
         std::string why;
-        stroke = scenario::StrokeShapes::FromJson(text.str(), why);
+        stroke = scenario::StrokeShapes::FromFile(cl->strokeFile, why);
         if (!stroke) {
-            std::fprintf(stderr, "tumbleline: %s: %s\n", cl->strokeFile.c_str(), why.c_str());
+            std::string accepted = "a regular file of at most " + std::to_string(scenario::StrokeShapes::MAX_FILE_BYTES) +
+                                   " bytes holding a JSON array of [x, y] pairs";
+            std::fprintf(stderr, "%s\n", CommandLine::Refusal("--stroke-file", cl->strokeFile, accepted, why).c_str());
             return 2;
         }
     }
@@ -170,10 +193,20 @@ int main(int argc, char** argv) {
                                                    },
                                                    why, focusLoss);
         // Shots due after the attempt ended: keep the last view on screen until they are taken.
-        if (ok && display)
-            for (int i = 0; i < 60 * 60 && !display->Rendering().Screenshots().AllTaken(); ++i) app.RunFrames(1);
+        if (ok && display) {
+            auto& shots = display->Rendering().Screenshots();
+            const int waitFrames = static_cast<int>(60 * CommandLine::MAX_SCREENSHOT_SECONDS);
+            for (int i = 0; i < waitFrames && !shots.AllTaken() && !app.GetRuntime().IsQuitRequested(); ++i)
+                app.RunFrames(1);
+            for (const auto& shot : shots.Shots())
+                if (!shot.isTaken) {
+                    why = "no screenshot written to \"" + shot.path + "\": the run ended before " +
+                          std::to_string(shot.seconds) + " s";
+                    ok = false;
+                }
+        }
         // Let the last sting finish in a recording.
-        if (ok && app.Audio().IsRecording()) app.Audio().RunUntilQuiet(app, 5.0);
+        if (ok && app.Audio().IsRecording()) app.RunUntilQuiet(5.0);
         app.GetRuntime().Shutdown();
         if (!ok) {
             std::fprintf(stderr, "tumbleline: %s\n", why.c_str());

@@ -1,5 +1,6 @@
 #include "engine/EngineRegistration.h"
 
+#include "engine/anim/AnimRegistration.h"
 #include "engine/audio/AudioRegistration.h"
 
 #include "engine/physics/PhysicsRegistration.h"
@@ -8,7 +9,7 @@
 #include "engine/spline/SplineRegistration.h"
 #include "engine/ui/UiRegistration.h"
 #include "engine/render/Material.h"
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Prefab.h"
 #include "engine/ui/Button.h"
@@ -17,7 +18,7 @@
 namespace engine {
 
 void RegisterEngineTypes() {
-    static bool done = false;
+    thread_local bool done = false;
     if (done) return;
     done = true;
     RegisterEngineResources();
@@ -31,6 +32,7 @@ void RegisterEngineTypes() {
     spline::RegisterSplineComponents();
     RegisterUiComponents();
     RegisterAudioTypes();
+    RegisterAnimationTypes();
     r.Register<StandaloneInputModule>("StandaloneInputModule");
 }
 

@@ -1,8 +1,8 @@
 #include "panels/GUIBase.h"
 
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/ui/Button.h"
-#include "panels/ClipAnimation.h"
+#include "engine/anim/Animation.h"
 #include "panels/GUIHandlerBase.h"
 
 namespace Velkin::GUI {

@@ -17,17 +17,20 @@
 #include "engine/object/Ref.h"
 #include "panels/GUITypes.h"
 
+namespace engine {
+class Animation;
+}
+
 namespace Velkin::GUI {
 
 class GUIHandlerBase;
-class ClipAnimation;
 
 class GUIBase : public engine::Behaviour {
 public:
     /// The owning handler; written only by the handler's binding.
     engine::Ref<GUIHandlerBase> handler;
     /// Plays the handler's show and hide clips (clip transitions only).
-    engine::Ref<ClipAnimation> animController;
+    engine::Ref<engine::Animation> animController;
     bool isCheckScale = true;
 
     /// False before the binding, else the handler's Show.

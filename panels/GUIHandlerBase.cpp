@@ -7,10 +7,10 @@
 #include "engine/object/Time.h"
 #include "engine/data/Log.h"
 #include "engine/render/Camera.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/resources/Prefab.h"
 #include "engine/ui/Canvas.h"
-#include "panels/ClipAnimation.h"
+#include "engine/anim/Animation.h"
 #include "panels/GUIAnimation.h"
 
 namespace Velkin::GUI {
@@ -245,9 +245,9 @@ engine::Routine GUIHandlerBase::RunGUIAnimation(bool isShowing, GUIAnimShowHide 
                 if (engine::RectTransform* element = listRectTrans[i].Get()) rest(*element, i);
         }
     } else if (guiAnimType == GUIAnimationType::AnimationClip) {
-        std::shared_ptr<AnimationClip> clip = isShowing ? showAnimClip : hideAnimClip;
+        std::shared_ptr<engine::AnimationClip> clip = isShowing ? showAnimClip : hideAnimClip;
         if (gui->animController && clip) {
-            ClipAnimation& controller = *gui->animController;
+            engine::Animation& controller = *gui->animController;
             controller.clip = clip;
             controller.Play(isShowing ? SHOW_CLIP_NAME : HIDE_CLIP_NAME);
             co_await engine::WaitSeconds(clip->length);

@@ -26,7 +26,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/anim/AnimationCurve.h"
+#include "engine/math/AnimationCurve.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Event.h"
 #include "engine/object/Ref.h"
@@ -35,14 +35,13 @@
 #include "panels/GUITypes.h"
 
 namespace engine {
+class AnimationClip;
 class Camera;
 class Canvas;
 class Prefab;
 } // namespace engine
 
 namespace Velkin::GUI {
-
-class AnimationClip;
 
 class GUIHandlerBase : public engine::Behaviour {
 public:
@@ -55,8 +54,8 @@ public:
     engine::AnimationCurve showCurve;
     GUIAnimShowHide hideAnim = GUIAnimShowHide::Direct;
     engine::AnimationCurve hideCurve;
-    std::shared_ptr<AnimationClip> showAnimClip;
-    std::shared_ptr<AnimationClip> hideAnimClip;
+    std::shared_ptr<engine::AnimationClip> showAnimClip;
+    std::shared_ptr<engine::AnimationClip> hideAnimClip;
     GUIHideAction hideAction = GUIHideAction::Disable;
 
     // State.

@@ -1,13 +1,13 @@
 #include "panels/InputRegistration.h"
 
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/object/ComponentRegistry.h"
 #include "panels/GSystem.h"
 #include "panels/InputManager.h"
 
 namespace Velkin {
 
 void RegisterInputTypes() {
-    static bool done = false;
+    thread_local bool done = false;
     if (done) return;
     done = true;
     auto& r = engine::ComponentRegistry::Instance();

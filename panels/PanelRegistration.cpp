@@ -1,8 +1,7 @@
 #include "panels/PanelRegistration.h"
 
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
-#include "panels/ClipAnimation.h"
 #include "panels/CloneScript.h"
 #include "panels/GUIAnimation.h"
 #include "panels/GUIManager.h"
@@ -10,7 +9,7 @@
 namespace Velkin {
 
 void RegisterPanelTypes() {
-    static bool done = false;
+    thread_local bool done = false;
     if (done) return;
     done = true;
     auto& r = engine::ComponentRegistry::Instance();
@@ -18,9 +17,7 @@ void RegisterPanelTypes() {
     r.Register<GUI::GUIAnimation>("GUIAnimation")
         .Method("ForceEndAnim", &GUI::GUIAnimation::ForceEndAnim)
         .Method("InitPos", &GUI::GUIAnimation::InitPos);
-    r.Register<GUI::ClipAnimation>("ClipAnimation");
     r.Register<GUI::CloneScript>("CloneScript");
-    engine::Resources::RegisterLoader<GUI::AnimationClip>(&GUI::AnimationClip::LoadFromResources);
 }
 
 } // namespace Velkin

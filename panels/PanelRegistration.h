@@ -1,6 +1,6 @@
 #pragma once
 // Registers the panel framework's component types (GUIManager, GUIAnimation,
-// ClipAnimation, CloneScript) and the clip loader. Idempotent. The panel handler
+// CloneScript). Idempotent; clips and their player are the engine's. The panel handler
 // and content types of a game register themselves beside it.
 namespace Velkin {
 

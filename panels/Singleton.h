@@ -10,7 +10,7 @@ namespace Velkin::Internal {
 template <class T> class Singleton {
 public:
     static T& instance() {
-        static T singleton;
+        thread_local T singleton;
         return singleton;
     }
 };

@@ -78,7 +78,7 @@ protected:
             if (T* o = other.Get()) scene->DestroyImmediate(o->GetGameObject());
     }
 
-    static inline engine::Ref<T> singleton;
+    static thread_local inline engine::Ref<T> singleton;
 
 private:
     engine::Scene* listenedScene = nullptr;

@@ -14,6 +14,8 @@
 #include "engine/input/InputQueue.h"
 #include "engine/platform/WindowEventQueue.h"
 #include "engine/render/Camera.h"
+#include "engine/resources/Prefab.h"
+#include "engine/resources/Resources.h"
 #include "engine/resources/SceneTemplate.h"
 #include "engine/ui/RectTransformUtility.h"
 
@@ -61,6 +63,12 @@ GameView* AttemptRunner::Draw(engine::Application& app, const std::vector<glm::v
     }
     if (view->Courses().empty()) {
         error = "the stage's course could not be built (see the errors above)";
+        return nullptr;
+    }
+    // The body is made from its template on the first stroke; a broken one would
+    // leave the attempt waiting for a body that never comes.
+    if (!engine::Resources::Load<engine::Prefab>(ModelView::TEMPLATE_PATH)) {
+        error = std::string("the body's template \"") + ModelView::TEMPLATE_PATH + "\" could not be loaded (see the errors above)";
         return nullptr;
     }
     engine::Ref<GameView> viewRef(view);

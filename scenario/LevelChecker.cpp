@@ -3,17 +3,25 @@
 #include <cstdio>
 #include <sstream>
 
-#include "Scripts/GameRegistration.h"
-#include "scenario/GameSession.h"
+#include "scenario/AttemptPool.h"
+#include "scenario/RandomStrokes.h"
 #include "scenario/StrokeShapes.h"
 
 namespace scenario {
+
+namespace {
+/// A named shape that cannot make a body, so it wins nowhere and takes no part in "won by every shape".
+constexpr const char* NO_BODY_SHAPE = "dot";
+} // namespace
 
 std::vector<int> LevelCheckReport::UnwinnableStages() const {
     std::vector<int> stages;
     for (auto& [stage, row] : results) {
         bool any = false;
         for (auto& r : row) any = any || r.win;
+        auto random = randomResults.find(stage);
+        if (random != randomResults.end())
+            for (auto& r : random->second) any = any || r.win;
         if (!any) stages.push_back(stage);
     }
     return stages;
@@ -22,11 +30,35 @@ std::vector<int> LevelCheckReport::UnwinnableStages() const {
 std::vector<int> LevelCheckReport::TrivialStages() const {
     std::vector<int> stages;
     for (auto& [stage, row] : results) {
-        bool all = !row.empty();
-        for (auto& r : row) all = all && r.win;
-        if (all) stages.push_back(stage);
+        bool every = true, counted = false;
+        for (size_t i = 0; i < row.size(); ++i) {
+            if (shapes[i] == NO_BODY_SHAPE) continue;
+            counted = true;
+            every = every && row[i].win;
+        }
+        if (counted && every) stages.push_back(stage);
     }
     return stages;
+}
+
+std::vector<int> LevelCheckReport::WinsPerShape() const {
+    std::vector<int> wins(shapes.size(), 0);
+    for (auto& [stage, row] : results)
+        for (size_t i = 0; i < row.size() && i < wins.size(); ++i) wins[i] += row[i].win ? 1 : 0;
+    return wins;
+}
+
+double LevelCheckReport::RandomShare(int stage, const std::string& family) const {
+    auto it = randomResults.find(stage);
+    if (it == randomResults.end()) return 0;
+    const auto& families = RandomStrokes::Families();
+    int played = 0, won = 0;
+    for (size_t i = 0; i < it->second.size(); ++i) {
+        if (!family.empty() && families[i % families.size()] != family) continue;
+        ++played;
+        won += it->second[i].win ? 1 : 0;
+    }
+    return played ? static_cast<double>(won) / played : 0;
 }
 
 std::string LevelCheckReport::Table() const {
@@ -49,33 +81,95 @@ std::string LevelCheckReport::Table() const {
         }
         out << winners << "\n";
     }
+    out << "wins  ";
+    for (int w : WinsPerShape()) {
+        std::snprintf(cell, sizeof cell, "%-9d", w);
+        out << cell;
+    }
+    out << "\n";
+    return out.str();
+}
+
+std::string LevelCheckReport::DifficultyTable() const {
+    std::ostringstream out;
+    char cell[48];
+    out << "stage  random";
+    for (auto& f : RandomStrokes::Families()) {
+        std::snprintf(cell, sizeof cell, " %7s", f.c_str());
+        out << cell;
+    }
+    out << "  named\n";
+    for (auto& [stage, row] : results) {
+        std::snprintf(cell, sizeof cell, "%5d  %5.1f%%", stage, 100 * RandomShare(stage));
+        out << cell;
+        for (auto& f : RandomStrokes::Families()) {
+            std::snprintf(cell, sizeof cell, " %6.1f%%", 100 * RandomShare(stage, f));
+            out << cell;
+        }
+        int winners = 0;
+        for (auto& r : row) winners += r.win ? 1 : 0;
+        std::snprintf(cell, sizeof cell, "  %d/%zu\n", winners, row.size());
+        out << cell;
+    }
+    return out.str();
+}
+
+std::string LevelCheckReport::DifficultyCsv() const {
+    std::ostringstream out;
+    out << "stage,random";
+    for (auto& f : RandomStrokes::Families()) out << "," << f;
+    out << ",named\n";
+    char cell[32];
+    for (auto& [stage, row] : results) {
+        out << stage;
+        std::snprintf(cell, sizeof cell, ",%.4f", RandomShare(stage));
+        out << cell;
+        for (auto& f : RandomStrokes::Families()) {
+            std::snprintf(cell, sizeof cell, ",%.4f", RandomShare(stage, f));
+            out << cell;
+        }
+        int winners = 0;
+        for (auto& r : row) winners += r.win ? 1 : 0;
+        std::snprintf(cell, sizeof cell, ",%.4f\n", row.empty() ? 0.0 : static_cast<double>(winners) / row.size());
+        out << cell;
+    }
     return out.str();
 }
 
 AttemptResult LevelChecker::PlayOnce(int stage, const std::string& shape) {
-    GameSession session;
     auto stroke = StrokeShapes::Get(shape);
-    std::string error;
-    auto result = stroke ? AttemptRunner::Play(session.App(), *stroke, stage, error) : std::nullopt;
-    if (!result) {
+    if (!stroke) {
         AttemptResult failed;
         failed.stage = stage;
         failed.reason = "error";
         return failed;
     }
-    return *result;
+    return AttemptPool::PlayOne({stage, *stroke});
 }
 
 LevelCheckReport LevelChecker::Run(int firstStage, int lastStage, const std::vector<std::string>& shapes,
-                                   const std::function<void(int, const std::string&, const AttemptResult&)>& progress) {
+                                   int randomCount, int workers, const Progress& progress) {
     LevelCheckReport report;
     report.shapes = shapes;
+    report.randomCount = randomCount;
+    std::vector<std::vector<glm::vec2>> strokes;
+    for (auto& shape : shapes) strokes.push_back(StrokeShapes::Get(shape).value_or(std::vector<glm::vec2>{}));
+    for (int i = 0; i < randomCount; ++i) strokes.push_back(RandomStrokes::Make(i).points);
+
+    std::vector<AttemptJob> jobs;
     for (int stage = firstStage; stage <= lastStage; ++stage)
-        for (auto& shape : shapes) {
-            AttemptResult r = PlayOnce(stage, shape);
-            report.results[stage].push_back(r);
-            if (progress) progress(stage, shape, r);
+        for (auto& stroke : strokes) jobs.push_back({stage, stroke});
+    auto results = AttemptPool::Run(jobs, workers, progress);
+
+    size_t k = 0;
+    for (int stage = firstStage; stage <= lastStage; ++stage) {
+        auto& named = report.results[stage];
+        for (size_t i = 0; i < shapes.size(); ++i) named.push_back(results[k++]);
+        if (randomCount > 0) {
+            auto& random = report.randomResults[stage];
+            for (int i = 0; i < randomCount; ++i) random.push_back(results[k++]);
         }
+    }
     return report;
 }
 

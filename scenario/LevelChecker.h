@@ -1,6 +1,8 @@
 #pragma once
-// The level check: plays every stage of a range with every named shape, each in a
-// fresh headless game on the test store, and tells which shapes win.
+// The level check: plays every stage of a range with every named shape (and, for
+// the difficulty measure, with a fixed set of seeded random strokes), each attempt
+// in a fresh headless game on the test store, on as many workers as asked.
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -14,20 +16,36 @@ struct LevelCheckReport {
     std::vector<std::string> shapes;
     /// stage → one result per shape, in `shapes` order.
     std::map<int, std::vector<AttemptResult>> results;
+    /// Random strokes played per stage (0: named shapes only).
+    int randomCount = 0;
+    /// stage → one result per random stroke, stroke i at index i.
+    std::map<int, std::vector<AttemptResult>> randomResults;
 
-    /// Stages that no shape wins.
+    /// Stages that no shape and no random stroke wins.
     std::vector<int> UnwinnableStages() const;
-    /// Stages that every shape wins.
+    /// Stages that every named shape that can win anywhere ("dot" never does) wins.
     std::vector<int> TrivialStages() const;
+    /// How many stages each named shape wins, in `shapes` order.
+    std::vector<int> WinsPerShape() const;
+    /// The share of the random strokes that win `stage`, of `family` ("" for all).
+    double RandomShare(int stage, const std::string& family = "") const;
     /// A row per stage, a column per shape; "WIN" marks a winner, otherwise the reason.
+    /// Ends with a row of each shape's stage count.
     std::string Table() const;
+    /// A row per stage: the random strokes' win share, overall and per family, and the named winners.
+    std::string DifficultyTable() const;
+    /// The same as CSV: stage, all, one column per family, named (share of named shapes that win).
+    std::string DifficultyCsv() const;
 };
 
 class LevelChecker {
 public:
-    /// `progress` is called after each attempt (for a progress line).
+    using Progress = std::function<void(size_t done, size_t total)>;
+
+    /// Plays stages `firstStage`..`lastStage` with `shapes` and `randomCount` random strokes
+    /// on `workers` workers (1: on this thread). The report does not depend on `workers`.
     static LevelCheckReport Run(int firstStage, int lastStage, const std::vector<std::string>& shapes,
-                                const std::function<void(int stage, const std::string& shape, const AttemptResult&)>& progress);
+                                int randomCount, int workers, const Progress& progress);
     /// One attempt of `stage` with the named shape in a fresh headless game.
     static AttemptResult PlayOnce(int stage, const std::string& shape);
 };

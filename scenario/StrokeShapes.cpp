@@ -1,8 +1,14 @@
 #include "scenario/StrokeShapes.h"
 
+#include <cfloat>
 #include <cmath>
+#include <fstream>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
+#include "engine/math/FloatMath.h"
+
+#include "engine/data/JsonErrors.h"
 
 namespace scenario {
 
@@ -60,30 +66,57 @@ std::optional<std::vector<glm::vec2>> StrokeShapes::Get(const std::string& name)
     if (name == "U") return Polyline({{0.25f, 0.85f}, {0.25f, 0.2f}, {0.75f, 0.2f}, {0.75f, 0.85f}}, 64);
     if (name == "circle")
         return Curve(
-            64, [](float t) { return 0.5f + 0.3f * std::cos(2 * PI * t * 0.97f); },
-            [](float t) { return 0.5f + 0.35f * std::sin(2 * PI * t * 0.97f); });
+            64, [](float t) { return 0.5f + 0.3f * engine::math::Cos(2 * PI * t * 0.97f); },
+            [](float t) { return 0.5f + 0.35f * engine::math::Sin(2 * PI * t * 0.97f); });
     if (name == "wave")
         return Curve(
-            60, [](float t) { return 0.1f + 0.8f * t; }, [](float t) { return 0.5f + 0.25f * std::sin(4 * PI * t); });
+            60, [](float t) { return 0.1f + 0.8f * t; }, [](float t) { return 0.5f + 0.25f * engine::math::Sin(4 * PI * t); });
     if (name == "dot") return std::vector<glm::vec2>{{0.5f, 0.5f}};
     return std::nullopt;
 }
 
 std::optional<std::vector<glm::vec2>> StrokeShapes::FromJson(const std::string& text, std::string& error) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) return error = "the stroke file is not JSON", std::nullopt;
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        return error = "not readable JSON: " + engine::JsonErrorSentence(e), std::nullopt;
+    }
     if (!j.is_array() || j.empty()) return error = "the stroke file must be a non-empty JSON array of [x, y] pairs", std::nullopt;
     std::vector<glm::vec2> points;
     for (size_t i = 0; i < j.size(); ++i) {
         const auto& p = j[i];
         if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
             return error = "stroke point " + std::to_string(i) + " is not an [x, y] pair of numbers", std::nullopt;
-        float x = p[0].get<float>(), y = p[1].get<float>();
-        if (!std::isfinite(x) || !std::isfinite(y))
-            return error = "stroke point " + std::to_string(i) + " is not finite", std::nullopt;
-        points.push_back({x, y});
+        // Read as double: converting a double beyond the float range to float is undefined.
+        double x = p[0].get<double>(), y = p[1].get<double>();
+        if (!(std::fabs(x) <= FLT_MAX) || !(std::fabs(y) <= FLT_MAX))
+            return error = "stroke point " + std::to_string(i) + " is out of the range of a float", std::nullopt;
+        points.push_back({static_cast<float>(x), static_cast<float>(y)});
     }
     return points;
+}
+
+std::optional<std::vector<glm::vec2>> StrokeShapes::FromFile(const std::filesystem::path& file, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // status() does not open the file, so a FIFO cannot block here.
+    fs::file_status status = fs::status(file, ec);
+    if (ec || !fs::exists(status)) return error = "no such file", std::nullopt;
+    if (!fs::is_regular_file(status)) return error = "not a regular file", std::nullopt;
+    std::uintmax_t size = fs::file_size(file, ec);
+    if (ec) return error = "cannot read it: " + ec.message(), std::nullopt;
+    if (size > MAX_FILE_BYTES)
+        return error = "larger than " + std::to_string(MAX_FILE_BYTES) + " bytes", std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return error = "cannot open it", std::nullopt;
+    // At most one byte more than the limit: a file that grows meanwhile is still refused.
+    std::string text(static_cast<size_t>(MAX_FILE_BYTES) + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > MAX_FILE_BYTES)
+        return error = "larger than " + std::to_string(MAX_FILE_BYTES) + " bytes", std::nullopt;
+    return FromJson(text, error);
 }
 
 } // namespace scenario

@@ -1,6 +1,8 @@
 #pragma once
 // Named stroke shapes for bots, tests and the level checker, in the drawing
 // area's normalised coordinates: (0, 0) the lower-left corner, (1, 1) the upper-right.
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,8 +17,14 @@ public:
     static const std::vector<std::string>& Names();
     /// The samples of a named shape (one per frame when drawn), or nullopt for an unknown name.
     static std::optional<std::vector<glm::vec2>> Get(const std::string& name);
-    /// Reads a JSON array of [x, y] pairs (finite numbers). Nullopt and `error` set otherwise.
+    /// Reads a JSON array of [x, y] pairs (numbers within the float range). Nullopt and `error` set otherwise.
     static std::optional<std::vector<glm::vec2>> FromJson(const std::string& text, std::string& error);
+
+    /// The largest stroke file read: a real stroke of a few hundred points takes a few KB.
+    static constexpr std::uintmax_t MAX_FILE_BYTES = 1 << 20;
+    /// Reads a stroke file: a regular file (not a device, a pipe or a folder, which
+    /// could block or never end) of at most MAX_FILE_BYTES, holding what FromJson reads.
+    static std::optional<std::vector<glm::vec2>> FromFile(const std::filesystem::path& file, std::string& error);
 };
 
 } // namespace scenario

@@ -13,7 +13,7 @@ namespace Project {
 
 namespace {
 std::unique_ptr<FacebookManager>& Instance() {
-    static std::unique_ptr<FacebookManager> instance;
+    thread_local std::unique_ptr<FacebookManager> instance;
     return instance;
 }
 } // namespace

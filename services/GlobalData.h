@@ -17,7 +17,7 @@
 
 class GlobalData : public engine::Behaviour {
 public:
-    static inline std::map<std::string, engine::Ref<engine::GameObject>> cache;
+    static thread_local inline std::map<std::string, engine::Ref<engine::GameObject>> cache;
 
     static void ResetForTests() { cache.clear(); }
 

@@ -25,7 +25,7 @@ class PoolManager : public engine::Behaviour {
 public:
     static constexpr const char* CACHE_FILE_NAME = "PoolManagerCache";  ///< kept for tools
 
-    static inline engine::Ref<PoolManager> instance;
+    static thread_local inline engine::Ref<PoolManager> instance;
 
     engine::Ref<engine::GameObject> objectsContainer;
     std::vector<Pool> pools;

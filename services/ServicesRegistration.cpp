@@ -1,12 +1,12 @@
 #include "services/ServicesRegistration.h"
 
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/object/ComponentRegistry.h"
 #include "services/GAListener.h"
 #include "services/GlobalData.h"
 #include "services/PoolManager.h"
 
 void RegisterServicesTypes() {
-    static bool done = false;
+    thread_local bool done = false;
     if (done) return;
     done = true;
     auto& r = engine::ComponentRegistry::Instance();

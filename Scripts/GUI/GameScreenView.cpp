@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/object/GameObject.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/rx/AddTo.h"
 #include "engine/ui/Text.h"
 

@@ -11,11 +11,11 @@
 #include "Scripts/GUI/UIWin.h"
 #include "Scripts/GUI/UIWinHandler.h"
 #include "Scripts/drawing/TutorialHint.h"
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/object/ComponentRegistry.h"
 #include "panels/PanelRegistration.h"
 
 void RegisterGuiScreens() {
-    static bool done = false;
+    thread_local bool done = false;
     if (done) return;
     done = true;
     Velkin::RegisterPanelTypes();

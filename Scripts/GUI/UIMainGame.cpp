@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Scripts/GameView.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/ui/Text.h"
 
 void UIMainGame::UpdateCoin(int coin) {

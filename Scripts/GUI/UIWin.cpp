@@ -1,9 +1,47 @@
 #include "Scripts/GUI/UIWin.h"
 
+#include <algorithm>
+
 #include "Scripts/GameView.h"
+#include "engine/object/FieldVisitor.h"
+#include "engine/ui/Text.h"
+#include "panels/GUIAnimation.h"
+
+int UIWin::StarsFor(int collected, int total) {
+    if (total <= 0 || collected >= total) return 3;
+    return 2 * collected >= total ? 2 : 1;
+}
+
+std::string UIWin::StarsText(int count) {
+    count = std::clamp(count, 0, 3);
+    std::string text;
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) text += " ";
+        text += i < count ? "\u2605" : "\u2606";
+    }
+    return text;
+}
 
 void UIWin::OnClickNextBtn() {
     // Disposes the view; the boot makes the next one inside this call.
     if (GameView* view = GameView::Instance()) view->ResetAll();
     Hide({});
+}
+
+void UIWin::ShowResult(int collected, int total) {
+    collected = std::clamp(collected, 0, std::max(total, collected));
+    if (stars) stars->SetText(StarsText(StarsFor(collected, total)));
+    if (coinTotal) coinTotal->SetText("/" + std::to_string(std::max(total, 0)));
+    if (coinCount) coinCount->toInt = collected;  // read by the roll-up on every frame it runs
+}
+
+void UIWin::OnBeginShowing() {
+    if (GameView* view = GameView::Instance()) ShowResult(view->Coin(), view->CoinTotal());
+}
+
+void UIWin::Reflect(engine::FieldVisitor& v) {
+    GUIBase::Reflect(v);
+    v("coinCount", coinCount);
+    v("coinTotal", coinTotal);
+    v("stars", stars);
 }

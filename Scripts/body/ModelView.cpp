@@ -11,10 +11,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
 #include "engine/spline/Spline.h"
+#include "engine/math/FloatMath.h"
+#include "engine/math/GlmMath.h"
 
 namespace {
 
@@ -34,9 +36,9 @@ glm::quat FromZ(const glm::vec3& direction) {
     glm::vec3 z(0, 0, 1);
     float d = glm::dot(z, direction);
     if (d > 0.999999f) return glm::quat(1, 0, 0, 0);
-    if (d < -0.999999f) return glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0));
+    if (d < -0.999999f) return engine::math::AngleAxis(glm::pi<float>(), glm::vec3(0, 1, 0));
     glm::vec3 axis = glm::normalize(glm::cross(z, direction));
-    return glm::angleAxis(std::acos(std::clamp(d, -1.0f, 1.0f)), axis);
+    return engine::math::AngleAxis(engine::math::Acos(std::clamp(d, -1.0f, 1.0f)), axis);
 }
 
 } // namespace
@@ -64,7 +66,6 @@ void ModelView::SetContext(std::function<void(engine::GameObject&)> onCoin, std:
 
 void ModelView::ApplyPoints(const std::vector<glm::vec2>& points, bool invert) {
     using engine::spline::SplineNode;
-    if (spline) spline->Clear();
     centerPoint = {0.0f, 0.0f};
     engine::Log::Message("centerPoint: ", Format(centerPoint));
     float s = invert ? 1.0f : -1.0f;
@@ -72,6 +73,8 @@ void ModelView::ApplyPoints(const std::vector<glm::vec2>& points, bool invert) {
     std::vector<glm::vec3> p(n);
     for (size_t i = 0; i < n; ++i) p[i] = {s * modelScale * points[i].x, s * modelScale * points[i].y, 0.0f};
     float maxY = n ? p[0].y : 0.0f, minY = n ? p[0].y : 0.0f;
+    std::vector<SplineNode> nodes;
+    nodes.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         glm::vec3 vin = i > 0 ? p[i] - p[i - 1] : glm::vec3(0.0f);
         glm::vec3 vout = i + 1 < n ? p[i + 1] - p[i] : glm::vec3(0.0f);
@@ -81,13 +84,14 @@ void ModelView::ApplyPoints(const std::vector<glm::vec2>& points, bool invert) {
         if (length > limit) t = length > 0 ? t * (limit / length) : glm::vec3(0.0f);
         SplineNode node(p[i], p[i] + t / 3.0f);
         node.up = {0.0f, 0.0f, 1.0f};
-        if (spline) spline->AddNode(node);
+        nodes.push_back(node);
         maxY = std::max(maxY, p[i].y);
         minY = std::min(minY, p[i].y);
     }
     modelHeight = maxY - minY;
     engine::Log::Message("modelHeight: ", modelHeight, " MaxY: ", maxY, " MinY: ", minY);
-    if (spline) spline->RefreshCurves();
+    // All nodes at once: each curve is made and measured once.
+    if (spline) spline->SetNodes(std::move(nodes));
     RebuildColliders();
 }
 
@@ -126,13 +130,13 @@ void ModelView::RebuildColliders() {
     for (size_t i = 0; i < segments.size(); ++i) {
         engine::GameObject* object = i < existing.size() ? existing[i].Get() : nullptr;
         if (!object) {
-            object = &GetGameObject().GetScene()->CreateGameObject("Capsule", colliderContainer.Get());
+            // Reused capsules keep their names: the chain is refilled in index order.
+            object = &GetGameObject().GetScene()->CreateGameObject("Capsule" + std::to_string(i), colliderContainer.Get());
             object->SetLayer(prefab->GetGameObject().Layer());
             object->SetTag(prefab->GetGameObject().Tag());
             auto* made = object->AddComponent<engine::CapsuleCollider>();
             made->SetIsTrigger(prefab->IsTrigger());
         }
-        object->SetName("Capsule" + std::to_string(i));
         engine::Transform& t = object->GetTransform();
         t.SetLocalPosition(segments[i].center);
         t.SetLocalRotation(segments[i].rotation);

@@ -2,12 +2,12 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/data/Log.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
 
 const std::array<int, 7> CourseView::dynamicCourseIds = {103, 201, 202, 301, 302, 303, 304};
-std::unique_ptr<engine::SubtractiveRandom> CourseView::random;
+thread_local std::unique_ptr<engine::SubtractiveRandom> CourseView::random;
 
 void CourseView::EnsureRandom(int seed) {
     if (!random) random = std::make_unique<engine::SubtractiveRandom>(seed);

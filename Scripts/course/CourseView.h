@@ -37,5 +37,5 @@ private:
     static void EnsureRandom(int seed);
 
     float lowerNextCourseY = 0;
-    static std::unique_ptr<engine::SubtractiveRandom> random;
+    static thread_local std::unique_ptr<engine::SubtractiveRandom> random;
 };

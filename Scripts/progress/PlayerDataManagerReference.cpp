@@ -6,7 +6,7 @@
 namespace Project {
 
 namespace {
-std::shared_ptr<PlayerDataManager> instance;
+thread_local std::shared_ptr<PlayerDataManager> instance;
 }
 
 void PlayerDataManagerReference::StartRealMode() { instance = std::make_shared<RealPlayerDataManager>(); }

@@ -3,10 +3,10 @@
 #include "Scripts/scenery/BackgroundStage.h"
 #include "engine/object/GameObject.h"
 #include "engine/data/Log.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/resources/Prefab.h"
 
-engine::Ref<BackgroundController> BackgroundController::instance;
+thread_local engine::Ref<BackgroundController> BackgroundController::instance;
 
 void BackgroundController::Awake() { instance = engine::Ref<BackgroundController>(this); }
 

@@ -30,5 +30,5 @@ protected:
     void Start() override;
 
 private:
-    static engine::Ref<BackgroundController> instance;
+    static thread_local engine::Ref<BackgroundController> instance;
 };

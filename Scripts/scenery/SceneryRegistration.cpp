@@ -8,10 +8,10 @@
 #include "Scripts/scenery/ShiningEffect.h"
 #include "Scripts/scenery/Tower1.h"
 #include "Scripts/scenery/ZoomInAwake.h"
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/object/ComponentRegistry.h"
 
 void RegisterSceneryTypes() {
-    static bool done = false;
+    thread_local bool done = false;
     if (done) return;
     done = true;
     auto& r = engine::ComponentRegistry::Instance();

@@ -1,10 +1,11 @@
 #include "core/screens/CanvasCameraSetter.h"
 
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
+#include "engine/object/GameObject.h"
 
 namespace Tessel::Core {
 
-engine::Ref<CanvasCameraSetter> CanvasCameraSetter::instance;
+thread_local engine::Ref<CanvasCameraSetter> CanvasCameraSetter::instance;
 
 void CanvasCameraSetter::Awake() {
     canvas = engine::Ref<engine::Canvas>(GetComponent<engine::Canvas>());

@@ -25,7 +25,7 @@ protected:
     void Awake() override;
 
 private:
-    static engine::Ref<CanvasCameraSetter> instance;
+    static thread_local engine::Ref<CanvasCameraSetter> instance;
 };
 
 } // namespace Tessel::Core

@@ -16,9 +16,9 @@
 namespace Tessel::Core {
 
 namespace {
-engine::Ref<LimitedCanvas> limitedCanvas;
-engine::Ref<engine::GameObject> background;
-engine::Ref<engine::Camera> camera;
+thread_local engine::Ref<LimitedCanvas> limitedCanvas;
+thread_local engine::Ref<engine::GameObject> background;
+thread_local engine::Ref<engine::Camera> camera;
 } // namespace
 
 void ScreenLoader::SetUpCanvas() {

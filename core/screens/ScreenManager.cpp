@@ -6,7 +6,7 @@ namespace Tessel::Core {
 
 namespace {
 std::unique_ptr<ScreenManager>& Shared() {
-    static std::unique_ptr<ScreenManager> shared;
+    thread_local std::unique_ptr<ScreenManager> shared;
     return shared;
 }
 } // namespace

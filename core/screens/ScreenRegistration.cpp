@@ -3,12 +3,12 @@
 #include "core/screens/CanvasCameraSetter.h"
 #include "core/screens/LimitedCanvas.h"
 #include "core/studio/RenderStudio.h"
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/object/ComponentRegistry.h"
 
 namespace Tessel::Core {
 
 void RegisterScreenTypes() {
-    static bool done = false;
+    thread_local bool done = false;
     if (done) return;
     done = true;
     auto& r = engine::ComponentRegistry::Instance();

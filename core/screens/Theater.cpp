@@ -9,7 +9,7 @@
 namespace Tessel::Core {
 
 namespace {
-engine::Ref<engine::GameObject> theater;
+thread_local engine::Ref<engine::GameObject> theater;
 } // namespace
 
 engine::GameObject* Theater::Holder() { return theater.Get(); }

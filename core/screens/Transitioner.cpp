@@ -3,7 +3,7 @@
 namespace Tessel::Core {
 
 std::vector<Transitioner::TransitionEntity>& Transitioner::Entities() {
-    static std::vector<TransitionEntity> entities;
+    thread_local std::vector<TransitionEntity> entities;
     return entities;
 }
 

@@ -31,7 +31,7 @@ bool ApplicationHasFocus() {
 
 } // namespace
 
-int Audio::audioCounter = 0;
+thread_local int Audio::audioCounter = 0;
 
 Audio::Audio(AudioType audioType, std::shared_ptr<engine::AudioClip> clipValue, bool loopValue, bool persistValue,
              float volumeValue, float fadeInValue, float fadeOutValue, engine::Transform* transform)

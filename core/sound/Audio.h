@@ -136,7 +136,7 @@ public:
 private:
     void CreateAudiosource();
 
-    static int audioCounter;
+    static thread_local int audioCounter;
 
     int audioId;
     AudioType type;

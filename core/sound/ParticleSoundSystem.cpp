@@ -4,13 +4,13 @@
 
 #include "engine/object/Time.h"
 #include "engine/data/Log.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 
 namespace Tessel::Core::Sound {
 
 namespace {
 ParticleSoundSystem::EmissionRateReader& Reader() {
-    static ParticleSoundSystem::EmissionRateReader reader;
+    thread_local ParticleSoundSystem::EmissionRateReader reader;
     return reader;
 }
 } // namespace

@@ -43,7 +43,7 @@ struct ManagerState {
 };
 
 ManagerState& S() {
-    static ManagerState state;
+    thread_local ManagerState state;
     return state;
 }
 

@@ -6,13 +6,13 @@
 #include "core/sound/SoundLocalAssets.h"
 #include "core/sound/SoundManager.h"
 #include "engine/audio/AudioRegistration.h"
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
 
 namespace Tessel::Core::Sound {
 
 void RegisterSoundTypes() {
-    static bool done = false;
+    thread_local bool done = false;
     if (done) return;
     done = true;
     engine::RegisterAudioTypes();

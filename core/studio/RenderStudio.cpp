@@ -7,7 +7,7 @@
 #include "engine/render/LayerMask.h"
 
 namespace {
-std::unique_ptr<std::vector<engine::Ref<RenderStudio>>> studios;
+thread_local std::unique_ptr<std::vector<engine::Ref<RenderStudio>>> studios;
 }
 
 const std::vector<engine::Ref<RenderStudio>>* RenderStudio::List() { return studios.get(); }

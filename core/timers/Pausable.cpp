@@ -7,15 +7,22 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/ui/Canvas.h"
 
 bool Pausable::IsScriptBehaviour(const engine::Behaviour& b) {
-    // Disabling these would take bodies out of the simulation or hide the scene, not pause it.
-    return !dynamic_cast<const engine::Rigidbody*>(&b) && !dynamic_cast<const engine::Collider*>(&b) &&
+    // Disabling these would take bodies out of the simulation or hide the scene, not
+    // pause it. Animators are paused through their own list.
+    return !dynamic_cast<const engine::Animator*>(&b) && !dynamic_cast<const engine::Rigidbody*>(&b) && !dynamic_cast<const engine::Collider*>(&b) &&
            !dynamic_cast<const engine::Camera*>(&b) && !dynamic_cast<const engine::MeshRenderer*>(&b) &&
            !dynamic_cast<const engine::MeshFilter*>(&b) && !dynamic_cast<const engine::LineRenderer*>(&b) &&
            !dynamic_cast<const engine::Canvas*>(&b) && !dynamic_cast<const engine::ParticleSystem*>(&b);
+}
+
+void Pausable::PauseAnimators(const std::vector<engine::Ref<engine::Animator>>* source, bool isPause) {
+    if (!source) return;
+    for (const auto& ref : *source)
+        if (engine::Animator* animator = ref.Get()) animator->SetEnabled(!isPause);
 }
 
 void Pausable::PauseParticles(const std::vector<engine::Ref<engine::ParticleSystem>>* source, bool isPause) {
@@ -62,6 +69,11 @@ void Pausable::Pause() {
     for (auto& b : pausingBehaviours)
         if (engine::Behaviour* alive = b.Get()) alive->SetEnabled(false);
 
+    animators.clear();
+    for (engine::Animator* animator : GetComponentsInChildren<engine::Animator>(false))
+        if (animator->Enabled()) animators.emplace_back(animator);
+    PauseAnimators(&animators, true);
+
     particles.clear();
     for (engine::ParticleSystem* system : GetComponentsInChildren<engine::ParticleSystem>(false)) particles.emplace_back(system);
     PauseParticles(&particles, true);
@@ -78,6 +90,7 @@ void Pausable::Resume() {
     }
     for (auto& b : pausingBehaviours)
         if (engine::Behaviour* alive = b.Get()) alive->SetEnabled(true);
+    PauseAnimators(&animators, false);
     PauseParticles(&particles, false);
 }
 

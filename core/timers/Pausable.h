@@ -8,14 +8,18 @@
 // Once per frame (its Update) it compares `pausing` with the state last applied. A
 // pause puts to sleep every awake rigid body of the object and its active descendants
 // (their velocities kept for the resume), disables every enabled script behaviour
-// there but itself, and pauses the particle systems there; the engine's other
+// there but itself, disables the enabled animators and pauses the particle
+// systems there; the engine's other
 // components (bodies, colliders, cameras, renderers, canvases) are left as they are.
 // Objects listed in `ignoreObjects` keep their own bodies and behaviours running
 // (their children are not ignored). A resume wakes exactly the bodies, re-enables
-// exactly the behaviours and plays exactly the particle systems of the last pause.
+// exactly the behaviours and animators, and plays exactly the particle systems of
+// the last pause. (An animator that was already disabled is not collected, so a
+// resume never switches on one that was off before.)
 #include <vector>
 
 #include "core/timers/RigidbodyVelocity.h"
+#include "engine/anim/Animator.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
@@ -30,9 +34,13 @@ public:
     bool IsPaused() const { return prevPausing; }
     const std::vector<engine::Ref<engine::Rigidbody>>& PausingRigidbodies() const { return pausingRigidbodies; }
     const std::vector<engine::Ref<engine::Behaviour>>& PausingBehaviours() const { return pausingBehaviours; }
+    const std::vector<engine::Ref<engine::Animator>>& Animators() const { return animators; }
 
     /// Whether a pause disables `behaviour`: scripts yes, the engine's own components no.
     static bool IsScriptBehaviour(const engine::Behaviour& behaviour);
+    /// Enables (`!isPause`) or disables every live animator of `source`; nothing
+    /// when `source` is null.
+    static void PauseAnimators(const std::vector<engine::Ref<engine::Animator>>* source, bool isPause);
     /// Pauses (`isPause`) or plays each live system of `source` with its children;
     /// nothing when `source` is null.
     static void PauseParticles(const std::vector<engine::Ref<engine::ParticleSystem>>* source, bool isPause);
@@ -51,5 +59,6 @@ private:
     std::vector<RigidbodyVelocity> rigidbodyVelocities;
     std::vector<engine::Ref<engine::Rigidbody>> pausingRigidbodies;
     std::vector<engine::Ref<engine::Behaviour>> pausingBehaviours;
+    std::vector<engine::Ref<engine::Animator>> animators;
     std::vector<engine::Ref<engine::ParticleSystem>> particles;
 };

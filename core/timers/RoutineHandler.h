@@ -22,5 +22,5 @@ protected:
     void OnDisable() override;
 
 private:
-    static inline engine::Ref<RoutineHandler> m_Instance;
+    static thread_local inline engine::Ref<RoutineHandler> m_Instance;
 };

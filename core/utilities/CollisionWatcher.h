@@ -5,9 +5,9 @@
 //   auto* watcher = coin.AddComponent<CollisionWatcher>();
 //   watcher->TriggerEnterEvent().Subscribe([](const engine::Ref<engine::Collider>& other) { ... });
 //
-// Delivery is synchronous, inside the physics step's trigger callbacks. The engine
-// reports the beginning of a contact only; TriggerExit() is the entry point for the
-// end of one, for the engine (or a test) to call.
+// Delivery is synchronous, inside the engine's trigger callbacks: after the physics
+// step in which a contact began or ended, or at once when the other collider (or
+// this object's) is disabled or destroyed while they touch.
 #include "engine/object/Behaviour.h"
 #include "engine/object/Ref.h"
 #include "engine/physics/Collider.h"
@@ -30,12 +30,12 @@ public:
     Stream TriggerEnterEvent() { return Stream(triggerEnterEvent); }
     Stream TriggerExitEvent() { return Stream(triggerExitEvent); }
 
-    /// A trigger contact of this object with `other` ended.
-    void TriggerExit(engine::Collider& other) { triggerExitEvent.OnNext(engine::Ref<engine::Collider>(&other)); }
-
 protected:
     void OnTriggerEnter(engine::Collider& other) override {
         triggerEnterEvent.OnNext(engine::Ref<engine::Collider>(&other));
+    }
+    void OnTriggerExit(engine::Collider& other) override {
+        triggerExitEvent.OnNext(engine::Ref<engine::Collider>(&other));
     }
 
 private:

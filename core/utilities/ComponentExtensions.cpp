@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/Animator.h"
 #include "engine/data/Log.h"
 #include "engine/render/LayerMask.h"
 #include "engine/render/LineRenderer.h"
@@ -19,6 +20,17 @@ std::vector<engine::GameObject*> Subtree(const engine::Component& component, boo
         return true;
     });
     return objects;
+}
+
+/// Exists, is active and enabled, and has a controller.
+engine::Animator* Usable(const engine::Ref<engine::Animator>& ref) {
+    engine::Animator* a = ref.Get();
+    return a && a->IsActiveAndEnabled() && a->HasController() ? a : nullptr;
+}
+
+engine::Animator* Running(const engine::Ref<engine::Animator>& ref) {
+    engine::Animator* a = ref.Get();
+    return a && a->IsActiveAndEnabled() ? a : nullptr;
 }
 
 template <class T> bool Contains(const std::vector<T>& list, const T& value) {
@@ -87,4 +99,54 @@ const std::vector<engine::ParticleSystem*>& ComponentExtensions::SetPause(
             system->Play(true);
     }
     return particles;
+}
+
+const ComponentExtensions::Animators& ComponentExtensions::SetBool(const Animators& animators, const std::string& key,
+                                                                   bool result) {
+    for (const auto& ref : animators)
+        if (engine::Animator* a = Usable(ref); a && HasParameter(a, key)) a->SetBool(key, result);
+    return animators;
+}
+
+bool ComponentExtensions::HasParameter(const engine::Animator* animator, const std::string& paramName) {
+    return animator && animator->HasParameter(paramName);
+}
+
+const ComponentExtensions::Animators& ComponentExtensions::SetTrigger(const Animators& animators, const std::string& key) {
+    for (const auto& ref : animators)
+        if (engine::Animator* a = Usable(ref); a && HasParameter(a, key)) a->SetTrigger(key);
+    return animators;
+}
+
+const ComponentExtensions::Animators& ComponentExtensions::ResetTrigger(const Animators& animators,
+                                                                        const std::string& key) {
+    for (const auto& ref : animators)
+        if (engine::Animator* a = Usable(ref); a && HasParameter(a, key)) a->ResetTrigger(key);
+    return animators;
+}
+
+const ComponentExtensions::Animators& ComponentExtensions::SetFloat(const Animators& animators, const std::string& key,
+                                                                    float value) {
+    for (const auto& ref : animators)
+        if (engine::Animator* a = Usable(ref); a && HasParameter(a, key)) a->SetFloat(key, value);
+    return animators;
+}
+
+const ComponentExtensions::Animators& ComponentExtensions::SetSpeed(const Animators& animators, float speed) {
+    for (const auto& ref : animators)
+        if (engine::Animator* a = Running(ref)) a->SetSpeed(speed);
+    return animators;
+}
+
+const ComponentExtensions::Animators& ComponentExtensions::PlayBackTime(const Animators& animators, float time) {
+    for (const auto& ref : animators)
+        if (engine::Animator* a = Running(ref)) a->SetPlaybackTime(time);
+    return animators;
+}
+
+const ComponentExtensions::Animators& ComponentExtensions::PlayAtTime(const Animators& animators,
+                                                                      const std::string& stateName, float time) {
+    for (const auto& ref : animators)
+        if (engine::Animator* a = ref.Get(); a && a->HasController()) a->Play(stateName, 0, time);
+    return animators;
 }

@@ -4,7 +4,7 @@ namespace Tessel::Core {
 
 namespace {
 std::vector<Markers::Entry>& Table() {
-    static std::vector<Markers::Entry> table;
+    thread_local std::vector<Markers::Entry> table;
     return table;
 }
 } // namespace

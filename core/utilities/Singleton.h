@@ -58,7 +58,7 @@ protected:
     void OnDestroy() override { m_ShuttingDown = true; }
 
 private:
-    static inline bool m_ShuttingDown = false;
+    static thread_local inline bool m_ShuttingDown = false;
     static inline std::recursive_mutex m_Lock;
-    static inline engine::Ref<T> m_Instance;
+    static thread_local inline engine::Ref<T> m_Instance;
 };

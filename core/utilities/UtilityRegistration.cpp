@@ -9,12 +9,12 @@
 #include "core/utilities/Rotator.h"
 #include "core/timers/RoutineHandler.h"
 #include "core/utilities/WatchfulParent.h"
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/object/ComponentRegistry.h"
 
 namespace Tessel::Core {
 
 void RegisterUtilityTypes() {
-    static bool done = false;
+    thread_local bool done = false;
     if (done) return;
     done = true;
     auto& r = engine::ComponentRegistry::Instance();

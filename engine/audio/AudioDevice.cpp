@@ -14,7 +14,7 @@ struct DeviceState {
 };
 
 DeviceState& State() {
-    static DeviceState state;
+    thread_local DeviceState state;
     return state;
 }
 } // namespace

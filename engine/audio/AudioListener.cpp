@@ -7,7 +7,7 @@ namespace engine {
 
 namespace {
 std::vector<AudioListener*>& EnabledListeners() {
-    static std::vector<AudioListener*> list;
+    thread_local std::vector<AudioListener*> list;
     return list;
 }
 

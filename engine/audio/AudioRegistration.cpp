@@ -3,13 +3,13 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
 
 void RegisterAudioTypes() {
-    static bool done = false;
+    thread_local bool done = false;
     if (done) return;
     done = true;
     auto& registry = ComponentRegistry::Instance();

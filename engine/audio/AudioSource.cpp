@@ -8,17 +8,39 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/object/GameObject.h"
 #include "engine/data/Log.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 
 namespace engine {
 
 namespace {
-// Sources that hold a voice, for the per-frame spatial refresh.
+// Sources that hold a voice, for the per-frame spatial refresh and voice stealing.
 std::vector<AudioSource*>& Voiced() {
-    static std::vector<AudioSource*> list;
+    thread_local std::vector<AudioSource*> list;
     return list;
 }
+constexpr int DEFAULT_MAX_PLAYING_VOICES = 32;
+int maxPlayingVoices = DEFAULT_MAX_PLAYING_VOICES;
+long long playCounter = 0;
+
+// The listener's motion over the last frame, for the doppler shift.
+struct ListenerMotion {
+    int listenerId = 0;
+    glm::vec3 lastPosition{0.0f};
+    glm::vec3 velocity{0.0f};
+};
+ListenerMotion& Listener() {
+    static ListenerMotion motion;
+    return motion;
+}
+
+/// Whether `a` gives way to `b`: less important, or as important and older.
+bool Yields(int aPriority, long long aOrder, int bPriority, long long bOrder) {
+    return aPriority != bPriority ? aPriority > bPriority : aOrder < bOrder;
+}
 } // namespace
+
+int AudioSource::MaxPlayingVoices() { return maxPlayingVoices; }
+void AudioSource::SetMaxPlayingVoices(int count) { maxPlayingVoices = std::max(count, 1); }
 
 AudioSource::~AudioSource() { ReleaseVoice(); }
 
@@ -59,6 +81,7 @@ int AudioSource::EnsureVoice() {
     if (voice && held == current) return voice;
     ReleaseVoice();
     voice = current->CreateVoice();
+    if (!voice && FreeVoiceForThis()) voice = current->CreateVoice();
     if (!voice) return 0;
     device = current;
     Voiced().push_back(this);
@@ -89,11 +112,15 @@ void AudioSource::PushMix() {
     in.rolloffMode = rolloffMode;
     in.minDistance = minDistance;
     in.maxDistance = maxDistance;
+    in.spread = spread;
+    in.dopplerLevel = dopplerLevel;
     if (spatialBlend > 0) {
         in.sourcePosition = GetTransform().Position();
+        in.sourceVelocity = velocity;
         if (AudioListener* listener = AudioListener::Active()) {
             in.listenerPosition = listener->GetTransform().Position();
             in.listenerRotation = listener->GetTransform().Rotation();
+            if (Listener().listenerId == listener->GetInstanceID()) in.listenerVelocity = Listener().velocity;
         }
     }
     lastMix = ComputeVoiceMix(in);
@@ -141,8 +168,16 @@ void AudioSource::SetSpatialBlend(float value) {
 }
 
 void AudioSource::SetReverbZoneMix(float value) { reverbZoneMix = std::clamp(value, 0.0f, 1.1f); }
-void AudioSource::SetDopplerLevel(float value) { dopplerLevel = std::clamp(value, 0.0f, 5.0f); }
-void AudioSource::SetSpread(float value) { spread = std::clamp(value, 0.0f, 360.0f); }
+
+void AudioSource::SetDopplerLevel(float value) {
+    dopplerLevel = std::clamp(value, 0.0f, 5.0f);
+    PushMix();
+}
+
+void AudioSource::SetSpread(float value) {
+    spread = std::clamp(value, 0.0f, 360.0f);
+    PushMix();
+}
 
 void AudioSource::SetRolloffMode(AudioRolloffMode value) {
     rolloffMode = value;
@@ -166,8 +201,42 @@ void AudioSource::Play() {
         return;
     }
     int v = EnsureVoice();
-    if (!v) return;
-    if (auto d = device.lock()) d->Play(v);
+    if (!v || !MakeRoomToPlay()) return;
+    if (auto d = device.lock()) {
+        d->Play(v);
+        playOrder = ++playCounter;
+    }
+}
+
+bool AudioSource::MakeRoomToPlay() {
+    int playing = 0;
+    AudioSource* weakest = nullptr;
+    for (AudioSource* other : Voiced()) {
+        if (other == this || !other->IsPlaying()) continue;
+        ++playing;
+        if (!weakest || Yields(other->priority, other->playOrder, weakest->priority, weakest->playOrder)) weakest = other;
+    }
+    if (playing < maxPlayingVoices) return true;
+    // The newcomer counts as the youngest: among equals the oldest sound gives way.
+    if (!Yields(weakest->priority, weakest->playOrder, priority, playCounter + 1)) return false;
+    weakest->Stop();
+    return true;
+}
+
+bool AudioSource::FreeVoiceForThis() {
+    // An idle voice first (its source gets a new one when it plays again), then the
+    // playing source that yields to this one.
+    AudioSource* victim = nullptr;
+    for (AudioSource* other : Voiced())
+        if (other != this && !other->IsPlaying() && (!victim || other->playOrder < victim->playOrder)) victim = other;
+    if (!victim)
+        for (AudioSource* other : Voiced())
+            if (other != this && (!victim || Yields(other->priority, other->playOrder, victim->priority, victim->playOrder)))
+                victim = other;
+    if (!victim || (victim->IsPlaying() && !Yields(victim->priority, victim->playOrder, priority, playCounter + 1)))
+        return false;
+    victim->ReleaseVoice();
+    return true;
 }
 
 void AudioSource::Stop() {
@@ -219,11 +288,29 @@ void AudioSource::Reflect(FieldVisitor& v) {
     v("maxDistance", maxDistance);
 }
 
-void AudioSource::RefreshSpatialVoices() {
+void AudioSource::RefreshSpatialVoices(float deltaTime) {
+    ListenerMotion& ears = Listener();
+    if (AudioListener* listener = AudioListener::Active()) {
+        glm::vec3 position = listener->GetTransform().Position();
+        bool same = ears.listenerId == listener->GetInstanceID();
+        ears.velocity = same && deltaTime > 0 ? (position - ears.lastPosition) / deltaTime : glm::vec3(0.0f);
+        ears.listenerId = listener->GetInstanceID();
+        ears.lastPosition = position;
+    } else {
+        ears = ListenerMotion{};
+    }
     // Copy: a refresh never adds or removes voices, but stay safe against re-entry.
     std::vector<AudioSource*> list = Voiced();
-    for (AudioSource* source : list)
-        if (source->spatialBlend > 0) source->PushMix();
+    for (AudioSource* source : list) {
+        if (source->spatialBlend <= 0) continue;
+        glm::vec3 position = source->GetTransform().Position();
+        if (deltaTime > 0) {
+            source->velocity = source->hasLastPosition ? (position - source->lastPosition) / deltaTime : glm::vec3(0.0f);
+            source->lastPosition = position;
+            source->hasLastPosition = true;
+        }
+        source->PushMix();
+    }
 }
 
 int AudioSource::LiveVoiceCount() { return static_cast<int>(Voiced().size()); }

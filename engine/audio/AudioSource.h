@@ -18,8 +18,15 @@
 // Play on awake happens just before the source's first frame (so a component
 // woken beside it can still turn the flag off in its Awake), and only if nothing
 // has played, stopped or paused the source by then. A disabled source stops.
-// Priority, reverb zone mix, doppler level and spread are kept as settings; the
-// mixer does not use them (no voice stealing, reverb zones or doppler shift).
+//
+// Priority decides who yields when voices run short: at most MaxPlayingVoices()
+// sources play at once, and when one more starts, the playing source with the
+// largest priority number (the least important; of equals, the one that started
+// first) stops for it, unless it is more important than the newcomer, which then
+// does not play. The same choice frees a voice when the device has none left.
+// Spread and doppler level shape the 3D part of the mix (see AudioMix.h); the
+// velocities come from how far the source and the listener moved in the frame.
+// Reverb zone mix is kept as a setting only: the engine has no reverb zones.
 #include <memory>
 
 #include "engine/audio/AudioMix.h"
@@ -95,9 +102,15 @@ public:
 
     /// Recomputes the mix of every source with a voice and a spatial blend above 0
     /// (their objects or the listener may have moved). AudioSystem calls it per frame.
-    static void RefreshSpatialVoices();
+    /// `deltaTime`: the frame's game seconds, over which the velocities are measured.
+    static void RefreshSpatialVoices(float deltaTime);
     /// Sources that hold a voice now.
     static int LiveVoiceCount();
+    /// How many sources may play at once (at least 1); 32 unless set.
+    static int MaxPlayingVoices();
+    static void SetMaxPlayingVoices(int count);
+    /// Velocity used for the doppler shift, world units per second.
+    glm::vec3 Velocity() const { return velocity; }
 
 protected:
     void Awake() override;
@@ -112,6 +125,10 @@ private:
     int LiveVoice(std::shared_ptr<AudioDevice>& outDevice) const;
     void PushMix();
     void ClampAll();
+    /// Stops the source that yields to this one; false when this one must yield.
+    bool MakeRoomToPlay();
+    /// Frees a voice held by a source that yields to this one; false when none does.
+    bool FreeVoiceForThis();
 
     std::shared_ptr<AudioClip> clip;
     bool playOnAwake = true;
@@ -133,6 +150,10 @@ private:
     int voice = 0;
     bool isAutoPlayPending = true;
     VoiceMix lastMix;
+    long long playOrder = 0;  // when it last started, for the oldest-yields rule
+    glm::vec3 velocity{0.0f};
+    glm::vec3 lastPosition{0.0f};
+    bool hasLastPosition = false;
 };
 
 } // namespace engine

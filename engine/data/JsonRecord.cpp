@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/JsonErrors.h"
+
 namespace engine::json_record_detail {
 
 Document::Document() : root(new Node()) {}
@@ -19,10 +21,10 @@ bool Document::Parse(const std::string& text, std::string& why) {
         *root = Node::parse(text);
         return true;
     } catch (const nlohmann::json::parse_error& e) {
-        // Drop the library's "[json.exception.parse_error.101] " tag; keep the position and reason.
-        std::string message = e.what();
-        std::size_t tagEnd = message.find("] ");
-        why = "not JSON: " + (tagEnd == std::string::npos ? message : message.substr(tagEnd + 2));
+        why = "not JSON: " + JsonErrorSentence(e);
+        return false;
+    } catch (const nlohmann::json::exception& e) {  // a number beyond the range of a double
+        why = JsonErrorSentence(e);
         return false;
     }
 }

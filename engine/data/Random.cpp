@@ -27,7 +27,7 @@ Random::State StateFromSeed(uint32_t seed) {
 }
 
 Random::State& Current() {
-    static Random::State state = StateFromSeed(Random::DEFAULT_SEED);
+    thread_local Random::State state = StateFromSeed(Random::DEFAULT_SEED);
     return state;
 }
 

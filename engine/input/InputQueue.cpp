@@ -5,7 +5,7 @@
 namespace engine {
 
 InputQueue& InputQueue::Main() {
-    static InputQueue queue;
+    thread_local InputQueue queue;
     return queue;
 }
 

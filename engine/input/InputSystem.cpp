@@ -7,11 +7,11 @@
 namespace engine {
 
 namespace {
-int lastUpdatedFrame = -1;
+thread_local int lastUpdatedFrame = -1;
 }
 
 InputState& InputSystem::State() {
-    static InputState state;
+    thread_local InputState state;
     return state;
 }
 

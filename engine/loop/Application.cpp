@@ -3,6 +3,8 @@
 #include <chrono>
 
 #include "engine/EngineRegistration.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/object/Screen.h"
 #include "engine/object/Time.h"
@@ -24,7 +26,7 @@
 namespace engine {
 
 namespace {
-Application* currentApplication = nullptr;
+thread_local Application* currentApplication = nullptr;
 }
 
 Application::Application(Settings s) : settings(std::move(s)) {
@@ -71,6 +73,7 @@ Application::Application(Settings s) : settings(std::move(s)) {
     });
     runtime->AddPhaseHook(FramePhase::AfterUpdate, [] { rx::TimerQueue::Main().Tick(Time::DeltaTime()); });
     runtime->AddPhaseHook(FramePhase::Tweens, [] { tween::TweenRunner::Main().Update(Time::DeltaTime()); });
+    AnimationSystem::Install(*runtime);
 
     previous = currentApplication;
     currentApplication = this;
@@ -109,11 +112,28 @@ void Application::RunFrames(int count) {
     for (int i = 0; i < count && !runtime->IsQuitRequested(); ++i) runtime->RunFrame(settings.headlessFrameTime);
 }
 
+void Application::RunUntilQuiet(double maxSeconds) {
+    double start = Time::UnscaledTime();
+    while (audio->Device().PlayingVoiceCount() > 0 && Time::UnscaledTime() - start < maxSeconds &&
+           !runtime->IsQuitRequested())
+        runtime->RunFrame(settings.headlessFrameTime);
+}
+
 int Application::Run(const std::function<void(Scene&)>& buildStartScene) {
     LoadStartScene(buildStartScene);
     // A window runs on the wall clock; headless runs (and a window that could not open) on the virtual one.
     bool realtime = display && !display->IsHeadless();
     auto frameTime = [&] { return realtime ? display->NextFrameDelta() : settings.headlessFrameTime; };
+    if (realtime && display->IsFrameLoopExternal()) {
+        // The browser calls each frame; this does not return, and the page never quits.
+        int frame = 0;
+        display->HandOverFrameLoop([this, frame]() mutable {
+            if ((settings.frames >= 0 && frame >= settings.frames) || runtime->IsQuitRequested()) return false;
+            runtime->RunFrame(display->NextFrameDelta());
+            ++frame;
+            return true;
+        });
+    }
     for (int i = 0; (settings.frames < 0 || i < settings.frames) && !runtime->IsQuitRequested(); ++i)
         runtime->RunFrame(frameTime());
     runtime->Shutdown();

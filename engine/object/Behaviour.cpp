@@ -5,7 +5,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
 #include "engine/data/Log.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 
 namespace engine {
 
@@ -70,6 +70,10 @@ void Behaviour::OnRenderImage(RenderTexture&, RenderTexture&) {}
 
 void LifecycleCalls::TriggerEnter(Behaviour& b, Collider& other) {
     Scene::Guarded(b, "OnTriggerEnter", [&] { b.OnTriggerEnter(other); });
+}
+
+void LifecycleCalls::TriggerExit(Behaviour& b, Collider& other) {
+    Scene::Guarded(b, "OnTriggerExit", [&] { b.OnTriggerExit(other); });
 }
 
 void LifecycleCalls::RenderImage(Behaviour& b, RenderTexture& source, RenderTexture& destination) {

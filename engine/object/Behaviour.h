@@ -9,6 +9,8 @@
 //   - OnEnable / OnDisable: each time the behaviour becomes active and enabled / stops being so.
 //   - Start: once, before the first Update (or FixedUpdate) after it is enabled.
 //   - OnDestroy: once, when destroyed, if Awake ran.
+//   - OnTriggerEnter / OnTriggerExit: a trigger contact of one of its object's
+//     colliders (or its body's) began / ended; see PhysicsWorld.
 // A hook that throws is logged with the object's and the hook's name; the frame goes on.
 // Overrides of Update, FixedUpdate and LateUpdate never call the base version: it
 // does nothing and marks the hook as not overridden, so the loop skips it afterwards.
@@ -51,6 +53,7 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
+    virtual void OnTriggerExit(Collider& other) { (void)other; }
     virtual void OnApplicationPause(bool paused) { (void)paused; }
     virtual void OnApplicationQuit() {}
     virtual void OnRenderImage(RenderTexture& source, RenderTexture& destination);
@@ -67,6 +70,8 @@ private:
     static constexpr unsigned UNUSED_UPDATE = 1, UNUSED_FIXED_UPDATE = 2, UNUSED_LATE_UPDATE = 4;
     unsigned unusedHooks = 0;
     int registryIndex = -1;
+    // Position in the scene's per-frame hook lists (fixed update, update, late update); -1 when not listed.
+    int hookListIndex[3] = {-1, -1, -1};
     std::vector<std::shared_ptr<RoutineSlot>> routines;
 };
 
@@ -74,6 +79,7 @@ private:
 class LifecycleCalls {
 public:
     static void TriggerEnter(Behaviour& b, Collider& other);
+    static void TriggerExit(Behaviour& b, Collider& other);
     static void RenderImage(Behaviour& b, RenderTexture& source, RenderTexture& destination);
 };
 

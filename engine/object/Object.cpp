@@ -3,7 +3,7 @@
 namespace engine {
 
 namespace {
-int nextInstanceId = 1;
+thread_local int nextInstanceId = 1;
 }
 
 Object::Object() : instanceId(nextInstanceId++), lifeline(std::make_shared<Lifeline>()) { lifeline->object = this; }

@@ -9,7 +9,7 @@
 namespace engine {
 
 namespace {
-Runtime* currentRuntime = nullptr;
+thread_local Runtime* currentRuntime = nullptr;
 }
 
 Runtime::Runtime() : Runtime(Settings{}) {}
@@ -100,6 +100,7 @@ void Runtime::RunFrame(double unscaledDeltaTime) {
     scene->ResumeRoutines();
     RunHooks(FramePhase::AfterUpdate);
     RunHooks(FramePhase::Tweens);
+    RunHooks(FramePhase::Animation);
     scene->RunLateUpdate();
     RunHooks(FramePhase::Render);
     scene->FlushDestroyed();

@@ -7,7 +7,8 @@
 //
 // Frame order: Input hooks, Start of new behaviours, n fixed steps (FixedUpdate,
 // then PhysicsStep hooks), Update, routines, AfterUpdate hooks (timers), Tween
-// hooks, LateUpdate, Render hooks, end-of-frame destruction, EndOfFrame hooks.
+// hooks, Animation hooks (clips and animators pose their objects), LateUpdate,
+// Render hooks, end-of-frame destruction, EndOfFrame hooks.
 // Engine services (input, physics, tweens, rendering) attach as phase hooks, so
 // the loop knows no service.
 #include <functional>
@@ -18,7 +19,8 @@
 
 namespace engine {
 
-enum class FramePhase { Input, PhysicsStep, AfterUpdate, Tweens, Render, EndOfFrame };
+enum class FramePhase { Input, PhysicsStep, AfterUpdate, Tweens, Animation, Render, EndOfFrame };
+inline constexpr int FRAME_PHASE_COUNT = 7;
 
 class Runtime {
 public:
@@ -58,7 +60,7 @@ public:
     /// Wall-clock seconds spent in frames and in each phase's hooks, for benchmarks.
     struct Profile {
         double frameSeconds = 0;
-        double phaseSeconds[6] = {0, 0, 0, 0, 0, 0};  ///< by FramePhase
+        double phaseSeconds[FRAME_PHASE_COUNT] = {};  ///< by FramePhase
         long frames = 0;
         long fixedSteps = 0;
     };

@@ -6,9 +6,9 @@
 namespace engine {
 
 namespace {
-int width = Screen::DEFAULT_WIDTH;
-int height = Screen::DEFAULT_HEIGHT;
-float dpi = 0.0f;
+thread_local int width = Screen::DEFAULT_WIDTH;
+thread_local int height = Screen::DEFAULT_HEIGHT;
+thread_local float dpi = 0.0f;
 } // namespace
 
 int Screen::Width() { return width; }

@@ -6,7 +6,7 @@
 namespace engine {
 
 namespace {
-Time::State state;
+thread_local Time::State state;
 }
 
 Time::State& Time::Mutable() { return state; }

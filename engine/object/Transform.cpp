@@ -7,7 +7,9 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
+#include "engine/math/FloatMath.h"
+#include "engine/math/GlmMath.h"
 
 namespace engine {
 
@@ -31,9 +33,9 @@ void Transform::SetLocalScale(const glm::vec3& s) {
 
 glm::quat Transform::EulerToQuat(const glm::vec3& d) {
     glm::vec3 r = glm::radians(d);
-    glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-    glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-    glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    glm::quat qx = math::AngleAxis(r.x, glm::vec3(1, 0, 0));
+    glm::quat qy = math::AngleAxis(r.y, glm::vec3(0, 1, 0));
+    glm::quat qz = math::AngleAxis(r.z, glm::vec3(0, 0, 1));
     return qy * qx * qz;
 }
 
@@ -41,14 +43,14 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& q) {
     // R = Ry * Rx * Rz; glm matrices are column-major: m[col][row].
     glm::mat3 m = glm::mat3_cast(glm::normalize(q));
     float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
-    float x = std::asin(sx);
+    float x = math::Asin(sx);
     float y, z;
     if (std::abs(sx) < 0.99999f) {
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
+        y = math::Atan2(m[2][0], m[2][2]);
+        z = math::Atan2(m[0][1], m[1][1]);
     } else {
         // Gimbal lock: fold z into y.
-        y = std::atan2(-m[0][2], m[0][0]);
+        y = math::Atan2(-m[0][2], m[0][0]);
         z = 0;
     }
     auto wrap = [](float deg) {
@@ -70,9 +72,19 @@ glm::mat4 Transform::LocalMatrix() const {
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
+    // Any change to this transform or an ancestor moves `version` on (MarkChanged).
+    if (isCacheValid && cachedVersion == version) return cachedWorld;
     glm::mat4 m = LocalMatrix();
     for (const Transform* p = parent; p; p = p->parent) m = p->LocalMatrix() * m;
+    cachedWorld = m;
+    cachedVersion = version;
+    isCacheValid = true;
     return m;
+}
+
+void Transform::InvalidateWorldCache() {
+    isCacheValid = false;
+    for (Transform* c : children) c->InvalidateWorldCache();
 }
 
 glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
@@ -228,6 +240,7 @@ std::string Transform::Path() const {
 }
 
 void Transform::Reflect(FieldVisitor& v) {
+    if (v.IsReading()) InvalidateWorldCache();  // fields are written without MarkChanged
     v("position", localPosition);
     if (v.IsReading()) {
         // Templates give Euler degrees; clones of live objects carry the exact quaternion.

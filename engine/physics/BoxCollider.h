@@ -11,6 +11,7 @@ namespace engine {
 
 class BoxCollider final : public Collider {
 public:
+    BoxCollider() : Collider(ColliderShape::Box) {}
     /// Full edge lengths (metres, before the object's scale).
     glm::vec3 Size() const { return size; }
     void SetSize(const glm::vec3& value);

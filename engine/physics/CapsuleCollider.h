@@ -15,6 +15,7 @@ namespace engine {
 
 class CapsuleCollider final : public Collider {
 public:
+    CapsuleCollider() : Collider(ColliderShape::Capsule) {}
     float Radius() const { return radius; }
     void SetRadius(float value);
     /// End to end, caps included (metres).

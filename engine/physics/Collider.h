@@ -6,7 +6,7 @@
 //   coin.SetTag("Coin");
 //   auto* sphere = coin.AddComponent<SphereCollider>();
 //   sphere->SetRadius(0.3f);
-//   sphere->SetIsTrigger(true);          // reports OnTriggerEnter, pushes nothing
+//   sphere->SetIsTrigger(true);          // reports OnTriggerEnter / Exit, pushes nothing
 //
 // A collider takes part in the current PhysicsWorld while it is enabled and its
 // object is active. The colliders on a Rigidbody's object and on its descendants
@@ -30,11 +30,18 @@ struct ColliderRecord;
 struct WorldState;
 } // namespace bullet
 
+/// Which concrete shape a collider is, so that the physics world can build it
+/// without trying a cast per shape type.
+enum class ColliderShape { Other, Box, Sphere, Capsule, ConvexMesh };
+
 class Collider : public Behaviour {
 public:
+    explicit Collider(ColliderShape shape = ColliderShape::Other) : shapeKind(shape) {}
     ~Collider() override;
 
-    /// A trigger reports OnTriggerEnter and does not collide.
+    ColliderShape ShapeKind() const { return shapeKind; }
+
+    /// A trigger reports OnTriggerEnter and OnTriggerExit and does not collide.
     bool IsTrigger() const { return isTrigger; }
     void SetIsTrigger(bool value);
 
@@ -64,6 +71,7 @@ protected:
 private:
     friend struct bullet::WorldState;
     friend class Physics;
+    ColliderShape shapeKind;
     bool isTrigger = false;
     std::shared_ptr<PhysicMaterial> material;
     glm::vec3 center{0.0f};

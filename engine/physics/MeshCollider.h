@@ -18,6 +18,7 @@ namespace engine {
 
 class MeshCollider final : public Collider {
 public:
+    MeshCollider() : Collider(ColliderShape::ConvexMesh) {}
     const std::vector<glm::vec3>& Vertices() const { return vertices; }
     void SetVertices(std::vector<glm::vec3> value);
 

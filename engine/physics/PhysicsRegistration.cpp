@@ -6,13 +6,13 @@
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
 
 void RegisterPhysicsComponents() {
-    static bool done = false;
+    thread_local bool done = false;
     if (done) return;
     done = true;
     auto& registry = ComponentRegistry::Instance();

@@ -18,7 +18,7 @@ namespace engine {
 namespace {
 // Installed worlds, oldest first; the last one is current.
 std::vector<PhysicsWorld*>& Installed() {
-    static std::vector<PhysicsWorld*> worlds;
+    thread_local std::vector<PhysicsWorld*> worlds;
     return worlds;
 }
 } // namespace
@@ -62,6 +62,10 @@ PhysicsWorld* PhysicsWorld::CurrentOrNull() { return Installed().empty() ? nullp
 void PhysicsWorld::RequestRebuild() { state->isRebuildRequested = true; }
 
 void PhysicsWorld::Step(float seconds) { state->Step(seconds); }
+
+void PhysicsWorld::Prepare() {
+    if (!state->isStepping) state->Sync(false);
+}
 
 glm::vec3 PhysicsWorld::Gravity() const { return state->settings.gravity; }
 

@@ -9,8 +9,10 @@
 // Install registers a PhysicsStep hook: after each fixed step's FixedUpdate it
 // pushes changed Transforms and queued moves/forces to the simulation, runs
 // exactly one simulation step of Time::FixedDeltaTime(), writes the bodies'
-// Transforms back, and then calls OnTriggerEnter for the trigger contacts that
-// began in that step. Destroying the returned object uninstalls the hook and
+// Transforms back, and then calls OnTriggerExit for the trigger contacts that
+// ended in that step and OnTriggerEnter for those that began. A contact also ends
+// when either collider is disabled or destroyed (or its object deactivated):
+// OnTriggerExit then runs at once, inside that call, while both still exist. Destroying the returned object uninstalls the hook and
 // detaches every component (components that outlive the world simply stop
 // simulating; they join a world installed later when they are next enabled).
 // If the Runtime goes first, the world notices and does not touch it again.
@@ -62,6 +64,10 @@ public:
     /// callbacks after. The installed hook calls it once per fixed step; tools and
     /// benchmarks may call it directly.
     void Step(float seconds);
+    /// Brings the simulation up to date with the scene (new and changed colliders
+    /// and bodies built and added) without stepping or applying queued moves. A step
+    /// does this first anyway; tools and benchmarks call it to get a body ready.
+    void Prepare();
 
     glm::vec3 Gravity() const;
     /// Applies to bodies from the next step on (sleeping ones included).

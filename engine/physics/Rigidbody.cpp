@@ -7,7 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/bullet/Convert.h"
 #include "engine/physics/bullet/WorldState.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 
 namespace engine {
 

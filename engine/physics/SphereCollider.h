@@ -9,6 +9,7 @@ namespace engine {
 
 class SphereCollider final : public Collider {
 public:
+    SphereCollider() : Collider(ColliderShape::Sphere) {}
     float Radius() const { return radius; }
     void SetRadius(float value);
 

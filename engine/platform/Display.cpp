@@ -6,8 +6,8 @@
 #include "engine/object/Screen.h"
 #include "engine/data/Log.h"
 #include "engine/input/InputQueue.h"
+#include "engine/platform/PlatformWindow.h"
 #include "engine/platform/WindowEventQueue.h"
-#include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextRasterizer.h"
@@ -36,7 +36,7 @@ Display::Display(Runtime& rt, const DisplaySettings& s) : runtime(rt), settings(
     if (window) {
         Log::Message("display: ", window->DriverName(), " video, ", Screen::Width(), "x", Screen::Height(), " pixels, ",
                      renderer->Name(), " renderer");
-        rendering = RenderSystem::Install(runtime, std::move(renderer), CreateTtfTextRasterizer());
+        rendering = RenderSystem::Install(runtime, std::move(renderer), window->CreateTextRasterizer());
         rendering->SetAfterFrame([this] { Present(); });
         pumpHookId = runtime.AddPhaseHook(FramePhase::EndOfFrame, [this] { PumpEvents(); });
         Window* w = window.get();
@@ -87,6 +87,16 @@ double Display::NextFrameDelta() {
 
 void Display::RunRealtime(Runtime& rt) {
     while (!rt.IsQuitRequested()) rt.RunFrame(NextFrameDelta());
+}
+
+bool Display::IsFrameLoopExternal() const { return window && window->IsFrameLoopExternal(); }
+
+void Display::HandOverFrameLoop(std::function<bool()> frame) {
+    if (window)
+        window->HandOverFrameLoop(std::move(frame));
+    else
+        while (frame()) {
+        }
 }
 
 } // namespace engine

@@ -17,6 +17,7 @@
 // With `headless`, or when no window can be opened (one warning line says why),
 // the same game runs on the null renderer: IsHeadless() is true.
 // `offscreen` uses SDL's offscreen video driver: real GL frames with no display.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -57,6 +58,12 @@ public:
     double NextFrameDelta();
     /// Runs frames on the wall clock until a quit is requested.
     void RunRealtime(Runtime& runtime);
+    /// The platform calls the frames (the browser build): a loop of our own would
+    /// never let the page draw. Hand the frame over with HandOverFrameLoop instead.
+    bool IsFrameLoopExternal() const;
+    /// Calls `frame` once per displayed frame until it returns false; with an
+    /// external loop, this never returns (the platform goes on calling it).
+    void HandOverFrameLoop(std::function<bool()> frame);
 
     /// Seconds the last Present spent in the buffer swap and the frame cap (the
     /// rasteriser finishing the frame, vsync, sleeping): benchmarks take it out.

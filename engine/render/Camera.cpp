@@ -9,7 +9,9 @@
 #include "engine/object/Screen.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
+#include "engine/math/FloatMath.h"
+#include "engine/math/GlmMath.h"
 
 namespace engine {
 
@@ -64,7 +66,7 @@ glm::mat4 Camera::ProjectionMatrix() const {
         float h = orthographicSize;
         return glm::ortho(-h * aspect, h * aspect, -h, h, nearClipPlane, farClipPlane);
     }
-    return glm::perspective(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+    return math::Perspective(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
 }
 
 glm::mat4 Camera::CameraToWorldMatrix() const {
@@ -77,7 +79,7 @@ glm::mat4 Camera::CameraToWorldMatrix() const {
 glm::mat4 Camera::WorldToCameraMatrix() const { return glm::inverse(CameraToWorldMatrix()); }
 
 float Camera::HalfHeightAt(float distance) const {
-    return orthographic ? orthographicSize : distance * std::tan(glm::radians(fieldOfView) * 0.5f);
+    return orthographic ? orthographicSize : distance * math::Tan(glm::radians(fieldOfView) * 0.5f);
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {

@@ -14,7 +14,7 @@ std::array<std::string, LayerMask::LAYER_COUNT> BuiltIn() {
     names[5] = "UI";
     return names;
 }
-std::array<std::string, LayerMask::LAYER_COUNT> names = BuiltIn();
+thread_local std::array<std::string, LayerMask::LAYER_COUNT> names = BuiltIn();
 } // namespace
 
 int LayerMask::NameToLayer(const std::string& name) {

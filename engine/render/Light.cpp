@@ -5,12 +5,12 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 
 namespace engine {
 
 namespace {
-std::vector<Light*> enabledLights;
+thread_local std::vector<Light*> enabledLights;
 void Forget(Light* light) { enabledLights.erase(std::remove(enabledLights.begin(), enabledLights.end(), light), enabledLights.end()); }
 } // namespace
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <glm/gtc/constants.hpp>
+#include "engine/math/FloatMath.h"
 
 namespace engine {
 
@@ -70,7 +71,7 @@ std::shared_ptr<Mesh> MeshPrimitives::Sphere(float radius, int segments) {
         float phi = glm::pi<float>() * static_cast<float>(i) / static_cast<float>(rows);  // 0 at +y
         for (int j = 0; j <= around; ++j) {
             float theta = glm::two_pi<float>() * static_cast<float>(j) / static_cast<float>(around);
-            glm::vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
+            glm::vec3 n(math::Sin(phi) * math::Cos(theta), math::Cos(phi), math::Sin(phi) * math::Sin(theta));
             b.Add(n * r, n, {static_cast<float>(j) / static_cast<float>(around), 1.0f - static_cast<float>(i) / static_cast<float>(rows)});
         }
     }
@@ -92,7 +93,7 @@ std::shared_ptr<Mesh> MeshPrimitives::Cylinder(float radius, float height, int s
     Builder b;
     const auto dir = [&](int j) {
         float theta = glm::two_pi<float>() * static_cast<float>(j) / static_cast<float>(n);
-        return glm::vec3(std::sin(theta), 0.0f, std::cos(theta));
+        return glm::vec3(math::Sin(theta), 0.0f, math::Cos(theta));
     };
     // Side: bottom ring then top ring, with a seam column for the uvs.
     for (int level = 0; level < 2; ++level)

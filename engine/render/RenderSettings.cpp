@@ -12,7 +12,7 @@ struct State {
     Color equator{0.114f, 0.125f, 0.133f, 1.0f};
     Color ground{0.047f, 0.043f, 0.035f, 1.0f};
 };
-State state;
+thread_local State state;
 } // namespace
 
 std::shared_ptr<Material> RenderSettings::Skybox() { return state.skybox; }

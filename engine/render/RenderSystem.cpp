@@ -15,7 +15,7 @@
 namespace engine {
 
 namespace {
-RenderSystem* currentSystem = nullptr;
+thread_local RenderSystem* currentSystem = nullptr;
 }
 
 std::unique_ptr<RenderSystem> RenderSystem::Install(Runtime& runtime, std::unique_ptr<Renderer> renderer,

@@ -12,11 +12,11 @@ namespace {
 
 // Never destroyed: pooled textures may outlive every other static at exit.
 std::vector<RenderTexture*>& LiveTextures() {
-    static auto* live = new std::vector<RenderTexture*>();
+    thread_local auto* live = new std::vector<RenderTexture*>();
     return *live;
 }
 
-RenderTexture* activeTexture = nullptr;
+thread_local RenderTexture* activeTexture = nullptr;
 
 struct PooledTexture {
     std::unique_ptr<RenderTexture> texture;
@@ -25,7 +25,7 @@ struct PooledTexture {
 };
 
 std::vector<PooledTexture>& Pool() {
-    static std::vector<PooledTexture> pool;
+    thread_local std::vector<PooledTexture> pool;
     return pool;
 }
 
@@ -91,7 +91,7 @@ void RenderTexture::ForgetRenderer(Renderer* renderer) {
 }
 
 RenderTexture& RenderTexture::Screen() {
-    static RenderTexture screen{ScreenTag{}};
+    thread_local RenderTexture screen{ScreenTag{}};
     return screen;
 }
 

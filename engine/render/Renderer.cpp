@@ -5,7 +5,7 @@
 namespace engine {
 
 namespace {
-Renderer* currentRenderer = nullptr;
+thread_local Renderer* currentRenderer = nullptr;
 }
 
 Renderer::~Renderer() {

@@ -3,13 +3,20 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <system_error>
 
 #include "engine/data/Log.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
 
-ScreenshotWriter::ScreenshotWriter() : worker([this] { Run(); }) {}
+ScreenshotWriter::ScreenshotWriter() {
+    try {
+        worker = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+        isSynchronous = true;
+    }
+}
 
 ScreenshotWriter::~ScreenshotWriter() {
     {
@@ -17,11 +24,18 @@ ScreenshotWriter::~ScreenshotWriter() {
         isStopping = true;
     }
     wake.notify_all();
-    worker.join();
+    if (worker.joinable()) worker.join();
     Poll();
 }
 
 void ScreenshotWriter::Submit(std::string path, int width, int height, std::vector<std::uint8_t> rgba) {
+    if (isSynchronous) {
+        Job job{std::move(path), width, height, std::move(rgba)};
+        Result result = Write(job);
+        std::lock_guard<std::mutex> lock(mutex);
+        results.push_back(std::move(result));
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(mutex);
         jobs.push_back({std::move(path), width, height, std::move(rgba)});
@@ -43,20 +57,25 @@ void ScreenshotWriter::Run() {
         jobs.pop_front();
         ++busy;
         lock.unlock();
-        std::string error;
-        std::vector<std::uint8_t> png = EncodePngRgba(job.rgba.data(), job.width, job.height);
-        if (png.empty()) {
-            error = "PNG encoding is not available in this build";
-        } else {
-            std::ofstream out(job.path, std::ios::binary);
-            if (out) out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-            if (!out) error = std::strerror(errno);
-        }
+        Result result = Write(job);
         lock.lock();
-        results.push_back({std::move(job.path), std::move(error)});
+        results.push_back(std::move(result));
         --busy;
         idle.notify_all();
     }
+}
+
+ScreenshotWriter::Result ScreenshotWriter::Write(Job& job) {
+    std::string error;
+    std::vector<std::uint8_t> png = EncodePngRgba(job.rgba.data(), job.width, job.height);
+    if (png.empty()) {
+        error = "PNG encoding is not available in this build";
+    } else {
+        std::ofstream out(job.path, std::ios::binary);
+        if (out) out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        if (!out) error = std::strerror(errno);
+    }
+    return {std::move(job.path), std::move(error)};
 }
 
 int ScreenshotWriter::Poll() {

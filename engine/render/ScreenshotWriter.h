@@ -3,6 +3,8 @@
 // frame loop only pays for the read-back. Results are reported on the main
 // thread: Poll() (the render system calls it every frame) logs one error line per
 // file that could not be written; Flush() waits for every pending file.
+// Where no thread can start (the browser build has none), Submit encodes and
+// writes the file itself before it returns.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -27,6 +29,8 @@ public:
     /// Waits until every queued file is done, then Poll()s.
     int Flush();
     int Pending() const;
+    /// Files are written inside Submit (no worker thread could be started).
+    bool IsSynchronous() const { return isSynchronous; }
 
 private:
     struct Job {
@@ -39,6 +43,7 @@ private:
         std::string error;  // empty: written
     };
     void Run();
+    static Result Write(Job& job);
 
     mutable std::mutex mutex;
     std::condition_variable wake, idle;
@@ -46,6 +51,7 @@ private:
     std::vector<Result> results;
     int busy = 0;
     bool isStopping = false;
+    bool isSynchronous = false;
     std::thread worker;
 };
 

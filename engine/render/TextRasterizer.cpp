@@ -15,7 +15,7 @@ namespace engine {
 namespace {
 
 std::string& DefaultOverride() {
-    static std::string path;
+    thread_local std::string path;
     return path;
 }
 
@@ -37,7 +37,7 @@ std::vector<std::filesystem::path> FontFolders() {
 void TextRasterizer::SetDefaultFontPath(std::string path) { DefaultOverride() = std::move(path); }
 
 std::string TextRasterizer::FindSystemFont(const std::string& fileName) {
-    static std::map<std::string, std::string> found;
+    thread_local std::map<std::string, std::string> found;
     if (auto it = found.find(fileName); it != found.end()) return it->second;
     std::string result;
     for (const auto& folder : FontFolders()) {
@@ -67,7 +67,7 @@ std::string TextRasterizer::DefaultFontPath(bool bold) {
 
 std::string TextRasterizer::ResolveFont(const std::string& name) {
     if (name.empty()) return "";
-    static std::map<std::string, std::string> resolved;
+    thread_local std::map<std::string, std::string> resolved;
     if (auto it = resolved.find(name); it != resolved.end()) return it->second;
     std::string path;
     std::error_code ec;

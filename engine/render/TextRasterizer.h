@@ -1,7 +1,8 @@
 #pragma once
 // TextRasterizer: turns a string into an image of white glyphs whose alpha is the
 // coverage, for the UI renderer to draw tinted. The desktop build renders with
-// FreeType through SDL_ttf (gl/TtfTextRasterizer); the null renderer draws no text.
+// FreeType through SDL_ttf (gl/TtfTextRasterizer), the browser build with
+// stb_truetype (stb/StbTextRasterizer); the null renderer draws no text.
 //
 // Fonts: Text::font names a font file: first as a resource ("Fonts/Title" ->
 // Fonts/Title.ttf), then as a file name searched in the system's font folders.
@@ -45,5 +46,7 @@ public:
 
 /// The SDL_ttf rasterizer, or null when this build has none.
 std::unique_ptr<TextRasterizer> CreateTtfTextRasterizer();
+/// The stb_truetype rasterizer (the browser build's), or null when this build has none.
+std::unique_ptr<TextRasterizer> CreateStbTextRasterizer();
 
 } // namespace engine

@@ -143,7 +143,7 @@ std::shared_ptr<Texture2D> Texture2D::LoadFromResources(const std::string& path)
 }
 
 std::shared_ptr<Texture2D> Texture2D::White() {
-    static std::shared_ptr<Texture2D> white = [] {
+    thread_local std::shared_ptr<Texture2D> white = [] {
         auto t = std::make_shared<Texture2D>(1, 1);
         t->SetPixel(0, 0, Color::White());
         return t;

@@ -22,7 +22,7 @@ struct ResourceState {
 };
 
 ResourceState& State() {
-    static ResourceState state;
+    thread_local ResourceState state;
     return state;
 }
 } // namespace

@@ -87,7 +87,7 @@ TimerQueue::TimerQueue() : state(std::make_shared<State>()) {}
 TimerQueue::~TimerQueue() = default;
 
 TimerQueue& TimerQueue::Main() {
-    static TimerQueue queue;
+    thread_local TimerQueue queue;
     return queue;
 }
 

@@ -25,7 +25,7 @@ struct AnalyticsState {
 };
 
 AnalyticsState& State() {
-    static AnalyticsState state;
+    thread_local AnalyticsState state;
     return state;
 }
 

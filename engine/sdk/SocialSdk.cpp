@@ -29,7 +29,7 @@ struct SocialState {
 };
 
 SocialState& State() {
-    static SocialState state;
+    thread_local SocialState state;
     return state;
 }
 

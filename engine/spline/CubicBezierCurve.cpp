@@ -27,7 +27,7 @@ void CubicBezierCurve::SetNodes(const SplineNode& start, const SplineNode& end) 
     p1 = n1.direction;
     p2 = 2.0f * n2.position - n2.direction;
     p3 = n2.position;
-    Measure();
+    isMeasured = false;
 }
 
 glm::vec3 CubicBezierCurve::ControlPoint(int index) const {
@@ -76,18 +76,32 @@ glm::vec3 CubicBezierCurve::UpAlong(float t, const glm::vec3& forward) const {
     return u != glm::vec3(0.0f) ? u : glm::vec3(0, 1, 0);
 }
 
-void CubicBezierCurve::Measure() {
+void CubicBezierCurve::Measure() const {
+    // The chord points at t = i / LENGTH_STEPS by forward differences of the cubic
+    // in power form, a + b t + c t^2 + d t^3: three additions per point instead of a
+    // full evaluation (a stroke measures a thousand curves at once).
+    const float h = 1.0f / LENGTH_STEPS;
+    glm::vec3 b = 3.0f * (p1 - p0);
+    glm::vec3 c = 3.0f * (p2 - 2.0f * p1 + p0);
+    glm::vec3 d = p3 - p0 + 3.0f * (p1 - p2);
+    glm::vec3 step = h * (b + h * (c + h * d));   // f(h) - f(0)
+    glm::vec3 second = (2.0f * h * h) * (c + (3.0f * h) * d);  // change of `step` from the first chord to the next
+    glm::vec3 third = (6.0f * h * h * h) * d;
     distances[0] = 0.0f;
     glm::vec3 previous = p0;
     for (int i = 1; i <= LENGTH_STEPS; ++i) {
-        glm::vec3 p = Location(static_cast<float>(i) / LENGTH_STEPS);
+        glm::vec3 p = i == LENGTH_STEPS ? p3 : previous + step;
         distances[static_cast<size_t>(i)] = distances[static_cast<size_t>(i - 1)] + glm::length(p - previous);
         previous = p;
+        step += second;
+        second += third;
     }
     length = distances[LENGTH_STEPS];
+    isMeasured = true;
 }
 
 float CubicBezierCurve::DistanceAtTime(float t) const {
+    if (!isMeasured) Measure();
     float x = Clamp01(t) * LENGTH_STEPS;
     int i = std::min(static_cast<int>(x), LENGTH_STEPS - 1);
     float f = x - static_cast<float>(i);
@@ -96,6 +110,7 @@ float CubicBezierCurve::DistanceAtTime(float t) const {
 }
 
 float CubicBezierCurve::TimeAtDistance(float distance) const {
+    if (!isMeasured) Measure();
     if (length <= 0.0f || distance <= 0.0f) return 0.0f;
     if (distance >= length) return 1.0f;
     // First table point at or beyond the distance; the chord before it holds it.
@@ -121,7 +136,7 @@ CurveSample CubicBezierCurve::GetSample(float t) const {
 
 CurveSample CubicBezierCurve::GetSampleAtDistance(float distance) const {
     CurveSample s = GetSample(TimeAtDistance(distance));
-    s.distanceInCurve = std::clamp(distance, 0.0f, length);
+    s.distanceInCurve = std::clamp(distance, 0.0f, Length());
     return s;
 }
 

@@ -10,8 +10,10 @@
 //   CurveSample s = curve.GetSampleAtDistance(curve.Length() * 0.25f);
 //
 // Time t runs over [0, 1] (clamped). The length is measured on a polyline of
-// LENGTH_STEPS chords when the nodes are set; distances map to times through that
-// table, so a distance is exact at the table's points and linear between them.
+// LENGTH_STEPS chords when it is first needed (a body shaped from a stroke needs
+// node positions only; its mesh needs lengths later); distances map to times
+// through that table, so a distance is exact at the table's points and linear
+// between them.
 #include <array>
 
 #include <glm/glm.hpp>
@@ -43,7 +45,10 @@ public:
     /// The nodes' up vectors interpolated by t, then made unit and at right angles to Direction(t).
     glm::vec3 Up(float t) const;
 
-    float Length() const { return length; }
+    float Length() const {
+        if (!isMeasured) Measure();
+        return length;
+    }
     /// The distance along the curve at time t, and its inverse (distance clamped to [0, Length()]).
     float DistanceAtTime(float t) const;
     float TimeAtDistance(float distance) const;
@@ -52,13 +57,15 @@ public:
     CurveSample GetSampleAtDistance(float distance) const;
 
 private:
-    void Measure();
+    void Measure() const;
     glm::vec3 UpAlong(float t, const glm::vec3& forward) const;
 
     SplineNode n1, n2;
     glm::vec3 p0{0.0f}, p1{0.0f}, p2{0.0f}, p3{0.0f};
-    std::array<float, LENGTH_STEPS + 1> distances{};  // distance at t = i / LENGTH_STEPS
-    float length = 0.0f;
+    // Measured on first use: a cache of the nodes' curve, hence mutable.
+    mutable std::array<float, LENGTH_STEPS + 1> distances{};  // distance at t = i / LENGTH_STEPS
+    mutable float length = 0.0f;
+    mutable bool isMeasured = false;
 };
 
 } // namespace engine::spline

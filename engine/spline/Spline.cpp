@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/data/Log.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 
 namespace engine::spline {
 
@@ -13,6 +13,7 @@ void Spline::Clear() {
     curves.clear();
     curveStarts.clear();
     length = 0.0f;
+    isLengthStale = false;
     ++version;
 }
 
@@ -21,13 +22,7 @@ void Spline::AddNode(const SplineNode& node) {
     if (nodes.size() > 1) curves.emplace_back(nodes[nodes.size() - 2], nodes.back());
     ++version;
     onNodeListChanged.Invoke();
-    // Only the new curve adds to the length: strokes add hundreds of nodes one by one.
-    if (curveStarts.size() + 1 == curves.size()) {
-        curveStarts.push_back(length);
-        length += curves.back().Length();
-    } else {
-        ComputeLength();
-    }
+    isLengthStale = true;
     onCurveChanged.Invoke();
 }
 
@@ -37,7 +32,7 @@ void Spline::InsertNode(int index, const SplineNode& node) {
     RebuildCurves();
     ++version;
     onNodeListChanged.Invoke();
-    ComputeLength();
+    isLengthStale = true;
     onCurveChanged.Invoke();
 }
 
@@ -47,7 +42,7 @@ void Spline::RemoveNode(int index) {
     RebuildCurves();
     ++version;
     onNodeListChanged.Invoke();
-    ComputeLength();
+    isLengthStale = true;
     onCurveChanged.Invoke();
 }
 
@@ -58,15 +53,20 @@ void Spline::SetNode(int index, const SplineNode& node) {
     if (i > 0 && i - 1 < curves.size()) curves[i - 1].SetNodes(nodes[i - 1], nodes[i]);
     if (i < curves.size()) curves[i].SetNodes(nodes[i], nodes[i + 1]);
     ++version;
-    ComputeLength();
+    isLengthStale = true;
     onCurveChanged.Invoke();
+}
+
+void Spline::SetNodes(std::vector<SplineNode> newNodes) {
+    nodes = std::move(newNodes);
+    RefreshCurves();
 }
 
 void Spline::RefreshCurves() {
     RebuildCurves();
     ++version;
     onNodeListChanged.Invoke();
-    ComputeLength();
+    isLengthStale = true;
     onCurveChanged.Invoke();
 }
 
@@ -76,7 +76,7 @@ void Spline::RebuildCurves() {
     for (size_t i = 0; i + 1 < nodes.size(); ++i) curves.emplace_back(nodes[i], nodes[i + 1]);
 }
 
-void Spline::ComputeLength() {
+void Spline::ComputeLength() const {
     curveStarts.resize(curves.size());
     float total = 0.0f;
     for (size_t i = 0; i < curves.size(); ++i) {
@@ -84,6 +84,7 @@ void Spline::ComputeLength() {
         total += curves[i].Length();
     }
     length = total;
+    isLengthStale = false;
 }
 
 bool Spline::CheckIndex(const char* operation, int index, int count) const {
@@ -114,6 +115,7 @@ CurveSample Spline::GetSample(float t) const {
 
 CurveSample Spline::GetSampleAtDistance(float distance) const {
     if (curves.empty()) return NodeSample();
+    if (isLengthStale) ComputeLength();
     if (!(distance > 0.0f)) distance = 0.0f;
     distance = std::min(distance, length);
     // The last curve starting at or before the distance.
@@ -125,6 +127,7 @@ CurveSample Spline::GetSampleAtDistance(float distance) const {
 }
 
 float Spline::CurveStartDistance(int index) const {
+    if (isLengthStale) ComputeLength();
     if (index < 0 || static_cast<size_t>(index) >= curveStarts.size()) return index < 0 ? 0.0f : length;
     return curveStarts[static_cast<size_t>(index)];
 }

@@ -2,17 +2,18 @@
 // Spline: an ordered list of nodes joined by cubic Bézier curves (one per pair of
 // consecutive nodes), in the local space of its object.
 //
-//   spline->Clear();                          // silent
-//   for (auto& p : points) spline->AddNode(SplineNode(p, p + tangent / 3.0f));
-//   spline->RefreshCurves();
+//   std::vector<SplineNode> nodes;
+//   for (auto& p : points) nodes.emplace_back(p, p + tangent / 3.0f);
+//   spline->SetNodes(std::move(nodes));       // or AddNode one by one
 //   CurveSample s = spline->GetSampleAtDistance(spline->Length() * 0.5f);
 //
 // Template: {"type": "Spline", "nodes": [{"position": [0,0,0], "direction": [0,0,1]}, ...]};
 // Awake builds the curves of the nodes the template gave.
 //
 // Notifications (run-time listeners added in code): onNodeListChanged when nodes are
-// added, inserted, removed or the curves reset; onCurveChanged after the length has
-// been recomputed. Version() increases on every change, Clear() included, so that a
+// added, inserted, removed or the curves reset; onCurveChanged after the curves
+// changed (lengths are measured when first asked for, so a listener reading them
+// sees the new ones). Version() increases on every change, Clear() included, so that a
 // consumer can notice changes without listening.
 #include <cstdint>
 #include <vector>
@@ -46,12 +47,18 @@ public:
     void RemoveNode(int index);
     /// Replaces one node and the curves that touch it; notifies onCurveChanged only.
     void SetNode(int index, const SplineNode& node);
+    /// Replaces every node at once: the curves are made and measured once and the
+    /// listeners hear one reset, as after RefreshCurves (a stroke sets hundreds).
+    void SetNodes(std::vector<SplineNode> newNodes);
     /// Discards all curves and makes one per pair of consecutive nodes; notifies
     /// onNodeListChanged (reset), recomputes the length, notifies onCurveChanged.
     void RefreshCurves();
 
     /// Total length, local units.
-    float Length() const { return length; }
+    float Length() const {
+        if (isLengthStale) ComputeLength();
+        return length;
+    }
     /// t in [0, CurveCount()]: the integer part picks the curve, the fraction is the time in it.
     /// No curve: a sample at the only node (or a default sample when there is none).
     CurveSample GetSample(float t) const;
@@ -70,14 +77,16 @@ protected:
 
 private:
     void RebuildCurves();
-    void ComputeLength();
+    void ComputeLength() const;
     bool CheckIndex(const char* operation, int index, int count) const;
     CurveSample NodeSample() const;
 
     std::vector<SplineNode> nodes;  // serialised as "nodes"
     std::vector<CubicBezierCurve> curves;
-    std::vector<float> curveStarts;  // per curve, the distance where it starts
-    float length = 0.0f;
+    // Measured when first asked for after a change: a cache, hence mutable.
+    mutable std::vector<float> curveStarts;  // per curve, the distance where it starts
+    mutable float length = 0.0f;
+    mutable bool isLengthStale = false;
     std::uint64_t version = 0;
 };
 

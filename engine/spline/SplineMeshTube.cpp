@@ -7,7 +7,8 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/object/GameObject.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
+#include "engine/math/FloatMath.h"
 
 namespace engine::spline {
 
@@ -95,8 +96,8 @@ int SplineMeshTube::Build(const Spline& source) {
     std::vector<float> cosines(ringSize), sines(ringSize);
     for (size_t j = 0; j < ringSize; ++j) {
         float theta = glm::two_pi<float>() * static_cast<float>(j) / static_cast<float>(n);
-        cosines[j] = std::cos(theta);
-        sines[j] = std::sin(theta);
+        cosines[j] = math::Cos(theta);
+        sines[j] = math::Sin(theta);
     }
     cosines[n] = cosines[0];  // the seam closes exactly
     sines[n] = sines[0];
@@ -116,7 +117,7 @@ int SplineMeshTube::Build(const Spline& source) {
         glm::vec3 right = glm::cross(up, tangent);
         glm::vec3 ringRight = right, ringUp = up;
         if (s.roll != 0.0f) {
-            float a = glm::radians(s.roll), c = std::cos(a), sn = std::sin(a);
+            float a = glm::radians(s.roll), c = math::Cos(a), sn = math::Sin(a);
             ringRight = c * right + sn * up;
             ringUp = c * up - sn * right;
         }
@@ -227,6 +228,13 @@ void SplineMeshTube::Rebuild() {
 glm::mat4 SplineMeshTube::LocalToWorldMatrix() const {
     if (const Spline* s = spline.Get()) return s->GetTransform().LocalToWorldMatrix();
     return GetTransform().LocalToWorldMatrix();
+}
+
+bool SplineMeshTube::CollectMesh(MeshDraw& draw) {
+    draw.mesh = GetMesh();
+    draw.model = LocalToWorldMatrix();
+    draw.material = material.get();
+    return true;
 }
 
 void SplineMeshTube::FindSpline() {

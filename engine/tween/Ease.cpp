@@ -1,6 +1,7 @@
 #include "engine/tween/Ease.h"
 
 #include <cmath>
+#include "engine/math/FloatMath.h"
 
 namespace engine::tween {
 
@@ -48,7 +49,7 @@ float ApplyEase(Ease ease, float p) {
         const float q = -2 * p + 2;
         return 1 - q * q * q / 2;
     }
-    case Ease::InOutSine: return -(std::cos(PI * p) - 1) / 2;
+    case Ease::InOutSine: return -(math::Cos(PI * p) - 1) / 2;
     case Ease::OutBack: {
         constexpr float c1 = 1.70158f;
         constexpr float c3 = c1 + 1;
@@ -57,7 +58,7 @@ float ApplyEase(Ease ease, float p) {
     }
     case Ease::OutElastic: {
         constexpr float c4 = 2 * PI / 3;
-        return std::pow(2.0f, -10 * p) * std::sin((10 * p - 0.75f) * c4) + 1;
+        return std::pow(2.0f, -10 * p) * math::Sin((10 * p - 0.75f) * c4) + 1;
     }
     case Ease::OutBounce: return OutBounce(p);
     }

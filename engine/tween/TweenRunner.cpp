@@ -98,7 +98,7 @@ TweenRunner::TweenRunner() : state(std::make_shared<State>()) {}
 TweenRunner::~TweenRunner() = default;
 
 TweenRunner& TweenRunner::Main() {
-    static TweenRunner runner;
+    thread_local TweenRunner runner;
     return runner;
 }
 

@@ -10,7 +10,7 @@
 #include "engine/data/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
@@ -19,7 +19,7 @@ namespace engine {
 
 namespace {
 
-std::vector<EventSystem*> enabledSystems;
+thread_local std::vector<EventSystem*> enabledSystems;
 
 bool IsListening(const Component& c) {
     if (auto* b = dynamic_cast<const Behaviour*>(&c)) return b->IsActiveAndEnabled();
@@ -108,7 +108,7 @@ void EventSystem::OnDisable() {
 
 int EventSystem::Install(Runtime& runtime) {
     return runtime.AddPhaseHook(FramePhase::Input, [] {
-        static bool hasWarned = false;
+        thread_local bool hasWarned = false;
         if (InputSystem::LastUpdatedFrame() != Time::FrameCount() && !hasWarned) {
             hasWarned = true;
             Log::Warning("EventSystem: the input was not updated before the events of frame ", Time::FrameCount(),

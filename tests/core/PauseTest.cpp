@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "core/timers/AutoDestruct.h"
 #include "core/timers/Pausable.h"
 #include "core/timers/RoutineHandler.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/Animator.h"
 #include "engine/object/Runtime.h"
 #include "engine/object/Scene.h"
 #include "engine/object/Time.h"
@@ -115,6 +119,51 @@ TEST_F(PauseTest, ResumeTouchesOnlyWhatThePauseFroze) {
     Frames(1);
     EXPECT_TRUE(asleep.IsSleeping()) << "a body asleep before the pause is not woken";
     EXPECT_FALSE(disabled->Enabled());
+}
+
+TEST_F(PauseTest, AnimatorsPausedAreExactlyTheAnimatorsResumed) {
+    engine::AnimationSystem::Install(runtime);
+    std::string why;
+    auto controller = engine::AnimatorController::FromJson(nlohmann::json::parse(R"({"layers": [{"states": [
+        {"name": "Spin", "clip": {"length": 1, "loop": true,
+            "curves": [{"property": "localEulerAngles.y", "curve": {"keys": [[0, 0, 90, 90], [1, 90, 90, 90]]}}]}}]}]})"),
+                                                           why);
+    ASSERT_TRUE(controller) << why;
+    engine::GameObject& holder = Scene().CreateGameObject("Holder");
+    auto* pausable = holder.AddComponent<Pausable>();
+    auto animated = [&](const char* name) {
+        auto* a = Scene().CreateGameObject(name, &holder.GetTransform()).AddComponent<engine::Animator>();
+        a->SetController(controller);
+        return a;
+    };
+    engine::Animator* running = animated("Running");
+    engine::Animator* off = animated("Off");
+    off->SetEnabled(false);
+    engine::Animator* hidden = animated("Hidden");
+    hidden->GetGameObject().SetActive(false);
+    Frames(5);
+    float before = running->PlaybackTime();
+    ASSERT_GT(before, 0.0f);
+
+    pausable->pausing = true;
+    Frames(1);
+    ASSERT_EQ(pausable->Animators().size(), 1u) << "only the enabled animator of the active subtree";
+    EXPECT_EQ(pausable->Animators()[0].Get(), running);
+    EXPECT_FALSE(running->Enabled());
+    EXPECT_TRUE(pausable->PausingBehaviours().empty()) << "animators are not paused as scripts as well";
+    float paused = running->PlaybackTime();
+    Frames(10);
+    EXPECT_EQ(running->PlaybackTime(), paused) << "a paused animator does not advance";
+
+    pausable->pausing = false;
+    Frames(1);
+    EXPECT_TRUE(running->Enabled());
+    EXPECT_FALSE(off->Enabled()) << "an animator that was off before the pause stays off";
+    EXPECT_TRUE(hidden->Enabled());
+    Frames(2);
+    EXPECT_GT(running->PlaybackTime(), paused);
+
+    Pausable::PauseAnimators(nullptr, true);  // no list: nothing
 }
 
 TEST_F(PauseTest, AFlagSetAndClearedWithinOneFrameChangesNothing) {

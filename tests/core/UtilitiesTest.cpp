@@ -20,6 +20,8 @@
 #include "engine/EngineRegistration.h"
 #include "engine/object/Runtime.h"
 #include "engine/data/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/LayerMask.h"
 #include "engine/render/Material.h"
@@ -208,16 +210,34 @@ TEST_F(UtilitiesTest, RotatorTurnsByItsDegreesEveryFrame) {
     EXPECT_NEAR(spinner.GetTransform().EulerAngles().y, 20.0f, 1e-3f);
 }
 
-TEST_F(UtilitiesTest, CollisionWatcherRelaysTriggerContacts) {
-    auto& watcher = *Scene().CreateGameObject("Coin").AddComponent<CollisionWatcher>();
-    auto& other = *Scene().CreateGameObject("Body").AddComponent<engine::SphereCollider>();
+TEST_F(UtilitiesTest, CollisionWatcherRelaysTriggerContactsOfARealBody) {
+    auto physics = engine::PhysicsWorld::Install(runtime);
+    engine::GameObject& coin = Scene().CreateGameObject("Coin");
+    auto* trigger = coin.AddComponent<engine::SphereCollider>();
+    trigger->SetRadius(0.5f);
+    trigger->SetIsTrigger(true);
+    auto& watcher = *coin.AddComponent<CollisionWatcher>();
+    engine::GameObject& ball = Scene().CreateGameObject("Ball");
+    ball.GetTransform().SetPosition({-2, 0, 0});
+    auto* ballCollider = ball.AddComponent<engine::SphereCollider>();
+    ballCollider->SetRadius(0.25f);
+    auto* body = ball.AddComponent<engine::Rigidbody>();
+    body->SetUseGravity(false);
+    body->SetVelocity({4, 0, 0});  // through the coin and out in about a second
     std::vector<engine::Collider*> entered, exited;
     watcher.TriggerEnterEvent().Subscribe([&](const engine::Ref<engine::Collider>& c) { entered.push_back(c.Get()); });
     watcher.TriggerExitEvent().Subscribe([&](const engine::Ref<engine::Collider>& c) { exited.push_back(c.Get()); });
-    engine::LifecycleCalls::TriggerEnter(watcher, other);
-    watcher.TriggerExit(other);
-    EXPECT_EQ(entered, std::vector<engine::Collider*>{&other});
-    EXPECT_EQ(exited, std::vector<engine::Collider*>{&other});
+
+    int enteredAt = -1, exitedAt = -1;
+    for (int frame = 0; frame < 60; ++frame) {
+        runtime.RunFrame(0.02);
+        if (enteredAt < 0 && !entered.empty()) enteredAt = frame;
+        if (exitedAt < 0 && !exited.empty()) exitedAt = frame;
+    }
+    EXPECT_EQ(entered, std::vector<engine::Collider*>{ballCollider});
+    EXPECT_EQ(exited, std::vector<engine::Collider*>{ballCollider}) << "the ball left the coin once";
+    EXPECT_GT(exitedAt, enteredAt);
+    EXPECT_NEAR(exitedAt - enteredAt, 1.5f / (4 * 0.02f), 3.0f) << "inside for (0.5 + 0.5 + 0.25·2) / 4 s";
 }
 
 TEST_F(UtilitiesTest, TypesFindsRegisteredComponentsByName) {

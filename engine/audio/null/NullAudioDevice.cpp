@@ -12,6 +12,7 @@ constexpr double POSITION_EPSILON = 1e-9;  // seconds
 }
 
 int NullAudioDevice::CreateVoice() {
+    if (voiceLimit > 0 && static_cast<int>(voices.size()) >= voiceLimit) return 0;
     int id = nextVoice++;
     voices[id] = Voice{};
     return id;

@@ -51,12 +51,15 @@ public:
     /// The voice, or null.
     const Voice* Find(int voice) const;
     int VoiceCount() const { return static_cast<int>(voices.size()); }
+    /// At most `count` voices exist at once (0: no limit), as a sound card would allow.
+    void SetVoiceLimit(int count) { voiceLimit = count; }
 
 private:
     Voice* Get(int voice);
     std::map<int, Voice> voices;
     int nextVoice = 1;
     bool isPaused = false;
+    int voiceLimit = 0;
     std::vector<std::string> record;
 };
 

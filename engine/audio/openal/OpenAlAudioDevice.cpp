@@ -2,6 +2,13 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+// emscripten's al.h (the browser build) leaves these to the extension header.
+#ifndef AL_APIENTRY
+#define AL_APIENTRY
+#endif
+#ifndef ALC_APIENTRY
+#define ALC_APIENTRY
+#endif
 #include <AL/alext.h>
 
 #include <algorithm>

@@ -115,10 +115,13 @@ BuiltShape MakeHull(const MeshCollider& mesh, const glm::vec3& scale) {
 BuiltShape MakeShape(const Collider& collider, const glm::vec3& scale) {
     glm::vec3 s = glm::abs(scale);
     if (!IsFinite(s)) return Fail(collider, "its object's scale is not finite");
-    if (auto* box = dynamic_cast<const BoxCollider*>(&collider)) return MakeBox(*box, s);
-    if (auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) return MakeSphere(*sphere, s);
-    if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) return MakeCapsule(*capsule, s);
-    if (auto* mesh = dynamic_cast<const MeshCollider*>(&collider)) return MakeHull(*mesh, s);
+    switch (collider.ShapeKind()) {
+    case ColliderShape::Box: return MakeBox(static_cast<const BoxCollider&>(collider), s);
+    case ColliderShape::Sphere: return MakeSphere(static_cast<const SphereCollider&>(collider), s);
+    case ColliderShape::Capsule: return MakeCapsule(static_cast<const CapsuleCollider&>(collider), s);
+    case ColliderShape::ConvexMesh: return MakeHull(static_cast<const MeshCollider&>(collider), s);
+    case ColliderShape::Other: break;
+    }
     return Fail(collider, "unknown collider type");
 }
 

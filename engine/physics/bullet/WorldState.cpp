@@ -181,10 +181,14 @@ void WorldState::Unregister(Collider& collider) {
             c->owner->children[c->childIndex] = nullptr;
         c->owner->isCompoundDirty = true;
     }
+    // Its contacts end here: the other sides hear it now, while this collider still
+    // exists (a destroyed one would be gone by the next step).
+    std::vector<TriggerEvent> ended = EndedPairs(c->serial);
     PurgePairs(c->serial);
     collider.record = nullptr;
     colliders.erase(c->serial);
     isListDirty = true;
+    Deliver(ended);
 }
 
 void WorldState::Register(Rigidbody& body) {
@@ -196,6 +200,7 @@ void WorldState::Register(Rigidbody& body) {
     record->serial = body.GetInstanceID();
     body.record = record.get();
     bodies[record->serial] = std::move(record);
+    RefreshBodyOf(body.GetGameObject());
     isOwnersDirty = true;
     isListDirty = true;
 }
@@ -216,15 +221,28 @@ void WorldState::Unregister(Rigidbody& body) {
     }
     isOwnersDirty = true;
     body.record = nullptr;
+    if (auto it = bodyOfObject.find(&body.GetGameObject()); it != bodyOfObject.end() && it->second == b) {
+        bodyOfObject.erase(it);
+        RefreshBodyOf(body.GetGameObject());  // another body on the same object takes over
+    }
     bodies.erase(b->serial);
     isListDirty = true;
 }
 
+void WorldState::RefreshBodyOf(const GameObject& object) {
+    // The first registered Rigidbody in the object's component order.
+    for (const auto& component : object.Components())
+        if (auto* rb = dynamic_cast<Rigidbody*>(component.get()); rb && rb->record && rb->record->world == this) {
+            bodyOfObject[&object] = rb->record;
+            return;
+        }
+    bodyOfObject.erase(&object);
+}
+
 BodyRecord* WorldState::FindOwner(const Collider& collider) {
+    // A lookup per ancestor: capsule chains resolve hundreds of colliders at once.
     for (const Transform* t = &collider.GetTransform(); t; t = t->Parent())
-        for (const auto& component : t->GetGameObject().Components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(component.get()); rb && rb->record && rb->record->world == this)
-                return rb->record;
+        if (auto it = bodyOfObject.find(&t->GetGameObject()); it != bodyOfObject.end()) return it->second;
     return nullptr;
 }
 
@@ -429,19 +447,24 @@ void WorldState::BuildBody(BodyRecord& b, std::vector<PendingAdd>& pending) {
     float mass = rb.mass;
     btTransform principal = btTransform::getIdentity();
     btVector3 inertia(mass, mass, mass);
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(children.size()));
+    // One compound, built once: the children go in at their poses in the object's
+    // frame, the centre of mass is measured from them, the children are moved into
+    // the centre-of-mass frame and only then is the bounding tree made (one pass over
+    // the final poses, in child order, as adding them one by one would have made it).
+    auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(children.size()));
     if (!children.empty()) {
         // Uniform density: each child's share of the mass follows its volume.
         btScalar total = 0;
         for (btScalar v : volumes) total += v;
         std::vector<btScalar> masses(volumes.size());
         for (size_t i = 0; i < volumes.size(); ++i) masses[i] = volumes[i] / total * mass;
-        btCompoundShape measure(false, static_cast<int>(children.size()));
-        for (size_t i = 0; i < shapes.size(); ++i) measure.addChildShape(poses[i], shapes[i].get());
-        measure.calculatePrincipalAxisTransform(masses.data(), principal, inertia);
+        for (size_t i = 0; i < shapes.size(); ++i) compound->addChildShape(poses[i], shapes[i].get());
+        compound->calculatePrincipalAxisTransform(masses.data(), principal, inertia);
         btTransform inverse = principal.inverse();
-        for (size_t i = 0; i < shapes.size(); ++i) compound->addChildShape(inverse * poses[i], shapes[i].get());
+        for (size_t i = 0; i < shapes.size(); ++i) compound->updateChildTransform(static_cast<int>(i), inverse * poses[i], false);
+        compound->recalculateLocalAabb();
     }
+    compound->createAabbTreeFromChildren();
     b.material = children.empty() ? nullptr : children.front()->material;
     b.hasMixedMaterials = false;
     for (ColliderRecord* c : children) b.hasMixedMaterials |= c->material != b.material;
@@ -690,6 +713,13 @@ void WorldState::ScanTriggers() {
     }
     std::sort(scratchPairs.begin(), scratchPairs.end());
     scratchPairs.erase(std::unique(scratchPairs.begin(), scratchPairs.end()), scratchPairs.end());
+    // Exits first: a body that moves from one trigger into the next leaves before it enters.
+    for (std::uint64_t key : touching) {
+        if (std::binary_search(scratchPairs.begin(), scratchPairs.end(), key)) continue;
+        ColliderRecord* t = FindRecord(PairTrigger(key));
+        ColliderRecord* o = FindRecord(PairOther(key));
+        if (t && o) events.push_back({Ref<Collider>(t->component), Ref<Collider>(o->component), true});
+    }
     for (std::uint64_t key : scratchPairs) {
         if (std::binary_search(touching.begin(), touching.end(), key)) continue;
         ColliderRecord* t = FindRecord(PairTrigger(key));
@@ -697,6 +727,17 @@ void WorldState::ScanTriggers() {
         if (t && o) events.push_back({Ref<Collider>(t->component), Ref<Collider>(o->component)});
     }
     touching.swap(scratchPairs);
+}
+
+std::vector<TriggerEvent> WorldState::EndedPairs(int serial) const {
+    std::vector<TriggerEvent> ended;
+    for (std::uint64_t key : touching) {
+        if (PairTrigger(key) != serial && PairOther(key) != serial) continue;
+        ColliderRecord* t = FindRecord(PairTrigger(key));
+        ColliderRecord* o = FindRecord(PairOther(key));
+        if (t && o) ended.push_back({Ref<Collider>(t->component), Ref<Collider>(o->component), true});
+    }
+    return ended;
 }
 
 void WorldState::PurgePairs(int serial) {
@@ -707,8 +748,9 @@ void WorldState::PurgePairs(int serial) {
 
 namespace {
 
-/// OnTriggerEnter(argument) on the behaviours of `side`'s object and of its body's object.
-void Notify(Collider& side, const Ref<Collider>& argument) {
+/// OnTriggerEnter (or Exit) with `argument` on the behaviours of `side`'s object and
+/// of its body's object.
+void Notify(Collider& side, const Ref<Collider>& argument, bool isExit) {
     std::vector<Ref<Behaviour>> listeners;
     auto collect = [&](const GameObject& o) {
         for (const auto& component : o.Components())
@@ -721,10 +763,14 @@ void Notify(Collider& side, const Ref<Collider>& argument) {
     for (const Ref<Behaviour>& listener : listeners) {
         // Earlier listeners may have destroyed or disabled anything: check before each call.
         Collider* other = argument.Get();
-        if (!other || !other->IsInWorld()) return;
+        // An entering collider must still be there; a leaving one may have just left the world.
+        if (!other || (!isExit && !other->IsInWorld())) return;
         Behaviour* b = listener.Get();
         if (!b || !b->IsActiveAndEnabled()) continue;
-        LifecycleCalls::TriggerEnter(*b, *other);
+        if (isExit)
+            LifecycleCalls::TriggerExit(*b, *other);
+        else
+            LifecycleCalls::TriggerEnter(*b, *other);
     }
 }
 
@@ -733,14 +779,20 @@ void Notify(Collider& side, const Ref<Collider>& argument) {
 void WorldState::DeliverEvents() {
     std::vector<TriggerEvent> due;
     due.swap(events);
+    Deliver(due);
+}
+
+void WorldState::Deliver(const std::vector<TriggerEvent>& due) {
     for (const TriggerEvent& e : due) {
         Collider* trigger = e.trigger.Get();
         Collider* other = e.other.Get();
-        if (!trigger || !other || !trigger->IsInWorld() || !other->IsInWorld()) continue;
-        Notify(*other, e.trigger);  // the entering side hears the trigger
+        // An exit is heard by the sides that still exist, in the world or just out of it.
+        auto present = [&](const Collider* c) { return c && (e.isExit || c->IsInWorld()); };
+        if (!present(trigger) || !present(other)) continue;
+        Notify(*other, e.trigger, e.isExit);  // the entering (leaving) side hears the trigger
         trigger = e.trigger.Get();
-        if (!trigger || !trigger->IsInWorld()) continue;
-        Notify(*trigger, e.other);  // the trigger hears what entered
+        if (!present(trigger)) continue;
+        Notify(*trigger, e.other, e.isExit);  // the trigger hears what entered (left)
     }
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -25,6 +26,7 @@
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
+class GameObject;
 class Runtime;
 class Transform;
 namespace bullet {
@@ -87,6 +89,7 @@ struct BodyRecord {
 struct TriggerEvent {
     Ref<Collider> trigger;
     Ref<Collider> other;
+    bool isExit = false;
 };
 
 struct WorldState {
@@ -126,6 +129,8 @@ struct WorldState {
     // The same records in creation order, flat, for the per-step passes.
     std::vector<ColliderRecord*> colliderList;
     std::vector<BodyRecord*> bodyList;
+    // The registered body of each object that has one, for finding colliders' owners.
+    std::unordered_map<const GameObject*, BodyRecord*> bodyOfObject;
     bool isListDirty = false;
     bool isOwnersDirty = false;
     bool isRebuildRequested = false;
@@ -150,6 +155,7 @@ private:
     /// Keeps the body's velocities (and sleep) in its component while it has no simulated body.
     void SaveMotion(BodyRecord& b);
     BodyRecord* FindOwner(const Collider& collider);
+    void RefreshBodyOf(const GameObject& object);
     void SyncCollider(ColliderRecord& c, std::vector<PendingAdd>& adds);
     void SyncOwnObject(ColliderRecord& c, std::vector<PendingAdd>& adds);
     void DropOwnObject(ColliderRecord& c);
@@ -160,6 +166,10 @@ private:
     void ScanTriggers();
     void DeliverEvents();
     void PurgePairs(int serial);
+    /// Exit events for the touching pairs that `serial` is part of.
+    std::vector<TriggerEvent> EndedPairs(int serial) const;
+    /// Calls the trigger hooks of both sides of each event (listeners may change anything).
+    void Deliver(const std::vector<TriggerEvent>& due);
     ColliderRecord* ResolveCollider(const btCollisionObject* object, int childIndex) const;
     ColliderRecord* FindRecord(int serial) const;
 

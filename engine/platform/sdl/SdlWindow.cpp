@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/platform/PlatformWindow.h"
 
 #if TUMBLE_HAS_GL
 
@@ -11,6 +11,7 @@
 #include "engine/object/Screen.h"
 #include "engine/input/InputQueue.h"
 #include "engine/platform/WindowEventQueue.h"
+#include "engine/render/TextRasterizer.h"
 
 namespace engine {
 
@@ -47,6 +48,7 @@ public:
     void Sleep(double seconds) override {
         if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
     }
+    std::unique_ptr<TextRasterizer> CreateTextRasterizer() override { return CreateTtfTextRasterizer(); }
 
     void Pump(WindowEventQueue& queue) override {
         using T = WindowEvent::Type;

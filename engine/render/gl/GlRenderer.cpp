@@ -12,13 +12,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/gl/GlApi.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -142,7 +142,7 @@ private:
 };
 
 GlRenderer::GlRenderer() {
-    header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp sampler2D;\n";
+    header = gl::IsDesktopContext() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp sampler2D;\n";
     std::string error;
     errorProgram = Build("Hidden/Error", ERROR_VERTEX, ERROR_FRAGMENT, error);
     errorProgram.isError = true;
@@ -663,8 +663,8 @@ bool GlRenderer::ReadPixels(RenderTexture* source, int x, int y, int w, int h, s
 } // namespace
 
 std::unique_ptr<Renderer> CreateGlRenderer() {
-    int version = epoxy_gl_version();
-    bool desktop = epoxy_is_desktop_gl();
+    int version = gl::ContextVersion();
+    bool desktop = gl::IsDesktopContext();
     if ((desktop && version < 33) || (!desktop && version < 30)) {
         Log::Error("GL: the context is version ", version / 10, ".", version % 10, (desktop ? "" : " ES"),
                    "; the renderer needs 3.3 (or ES 3.0)");

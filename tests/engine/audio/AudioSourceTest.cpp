@@ -238,6 +238,105 @@ TEST_F(AudioSourceTest, ASpatialSourceFollowsTheListener) {
     EXPECT_FLOAT_EQ(s.CurrentMix().gain, 0.5f) << "refreshed after the frame, no call needed";
 }
 
+TEST_F(AudioSourceTest, PriorityDecidesWhoYieldsWhenThePlayingVoicesAreFull) {
+    struct Limit {  // the setting is process-wide
+        Limit() { AudioSource::SetMaxPlayingVoices(2); }
+        ~Limit() { AudioSource::SetMaxPlayingVoices(32); }
+    } limit;
+    AudioSource& music = NewSource(Tone("music", 10));
+    music.SetPriority(0);
+    AudioSource& first = NewSource(Tone("first", 10));
+    AudioSource& second = NewSource(Tone("second", 10));
+    AudioSource& minor = NewSource(Tone("minor", 10));
+    minor.SetPriority(200);
+    music.Play();
+    first.Play();
+    second.Play();
+    EXPECT_TRUE(music.IsPlaying()) << "the most important keeps its voice";
+    EXPECT_FALSE(first.IsPlaying()) << "of two equals the one that started first yields";
+    EXPECT_TRUE(second.IsPlaying());
+    minor.Play();
+    EXPECT_FALSE(minor.IsPlaying()) << "less important than everything playing: it does not start";
+    EXPECT_TRUE(second.IsPlaying());
+    first.SetPriority(100);
+    first.Play();
+    EXPECT_TRUE(first.IsPlaying());
+    EXPECT_FALSE(second.IsPlaying()) << "128 yields to 100";
+    EXPECT_EQ(Device().PlayingVoiceCount(), 2);
+}
+
+TEST_F(AudioSourceTest, ADeviceOutOfVoicesTakesOneFromASourceThatYields) {
+    Device().SetVoiceLimit(2);
+    AudioSource& idle = NewSource(Tone("idle", 0.1));
+    AudioSource& important = NewSource(Tone("important", 10));
+    important.SetPriority(10);
+    idle.Play();
+    important.Play();
+    Frames(2);  // idle's short clip is over; it still holds its voice
+    AudioSource& next = NewSource(Tone("next", 10));
+    next.Play();
+    EXPECT_TRUE(next.IsPlaying()) << "the idle voice was taken";
+    EXPECT_TRUE(important.IsPlaying());
+    AudioSource& minor = NewSource(Tone("minor", 10));
+    minor.SetPriority(250);
+    minor.Play();
+    EXPECT_FALSE(minor.IsPlaying()) << "no source yields to it";
+    EXPECT_TRUE(next.IsPlaying());
+    EXPECT_EQ(Device().VoiceCount(), 2);
+}
+
+TEST(AudioMix, SpreadWidensAndDopplerShiftsThe3DPart) {
+    MixInput in;
+    in.spatialBlend = 1.0f;
+    in.minDistance = 100.0f;           // no attenuation in the way
+    in.sourcePosition = {10, 0, 0};    // straight to the right
+    struct Case {
+        float spread, x;
+    } spreads[] = {{0, 1}, {90, 0.5f}, {180, 0}, {360, -1}};
+    for (const Case& c : spreads) {
+        in.spread = c.spread;
+        glm::vec3 d = ComputeVoiceMix(in).direction;
+        EXPECT_NEAR(d.x / glm::length(d), c.x, 1e-5f) << "spread " << c.spread;
+    }
+
+    in.spread = 0;
+    in.sourceVelocity = {-34.3f, 0, 0};  // a tenth of the speed of sound toward the listener
+    EXPECT_NEAR(ComputeVoiceMix(in).pitch, 343.0f / (343.0f - 34.3f), 1e-4f);
+    in.dopplerLevel = 2.0f;
+    EXPECT_NEAR(ComputeVoiceMix(in).pitch, 343.0f / (343.0f - 68.6f), 1e-4f);
+    in.dopplerLevel = 0.0f;
+    EXPECT_FLOAT_EQ(ComputeVoiceMix(in).pitch, 1.0f);
+    in.dopplerLevel = 1.0f;
+    in.sourceVelocity = {0, 0, 0};
+    in.listenerVelocity = {34.3f, 0, 0};  // the listener runs toward it
+    EXPECT_NEAR(ComputeVoiceMix(in).pitch, (343.0f + 34.3f) / 343.0f, 1e-4f);
+    in.listenerVelocity = {0, 0, 0};
+    in.sourceVelocity = {5000, 0, 0};     // a teleport, not a speed
+    EXPECT_TRUE(std::isfinite(ComputeVoiceMix(in).pitch));
+    EXPECT_GT(ComputeVoiceMix(in).pitch, 0.0f);
+    in.sourceVelocity = {-34.3f, 0, 0};
+    in.spatialBlend = 0.0f;
+    EXPECT_FLOAT_EQ(ComputeVoiceMix(in).pitch, 1.0f) << "a 2D sound has no doppler";
+}
+
+TEST_F(AudioSourceTest, AMovingSourceIsHeardWithItsDopplerShift) {
+    runtime.GetScene().CreateGameObject("Ears").AddComponent<AudioListener>();
+    AudioSource& siren = NewSource(Tone("siren", 10));
+    siren.SetSpatialBlend(1.0f);
+    siren.SetMinDistance(1000.0f);
+    siren.GetTransform().SetPosition({0, 0, 100});
+    siren.Play();
+    Frames(1);
+    for (int i = 0; i < 3; ++i) {
+        siren.GetTransform().SetPosition(siren.GetTransform().Position() - glm::vec3(0, 0, 3.43f));  // 34.3 m/s toward us
+        Frames(1);
+    }
+    EXPECT_NEAR(siren.Velocity().z, -34.3f, 1e-2f);
+    EXPECT_NEAR(siren.CurrentMix().pitch, 343.0f / (343.0f - 34.3f), 1e-3f);
+    Frames(1);  // it stopped moving
+    EXPECT_NEAR(siren.CurrentMix().pitch, 1.0f, 1e-6f);
+}
+
 TEST(AudioSystem, AFailedRecordingSaysSoOnceAndTheNullBackendTakesOver) {
     Runtime runtime;
     ::testsupport::TempDir dir;

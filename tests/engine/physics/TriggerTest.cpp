@@ -26,12 +26,16 @@ class Listener : public Behaviour {
 public:
     std::string label;
     std::vector<Heard>* heard = nullptr;
+    std::vector<Heard>* left = nullptr;  // exits, when set
     std::function<void(Collider&)> onEnter;
 
 protected:
     void OnTriggerEnter(Collider& other) override {
         heard->push_back({label, other.GetGameObject().Name(), other.CompareTag("Coin")});
         if (onEnter) onEnter(other);
+    }
+    void OnTriggerExit(Collider& other) override {
+        if (left) left->push_back({label, other.GetGameObject().Name(), other.CompareTag("Coin")});
     }
 };
 
@@ -41,6 +45,7 @@ protected:
         auto* l = o.AddComponent<Listener>();
         l->label = label;
         l->heard = &heard;
+        l->left = &left;
         return *l;
     }
     SphereCollider& Coin(const glm::vec3& position, float radius) {
@@ -63,6 +68,7 @@ protected:
     }
 
     std::vector<Heard> heard;
+    std::vector<Heard> left;
 };
 
 class TriggerBodyKindTest : public TriggerTest, public ::testing::WithParamInterface<bool> {};
@@ -158,6 +164,44 @@ TEST_F(TriggerTest, ATriggerOnABodyFollowsItAndIgnoresTheBodysOwnColliders) {
     EXPECT_EQ(CountHeard("body", "Wall"), 1);
     EXPECT_EQ(heard.size(), 3u);
     EXPECT_NEAR(body.GetTransform().Position().x, -1.0f, 1e-5f) << "a trigger does not push";
+}
+
+TEST_F(TriggerTest, ExitIsReportedWhenABodyLeavesIsDisabledOrDestroyed) {
+    SphereCollider& coin = Coin({0, 0, 0}, 0.5f);
+    Listen(coin.GetGameObject(), "coin");
+    Rigidbody& ball = SphereBody(GetScene(), "Ball", {-3, 0, 0}, 0.25f);
+    ball.SetIsKinematic(true);
+    Listen(ball.GetGameObject(), "ball");
+    const std::vector<Heard> exit = {{"ball", "Coin", true}, {"coin", "Ball", false}};
+
+    MoveTo(ball, {0, 0, 0});
+    for (int i = 0; i < 3; ++i) MoveTo(ball, {0.1f * i, 0, 0});
+    EXPECT_TRUE(left.empty()) << "no exit while inside";
+    MoveTo(ball, {3, 0, 0});
+    EXPECT_EQ(left, exit) << "leaving: once, on both sides, after the step";
+    Steps(3);
+    EXPECT_EQ(left.size(), 2u);
+
+    left.clear();
+    MoveTo(ball, {0, 0, 0});
+    ball.GetGameObject().GetComponent<SphereCollider>()->SetEnabled(false);
+    EXPECT_EQ(left, exit) << "disabled inside: heard at once, also by the disabled collider's still active object";
+    ball.GetGameObject().GetComponent<SphereCollider>()->SetEnabled(true);
+    Steps(1);
+
+    left.clear();
+    heard.clear();
+    ball.GetGameObject().SetActive(false);
+    EXPECT_EQ(left, (std::vector<Heard>{{"coin", "Ball", false}})) << "deactivated: only the trigger is still there to hear";
+    ball.GetGameObject().SetActive(true);
+    Steps(1);
+    EXPECT_EQ(heard.size(), 2u) << "back while overlapping: a new enter";
+
+    left.clear();
+    DestroyImmediate(coin.GetGameObject());
+    EXPECT_EQ(left, exit) << "a destroyed trigger: heard while both still exist";
+    MoveTo(ball, {3, 0, 0});
+    EXPECT_EQ(left.size(), 2u) << "and nothing more later";
 }
 
 class DestroyInTriggerTest : public TriggerTest, public ::testing::WithParamInterface<bool> {};

@@ -9,10 +9,11 @@
 
 #include "Scripts/GUI/GuiRegistration.h"
 #include "Scripts/GameRegistration.h"
-#include "engine/anim/AnimationCurve.h"
+#include "engine/math/AnimationCurve.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/object/Runtime.h"
 #include "engine/object/Screen.h"
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
 #include "panels/GUIHandlerBase.h"
@@ -76,6 +77,7 @@ protected:
         engine::Screen::ResetForTests();
         Velkin::GUI::GUIManager::ResetForTests();
         runtime = std::make_unique<engine::Runtime>();
+        engine::AnimationSystem::Install(*runtime);
     }
     void TearDown() override {
         runtime.reset();

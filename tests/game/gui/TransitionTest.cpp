@@ -7,7 +7,8 @@
 #include "PanelWorld.h"
 #include "engine/object/Screen.h"
 #include "engine/data/Log.h"
-#include "panels/ClipAnimation.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
 #include "panels/GUIAnimation.h"
 
 namespace paneltest {
@@ -191,13 +192,13 @@ TEST_F(TransitionTest, ShowReversingAHideRestartsFromTheShowCurvesFirstValue) {
 
 const char* CLIP_PANEL = R"({
   "name": "Panel", "rectTransform": {},
-  "components": [{"type": "Canvas"}, {"type": "ClipAnimation"},
-                 {"type": "RecordingPanel", "animController": {"ref": "", "component": "ClipAnimation"}}],
+  "components": [{"type": "Canvas"}, {"type": "Animation"},
+                 {"type": "RecordingPanel", "animController": {"ref": "", "component": "Animation"}}],
   "children": [{"name": "A", "rectTransform": {}}]})";
 
-std::shared_ptr<Velkin::GUI::AnimationClip> Clip(const char* json) {
+std::shared_ptr<engine::AnimationClip> Clip(const char* json) {
     std::string why;
-    auto clip = Velkin::GUI::AnimationClip::FromJson(nlohmann::json::parse(json), why);
+    auto clip = engine::AnimationClip::FromJson(nlohmann::json::parse(json), why);
     EXPECT_TRUE(clip) << why;
     return clip;
 }
@@ -232,9 +233,9 @@ TEST_F(TransitionTest, ClipHideWithoutAClipCompletesInsideTheCall) {
 
 TEST_F(TransitionTest, BrokenClipFilesAreRefusedWithTheReason) {
     std::string why;
-    EXPECT_FALSE(Velkin::GUI::AnimationClip::FromJson(nlohmann::json::parse(R"({"curves": []})"), why));
+    EXPECT_FALSE(engine::AnimationClip::FromJson(nlohmann::json::parse(R"({"curves": []})"), why));
     EXPECT_NE(why.find("length"), std::string::npos) << why;
-    EXPECT_FALSE(Velkin::GUI::AnimationClip::FromJson(
+    EXPECT_FALSE(engine::AnimationClip::FromJson(
         nlohmann::json::parse(R"({"length": 1, "curves": [{"property": "colour", "curve": {"keys": []}}]})"), why));
     EXPECT_NE(why.find("curves[0].property"), std::string::npos) << why;
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The window behind engine::Display (SDL2 video, an OpenGL 3.3 core context).
-// Internal to engine/platform; the SDL headers stay in SdlWindow.cpp.
+// The window behind engine::Display, one per platform: sdl/SdlWindow.cpp (SDL2
+// video, an OpenGL 3.3 core context) or web/WebWindow.cpp (the page's canvas, WebGL2).
+// Internal to engine/platform; each backend's headers stay in its .cpp file.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,6 +11,7 @@
 namespace engine {
 
 class WindowEventQueue;
+class TextRasterizer;
 
 struct Display::Window {
     /// Opens the window with its GL context current; null with `why` set when it cannot.
@@ -26,6 +29,18 @@ struct Display::Window {
     virtual double Seconds() const = 0;
     virtual void Sleep(double seconds) = 0;
     virtual std::string DriverName() const = 0;
+    /// The text rasterizer that goes with this platform (SDL_ttf, or stb_truetype on the web).
+    virtual std::unique_ptr<TextRasterizer> CreateTextRasterizer() = 0;
+
+    /// The platform calls the frames itself (the browser's animation frames) instead
+    /// of a loop that runs them: see HandOverFrameLoop.
+    virtual bool IsFrameLoopExternal() const { return false; }
+    /// Has the platform call `frame` once per displayed frame until it returns false.
+    /// Where the loop is external this does not return to the caller.
+    virtual void HandOverFrameLoop(std::function<bool()> frame) {
+        while (frame()) {
+        }
+    }
 };
 
 } // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/object/ComponentRegistry.h"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@ const MethodInfo* ComponentType::FindMethod(const std::string& methodName) const
 }
 
 ComponentRegistry& ComponentRegistry::Instance() {
-    static ComponentRegistry registry;
+    thread_local ComponentRegistry registry;
     return registry;
 }
 

@@ -14,14 +14,12 @@
 //   {"keys": [[time, value, inTangent, outTangent], ...]}
 // or as a list of key objects
 //   [{"time": 0, "value": 0, "inTangent": 0, "outTangent": 0}, ...]
-// (the tangents may be left out: 0). FromJson/ToJson convert.
+// (the tangents may be left out: 0); engine/resources/AnimationCurveJson.h converts.
 //
 // Tangents are slopes (value units per time unit) and must be finite.
 #include <cstddef>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -87,14 +85,5 @@ public:
 private:
     std::vector<Keyframe> keys;
 };
-
-/// Reads either JSON form (see the top of this file) into `out`. On failure
-/// returns false, leaves `out` unchanged and, if `why` is set, stores a message
-/// naming the offending key and field, e.g. "keys[2].value: expected a finite number".
-/// Unknown members, non-numbers and repeated key times are errors.
-bool FromJson(const nlohmann::json& json, AnimationCurve& out, std::string* why);
-
-/// The compact form {"keys": [[time, value, inTangent, outTangent], ...]}.
-nlohmann::json ToJson(const AnimationCurve& curve);
 
 } // namespace engine

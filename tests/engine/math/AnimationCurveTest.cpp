@@ -1,6 +1,8 @@
-#include "engine/anim/AnimationCurve.h"
+#include "engine/math/AnimationCurve.h"
+#include "engine/resources/AnimationCurveJson.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <ostream>
 #include <string>

@@ -1,0 +1,186 @@
+#include "engine/data/web/LocalStoragePreferenceStore.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/data/Log.h"
+
+namespace engine {
+
+namespace {
+
+EM_JS(int, StorageAvailable, (), {
+    try {
+        if (typeof localStorage === 'undefined' || !localStorage) return 0;
+        var probe = '__tumbleline_probe__';
+        localStorage.setItem(probe, '1');
+        localStorage.removeItem(probe);
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+// A malloc'd copy of the item (the caller frees it), or 0 when absent.
+EM_JS(char*, StorageGet, (const char* key), {
+    var value = null;
+    try { value = localStorage.getItem(UTF8ToString(key)); } catch (e) { value = null; }
+    if (value === null) return 0;
+    var size = lengthBytesUTF8(value) + 1;
+    var copy = _malloc(size);
+    stringToUTF8(value, copy, size);
+    return copy;
+});
+
+// 1 when stored; 0 when the storage refused it (full, blocked).
+EM_JS(int, StorageSet, (const char* key, const char* value), {
+    try {
+        localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+EM_JS(void, StorageRemove, (const char* key), {
+    try { localStorage.removeItem(UTF8ToString(key)); } catch (e) {}
+});
+
+std::optional<std::string> Read(const std::string& key) {
+    char* raw = StorageGet(key.c_str());
+    if (!raw) return std::nullopt;
+    std::string value(raw);
+    std::free(raw);
+    return value;
+}
+
+std::optional<PrefType> TypeFromName(const std::string& name) {
+    for (PrefType t : {PrefType::Int, PrefType::Float, PrefType::String})
+        if (name == PrefTypeName(t)) return t;
+    return std::nullopt;
+}
+
+} // namespace
+
+bool LocalStoragePreferenceStore::IsAvailable() { return StorageAvailable() != 0; }
+
+std::unique_ptr<LocalStoragePreferenceStore> LocalStoragePreferenceStore::Open() {
+    if (!IsAvailable()) return nullptr;
+    std::unique_ptr<LocalStoragePreferenceStore> store(new LocalStoragePreferenceStore());
+    store->LoadIndex();
+    return store;
+}
+
+void LocalStoragePreferenceStore::LoadIndex() {
+    types.clear();
+    auto text = Read(INDEX_KEY);
+    if (!text) return;
+    nlohmann::json index = nlohmann::json::parse(*text, nullptr, false);
+    bool isDamaged = !index.is_object();
+    if (!isDamaged) {
+        for (const auto& [key, value] : index.items()) {
+            auto type = value.is_string() ? TypeFromName(value.get<std::string>()) : std::nullopt;
+            if (!type) {
+                isDamaged = true;
+                break;
+            }
+            types[key] = *type;
+        }
+    }
+    if (!isDamaged) return;
+    types.clear();
+    std::string aside = std::string(INDEX_KEY) + ".corrupt-" + std::to_string(static_cast<long long>(emscripten_get_now()));
+    StorageSet(aside.c_str(), text->c_str());
+    StorageRemove(INDEX_KEY);
+    Log::Error("preference store (page storage): the type index \"", INDEX_KEY, "\" is damaged; kept it as \"", aside,
+               "\" and started a fresh one (stored strings still read)");
+}
+
+void LocalStoragePreferenceStore::SaveIndex() {
+    nlohmann::json index = nlohmann::json::object();
+    for (const auto& [key, type] : types) index[key] = PrefTypeName(type);
+    if (!StorageSet(INDEX_KEY, index.dump().c_str()))
+        Log::Error("preference store (page storage): cannot save the type index (the storage is full or blocked)");
+}
+
+bool LocalStoragePreferenceStore::HasKey(const std::string& key) const { return TypeOf(key).has_value(); }
+
+std::optional<PrefType> LocalStoragePreferenceStore::TypeOf(const std::string& key) const {
+    if (key == INDEX_KEY || !Read(key)) return std::nullopt;
+    auto it = types.find(key);
+    return it != types.end() ? it->second : PrefType::String;
+}
+
+std::optional<int> LocalStoragePreferenceStore::GetInt(const std::string& key) const {
+    if (TypeOf(key) != PrefType::Int) return std::nullopt;
+    auto text = Read(key);
+    if (!text || text->empty()) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    long long value = std::strtoll(text->c_str(), &end, 10);
+    if (errno || *end || value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+std::optional<float> LocalStoragePreferenceStore::GetFloat(const std::string& key) const {
+    if (TypeOf(key) != PrefType::Float) return std::nullopt;
+    auto text = Read(key);
+    if (!text || text->empty()) return std::nullopt;
+    char* end = nullptr;
+    float value = std::strtof(text->c_str(), &end);
+    if (*end) return std::nullopt;
+    return value;
+}
+
+std::optional<std::string> LocalStoragePreferenceStore::GetString(const std::string& key) const {
+    if (TypeOf(key) != PrefType::String) return std::nullopt;
+    return Read(key);
+}
+
+void LocalStoragePreferenceStore::Set(const std::string& key, PrefType type, const std::string& text) {
+    if (key == INDEX_KEY) {
+        Log::Error("preference store (page storage): the key \"", key, "\" is reserved");
+        return;
+    }
+    if (!StorageSet(key.c_str(), text.c_str())) {
+        Log::Error("preference store (page storage): cannot save \"", key, "\" (the storage is full or blocked)");
+        return;
+    }
+    auto it = types.find(key);
+    if (it == types.end() || it->second != type) {
+        types[key] = type;
+        SaveIndex();
+    }
+}
+
+void LocalStoragePreferenceStore::SetInt(const std::string& key, int value) { Set(key, PrefType::Int, std::to_string(value)); }
+
+void LocalStoragePreferenceStore::SetFloat(const std::string& key, float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));  // nine digits round-trip a float
+    Set(key, PrefType::Float, text);
+}
+
+void LocalStoragePreferenceStore::SetString(const std::string& key, const std::string& value) {
+    Set(key, PrefType::String, value);
+}
+
+void LocalStoragePreferenceStore::DeleteKey(const std::string& key) {
+    if (key == INDEX_KEY) return;
+    StorageRemove(key.c_str());
+    if (types.erase(key)) SaveIndex();
+}
+
+void LocalStoragePreferenceStore::DeleteAll() {
+    for (const auto& [key, type] : types) StorageRemove(key.c_str());
+    types.clear();
+    StorageRemove(INDEX_KEY);
+}
+
+} // namespace engine

@@ -1,0 +1,216 @@
+// The window behind engine::Display in the browser build: the page's canvas with a
+// WebGL2 context, input from emscripten's html5 events, frames driven by the
+// browser's animation frames.
+//
+// Input: every finger is a touch (fractions of the canvas, like SDL's); the mouse
+// is the pointer on desktop browsers (canvas CSS pixels, times the device pixel
+// ratio). Touch handlers prevent the default action, so the page neither scrolls
+// nor zooms, and the browser sends no imitation mouse events after a touch.
+// A hidden tab (visibilitychange) minimises: the application pauses, with its sound.
+// The canvas's drawing buffer follows its CSS size times devicePixelRatio; a change
+// of either (rotation, zoom, a moved window) is a resize.
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "engine/data/Log.h"
+#include "engine/object/Screen.h"
+#include "engine/platform/WindowEventQueue.h"
+#include "engine/platform/PlatformWindow.h"
+#include "engine/render/TextRasterizer.h"
+
+namespace engine {
+
+namespace {
+
+const char* const CANVAS = "#canvas";
+
+// The page's contract (shell.html): it shows the game once the first frame is out.
+EM_JS(void, NotifyFramePresented, (int frame), {
+    if (typeof Module !== 'undefined' && Module['onFramePresented']) Module['onFramePresented'](frame);
+});
+
+EM_JS(int, PageHasCanvas, (), {
+    return (typeof document !== 'undefined' && document.querySelector('#canvas')) ? 1 : 0;
+});
+
+class WebWindow final : public Display::Window {
+public:
+    explicit WebWindow(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE c) : context(c), start(emscripten_get_now()) {
+        Measure(true);
+        pending.clear();  // the first size is set directly, not as an event
+        Screen::SetSize(pixelsWidth, pixelsHeight);
+        const char* target = CANVAS;
+        emscripten_set_touchstart_callback(target, this, true, OnTouch);
+        emscripten_set_touchmove_callback(target, this, true, OnTouch);
+        emscripten_set_touchend_callback(target, this, true, OnTouch);
+        emscripten_set_touchcancel_callback(target, this, true, OnTouch);
+        // Down on the canvas; moves and release anywhere, so a drag that leaves the canvas ends.
+        emscripten_set_mousedown_callback(target, this, true, OnMouse);
+        emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnMouse);
+        emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnMouse);
+        emscripten_set_visibilitychange_callback(this, true, OnVisibility);
+        // Some browsers fire only focus changes when another app covers the page.
+        emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnFocus);
+        emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnFocus);
+    }
+    ~WebWindow() override {
+        emscripten_html5_remove_all_event_listeners();
+        emscripten_webgl_destroy_context(context);
+    }
+
+    void Present() override {
+        // The browser shows the canvas when the frame's callback returns.
+        NotifyFramePresented(++framesPresented);
+    }
+    bool IsVisible() const override { return true; }
+    bool HasVsync() const override { return true; }
+    std::string DriverName() const override { return "html5"; }
+    double Seconds() const override { return (emscripten_get_now() - start) / 1000.0; }
+    // The browser paces the frames; a frame never waits.
+    void Sleep(double) override {}
+    std::unique_ptr<TextRasterizer> CreateTextRasterizer() override { return CreateStbTextRasterizer(); }
+
+    bool IsFrameLoopExternal() const override { return true; }
+    void HandOverFrameLoop(std::function<bool()> frame) override {
+        loopFrame = std::move(frame);
+        // Never returns: emscripten leaves main by unwinding, and the browser calls
+        // one frame per animation frame from now on.
+        emscripten_set_main_loop_arg(
+            [](void* arg) {
+                auto* self = static_cast<WebWindow*>(arg);
+                if (!self->loopFrame()) emscripten_cancel_main_loop();
+            },
+            this, 0, 1);
+    }
+
+    void Pump(WindowEventQueue& queue) override {
+        Measure(false);
+        for (const WindowEvent& e : pending) queue.Push(e);
+        pending.clear();
+    }
+
+private:
+    // The canvas's CSS size and the device pixel ratio; a change queues a resize.
+    void Measure(bool force) {
+        double cssW = 0, cssH = 0;
+        emscripten_get_element_css_size(CANVAS, &cssW, &cssH);
+        double ratio = emscripten_get_device_pixel_ratio();
+        if (!force && cssW == cssWidth && cssH == cssHeight && ratio == pixelRatio) return;
+        cssWidth = cssW;
+        cssHeight = cssH;
+        pixelRatio = ratio > 0 ? ratio : 1.0;
+        pixelsWidth = std::max(1, static_cast<int>(std::lround(cssW * pixelRatio)));
+        pixelsHeight = std::max(1, static_cast<int>(std::lround(cssH * pixelRatio)));
+        emscripten_set_canvas_element_size(CANVAS, pixelsWidth, pixelsHeight);
+        WindowEventQueue::Main().Mapper().pixelsPerPoint = {cssW > 0 ? static_cast<float>(pixelsWidth / cssW) : 1.0f,
+                                 cssH > 0 ? static_cast<float>(pixelsHeight / cssH) : 1.0f};
+        // CSS pixels are 1/96 inch.
+        Screen::SetDpi(static_cast<float>(96.0 * pixelRatio));
+        WindowEvent e;
+        e.type = WindowEvent::Type::Resized;
+        e.width = pixelsWidth;
+        e.height = pixelsHeight;
+        pending.push_back(e);
+    }
+
+    static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* arg) {
+        auto* self = static_cast<WebWindow*>(arg);
+        using T = WindowEvent::Type;
+        T kind = type == EMSCRIPTEN_EVENT_TOUCHSTART ? T::FingerDown
+                 : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? T::FingerMove
+                                                      : T::FingerUp;  // end and cancel
+        for (int i = 0; i < event->numTouches; ++i) {
+            const EmscriptenTouchPoint& t = event->touches[i];
+            if (!t.isChanged) continue;
+            WindowEvent e;
+            e.type = kind;
+            e.finger = t.identifier;
+            e.x = self->cssWidth > 0 ? static_cast<float>(t.targetX / self->cssWidth) : 0.0f;
+            e.y = self->cssHeight > 0 ? static_cast<float>(t.targetY / self->cssHeight) : 0.0f;
+            self->pending.push_back(e);
+        }
+        return EM_TRUE;  // no scrolling, zooming, pull-to-refresh or imitation mouse events
+    }
+
+    static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* arg) {
+        auto* self = static_cast<WebWindow*>(arg);
+        using T = WindowEvent::Type;
+        WindowEvent e;
+        e.type = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? T::MouseDown : type == EMSCRIPTEN_EVENT_MOUSEUP ? T::MouseUp : T::MouseMove;
+        if (e.type == T::MouseUp && !self->isMouseDown) return EM_FALSE;
+        if (e.type == T::MouseDown) self->isMouseDown = true;
+        if (e.type == T::MouseUp) self->isMouseDown = false;
+        e.button = event->button == 2 ? 1 : event->button == 1 ? 2 : 0;
+        // Canvas CSS pixels: the canvas covers the page from its top-left corner.
+        double left = 0, top = 0;
+        self->CanvasOrigin(left, top);
+        e.x = static_cast<float>(event->clientX - left);
+        e.y = static_cast<float>(event->clientY - top);
+        self->pending.push_back(e);
+        return EM_TRUE;
+    }
+
+    static EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* arg) {
+        auto* self = static_cast<WebWindow*>(arg);
+        WindowEvent e;
+        e.type = event->hidden ? WindowEvent::Type::Minimized : WindowEvent::Type::Restored;
+        self->pending.push_back(e);
+        return EM_FALSE;
+    }
+
+    static EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void* arg) {
+        auto* self = static_cast<WebWindow*>(arg);
+        WindowEvent e;
+        e.type = type == EMSCRIPTEN_EVENT_BLUR ? WindowEvent::Type::FocusLost : WindowEvent::Type::FocusGained;
+        self->pending.push_back(e);
+        return EM_FALSE;
+    }
+
+    void CanvasOrigin(double& left, double& top) const {
+        left = EM_ASM_DOUBLE({ var c = document.querySelector('#canvas'); return c ? c.getBoundingClientRect().left : 0; });
+        top = EM_ASM_DOUBLE({ var c = document.querySelector('#canvas'); return c ? c.getBoundingClientRect().top : 0; });
+    }
+
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context;
+    double start;
+    double cssWidth = 0, cssHeight = 0, pixelRatio = 1;
+    int pixelsWidth = 1, pixelsHeight = 1;
+    bool isMouseDown = false;
+    int framesPresented = 0;
+    std::vector<WindowEvent> pending;  // from the browser's callbacks, until the frame's pump
+    std::function<bool()> loopFrame;
+};
+
+} // namespace
+
+std::unique_ptr<Display::Window> Display::Window::Open(const DisplaySettings&, std::string& why) {
+    if (!PageHasCanvas()) {
+        why = "there is no page with a canvas (running outside a browser)";
+        return nullptr;
+    }
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_FALSE;
+    attributes.premultipliedAlpha = EM_FALSE;
+    attributes.preserveDrawingBuffer = EM_FALSE;
+    attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    attributes.failIfMajorPerformanceCaveat = EM_FALSE;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(CANVAS, &attributes);
+    if (context <= 0) {
+        why = "this browser has no WebGL2";
+        return nullptr;
+    }
+    emscripten_webgl_make_context_current(context);
+    return std::make_unique<WebWindow>(context);
+}
+
+} // namespace engine

@@ -1,0 +1,120 @@
+#include "scenario/RandomStrokes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/data/SubtractiveRandom.h"
+#include "engine/math/FloatMath.h"
+
+namespace scenario {
+
+namespace {
+
+constexpr float PI = 3.14159265358979f;
+constexpr float MARGIN = 0.05f;
+
+struct Draw {
+    engine::SubtractiveRandom random;
+    explicit Draw(int seed) : random(seed) {}
+    float Between(float a, float b) { return a + (b - a) * static_cast<float>(random.NextDouble()); }
+};
+
+/// Fits the points into [MARGIN, 1 - MARGIN] by scaling them about `centre` when they
+/// stick out, so that a big stroke stays big but is never clipped by the area's edge.
+void FitInside(std::vector<glm::vec2>& points, glm::vec2 centre) {
+    float scale = 1;
+    for (auto& p : points)
+        for (int axis = 0; axis < 2; ++axis) {
+            float d = p[axis] - centre[axis];
+            float room = d > 0 ? (1 - MARGIN) - centre[axis] : centre[axis] - MARGIN;
+            if (std::fabs(d) > room && std::fabs(d) > 0) scale = std::min(scale, room / std::fabs(d));
+        }
+    for (auto& p : points) p = centre + (p - centre) * scale;
+}
+
+/// Samples a path that turns by `turn` radians in total, evenly, over `length`.
+std::vector<glm::vec2> Arc(glm::vec2 start, float heading, float length, float turn, int count) {
+    std::vector<glm::vec2> out;
+    glm::vec2 p = start;
+    float step = length / static_cast<float>(count - 1);
+    float dTurn = turn / static_cast<float>(count - 1);
+    for (int k = 0; k < count; ++k) {
+        out.push_back(p);
+        p += step * glm::vec2(engine::math::Cos(heading), engine::math::Sin(heading));
+        heading += dTurn;
+    }
+    return out;
+}
+
+glm::vec2 Centroid(const std::vector<glm::vec2>& points) {
+    glm::vec2 sum(0);
+    for (auto& p : points) sum += p;
+    return sum / static_cast<float>(points.size());
+}
+
+} // namespace
+
+const std::vector<std::string>& RandomStrokes::Families() {
+    static const std::vector<std::string> families = {"line", "arc", "loop", "zigzag"};
+    return families;
+}
+
+RandomStroke RandomStrokes::Make(int index) {
+    Draw d(7919 * index + 17);
+    RandomStroke stroke;
+    stroke.family = Families()[static_cast<size_t>(index % 4)];
+    glm::vec2 centre(d.Between(0.3f, 0.7f), d.Between(0.3f, 0.7f));
+    float size = d.Between(0.15f, 0.85f);
+    float heading = d.Between(0, 2 * PI);
+    int count = static_cast<int>(d.Between(20, 70));
+    std::vector<glm::vec2> points;
+    switch (index % 4) {
+    case 0: {  // nearly straight: a slight bend at most
+        points = Arc({0, 0}, heading, size, d.Between(-0.5f, 0.5f), count);
+        break;
+    }
+    case 1: {  // an arc turning a quarter to most of a circle
+        float turn = d.Between(0.5f, 1.7f) * PI * (d.random.Next(2) ? 1.0f : -1.0f);
+        points = Arc({0, 0}, heading, size * 1.3f, turn, count);
+        break;
+    }
+    case 2: {  // a closed or nearly closed loop, round or squashed, wobbly or smooth
+        float aspect = d.Between(0.4f, 1.0f);
+        float gap = d.Between(0, 0.15f);
+        float wobble = d.Between(0, 0.15f);
+        int lobes = 2 + d.random.Next(4);
+        float radius = size * 0.5f;
+        for (int k = 0; k < count; ++k) {
+            float t = (1 - gap) * 2 * PI * static_cast<float>(k) / static_cast<float>(count - 1);
+            float r = radius * (1 + wobble * engine::math::Sin(lobes * t));
+            glm::vec2 local(r * engine::math::Cos(t), r * aspect * engine::math::Sin(t));
+            float c = engine::math::Cos(heading), s = engine::math::Sin(heading);
+            points.push_back({local.x * c - local.y * s, local.x * s + local.y * c});
+        }
+        break;
+    }
+    default: {  // a zigzag of three to six straight legs
+        int legs = 3 + d.random.Next(4);
+        float legLength = size / static_cast<float>(legs) * 1.6f;
+        float zig = d.Between(0.4f, 1.3f);
+        std::vector<glm::vec2> corners = {{0, 0}};
+        for (int k = 0; k < legs; ++k) {
+            float h = heading + (k % 2 ? -zig : zig) + d.Between(-0.3f, 0.3f);
+            corners.push_back(corners.back() + legLength * glm::vec2(engine::math::Cos(h), engine::math::Sin(h)));
+        }
+        int perLeg = std::max(4, count / legs);
+        for (size_t k = 0; k + 1 < corners.size(); ++k)
+            for (int j = 0; j < perLeg; ++j)
+                points.push_back(corners[k] + (corners[k + 1] - corners[k]) * (static_cast<float>(j) / perLeg));
+        points.push_back(corners.back());
+        break;
+    }
+    }
+    glm::vec2 offset = centre - Centroid(points);
+    for (auto& p : points) p += offset;
+    FitInside(points, centre);
+    stroke.points = std::move(points);
+    return stroke;
+}
+
+} // namespace scenario

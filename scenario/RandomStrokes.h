@@ -1,0 +1,26 @@
+#pragma once
+// Seeded random strokes for measuring how hard a stage is: stroke i is always the
+// same, on every run and platform, so shares measured today and tomorrow compare.
+// Four families vary length, curvature, closure, size and position: nearly straight
+// lines, arcs, closed loops and zigzags; stroke i belongs to family i % 4.
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace scenario {
+
+struct RandomStroke {
+    std::string family;
+    std::vector<glm::vec2> points;  ///< normalised drawing-area coordinates, inside [0.05, 0.95]
+};
+
+class RandomStrokes {
+public:
+    /// The family names, in the order of their index (i % 4).
+    static const std::vector<std::string>& Families();
+    /// Stroke number `index` (0, 1, 2, ...).
+    static RandomStroke Make(int index);
+};
+
+} // namespace scenario
