@@ -78,9 +78,12 @@ void AppendHierarchyKey(const Component& c, std::vector<int>& keys) {
     size_t begin = keys.size();
     for (const Transform* t = &c.GetTransform(); t; t = t->Parent()) keys.push_back(t->GetSiblingIndex());
     std::reverse(keys.begin() + static_cast<std::ptrdiff_t>(begin), keys.end());
+    // The component's place on its object comes after the path but must sort before
+    // any child's sibling index (an object's own graphic is drawn under its children's):
+    // negative numbers do, whatever the index.
     const auto& components = c.GetGameObject().Components();
     for (size_t i = 0; i < components.size(); ++i)
-        if (components[i].get() == &c) keys.push_back(static_cast<int>(i));
+        if (components[i].get() == &c) keys.push_back(static_cast<int>(i) - (1 << 30));
 }
 
 bool KeyLess(const std::vector<int>& keys, int aBegin, int aEnd, int bBegin, int bEnd) {

@@ -219,7 +219,7 @@ TEST_F(GLScreenSizesTest, InGameWinAndFailScreensFitAndReadAtEverySize) {
         RunUntilShowed(win);
         CheckScreen("win_" + tag, {BoxOf(PanelPart(win, "Card/Title"), "win title"), BoxOf(PanelPart(win, "Card/NextButton"), "next")},
                     {{&PanelPart(win, "Card/Title"), "win title"},
-                     {&PanelPart(win, "Card/Complete"), "complete"},
+                     {&PanelPart(win, "Card/CoinsLabel"), "coins label"},
                      {&PanelPart(win, "Card/NextButton/Face/Label"), "next label"}});
 
         // A fail on the next attempt.
