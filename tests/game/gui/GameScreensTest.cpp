@@ -12,6 +12,10 @@
 #include "Scripts/GUI/UIMainGame.h"
 #include "Scripts/GUIName.h"
 #include "Scripts/GameView.h"
+#include "core/sound/Audio.h"
+#include "core/sound/SoundManager.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/resources/Resources.h"
 #include "engine/object/RectTransform.h"
 #include "engine/object/Screen.h"
 #include "engine/data/PreferenceStore.h"
@@ -184,6 +188,38 @@ TEST_F(GameScreensTest, InGameResetWhileAResultPanelIsUpStartsOneCleanAttempt) {
                 << "panel " << result << " status " << static_cast<int>(Handler(result).status);
         EXPECT_EQ(scenario::PanelBot::ShownResultButton(), nullptr);
         EXPECT_TRUE(Handler(GUIName::GUI_UIMainGameHandler).IsShowed());
+    }
+}
+
+TEST_F(GameScreensTest, NextRetryAndResetClickWhenPressed) {
+    std::shared_ptr<engine::AudioClip> click;
+    auto isClicking = [&] {
+        auto* channel = Tessel::Core::Sound::SoundManager::GetSoundAudio(click);
+        return channel && channel->IsPlaying();
+    };
+    struct Case {
+        const char* name;
+        int panel;  ///< the result panel to bring up first; -1: none (the in-game reset)
+    };
+    for (Case c : {Case{"next", GUIName::GUI_UIWinHandler}, Case{"retry", GUIName::GUI_UIFailHandler}, Case{"reset", -1}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        BootAtStage(1);
+        click = engine::Resources::Load<engine::AudioClip>("Sounds/click");  // the sound list's, from the cache
+        ASSERT_TRUE(click) << "the synthesised click clip";
+        if (c.panel == GUIName::GUI_UIWinHandler) Win();
+        if (c.panel == GUIName::GUI_UIFailHandler) GameView::Instance()->OnModelFreezeZ();
+        if (c.panel >= 0) RunUntilShowed(c.panel);
+        else RunUntilShowed(GUIName::GUI_UIMainGameHandler);
+        EXPECT_FALSE(isClicking());
+        engine::Button* button = c.panel >= 0 ? scenario::PanelBot::ShownResultButton() : scenario::PanelBot::InGameButton();
+        ASSERT_NE(button, nullptr);
+        auto point = scenario::PanelBot::ScreenPoint(*button);
+        ASSERT_TRUE(point);
+        engine::InputQueue::Main().Push(engine::InputEvent::PointerDown(*point));
+        Frames(1);
+        EXPECT_TRUE(isClicking()) << "on the press";
     }
 }
 
