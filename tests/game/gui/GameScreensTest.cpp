@@ -23,6 +23,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 #include "panels/GUIAnimation.h"
@@ -334,7 +335,7 @@ TEST_F(GameScreensTest, PanelsLieOnScreenTextsFitTheirBoxesAndButtonsTakeTheirPr
     }
 }
 
-TEST_F(GameScreensTest, InGameResetButtonCoversTheGameViewsOwnResetSquareExactly) {
+TEST_F(GameScreensTest, TheGameViewsOwnResetButtonLiesUnderThePanelsAndDrawsNothing) {
     BootAtStage(1);
     RunUntilShowed(GUIName::GUI_UIMainGameHandler);
     engine::Canvas::UpdateAllLayouts();
@@ -348,6 +349,12 @@ TEST_F(GameScreensTest, InGameResetButtonCoversTheGameViewsOwnResetSquareExactly
         EXPECT_NEAR(a[i].x, b[i].x, 1e-3f);
         EXPECT_NEAR(a[i].y, b[i].y, 1e-3f);
     }
+    // It takes presses where the panel's button will be, but draws nothing: a blank
+    // square would show while the panel slides in at the start of every attempt.
+    auto* image = GameView::Instance()->resetButton->GetComponent<engine::Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->color.a, 0.0f);
+    EXPECT_TRUE(image->raycastTarget);
 }
 
 TEST_F(GameScreensTest, TopBarChipsDoNotOverlap) {
