@@ -28,15 +28,16 @@ LAYERS = {
     "bench": ["scenario", "Scripts", "panels", "core", "services", "engine"],
     "scenario": ["Scripts", "panels", "core", "services", "engine"],
     "Scripts": ["panels", "core", "services", "engine"],
-    "panels": ["core", "engine"],
-    "services": ["core", "engine"],
+    "panels": ["engine"],
+    "services": ["engine"],
     "core": ["engine"],
     # Each layer's tests use that layer and what it may use.
     "tests/engine": ["engine"],
     "tests/core": ["core", "engine"],
-    "tests/panels": ["panels", "core", "engine"],
-    "tests/services": ["services", "panels", "core", "engine"],
+    "tests/panels": ["panels", "engine"],
+    "tests/services": ["services", "panels", "engine"],
     "tests/game": ["scenario", "Scripts", "panels", "core", "services", "engine"],
+    "tests/scenario": ["scenario", "Scripts", "panels", "core", "services", "engine"],
     "tests/support": ["engine"],
 }
 

@@ -18,12 +18,11 @@
 #include "engine/input/InputQueue.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
-#include "engine/sdk/AnalyticsSdk.h"
 #include "engine/resources/Prefab.h"
 #include "panels/GSystem.h"
 #include "panels/InputManager.h"
 #include "panels/InputRegistration.h"
-#include "services/ServicesRegistration.h"
+#include "support/CaseName.h"
 
 using engine::InputEvent;
 using engine::Touch;
@@ -121,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                           "end 1 (3,1)", "up 1 (3,1)"}},
         StateMachineCase{"an up without a down follows the table from (0, 0)",
                          {{T(8, ENDED, {30, 30})}, {T(9, ENDED, {0, 0})}},
-                         {"begin 8 (30,30) from (0,0)", "end 8 (30,30)", "up 8 (30,30)", "tap 9 (0,0)", "up 9 (0,0)"}}));
+                         {"begin 8 (30,30) from (0,0)", "end 8 (30,30)", "up 8 (30,30)", "tap 9 (0,0)", "up 9 (0,0)"}}),
+    testsupport::NameFromField(&StateMachineCase::what));
 
 TEST(InputManagerTest, RecordsFollowTheFingersAndLookupsFallBack) {
     engine::GameObject object("Input");
@@ -182,14 +182,12 @@ TEST(InputManagerTest, NonFinitePositionsDoNotBreakTheTable) {
 constexpr const char* GSYSTEM_NODE = R"({"name": "GSystem", "components": [
     {"type": "GSystem", "inputManager": {"ref": "", "component": "InputManager"}},
     {"type": "InputManager"}]})";
-constexpr const char* GALISTENER_NODE = R"({"name": "GAListener", "components": [{"type": "GAListener"}]})";
 
 class InputSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::RegisterEngineTypes();
         Velkin::RegisterInputTypes();
-        RegisterServicesTypes();
         GSystemBase::ResetForTests();
         app = std::make_unique<engine::Application>(engine::Application::Settings{});
     }
@@ -211,7 +209,7 @@ protected:
 };
 
 TEST_F(InputSceneTest, AScriptedTouchStreamOnTheStartSceneRaisesTheEventsInTableOrder) {
-    LoadScene({GSYSTEM_NODE, GALISTENER_NODE});
+    LoadScene({GSYSTEM_NODE});
     GSystem* system = GSystem::instance();
     ASSERT_NE(system, nullptr);
     ASSERT_TRUE(system->inputManager);
@@ -232,7 +230,6 @@ TEST_F(InputSceneTest, AScriptedTouchStreamOnTheStartSceneRaisesTheEventsInTable
                                               "move 1 (120,205) by (10,5)", "tap 2 (300,300)", "up 2 (300,300)",
                                               "stand 1", "end 1 (120,205)", "up 1 (120,205)"}));
     EXPECT_EQ(system->inputManager->TouchCount(), 0);
-    EXPECT_TRUE(engine::AnalyticsSdk::IsInitialized()) << "the listener beside it started the analytics";
 }
 
 TEST_F(InputSceneTest, TheEnginesBadTouchesNeverReachTheTable) {

@@ -1,6 +1,6 @@
 // The drawing surface through the real input path: pointer events on the
 // drawing area, samples pinned to its edges, the tolerance and the hand-over.
-#include "GameFixture.h"
+#include "game/GameFixture.h"
 #include "Scripts/drawing/DrawView.h"
 #include "Scripts/GameCheck.h"
 #include "Scripts/GameView.h"

@@ -2,7 +2,7 @@
 // check against a wall, coins, and the determinism of a whole attempt.
 #include <cstring>
 
-#include "GameFixture.h"
+#include "game/GameFixture.h"
 #include "Scripts/course/CourseView.h"
 #include "Scripts/drawing/DrawView.h"
 #include "Scripts/GameCheck.h"

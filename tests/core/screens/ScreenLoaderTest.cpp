@@ -5,12 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "Scripts/GameRegistration.h"
+#include "core/CoreRegistration.h"
 #include "core/screens/CanvasCameraSetter.h"
 #include "core/screens/LimitedCanvas.h"
 #include "core/screens/ScreenLoader.h"
 #include "core/screens/ScreenRegistration.h"
 #include "core/screens/Theater.h"
+#include "engine/EngineRegistration.h"
 #include "engine/object/RectTransform.h"
 #include "engine/object/Runtime.h"
 #include "engine/object/Scene.h"
@@ -31,8 +32,8 @@ namespace {
 class ScreenLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterGameTypes();
-        Tessel::Core::RegisterScreenTypes();
+        engine::RegisterEngineTypes();
+        Tessel::Core::RegisterCoreTypes();
         ScreenLoader::ResetForTests();
         UseRoot(engine::Resources::DefaultRoot());
     }

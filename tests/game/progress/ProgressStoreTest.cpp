@@ -1,6 +1,6 @@
 // The progress record and its store: exact text, reading bad text, the test store
 // and the typed preference helpers.
-#include "GameFixture.h"
+#include "game/GameFixture.h"
 #include "Scripts/progress/PrefsUtil.h"
 #include "Scripts/progress/RealPlayerDataManager.h"
 #include "Scripts/progress/TestPlayerDataManager.h"
@@ -66,31 +66,43 @@ TEST_F(GameFixture, MissingCoinsKeepTheirDefaultWithAWarning) {
     EXPECT_EQ(capture.Count(engine::LogLevel::Warning, R"({"currentStage":7})"), 1) << "the warning quotes the text";
 }
 
-class UnreadableRecordTest : public GameFixture, public ::testing::WithParamInterface<const char*> {};
+struct UnreadableRecord {
+    const char* name;
+    const char* text;
+};
+
+class UnreadableRecordTest : public GameFixture, public ::testing::WithParamInterface<UnreadableRecord> {};
 
 // Nothing that was stored is lost: the unreadable text moves to a key of its own,
 // the warning quotes it, and a fresh record takes the key.
 TEST_P(UnreadableRecordTest, IsKeptAsideWithAWarningQuotingItAndAFreshRecordIsSaved) {
-    PreferenceStore::Current().SetString("PlayerData", GetParam());
+    PreferenceStore::Current().SetString("PlayerData", GetParam().text);
     engine::ScopedLogCapture capture;
     Project::RealPlayerDataManager store;
     EXPECT_EQ(store.data.currentStage, 1);
     EXPECT_EQ(capture.Count(engine::LogLevel::Warning, "the progress stored under \"PlayerData\" cannot be read"), 1);
-    EXPECT_EQ(capture.Count(engine::LogLevel::Warning, GetParam()), 1) << "the warning quotes the old text";
+    EXPECT_EQ(capture.Count(engine::LogLevel::Warning, GetParam().text), 1) << "the warning quotes the old text";
     EXPECT_EQ(PreferenceStore::Current().GetString("PlayerData").value_or(""), R"({"currentStage":1,"numberOfCoins":0})");
     std::string aside = AsideKeyNamedIn(capture);
     ASSERT_EQ(aside.rfind("PlayerData.unreadable-", 0), 0u) << aside;
-    EXPECT_EQ(PreferenceStore::Current().GetString(aside), std::string(GetParam()));
+    EXPECT_EQ(PreferenceStore::Current().GetString(aside), std::string(GetParam().text));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UnreadableRecordTest,
-                         ::testing::Values("{oops", "[1,2]", "\"text\"", "null", R"({"currentStage":"7"})",
-                                           R"({"currentStage":1.5})", R"({"currentStage":7,"numberOfCoins":true})",
-                                           R"({"currentStage":0})", R"({"currentStage":-3})",
-                                           R"({"currentStage":99999999999})", "{}",
+                         ::testing::Values(UnreadableRecord{"NotJson", "{oops"}, UnreadableRecord{"AList", "[1,2]"},
+                                           UnreadableRecord{"AString", "\"text\""}, UnreadableRecord{"Null", "null"},
+                                           UnreadableRecord{"StageAsText", R"({"currentStage":"7"})"},
+                                           UnreadableRecord{"FractionalStage", R"({"currentStage":1.5})"},
+                                           UnreadableRecord{"CoinsAsBool", R"({"currentStage":7,"numberOfCoins":true})"},
+                                           UnreadableRecord{"StageZero", R"({"currentStage":0})"},
+                                           UnreadableRecord{"NegativeStage", R"({"currentStage":-3})"},
+                                           UnreadableRecord{"StageBeyondInt", R"({"currentStage":99999999999})"},
+                                           UnreadableRecord{"Empty", "{}"},
                                            // One bit flipped in the member's name: 'e' (0x65) became 'd' (0x64).
-                                           R"({"currentStagd":9,"numberOfCoins":3})", R"({"numberOfCoins":5})",
-                                           R"({"currentStage":1e400})"));
+                                           UnreadableRecord{"StageNameBitFlipped", R"({"currentStagd":9,"numberOfCoins":3})"},
+                                           UnreadableRecord{"NoStage", R"({"numberOfCoins":5})"},
+                                           UnreadableRecord{"StageBeyondDouble", R"({"currentStage":1e400})"}),
+                         [](const ::testing::TestParamInfo<UnreadableRecord>& info) { return std::string(info.param.name); });
 
 // Values that are not text at all: a hand edit, or another program writing the key.
 TEST_F(GameFixture, ARecordStoredAsANumberIsKeptAsideExactly) {
