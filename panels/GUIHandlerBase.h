@@ -95,7 +95,8 @@ public:
                                     GUIParameters parameter);
     /// Waits 0.2 s of game time, then destroys the panel instance and returns to Invalid.
     engine::Routine DoDestroy();
-    bool IsShowed() const { return status == GUIStatus::Showed; }
+    /// Showed, and the panel instance still exists.
+    bool IsShowed() const { return status == GUIStatus::Showed && guiObject; }
 
     void Reflect(engine::FieldVisitor& visitor) override;
 
@@ -105,6 +106,7 @@ protected:
 
 private:
     void BindContent();
+    void ForgetLostPanel();
     [[noreturn]] static void ThrowInvalidCast(const GUIBase& content);
 };
 
