@@ -14,7 +14,7 @@
 #include "services/ServicesRegistration.h"
 #include "panels/PanelRegistration.h"
 #include "engine/EngineRegistration.h"
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/object/ComponentRegistry.h"
 
 void RegisterGameTypes() {
     thread_local bool done = false;

@@ -17,7 +17,7 @@
 #include "engine/data/Random.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
 #include "engine/sdk/AnalyticsSdk.h"

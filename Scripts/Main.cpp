@@ -5,7 +5,7 @@
 #include "Scripts/GameView.h"
 #include "Scripts/progress/PlayerDataManagerReference.h"
 #include "engine/rx/AddTo.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/sdk/SocialSdk.h"
 #include "panels/GUIManager.h"
 

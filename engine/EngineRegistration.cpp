@@ -9,7 +9,7 @@
 #include "engine/spline/SplineRegistration.h"
 #include "engine/ui/UiRegistration.h"
 #include "engine/render/Material.h"
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Prefab.h"
 #include "engine/ui/Button.h"

@@ -1,6 +1,6 @@
 #include "panels/CloneScript.h"
 
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 
 namespace Velkin::GUI {
 

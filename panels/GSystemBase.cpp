@@ -1,6 +1,6 @@
 #include "panels/GSystemBase.h"
 
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 
 namespace Velkin {
 

@@ -8,7 +8,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Time.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/ui/Text.h"
 
 namespace Velkin::GUI {

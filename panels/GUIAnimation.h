@@ -22,7 +22,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/anim/AnimationCurve.h"
+#include "engine/math/AnimationCurve.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Event.h"
 #include "engine/object/Ref.h"

@@ -1,6 +1,6 @@
 #include "panels/GUIBase.h"
 
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/ui/Button.h"
 #include "engine/anim/Animation.h"
 #include "panels/GUIHandlerBase.h"

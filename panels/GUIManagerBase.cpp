@@ -1,7 +1,7 @@
 #include "panels/GUIManagerBase.h"
 
 #include "engine/render/Camera.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/ui/EventSystem.h"
 
 namespace Velkin::GUI {

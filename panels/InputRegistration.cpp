@@ -1,6 +1,6 @@
 #include "panels/InputRegistration.h"
 
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/object/ComponentRegistry.h"
 #include "panels/GSystem.h"
 #include "panels/InputManager.h"
 

@@ -1,6 +1,6 @@
 #include "panels/PanelRegistration.h"
 
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
 #include "panels/CloneScript.h"
 #include "panels/GUIAnimation.h"

@@ -2,7 +2,7 @@
 
 #include "engine/data/Log.h"
 #include "engine/data/Random.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "services/PoolManager.h"
 
 namespace {

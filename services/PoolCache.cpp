@@ -1,7 +1,7 @@
 #include "services/PoolCache.h"
 
 #include "engine/data/Log.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 
 PoolCache::PoolCache(std::string poolName, int poolSize) : poolName(std::move(poolName)), poolSize(poolSize) {}
 

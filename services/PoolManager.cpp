@@ -2,7 +2,7 @@
 
 #include "engine/object/Scene.h"
 #include "engine/data/Log.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 
 namespace {
 void LogMissingTemplate(const Pool& pool) {

@@ -1,6 +1,6 @@
 #include "services/PoolSimple.h"
 
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 
 PoolSimple::PoolSimple(std::string name, std::shared_ptr<engine::Prefab> objectToPool, int poolSize, bool willGrow,
                        engine::Ref<engine::Transform> container)

@@ -1,6 +1,6 @@
 #include "services/ServicesRegistration.h"
 
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/object/ComponentRegistry.h"
 #include "services/GAListener.h"
 #include "services/GlobalData.h"
 #include "services/PoolManager.h"

@@ -28,51 +28,57 @@ LAYERS = {
     "bench": ["scenario", "Scripts", "panels", "core", "services", "engine"],
     "scenario": ["Scripts", "panels", "core", "services", "engine"],
     "Scripts": ["panels", "core", "services", "engine"],
-    "panels": ["core", "engine"],
-    "services": ["core", "engine"],
+    "panels": ["engine"],
+    "services": ["engine"],
     "core": ["engine"],
     # Each layer's tests use that layer and what it may use.
     "tests/engine": ["engine"],
     "tests/core": ["core", "engine"],
-    "tests/panels": ["panels", "core", "engine"],
-    "tests/services": ["services", "panels", "core", "engine"],
+    "tests/panels": ["panels", "engine"],
+    "tests/services": ["services", "panels", "engine"],
     "tests/game": ["scenario", "Scripts", "panels", "core", "services", "engine"],
+    "tests/scenario": ["scenario", "Scripts", "panels", "core", "services", "engine"],
     "tests/support": ["engine"],
 }
 
-# Engine subsystems and the engine subsystems each may include. Leaves first.
+# Engine subsystems and the engine subsystems each may include, leaves first.
+# Every subsystem may also use the leaves in LEAVES.
+LEAVES = ["engine/data", "engine/math"]
 ENGINE = {
     "engine/data": [],
-    "engine/object": ["engine/data"],
-    "engine/anim": ["engine/object", "engine/data"],
-    "engine/resources": ["engine/object", "engine/anim", "engine/data"],
-    "engine/rx": ["engine/object", "engine/data"],
-    "engine/tween": ["engine/object", "engine/data"],
-    "engine/input": ["engine/object", "engine/data"],
-    "engine/physics": ["engine/object", "engine/resources", "engine/data"],
-    "engine/render": ["engine/object", "engine/resources", "engine/anim", "engine/data"],
-    "engine/audio": ["engine/object", "engine/resources", "engine/data"],
-    "engine/spline": ["engine/object", "engine/render", "engine/resources", "engine/data"],
-    "engine/ui": ["engine/object", "engine/render", "engine/input", "engine/rx", "engine/resources", "engine/data"],
-    "engine/sdk": ["engine/object", "engine/data"],
+    "engine/math": [],
+    "engine/object": [],
+    "engine/resources": ["engine/object"],
+    "engine/anim": ["engine/object", "engine/resources"],
+    "engine/rx": ["engine/object"],
+    "engine/tween": ["engine/object"],
+    "engine/input": ["engine/object"],
+    "engine/physics": ["engine/object", "engine/resources"],
+    "engine/render": ["engine/object", "engine/resources"],
+    "engine/audio": ["engine/object", "engine/resources"],
+    "engine/spline": ["engine/object", "engine/render", "engine/resources"],
+    "engine/ui": ["engine/object", "engine/render", "engine/input", "engine/rx", "engine/resources"],
+    "engine/sdk": ["engine/object"],
     # The window: it makes the GL renderer and feeds the input queue.
-    "engine/platform": ["engine/object", "engine/data", "engine/input", "engine/render"],
+    "engine/platform": ["engine/object", "engine/input", "engine/render"],
     # The registration root names every component type of the engine.
-    "engine": ["engine/" + s for s in ("data", "object", "anim", "resources", "rx", "tween", "input", "physics",
+    "engine": ["engine/" + s for s in ("object", "anim", "resources", "rx", "tween", "input", "physics",
                                         "render", "audio", "spline", "ui", "sdk")],
 }
 # The application assembles the engine: it may use every subsystem.
 ENGINE["engine/loop"] = ["engine"] + [s for s in ENGINE if s.startswith("engine/") and s != "engine/loop"]
 
 # Third-party headers: the folders whose files may include them (backends, and the
-# tests of those backends). GLM and nlohmann/json are allowed everywhere.
+# tests of those backends), as patterns on the path. GLM and nlohmann/json are
+# allowed everywhere.
 THIRD_PARTY = {
-    "SDL": ["engine/platform/sdl/", "engine/render/gl/"],
-    "AL": ["engine/audio/openal/"],
-    "bullet": ["engine/physics/bullet/"],
-    "sqlite3": ["engine/data/sqlite/", "tests/engine/data/"],
-    "epoxy": ["engine/render/gl/"],
-    "stb": ["engine/render/"],
+    "SDL": [r"engine/platform/sdl/", r"engine/render/gl/"],
+    "AL": [r"engine/audio/openal/"],
+    "bullet": [r"engine/physics/bullet/"],
+    "sqlite3": [r"engine/data/sqlite/", r"tests/engine/data/"],
+    "epoxy": [r"engine/render/gl/"],
+    "stb": [r"engine/render/"],
+    "emscripten": [r"engine/\w+/web/"],
 }
 THIRD_PARTY_PATTERNS = [
     ("SDL", re.compile(r"^SDL2?(/|_|\.h)")),
@@ -81,6 +87,7 @@ THIRD_PARTY_PATTERNS = [
     ("sqlite3", re.compile(r"^sqlite3")),
     ("epoxy", re.compile(r"^epoxy/")),
     ("stb", re.compile(r"^stb(/|_)")),
+    ("emscripten", re.compile(r"^emscripten(/|\.h)")),
 ]
 
 SOURCE_FOLDERS = ["engine", "core", "panels", "services", "Scripts", "scenario", "app", "bench", "tests"]
@@ -129,7 +136,7 @@ def allowed(source, target):
         return target_layer == source_layer or target_layer in LAYERS[source_layer]
     if target_layer != "engine":
         return False
-    return target in ENGINE.get(source, [])
+    return target in LEAVES or target in ENGINE.get(source, [])
 
 
 def third_party_family(header):
@@ -150,7 +157,7 @@ def scan(root):
             where = f"{path}:{number}: #include {'<' if kind == '<' else chr(34)}{header}{'>' if kind == '<' else chr(34)}"
             family = third_party_family(header)
             if family:
-                if not any(path.startswith(folder) for folder in THIRD_PARTY[family]):
+                if not any(re.match(folder, path) for folder in THIRD_PARTY[family]):
                     violations.append(f"{where}: only {', '.join(THIRD_PARTY[family])} may use {family}")
                 continue
             if kind != '"':

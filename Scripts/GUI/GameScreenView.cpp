@@ -3,14 +3,14 @@
 #include <string>
 
 #include "engine/object/GameObject.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/rx/AddTo.h"
 #include "engine/ui/Text.h"
 
 void GameScreenView::UpdateCoin(engine::rx::ReactiveProperty<int>& coin) {
     engine::Ref<engine::Text> label = textCoin;
     engine::rx::AddTo(coin.Subscribe([label](const int& value) {
-        if (label) label->SetText("x" + std::to_string(value));
+        if (label) label->SetText(std::string("x").append(std::to_string(value)));
     }),
                       engine::Ref<engine::GameObject>(&GetGameObject()));
 }

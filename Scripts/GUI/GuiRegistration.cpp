@@ -11,7 +11,7 @@
 #include "Scripts/GUI/UIWin.h"
 #include "Scripts/GUI/UIWinHandler.h"
 #include "Scripts/drawing/TutorialHint.h"
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/object/ComponentRegistry.h"
 #include "panels/PanelRegistration.h"
 
 void RegisterGuiScreens() {

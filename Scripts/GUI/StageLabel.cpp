@@ -1,7 +1,7 @@
 #include "Scripts/GUI/StageLabel.h"
 
 #include "Scripts/GameView.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/ui/Text.h"
 
 void StageLabel::Refresh() {

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "Scripts/GameView.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/ui/Text.h"
 
 void UIMainGame::UpdateCoin(int coin) {
-    if (textCoin) textCoin->SetText("x" + std::to_string(coin));
+    if (textCoin) textCoin->SetText(std::string("x").append(std::to_string(coin)));
 }
 
 void UIMainGame::OnClickResetAll() {

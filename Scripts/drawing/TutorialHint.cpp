@@ -6,7 +6,7 @@
 #include "Scripts/drawing/DrawView.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Time.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/ui/Graphic.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "Scripts/scenery/BackgroundStage.h"
 #include "engine/object/GameObject.h"
 #include "engine/data/Log.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/resources/Prefab.h"
 
 thread_local engine::Ref<BackgroundController> BackgroundController::instance;

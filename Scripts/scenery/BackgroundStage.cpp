@@ -3,7 +3,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/data/Log.h"
 #include "engine/data/Random.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/resources/Prefab.h"
 
 void BackgroundStage::CreateBackgroundStage(float roadLength) {

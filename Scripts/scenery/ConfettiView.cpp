@@ -1,6 +1,6 @@
 #include "Scripts/scenery/ConfettiView.h"
 
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 
 void ConfettiView::Awake() { StopConfetti(); }
 

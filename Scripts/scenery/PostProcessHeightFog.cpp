@@ -2,7 +2,7 @@
 
 #include "engine/data/Log.h"
 #include "engine/render/Graphics.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 
 void PostProcessHeightFog::Start() {
     if (camera) camera->depthTextureMode = camera->depthTextureMode | engine::DepthTextureMode::Depth;

@@ -2,7 +2,7 @@
 
 #include "engine/object/Transform.h"
 #include "engine/data/Random.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 
 void RandomX::Awake() {
     float x = engine::Random::Range(-maxX, maxX);

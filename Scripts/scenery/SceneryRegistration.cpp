@@ -8,7 +8,7 @@
 #include "Scripts/scenery/ShiningEffect.h"
 #include "Scripts/scenery/Tower1.h"
 #include "Scripts/scenery/ZoomInAwake.h"
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/object/ComponentRegistry.h"
 
 void RegisterSceneryTypes() {
     thread_local bool done = false;

@@ -1,9 +1,10 @@
 #include "Scripts/scenery/ShiningEffect.h"
 
+#include "engine/object/GameObject.h"
 #include "engine/object/Time.h"
 #include "engine/data/Log.h"
 #include "engine/render/GraphicMaterial.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 
 void ShiningEffect::Start() {
     auto* graphicMaterial = GetComponent<engine::GraphicMaterial>();

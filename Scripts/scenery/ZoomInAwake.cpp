@@ -1,7 +1,7 @@
 #include "Scripts/scenery/ZoomInAwake.h"
 
 #include "engine/object/Transform.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/tween/Tween.h"
 
 void ZoomInAwake::Awake() {

@@ -1,6 +1,7 @@
 #include "core/screens/CanvasCameraSetter.h"
 
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
+#include "engine/object/GameObject.h"
 
 namespace Tessel::Core {
 

@@ -3,7 +3,7 @@
 #include "core/screens/CanvasCameraSetter.h"
 #include "core/screens/LimitedCanvas.h"
 #include "core/studio/RenderStudio.h"
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/object/ComponentRegistry.h"
 
 namespace Tessel::Core {
 

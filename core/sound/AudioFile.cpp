@@ -1,7 +1,7 @@
 #include "core/sound/AudioFile.h"
 
 #include "engine/audio/AudioClip.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 
 namespace Tessel::Core::Sound {
 

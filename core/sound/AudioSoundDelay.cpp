@@ -1,6 +1,6 @@
 #include "core/sound/AudioSoundDelay.h"
 
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 
 namespace Tessel::Core::Sound {
 

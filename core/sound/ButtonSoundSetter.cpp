@@ -2,7 +2,7 @@
 
 #include "core/sound/SoundManager.h"
 #include "engine/object/Time.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 
 namespace Tessel::Core::Sound {
 

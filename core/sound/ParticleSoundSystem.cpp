@@ -4,7 +4,7 @@
 
 #include "engine/object/Time.h"
 #include "engine/data/Log.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 
 namespace Tessel::Core::Sound {
 

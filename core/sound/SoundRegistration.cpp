@@ -6,7 +6,7 @@
 #include "core/sound/SoundLocalAssets.h"
 #include "core/sound/SoundManager.h"
 #include "engine/audio/AudioRegistration.h"
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
 
 namespace Tessel::Core::Sound {

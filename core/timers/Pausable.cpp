@@ -7,7 +7,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/ui/Canvas.h"
 
 bool Pausable::IsScriptBehaviour(const engine::Behaviour& b) {

@@ -1,6 +1,6 @@
 #include "core/utilities/CommonListElement.h"
 
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 
 namespace Tessel::Core::UI {
 

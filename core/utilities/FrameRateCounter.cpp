@@ -1,7 +1,7 @@
 #include "core/utilities/FrameRateCounter.h"
 
 #include "engine/object/Time.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 
 namespace Tessel::Core {
 

@@ -1,7 +1,7 @@
 #include "core/utilities/Rotator.h"
 
 #include "engine/object/Transform.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 
 namespace Tessel::Core {
 

@@ -10,7 +10,7 @@
 // whole first, then by the type's own name (the part after the last separator).
 #include <string>
 
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/object/ComponentRegistry.h"
 
 class Types {
 public:

@@ -9,7 +9,7 @@
 #include "core/utilities/Rotator.h"
 #include "core/timers/RoutineHandler.h"
 #include "core/utilities/WatchfulParent.h"
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/object/ComponentRegistry.h"
 
 namespace Tessel::Core {
 

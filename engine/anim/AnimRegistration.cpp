@@ -2,7 +2,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {

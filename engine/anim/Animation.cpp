@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/object/GameObject.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 
 namespace engine {
 

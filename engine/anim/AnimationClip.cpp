@@ -5,6 +5,7 @@
 #include "engine/data/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/resources/AnimationCurveJson.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {

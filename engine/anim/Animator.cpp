@@ -5,7 +5,7 @@
 
 #include "engine/data/Log.h"
 #include "engine/object/GameObject.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 
 namespace engine {
 

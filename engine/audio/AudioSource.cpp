@@ -8,7 +8,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/object/GameObject.h"
 #include "engine/data/Log.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 
 namespace engine {
 

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "engine/loop/Application.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/null/NullAudioDevice.h"
@@ -63,13 +62,6 @@ void AudioSystem::EndFrame(double realSeconds) {
     }
     AudioSource::RefreshSpatialVoices(Time::DeltaTime());
     device->Advance(realSeconds);
-}
-
-void AudioSystem::RunUntilQuiet(Application& app, double maxSeconds) {
-    double start = Time::UnscaledTime();
-    while (device->PlayingVoiceCount() > 0 && Time::UnscaledTime() - start < maxSeconds &&
-           !app.GetRuntime().IsQuitRequested())
-        app.RunFrames(1);
 }
 
 } // namespace engine

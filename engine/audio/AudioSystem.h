@@ -22,7 +22,6 @@
 
 namespace engine {
 
-class Application;
 class AudioDevice;
 class Runtime;
 
@@ -49,10 +48,6 @@ public:
     /// Pauses (true) or resumes all sound at once; every source keeps its state.
     void SetPaused(bool paused);
     bool IsPaused() const;
-
-    /// Runs `app`'s frames until no voice plays any more, at most `maxSeconds` of
-    /// frame time: lets a recording end with the last sound's tail.
-    void RunUntilQuiet(Application& app, double maxSeconds);
 
     /// One frame's work (the installed hook calls it after every frame).
     void EndFrame(double realSeconds);

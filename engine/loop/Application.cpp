@@ -1,6 +1,7 @@
 #include "engine/loop/Application.h"
 
 #include "engine/EngineRegistration.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/object/Screen.h"
@@ -90,6 +91,13 @@ void Application::LoadStartScene(const std::function<void(Scene&)>& buildStartSc
 
 void Application::RunFrames(int count) {
     for (int i = 0; i < count && !runtime->IsQuitRequested(); ++i) runtime->RunFrame(settings.headlessFrameTime);
+}
+
+void Application::RunUntilQuiet(double maxSeconds) {
+    double start = Time::UnscaledTime();
+    while (audio->Device().PlayingVoiceCount() > 0 && Time::UnscaledTime() - start < maxSeconds &&
+           !runtime->IsQuitRequested())
+        runtime->RunFrame(settings.headlessFrameTime);
 }
 
 int Application::Run(const std::function<void(Scene&)>& buildStartScene) {

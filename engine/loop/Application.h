@@ -58,6 +58,9 @@ public:
     void LoadStartScene(const std::function<void(Scene&)>& buildStartScene);
     /// Runs `count` frames of the virtual clock.
     void RunFrames(int count);
+    /// Runs frames until no voice plays any more, at most `maxSeconds` of frame
+    /// time: lets a recording end with the last sound's tail.
+    void RunUntilQuiet(double maxSeconds);
 
 private:
     Settings settings;

@@ -7,7 +7,7 @@
 #include <typeinfo>
 
 #include "engine/object/GameObject.h"
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/object/ComponentRegistry.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "engine/physics/BoxCollider.h"
 
 #include "engine/data/Log.h"
-#include "engine/physics/bullet/Convert.h"
-#include "engine/resources/Fields.h"
+#include "engine/physics/bullet/Backend.h"
+#include "engine/object/FieldVisitor.h"
 
 namespace engine {
 

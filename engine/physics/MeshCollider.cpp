@@ -1,7 +1,7 @@
 #include "engine/physics/MeshCollider.h"
 
 #include "engine/data/Log.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include "engine/object/Screen.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/math/FloatMath.h"
 #include "engine/math/GlmMath.h"
 

@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "engine/data/Log.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/Transform.h"
+#include "engine/object/FieldVisitor.h"
 
 namespace engine {
 
@@ -113,6 +114,31 @@ void LineRenderer::Reflect(FieldVisitor& v) {
     if (v("material", material) && v.IsReading()) instance.reset();
     v("numCapVertices", numCapVertices);
     v("numCornerVertices", numCornerVertices);
+}
+
+bool LineRenderer::CollectDynamic(glm::vec3& center) const {
+    if (PositionCount() < 2) return false;
+    center = (positions.front() + positions.back()) * 0.5f;
+    if (!useWorldSpace) center = GetTransform().TransformPoint(center);
+    return true;
+}
+
+const Material* LineRenderer::BuildDynamic(const Transform& camera, DynamicGeometry& out) const {
+    glm::vec3 viewDirection = camera.Forward();
+    const Transform& lt = GetTransform();
+    if (!useWorldSpace) viewDirection = lt.InverseTransformDirection(viewDirection);
+    stripIndices.clear();
+    BuildStrip(viewDirection, stripVertices, stripColors, stripIndices);
+    if (stripVertices.empty()) return nullptr;
+    glm::mat4 m = useWorldSpace ? glm::mat4(1.0f) : lt.LocalToWorldMatrix();
+    auto base = static_cast<std::uint32_t>(out.vertices.size());
+    size_t rings = stripVertices.size() / 2;
+    for (size_t i = 0; i < stripVertices.size(); ++i) {
+        float u = rings > 1 ? static_cast<float>(i / 2) / static_cast<float>(rings - 1) : 0.0f;
+        out.vertices.push_back({glm::vec3(m * glm::vec4(stripVertices[i], 1.0f)), {u, static_cast<float>(i % 2)}, stripColors[i]});
+    }
+    for (std::uint32_t index : stripIndices) out.indices.push_back(base + index);
+    return RenderMaterial().get();
 }
 
 } // namespace engine

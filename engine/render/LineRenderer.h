@@ -15,13 +15,13 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/object/Behaviour.h"
 #include "engine/object/Color.h"
 #include "engine/render/Material.h"
+#include "engine/render/Renderable.h"
 
 namespace engine {
 
-class LineRenderer : public Behaviour {
+class LineRenderer : public Renderable {
 public:
     Color startColor = Color::White();
     Color endColor = Color::White();
@@ -57,12 +57,20 @@ public:
     void BuildStrip(const glm::vec3& viewDirection, std::vector<glm::vec3>& outVertices, std::vector<Color>& outColors,
                     std::vector<std::uint32_t>& outIndices) const;
 
+    /// The ribbon faces the camera: built for each camera that draws it.
+    bool CollectDynamic(glm::vec3& center) const override;
+    const Material* BuildDynamic(const Transform& camera, DynamicGeometry& out) const override;
+
     void Reflect(FieldVisitor& visitor) override;
 
 private:
     std::vector<glm::vec3> positions;
     std::shared_ptr<Material> material;
     std::shared_ptr<Material> instance;
+    // Scratch of BuildDynamic, kept so that drawing allocates nothing once warm.
+    mutable std::vector<glm::vec3> stripVertices;
+    mutable std::vector<Color> stripColors;
+    mutable std::vector<std::uint32_t> stripIndices;
 };
 
 } // namespace engine

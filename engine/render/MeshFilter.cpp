@@ -2,7 +2,7 @@
 
 #include "engine/data/Log.h"
 #include "engine/render/MeshPrimitives.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 
 namespace engine {
 

@@ -1,6 +1,8 @@
 #include "engine/render/MeshRenderer.h"
 
-#include "engine/resources/Fields.h"
+#include "engine/object/GameObject.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/object/FieldVisitor.h"
 
 namespace engine {
 
@@ -12,6 +14,15 @@ std::shared_ptr<Material> MeshRenderer::GetMaterial() {
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> value) {
     material = std::move(value);
     instance.reset();
+}
+
+bool MeshRenderer::CollectMesh(MeshDraw& draw) {
+    const MeshFilter* filter = GetGameObject().GetComponent<MeshFilter>();
+    if (!filter || !filter->mesh) return false;
+    draw.mesh = filter->mesh;
+    draw.model = GetTransform().LocalToWorldMatrix();
+    draw.material = RenderMaterial().get();
+    return true;
 }
 
 void MeshRenderer::Reflect(FieldVisitor& v) {

@@ -9,12 +9,12 @@
 // Disable it (SetEnabled(false)) to hide the mesh.
 #include <memory>
 
-#include "engine/object/Behaviour.h"
 #include "engine/render/Material.h"
+#include "engine/render/Renderable.h"
 
 namespace engine {
 
-class MeshRenderer : public Behaviour {
+class MeshRenderer : public Renderable {
 public:
     bool castShadows = true;
 
@@ -28,6 +28,7 @@ public:
     /// What gets drawn: the instance if one was made, else the shared material.
     std::shared_ptr<Material> RenderMaterial() const { return instance ? instance : material; }
 
+    bool CollectMesh(MeshDraw& draw) override;
     void Reflect(FieldVisitor& visitor) override;
 
 private:

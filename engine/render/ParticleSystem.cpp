@@ -7,7 +7,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Time.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/math/FloatMath.h"
 
 namespace engine {
@@ -213,6 +213,36 @@ void ParticleSystem::Reflect(FieldVisitor& v) {
     v("material", material);
     v("quadAspect", quadAspect);
     v("flutter", flutter);
+}
+
+bool ParticleSystem::CollectDynamic(glm::vec3& center) const {
+    if (particles.empty()) return false;
+    center = GetTransform().Position();
+    return true;
+}
+
+const Material* ParticleSystem::BuildDynamic(const Transform& camera, DynamicGeometry& out) const {
+    constexpr float PI = 3.14159265358979f;
+    glm::vec3 right = camera.Right(), up = camera.Up();
+    const Transform& pt = GetTransform();
+    for (const Particle& p : particles) {
+        float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+        Color c = p.color * Color::Lerp(colorOverLifetimeStart, colorOverLifetimeEnd, t);
+        float size = p.size * (sizeOverLifetime.x + (sizeOverLifetime.y - sizeOverLifetime.x) * t);
+        float halfW = 0.5f * size * quadAspect.x, halfH = 0.5f * size * quadAspect.y;
+        if (flutter > 0.0f) halfW *= std::max(0.15f, std::abs(math::Cos(p.flutterPhase + p.age * flutter * 2.0f * PI)));
+        float r = glm::radians(p.rotation);
+        glm::vec3 ax = (math::Cos(r) * right + math::Sin(r) * up) * halfW;
+        glm::vec3 ay = (-math::Sin(r) * right + math::Cos(r) * up) * halfH;
+        glm::vec3 at = worldSpace ? p.position : pt.TransformPoint(p.position);
+        auto base = static_cast<std::uint32_t>(out.vertices.size());
+        out.vertices.push_back({at - ax - ay, {0, 0}, c});
+        out.vertices.push_back({at - ax + ay, {0, 1}, c});
+        out.vertices.push_back({at + ax + ay, {1, 1}, c});
+        out.vertices.push_back({at + ax - ay, {1, 0}, c});
+        for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) out.indices.push_back(base + k);
+    }
+    return material.get();
 }
 
 } // namespace engine

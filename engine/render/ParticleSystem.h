@@ -22,16 +22,16 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/object/Behaviour.h"
 #include "engine/object/Color.h"
 #include "engine/render/Material.h"
+#include "engine/render/Renderable.h"
 
 namespace engine {
 
 enum class ParticleShape { Cone = 0, Sphere = 1, Point = 2 };
 enum class ParticleStopBehavior { StopEmitting = 0, StopEmittingAndClear = 1 };
 
-class ParticleSystem : public Behaviour {
+class ParticleSystem : public Renderable {
 public:
     struct Burst {
         float time = 0.0f;  ///< seconds into the cycle
@@ -113,6 +113,10 @@ public:
     const std::vector<Particle>& Particles() const { return particles; }
     /// Seconds into the current cycle.
     float CycleTime() const { return cycleTime; }
+
+    /// Camera-facing quads, one per live particle.
+    bool CollectDynamic(glm::vec3& center) const override;
+    const Material* BuildDynamic(const Transform& camera, DynamicGeometry& out) const override;
 
     void Reflect(FieldVisitor& visitor) override;
 

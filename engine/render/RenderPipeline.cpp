@@ -13,32 +13,24 @@
 #include "engine/object/Time.h"
 #include "engine/data/Log.h"
 #include "engine/render/Camera.h"
-#include "engine/render/GraphicMaterial.h"
 #include "engine/render/LayerMask.h"
 #include "engine/render/Light.h"
-#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/TextRasterizer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/UiRenderable.h"
+#include "engine/render/UiSurface.h"
 #include "engine/resources/Resources.h"
-#include "engine/spline/SplineMeshTube.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
-#include "engine/math/FloatMath.h"
 
 namespace engine {
 
 namespace {
 
 thread_local RenderPipeline* currentPipeline = nullptr;
-constexpr float PI = 3.14159265358979f;
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -80,7 +72,47 @@ ViewState ViewOf(const Camera& camera) {
     return v;
 }
 
+/// Appends the sibling indices from the scene root down to `c`'s object, then the
+/// component's index on it: comparing two keys orders them as a depth-first walk would.
+void AppendHierarchyKey(const Component& c, std::vector<int>& keys) {
+    size_t begin = keys.size();
+    for (const Transform* t = &c.GetTransform(); t; t = t->Parent()) keys.push_back(t->GetSiblingIndex());
+    std::reverse(keys.begin() + static_cast<std::ptrdiff_t>(begin), keys.end());
+    const auto& components = c.GetGameObject().Components();
+    for (size_t i = 0; i < components.size(); ++i)
+        if (components[i].get() == &c) keys.push_back(static_cast<int>(i));
+}
+
+bool KeyLess(const std::vector<int>& keys, int aBegin, int aEnd, int bBegin, int bEnd) {
+    return std::lexicographical_compare(keys.begin() + aBegin, keys.begin() + aEnd, keys.begin() + bBegin,
+                                        keys.begin() + bEnd);
+}
+
 } // namespace
+
+/// What the UI graphics of one surface draw through.
+class RenderPipeline::UiContext final : public UiDrawContext {
+public:
+    UiContext(RenderPipeline& pipeline, float pixelsPerUnit, bool depthTest)
+        : pipeline(pipeline), pixelsPerUnit(pixelsPerUnit), depthTest(depthTest) {}
+    const Material* material = nullptr;
+
+    float PixelsPerUnit() const override { return pixelsPerUnit; }
+    void AddQuad(const glm::vec3 corners[4], glm::vec2 uv0, glm::vec2 uv1, const Color& color,
+                 const Texture2D* texture) override {
+        pipeline.AddQuad(corners, uv0, uv1, color, *material, texture, depthTest);
+    }
+    const Texture2D* Sprite(const std::string& path) override { return pipeline.SpriteTexture(path); }
+    bool CanDrawText() const override { return pipeline.textRasterizer && !pipeline.renderer.IsNull(); }
+    const Texture2D* TextImage(int ownerId, const TextImageRequest& request, bool isDirty) override {
+        return pipeline.TextImage(ownerId, request, isDirty);
+    }
+
+private:
+    RenderPipeline& pipeline;
+    float pixelsPerUnit;
+    bool depthTest;
+};
 
 bool IsTransparentMaterial(const Material& m) {
     const std::string& s = m.Shader();
@@ -102,51 +134,74 @@ RenderPipeline::~RenderPipeline() {
 
 RenderPipeline* RenderPipeline::Current() { return currentPipeline; }
 
-void RenderPipeline::Collect() {
+void RenderPipeline::CollectSurfaces(Scene* scene) {
+    uiSurfaces.clear();
+    uiKeys.clear();
+    if (!scene) return;
+    RenderRegistry::Compact();
+    const auto& surfaces = RenderRegistry::UiSurfaces();
+    for (size_t i = 0; i < surfaces.size(); ++i) {
+        UiSurface* s = surfaces[i];
+        if (!s || s->GetGameObject().GetScene() != scene || !s->IsRootSurface()) continue;
+        int begin = static_cast<int>(uiKeys.size());
+        AppendHierarchyKey(*s, uiKeys);
+        uiSurfaces.push_back({s, begin, static_cast<int>(uiKeys.size()), 0, 0});
+    }
+    std::stable_sort(uiSurfaces.begin(), uiSurfaces.end(), [this](const SurfaceItem& a, const SurfaceItem& b) {
+        int orderA = a.surface->DrawOrder(), orderB = b.surface->DrawOrder();
+        if (orderA != orderB) return orderA < orderB;
+        return KeyLess(uiKeys, a.keyBegin, a.keyEnd, b.keyBegin, b.keyEnd);
+    });
+}
+
+void RenderPipeline::CollectDrawables(Scene* scene) {
     meshes.clear();
     dynamics.clear();
-    Scene* scene = Scene::CurrentOrNull();
+    uiGraphics.clear();
     if (!scene) return;
-    auto addMesh = [&](const std::shared_ptr<Mesh>& mesh, const glm::mat4& model, const Material* material, int layer) {
-        if (!mesh || mesh->IsEmpty()) return;
-        const MeshBounds& b = mesh->Bounds();
-        MeshItem item{mesh, model, material ? material : errorMaterial.get(), glm::vec3(model * glm::vec4(b.Center(), 1.0f)),
-                      WorldExtents(model, b.Size() * 0.5f), layer, false};
-        item.transparent = IsTransparentMaterial(*item.material);
-        meshes.push_back(std::move(item));
-    };
-    for (GameObject* root : scene->RootObjects()) {
-        root->VisitDepthFirst(false, [&](const GameObject& o) {
-            for (const auto& component : o.Components()) {
-                Component* c = component.get();
-                if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
-                    if (!mr->Enabled()) continue;
-                    const MeshFilter* filter = o.GetComponent<MeshFilter>();
-                    if (filter && filter->mesh)
-                        addMesh(filter->mesh, o.GetTransform().LocalToWorldMatrix(), mr->RenderMaterial().get(), o.Layer());
-                } else if (auto* tube = dynamic_cast<spline::SplineMeshTube*>(c)) {
-                    if (!tube->Enabled()) continue;
-                    addMesh(tube->GetMesh(), tube->LocalToWorldMatrix(), tube->material.get(), o.Layer());
-                } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {
-                    if (!line->Enabled() || line->PositionCount() < 2) continue;
-                    DynamicItem d;
-                    d.line = line;
-                    const auto& p = line->Positions();
-                    d.center = (p.front() + p.back()) * 0.5f;
-                    if (!line->useWorldSpace) d.center = o.GetTransform().TransformPoint(d.center);
-                    d.layer = o.Layer();
-                    dynamics.push_back(d);
-                } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
-                    if (!ps->Enabled() || ps->ParticleCount() == 0) continue;
-                    DynamicItem d;
-                    d.particles = ps;
-                    d.center = o.GetTransform().Position();
-                    d.layer = o.Layer();
-                    dynamics.push_back(d);
-                }
-            }
-            return true;
-        });
+    RenderRegistry::Compact();
+    const auto& renderables = RenderRegistry::Renderables();
+    for (size_t i = 0; i < renderables.size(); ++i) {
+        Renderable* r = renderables[i];
+        if (!r || r->GetGameObject().GetScene() != scene) continue;
+        const int layer = r->GetGameObject().Layer();
+        Renderable::MeshDraw draw;
+        if (r->CollectMesh(draw)) {
+            if (!draw.mesh || draw.mesh->IsEmpty()) continue;
+            const MeshBounds& b = draw.mesh->Bounds();
+            MeshItem item{std::move(draw.mesh), draw.model, draw.material ? draw.material : errorMaterial.get(),
+                          glm::vec3(draw.model * glm::vec4(b.Center(), 1.0f)), WorldExtents(draw.model, b.Size() * 0.5f),
+                          layer, false};
+            item.transparent = IsTransparentMaterial(*item.material);
+            meshes.push_back(std::move(item));
+            continue;
+        }
+        glm::vec3 center;
+        if (r->CollectDynamic(center)) dynamics.push_back({r, center, layer});
+    }
+
+    // UI graphics, grouped by surface, each group in hierarchy order.
+    const auto& graphics = RenderRegistry::UiRenderables();
+    for (size_t i = 0; i < graphics.size(); ++i) {
+        UiRenderable* g = graphics[i];
+        if (!g || g->GetGameObject().GetScene() != scene) continue;
+        UiSurface* surface = g->DrawSurface();
+        if (!surface) continue;
+        auto found = std::find_if(uiSurfaces.begin(), uiSurfaces.end(), [surface](const SurfaceItem& s) { return s.surface == surface; });
+        if (found == uiSurfaces.end()) continue;
+        int begin = static_cast<int>(uiKeys.size());
+        AppendHierarchyKey(*g, uiKeys);
+        uiGraphics.push_back({g, static_cast<int>(found - uiSurfaces.begin()), begin, static_cast<int>(uiKeys.size())});
+    }
+    std::sort(uiGraphics.begin(), uiGraphics.end(), [this](const GraphicItem& a, const GraphicItem& b) {
+        if (a.surfaceIndex != b.surfaceIndex) return a.surfaceIndex < b.surfaceIndex;
+        return KeyLess(uiKeys, a.keyBegin, a.keyEnd, b.keyBegin, b.keyEnd);
+    });
+    for (SurfaceItem& s : uiSurfaces) s.firstGraphic = s.endGraphic = 0;
+    for (size_t i = 0; i < uiGraphics.size(); ++i) {
+        SurfaceItem& s = uiSurfaces[static_cast<size_t>(uiGraphics[i].surfaceIndex)];
+        if (s.endGraphic == 0) s.firstGraphic = static_cast<int>(i);
+        s.endGraphic = static_cast<int>(i) + 1;
     }
 }
 
@@ -181,8 +236,10 @@ void RenderPipeline::RenderFrame() {
     renderer.ResetStats();
     int w = Screen::Width(), h = Screen::Height();
     renderer.BeginFrame(w, h);
-    Canvas::UpdateAllLayouts();
-    Collect();
+    Scene* scene = Scene::CurrentOrNull();
+    CollectSurfaces(scene);
+    for (const SurfaceItem& s : uiSurfaces) s.surface->PrepareLayout();
+    CollectDrawables(scene);
 
     renderer.SetTarget(nullptr);
     renderer.Clear(true, true, Color::Black());
@@ -200,13 +257,13 @@ void RenderPipeline::RenderFrame() {
     overlay.targetWidth = w;
     overlay.targetHeight = h;
     bool viewSet = false;
-    for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) {
-        if (canvas->EffectiveRenderMode() != RenderMode::ScreenSpaceOverlay) continue;
+    for (const SurfaceItem& s : uiSurfaces) {
+        if (s.surface->Placement() != UiPlacement::Overlay) continue;
         if (!viewSet) {
             renderer.SetView(overlay, Lighting());
             viewSet = true;
         }
-        DrawCanvas(*canvas, false);
+        DrawSurface(s, false);
     }
     renderer.EndFrame();
     RenderTexture::CollectTemporaries();
@@ -218,7 +275,9 @@ void RenderPipeline::RenderFrame() {
 
 void RenderPipeline::RenderCameraNow(Camera& camera) {
     // Game code may have made or destroyed objects since the frame's collection.
-    Collect();
+    Scene* scene = Scene::CurrentOrNull();
+    CollectSurfaces(scene);
+    CollectDrawables(scene);
     RenderCamera(camera);
 }
 
@@ -315,11 +374,11 @@ void RenderPipeline::DrawCameraImage(Camera& camera, RenderTexture* target) {
         const MeshItem& m = meshes[static_cast<size_t>(s.index)];
         renderer.DrawMesh(m.mesh, m.model, *m.material, false);
     }
-    for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) {
-        RenderMode mode = canvas->EffectiveRenderMode();
-        bool mine = (mode == RenderMode::ScreenSpaceCamera && canvas->worldCamera.Get() == &camera) ||
-                    (mode == RenderMode::WorldSpace && LayerMask::Contains(camera.cullingMask, canvas->GetGameObject().Layer()));
-        if (mine) DrawCanvas(*canvas, true);
+    for (const SurfaceItem& s : uiSurfaces) {
+        UiPlacement placement = s.surface->Placement();
+        bool mine = (placement == UiPlacement::Camera && s.surface->PlacementCamera() == &camera) ||
+                    (placement == UiPlacement::World && LayerMask::Contains(camera.cullingMask, s.surface->GetGameObject().Layer()));
+        if (mine) DrawSurface(s, true);
     }
     for (const SortedItem& s : transparentOrder) {
         if (s.isDynamic) {
@@ -332,81 +391,30 @@ void RenderPipeline::DrawCameraImage(Camera& camera, RenderTexture* target) {
 }
 
 void RenderPipeline::DrawDynamic(const DynamicItem& item, const Camera& camera) {
-    scratchVertices.clear();
-    scratchIndices.clear();
-    const Transform& ct = camera.GetTransform();
-    const Material* material = unlitMaterial.get();
-    if (item.line) {
-        const LineRenderer& line = *item.line;
-        glm::vec3 viewDirection = ct.Forward();
-        const Transform& lt = line.GetTransform();
-        if (!line.useWorldSpace) viewDirection = lt.InverseTransformDirection(viewDirection);
-        line.BuildStrip(viewDirection, lineVertices, lineColors, scratchIndices);
-        if (lineVertices.empty()) return;
-        glm::mat4 m = line.useWorldSpace ? glm::mat4(1.0f) : lt.LocalToWorldMatrix();
-        size_t rings = lineVertices.size() / 2;
-        for (size_t i = 0; i < lineVertices.size(); ++i) {
-            float u = rings > 1 ? static_cast<float>(i / 2) / static_cast<float>(rings - 1) : 0.0f;
-            scratchVertices.push_back({glm::vec3(m * glm::vec4(lineVertices[i], 1.0f)), {u, static_cast<float>(i % 2)}, lineColors[i]});
-        }
-        if (auto mat = line.RenderMaterial()) material = mat.get();
-    } else if (item.particles) {
-        const ParticleSystem& ps = *item.particles;
-        glm::vec3 right = ct.Right(), up = ct.Up();
-        const Transform& pt = ps.GetTransform();
-        for (const ParticleSystem::Particle& p : ps.Particles()) {
-            float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
-            Color color = p.color * Color::Lerp(ps.colorOverLifetimeStart, ps.colorOverLifetimeEnd, t);
-            float size = p.size * (ps.sizeOverLifetime.x + (ps.sizeOverLifetime.y - ps.sizeOverLifetime.x) * t);
-            float halfW = 0.5f * size * ps.quadAspect.x, halfH = 0.5f * size * ps.quadAspect.y;
-            if (ps.flutter > 0.0f) halfW *= std::max(0.15f, std::abs(math::Cos(p.flutterPhase + p.age * ps.flutter * 2.0f * PI)));
-            float r = glm::radians(p.rotation);
-            glm::vec3 ax = (math::Cos(r) * right + math::Sin(r) * up) * halfW;
-            glm::vec3 ay = (-math::Sin(r) * right + math::Cos(r) * up) * halfH;
-            glm::vec3 c = ps.worldSpace ? p.position : pt.TransformPoint(p.position);
-            auto base = static_cast<std::uint32_t>(scratchVertices.size());
-            scratchVertices.push_back({c - ax - ay, {0, 0}, color});
-            scratchVertices.push_back({c - ax + ay, {0, 1}, color});
-            scratchVertices.push_back({c + ax + ay, {1, 1}, color});
-            scratchVertices.push_back({c + ax - ay, {1, 0}, color});
-            for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) scratchIndices.push_back(base + k);
-        }
-        if (ps.material) material = ps.material.get();
-    }
-    if (scratchIndices.empty()) return;
+    dynamicGeometry.vertices.clear();
+    dynamicGeometry.indices.clear();
+    const Material* material = item.renderable->BuildDynamic(camera.GetTransform(), dynamicGeometry);
+    if (dynamicGeometry.indices.empty()) return;
     DynamicDraw draw;
-    draw.vertices = scratchVertices.data();
-    draw.vertexCount = scratchVertices.size();
-    draw.indices = scratchIndices.data();
-    draw.indexCount = scratchIndices.size();
+    draw.vertices = dynamicGeometry.vertices.data();
+    draw.vertexCount = dynamicGeometry.vertices.size();
+    draw.indices = dynamicGeometry.indices.data();
+    draw.indexCount = dynamicGeometry.indices.size();
     draw.depthTest = true;
-    renderer.DrawDynamic(draw, *material);
+    renderer.DrawDynamic(draw, material ? *material : *unlitMaterial);
 }
 
 // --- UI -----------------------------------------------------------------------
 
-void RenderPipeline::DrawCanvas(Canvas& canvas, bool depthTest) {
-    float pixelsPerUnit = canvas.ScaleFactor();
-    DrawGraphics(canvas.GetTransform(), pixelsPerUnit, depthTest, true);
-    FlushUi(depthTest);
-}
-
-void RenderPipeline::DrawGraphics(const Transform& node, float pixelsPerUnit, bool depthTest, bool isRoot) {
-    const GameObject& o = node.GetGameObject();
-    if (!o.ActiveSelf()) return;
-    if (!isRoot)
-        if (const Canvas* nested = o.GetComponent<Canvas>(); nested && !nested->Enabled()) return;
-    for (const auto& component : o.Components()) {
-        auto* graphic = dynamic_cast<const Graphic*>(component.get());
-        if (!graphic || !graphic->Enabled()) continue;
-        const Material* material = uiMaterial.get();
-        if (const auto* gm = o.GetComponent<GraphicMaterial>(); gm && gm->Enabled() && gm->material) material = gm->material.get();
-        if (dynamic_cast<const Text*>(graphic))
-            AddText(*graphic, pixelsPerUnit, *material, depthTest);
-        else
-            AddImage(*graphic, *material, depthTest);
+void RenderPipeline::DrawSurface(const SurfaceItem& surface, bool depthTest) {
+    UiContext context(*this, surface.surface->PixelsPerUnit(), depthTest);
+    for (int i = surface.firstGraphic; i < surface.endGraphic; ++i) {
+        UiRenderable& graphic = *uiGraphics[static_cast<size_t>(i)].graphic;
+        const Material* material = graphic.UiMaterial();
+        context.material = material ? material : uiMaterial.get();
+        graphic.DrawUi(context);
     }
-    for (const Transform* child : node.Children()) DrawGraphics(*child, pixelsPerUnit, depthTest, false);
+    FlushUi(depthTest);
 }
 
 const Texture2D* RenderPipeline::SpriteTexture(const std::string& path) {
@@ -420,70 +428,17 @@ const Texture2D* RenderPipeline::SpriteTexture(const std::string& path) {
     return sprites.emplace(path, texture).first->second.get();
 }
 
-void RenderPipeline::AddImage(const Graphic& graphic, const Material& material, bool depthTest) {
-    const RectTransform* rect = graphic.GetRectTransform();
-    if (!rect) return;
-    const auto* image = dynamic_cast<const Image*>(&graphic);
-    Rect r = rect->GetRect();
-    float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
-    glm::vec2 uv0{0.0f}, uv1{1.0f};
-    const Texture2D* texture = nullptr;
-    if (image && !image->sprite.empty()) {
-        texture = SpriteTexture(image->sprite);
-        if (image->preserveAspect && texture->Width() > 1) {
-            float aspect = static_cast<float>(texture->Width()) / static_cast<float>(texture->Height());
-            float w = r.width, h = r.height;
-            if (w / std::max(h, 1e-6f) > aspect) w = h * aspect; else h = w / aspect;
-            float cx = r.x + r.width * 0.5f, cy = r.y + r.height * 0.5f;
-            x0 = cx - w * 0.5f, x1 = cx + w * 0.5f, y0 = cy - h * 0.5f, y1 = cy + h * 0.5f;
-        }
-    }
-    if (image && image->type == ImageType::Filled) {
-        float f = std::clamp(image->fillAmount, 0.0f, 1.0f);
-        if (f <= 0.0f) return;
-        x1 = x0 + (x1 - x0) * f;
-        uv1.x = f;
-    }
-    glm::mat4 m = rect->LocalToWorldMatrix();
-    glm::vec3 corners[4] = {glm::vec3(m * glm::vec4(x0, y0, 0, 1)), glm::vec3(m * glm::vec4(x0, y1, 0, 1)),
-                            glm::vec3(m * glm::vec4(x1, y1, 0, 1)), glm::vec3(m * glm::vec4(x1, y0, 0, 1))};
-    AddQuad(corners, uv0, uv1, graphic.color, material, texture, depthTest);
-}
-
-void RenderPipeline::AddText(const Graphic& graphic, float pixelsPerUnit, const Material& material, bool depthTest) {
-    auto& text = const_cast<Text&>(static_cast<const Text&>(graphic));
-    const RectTransform* rect = text.GetRectTransform();
-    if (!rect || text.GetText().empty() || !textRasterizer || renderer.IsNull()) {
-        text.ClearDirty();
-        return;
-    }
-    Rect r = rect->GetRect();
-    int anchor = static_cast<int>(text.alignment);
-    int column = anchor % 3, row = anchor / 3;
-    TextImageRequest request;
-    request.text = text.GetText();
-    request.fontPath = TextRasterizer::ResolveFont(text.font);
-    request.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * pixelsPerUnit)));
-    request.bold = text.bold;
-    request.wrapWidth = std::max(0, static_cast<int>(std::lround(r.width * pixelsPerUnit)));
-    request.horizontalAlign = column;
+const Texture2D* RenderPipeline::TextImage(int ownerId, const TextImageRequest& request, bool isDirty) {
     std::string key = request.text + '\x1f' + request.fontPath + '\x1f' + std::to_string(request.pixelSize) + '\x1f' +
-                      (request.bold ? "b" : "r") + '\x1f' + std::to_string(request.wrapWidth) + '\x1f' + std::to_string(column);
-    TextCacheEntry& entry = textCache[text.GetInstanceID()];
-    if (entry.key != key || text.IsDirty()) {
-        entry.key = key;
+                      (request.bold ? "b" : "r") + '\x1f' + std::to_string(request.wrapWidth) + '\x1f' +
+                      std::to_string(request.horizontalAlign);
+    TextCacheEntry& entry = textCache[ownerId];
+    if (entry.key != key || isDirty) {
+        entry.key = std::move(key);
         entry.image = textRasterizer->Render(request);
     }
     entry.lastFrame = frame;
-    text.ClearDirty();
-    if (!entry.image) return;
-    float w = static_cast<float>(entry.image->Width()) / pixelsPerUnit, h = static_cast<float>(entry.image->Height()) / pixelsPerUnit;
-    float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;
-    float y = row == 0 ? r.y + r.height - h : row == 1 ? r.y + (r.height - h) * 0.5f : r.y;
-    glm::mat4 m = rect->LocalToWorldMatrix();
-    glm::vec3 corners[4] = {glm::vec3(m * glm::vec4(x, y, 0, 1)), glm::vec3(m * glm::vec4(x, y + h, 0, 1)),
-                            glm::vec3(m * glm::vec4(x + w, y + h, 0, 1)), glm::vec3(m * glm::vec4(x + w, y, 0, 1))};
-    AddQuad(corners, {0.0f, 0.0f}, {1.0f, 1.0f}, text.color, material, entry.image.get(), depthTest);
+    return entry.image.get();
 }
 
 void RenderPipeline::AddQuad(const glm::vec3 corners[4], const glm::vec2 uv0, const glm::vec2 uv1, const Color& color,

@@ -13,6 +13,11 @@
 // that draws nothing into its destination is no effect; it is asked once and then
 // left out. Objects are drawn when active, enabled, on a layer in the camera's
 // culling mask and inside its view.
+//
+// What there is to draw comes from the RenderRegistry: renderers and UI graphics
+// join it while they are active and enabled, so the pipeline walks those lists and
+// knows no component type. UI graphics are drawn per surface (root canvas) in
+// hierarchy order, batched while material and texture stay the same.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,22 +26,23 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/Renderable.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
 class Behaviour;
 class Camera;
-class Canvas;
-class Graphic;
-class LineRenderer;
 class Material;
 class Mesh;
-class ParticleSystem;
+class Renderable;
 class RenderTexture;
+class Scene;
 class TextRasterizer;
+struct TextImageRequest;
 class Texture2D;
-class Transform;
+class UiRenderable;
+class UiSurface;
 
 class RenderPipeline {
 public:
@@ -74,10 +80,19 @@ private:
         bool transparent;
     };
     struct DynamicItem {
-        const LineRenderer* line = nullptr;
-        const ParticleSystem* particles = nullptr;
+        const Renderable* renderable = nullptr;
         glm::vec3 center{0.0f};
         int layer = 0;
+    };
+    struct SurfaceItem {
+        UiSurface* surface;
+        int keyBegin, keyEnd;            // its hierarchy key in uiKeys
+        int firstGraphic, endGraphic;    // its range in uiGraphics
+    };
+    struct GraphicItem {
+        UiRenderable* graphic;
+        int surfaceIndex;
+        int keyBegin, keyEnd;
     };
     struct SortedItem {
         float distance;
@@ -96,18 +111,22 @@ private:
         std::vector<std::uint32_t> indices;
     };
 
-    void Collect();
+    class UiContext;
+    friend class UiContext;
+
+    /// The registered surfaces of the scene, in draw order.
+    void CollectSurfaces(Scene* scene);
+    /// Meshes, dynamic geometry and UI graphics of the scene.
+    void CollectDrawables(Scene* scene);
     LightingState Lighting() const;
     void RenderCamera(Camera& camera);
     void DrawCameraImage(Camera& camera, RenderTexture* target);
     void DrawDynamic(const DynamicItem& item, const Camera& camera);
-    void DrawCanvas(Canvas& canvas, bool depthTest);
-    void DrawGraphics(const Transform& node, float pixelsPerUnit, bool depthTest, bool isRoot);
-    void AddImage(const Graphic& image, const Material& material, bool depthTest);
-    void AddText(const Graphic& text, float pixelsPerUnit, const Material& material, bool depthTest);
+    void DrawSurface(const SurfaceItem& surface, bool depthTest);
     void AddQuad(const glm::vec3 corners[4], const glm::vec2 uv0, const glm::vec2 uv1, const Color& color,
                  const Material& material, const Texture2D* texture, bool depthTest);
     void FlushUi(bool depthTest);
+    const Texture2D* TextImage(int ownerId, const TextImageRequest& request, bool isDirty);
     std::vector<Behaviour*> ImageEffectsOf(Camera& camera);
     const Texture2D* SpriteTexture(const std::string& path);
 
@@ -117,6 +136,9 @@ private:
 
     std::vector<MeshItem> meshes;
     std::vector<DynamicItem> dynamics;
+    std::vector<SurfaceItem> uiSurfaces;
+    std::vector<GraphicItem> uiGraphics;
+    std::vector<int> uiKeys;
     std::vector<SortedItem> opaqueOrder, transparentOrder;
 
     std::shared_ptr<Material> unlitMaterial, uiMaterial, errorMaterial;
@@ -127,10 +149,7 @@ private:
     int frame = 0;
 
     UiBatch batch;
-    std::vector<DynamicVertex> scratchVertices;
-    std::vector<std::uint32_t> scratchIndices;
-    std::vector<glm::vec3> lineVertices;
-    std::vector<Color> lineColors;
+    Renderable::DynamicGeometry dynamicGeometry;  // scratch, reused by every dynamic draw
 };
 
 /// Whether a material blends over what is behind it (by shader, or a main colour

@@ -7,7 +7,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/object/GameObject.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/math/FloatMath.h"
 
 namespace engine::spline {
@@ -228,6 +228,13 @@ void SplineMeshTube::Rebuild() {
 glm::mat4 SplineMeshTube::LocalToWorldMatrix() const {
     if (const Spline* s = spline.Get()) return s->GetTransform().LocalToWorldMatrix();
     return GetTransform().LocalToWorldMatrix();
+}
+
+bool SplineMeshTube::CollectMesh(MeshDraw& draw) {
+    draw.mesh = GetMesh();
+    draw.model = LocalToWorldMatrix();
+    draw.material = material.get();
+    return true;
 }
 
 void SplineMeshTube::FindSpline() {

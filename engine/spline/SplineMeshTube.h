@@ -28,15 +28,15 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/object/Behaviour.h"
 #include "engine/object/Ref.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Renderable.h"
 #include "engine/spline/Spline.h"
 
 namespace engine::spline {
 
-class SplineMeshTube : public Behaviour {
+class SplineMeshTube : public Renderable {
 public:
     /// Local units of the spline.
     float radius = 0.1f;
@@ -56,6 +56,9 @@ public:
     int RingCount() const { return ringCount; }
     /// The spline's local-to-world matrix (this object's when there is no spline).
     glm::mat4 LocalToWorldMatrix() const;
+
+    /// Draws the tube (rebuilt first when stale) with its material.
+    bool CollectMesh(MeshDraw& draw) override;
 
     void Reflect(FieldVisitor& visitor) override;
 

@@ -1,6 +1,6 @@
 #include "engine/spline/SplineNode.h"
 
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 
 namespace engine::spline {
 

@@ -1,6 +1,6 @@
 #include "engine/spline/SplineRegistration.h"
 
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineMeshTube.h"
 

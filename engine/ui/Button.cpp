@@ -1,7 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/object/GameObject.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 
 namespace engine {
 

@@ -26,8 +26,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/object/Behaviour.h"
 #include "engine/object/Ref.h"
+#include "engine/render/UiSurface.h"
 
 namespace engine {
 
@@ -36,7 +36,7 @@ class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
-class Canvas : public Behaviour {
+class Canvas : public UiSurface {
 public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> worldCamera;
@@ -66,15 +66,20 @@ public:
     /// The active, enabled root canvases of the current scene, back to front: by
     /// sortingOrder, ties in hierarchy order (the later one on top).
     static std::vector<Canvas*> RootCanvasesInDrawOrder();
-    ~Canvas() override;
+
+    // As a surface of the render pipeline (enabled canvases are on its list, so
+    // the per-frame layout, event and drawing passes never search the scene).
+    UiPlacement Placement() const override;
+    const Camera* PlacementCamera() const override { return worldCamera.Get(); }
+    int DrawOrder() const override { return sortingOrder; }
+    bool IsRootSurface() const override { return IsRootCanvas(); }
+    float PixelsPerUnit() const override { return ScaleFactor(); }
+    void PrepareLayout() override { UpdateLayout(); }
 
     void Reflect(FieldVisitor& visitor) override;
 
-protected:
-    // Enabled canvases keep themselves on a list, so that the per-frame layout
-    // and event passes never search the scene.
-    void OnEnable() override;
-    void OnDisable() override;
+private:
+    static void LayOutChildren(Transform& parent);
 };
 
 } // namespace engine

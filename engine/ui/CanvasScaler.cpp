@@ -5,7 +5,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Screen.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {

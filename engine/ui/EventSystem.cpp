@@ -10,7 +10,7 @@
 #include "engine/data/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"

@@ -1,6 +1,6 @@
 #include "engine/ui/EventTrigger.h"
 
-#include "engine/resources/Fields.h"
+#include "engine/object/FieldVisitor.h"
 
 namespace engine {
 

@@ -1,6 +1,7 @@
 #pragma once
 // Image: a UI graphic that shows a sprite (or a plain colour without one).
-// Data only for now: the UI renderer reads these fields.
+// The sprite stretches over the rectangle (or fits it, with preserveAspect); a
+// filled image shows the left fillAmount of it.
 //
 //   {"type": "Image", "sprite": "Sprites/Button", "color": [1, 1, 1, 0.5], "imageType": 2, "fillAmount": 0.3}
 //
@@ -21,6 +22,7 @@ public:
     ImageType type = ImageType::Simple;
     float fillAmount = 1.0f;      ///< Filled: the shown fraction, 0..1
 
+    void DrawUi(UiDrawContext& context) override;
     void Reflect(FieldVisitor& visitor) override;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
-// Text: a UI graphic that shows a string. Data only for now: the UI renderer reads
-// these fields and rebuilds the text's glyphs while it is dirty.
+// Text: a UI graphic that shows a string, rasterised at the canvas's pixel size
+// and aligned in its rectangle; the image is made again when the text, its look or
+// its size changes, or while it is dirty.
 //
 //   label->SetText("Stage " + std::to_string(n));
 #include <string>
@@ -33,6 +34,7 @@ public:
     void SetDirty() { isDirty = true; }
     void ClearDirty() { isDirty = false; }
 
+    void DrawUi(UiDrawContext& context) override;
     void Reflect(FieldVisitor& visitor) override;
 
 private:

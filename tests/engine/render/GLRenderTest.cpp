@@ -168,6 +168,42 @@ TEST(GLRender, CanvasImagesLandWhereScreenPointsMeetTheirRectangles) {
     }
 }
 
+TEST(GLRender, OverlappingImagesDrawInHierarchyOrderWhateverOrderTheyWereEnabledIn) {
+    GlTestWorld world;
+    SKIP_WITHOUT_GL(world);
+    world.MakeCamera({0, 0, -5}, {0, 0, 0}, GREY);
+    GameObject& root = world.Scene().CreateGameObject("Canvas", nullptr, true);
+    root.AddComponent<Canvas>();
+    auto makeImage = [&](const char* name, Transform& parent, Color color) -> GameObject& {
+        GameObject& o = world.Scene().CreateGameObject(name, &parent, true);
+        static_cast<RectTransform&>(o.GetTransform()).sizeDelta = {200, 200};
+        o.AddComponent<Image>()->color = color;
+        return o;
+    };
+    GameObject& red = makeImage("Red", root.GetTransform(), RED);
+    GameObject& green = makeImage("Green", root.GetTransform(), GREEN);
+    auto centre = [&] { return world.Pixel(270, 480); };
+
+    red.GetComponent<Image>()->SetEnabled(false);
+    red.GetComponent<Image>()->SetEnabled(true);  // joins the draw list after green
+    world.Frame();
+    EXPECT_TRUE(Near(centre(), GREEN)) << "the later sibling is on top, not the later registration";
+    green.GetTransform().SetAsFirstSibling();
+    world.Frame();
+    EXPECT_TRUE(Near(centre(), RED));
+
+    // A disabled canvas inside the root hides what it holds; the root draws it when enabled.
+    GameObject& nested = world.Scene().CreateGameObject("Nested", &root.GetTransform(), true);
+    auto* nestedCanvas = nested.AddComponent<Canvas>();
+    makeImage("Blue", nested.GetTransform(), BLUE);
+    nestedCanvas->SetEnabled(false);
+    world.Frame();
+    EXPECT_TRUE(Near(centre(), RED));
+    nestedCanvas->SetEnabled(true);
+    world.Frame();
+    EXPECT_TRUE(Near(centre(), BLUE));
+}
+
 TEST(GLRender, TextIsDrawnInItsColourInsideItsRectangle) {
     GlTestWorld world;
     SKIP_WITHOUT_GL(world);

@@ -3,6 +3,8 @@
 // clear modes seen through read-back, image-effect chains (an effect is a
 // behaviour that draws into its destination; others are asked once), the depth
 // texture handed to effects, and headless screenshots.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "engine/object/Runtime.h"
@@ -11,6 +13,7 @@
 #include "engine/data/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/LayerMask.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -86,6 +89,54 @@ TEST_F(RenderPipelineTest, DrawsOnlyActiveEnabledVisibleObjectsInTheCullingMask)
     camera.cullingMask = 0;
     runtime.RunFrame(1.0 / 60);
     EXPECT_EQ(Stats().meshDraws, 0);
+}
+
+TEST_F(RenderPipelineTest, TheDrawListFollowsEnablingActivationAndDestructionAfterTheFirstFrame) {
+    MakeCamera("Camera", {0, 0, -10}, BLUE);
+    GameObject& box = MakeBox({0, 0, 0});
+    GameObject& line = runtime.GetScene().CreateGameObject("Line");
+    line.AddComponent<LineRenderer>()->SetPositions({{-1, 0, 0}, {1, 0, 0}});
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int meshDraws, dynamicDraws;
+    };
+    const Step steps[] = {
+        {"both drawn", [] {}, 1, 1},
+        {"renderer disabled", [&] { box.GetComponent<MeshRenderer>()->SetEnabled(false); }, 0, 1},
+        {"renderer enabled again", [&] { box.GetComponent<MeshRenderer>()->SetEnabled(true); }, 1, 1},
+        {"line object deactivated", [&] { line.SetActive(false); }, 1, 0},
+        {"line object active again", [&] { line.SetActive(true); }, 1, 1},
+        {"renderer destroyed now", [&] { runtime.GetScene().DestroyImmediate(*box.GetComponent<MeshRenderer>()); }, 0, 1},
+        {"line object destroyed", [&] { runtime.GetScene().DestroyImmediate(line); }, 0, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        runtime.RunFrame(1.0 / 60);
+        EXPECT_EQ(Stats().meshDraws, step.meshDraws);
+        EXPECT_EQ(Stats().dynamicDraws, step.dynamicDraws);
+    }
+}
+
+TEST_F(RenderPipelineTest, OnlyTheCurrentScenesRenderersAreDrawn) {
+    MakeCamera("Camera", {0, 0, -10}, BLUE);
+    MakeBox({0, 0, 0});
+    MakeBox({1, 0, 0});
+    {
+        Scene other;  // a second world in the same process, current while it lives
+        other.MakeCurrent();
+        GameObject& eye = other.CreateGameObject("OtherCamera");
+        eye.GetTransform().SetPosition({0, 0, -10});
+        eye.AddComponent<Camera>();
+        GameObject& o = other.CreateGameObject("OtherBox");
+        o.AddComponent<MeshFilter>()->mesh = MeshFilter::MakePrimitive("Box", glm::vec3(1.0f));
+        o.AddComponent<MeshRenderer>();
+        rendering->RenderFrame();
+        EXPECT_EQ(Stats().meshDraws, 1) << "its own box, not the first scene's two";
+    }
+    runtime.RunFrame(1.0 / 60);
+    EXPECT_EQ(Stats().meshDraws, 2);
 }
 
 TEST_F(RenderPipelineTest, ClearModesAndTargetTexturesShowInReadBack) {

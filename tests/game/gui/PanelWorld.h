@@ -9,11 +9,11 @@
 
 #include "Scripts/GUI/GuiRegistration.h"
 #include "Scripts/GameRegistration.h"
-#include "engine/anim/AnimationCurve.h"
+#include "engine/math/AnimationCurve.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/object/Runtime.h"
 #include "engine/object/Screen.h"
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/object/ComponentRegistry.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
 #include "panels/GUIHandlerBase.h"

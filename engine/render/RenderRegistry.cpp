@@ -1,0 +1,73 @@
+#include "engine/render/RenderRegistry.h"
+
+#include "engine/render/Renderable.h"
+#include "engine/render/UiRenderable.h"
+#include "engine/render/UiSurface.h"
+
+namespace engine {
+
+namespace {
+
+// A list in joining order. Each member remembers its slot, so leaving is O(1):
+// the slot becomes null and Compact closes the gaps later, keeping the order.
+template <class T> struct MemberList {
+    std::vector<T*> members;
+    bool hasGaps = false;
+
+    void Add(T& member, int& slot) {
+        if (slot >= 0) return;
+        slot = static_cast<int>(members.size());
+        members.push_back(&member);
+    }
+    void Remove(int& slot) {
+        if (slot < 0) return;
+        members[static_cast<size_t>(slot)] = nullptr;
+        slot = -1;
+        hasGaps = true;
+    }
+    template <class SlotOf> void Compact(SlotOf slotOf) {
+        if (!hasGaps) return;
+        size_t kept = 0;
+        for (T* member : members) {
+            if (!member) continue;
+            slotOf(*member) = static_cast<int>(kept);
+            members[kept++] = member;
+        }
+        members.resize(kept);
+        hasGaps = false;
+    }
+};
+
+MemberList<Renderable>& RenderableList() {
+    thread_local MemberList<Renderable> list;
+    return list;
+}
+MemberList<UiRenderable>& GraphicList() {
+    thread_local MemberList<UiRenderable> list;
+    return list;
+}
+MemberList<UiSurface>& SurfaceList() {
+    thread_local MemberList<UiSurface> list;
+    return list;
+}
+
+} // namespace
+
+void RenderRegistry::Add(Renderable& r) { RenderableList().Add(r, r.renderListIndex); }
+void RenderRegistry::Remove(Renderable& r) { RenderableList().Remove(r.renderListIndex); }
+void RenderRegistry::Add(UiRenderable& g) { GraphicList().Add(g, g.renderListIndex); }
+void RenderRegistry::Remove(UiRenderable& g) { GraphicList().Remove(g.renderListIndex); }
+void RenderRegistry::Add(UiSurface& s) { SurfaceList().Add(s, s.renderListIndex); }
+void RenderRegistry::Remove(UiSurface& s) { SurfaceList().Remove(s.renderListIndex); }
+
+const std::vector<Renderable*>& RenderRegistry::Renderables() { return RenderableList().members; }
+const std::vector<UiRenderable*>& RenderRegistry::UiRenderables() { return GraphicList().members; }
+const std::vector<UiSurface*>& RenderRegistry::UiSurfaces() { return SurfaceList().members; }
+
+void RenderRegistry::Compact() {
+    RenderableList().Compact([](Renderable& r) -> int& { return r.renderListIndex; });
+    GraphicList().Compact([](UiRenderable& g) -> int& { return g.renderListIndex; });
+    SurfaceList().Compact([](UiSurface& s) -> int& { return s.renderListIndex; });
+}
+
+} // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// UiRenderable: a UI graphic that the render pipeline draws on its surface (Image,
+// Text). It joins the RenderRegistry while active and enabled; each frame the
+// pipeline takes the registered graphics of every surface in hierarchy order (a
+// parent before its children, siblings in order) and asks each for its quads.
+//
+//   void MyGraphic::DrawUi(UiDrawContext& context) {
+//       glm::vec3 corners[4] = ...;             // world positions, clockwise from bottom left
+//       context.AddQuad(corners, {0, 0}, {1, 1}, color, context.Sprite("Sprites/Star"));
+//   }
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/object/Behaviour.h"
+#include "engine/object/Color.h"
+
+namespace engine {
+
+class Material;
+class Texture2D;
+class UiSurface;
+struct TextImageRequest;
+
+/// What a graphic may use while it draws.
+class UiDrawContext {
+public:
+    virtual ~UiDrawContext() = default;
+    /// Pixels per unit of the surface being drawn.
+    virtual float PixelsPerUnit() const = 0;
+    /// One quad: corners bottom left, top left, top right, bottom right; uv0 at the
+    /// bottom left, uv1 at the top right. `texture` null: white.
+    virtual void AddQuad(const glm::vec3 corners[4], glm::vec2 uv0, glm::vec2 uv1, const Color& color,
+                         const Texture2D* texture) = 0;
+    /// The texture of a sprite by resource path (a white one, logged, when missing).
+    virtual const Texture2D* Sprite(const std::string& path) = 0;
+    /// Whether TextImage can give images (a text rasteriser and a drawing backend).
+    virtual bool CanDrawText() const = 0;
+    /// The rasterised image of `request`, kept per `ownerId` while it is unchanged and
+    /// `isDirty` is false; null when there is nothing to draw.
+    virtual const Texture2D* TextImage(int ownerId, const TextImageRequest& request, bool isDirty) = 0;
+};
+
+class UiRenderable : public Behaviour {
+public:
+    ~UiRenderable() override;
+
+    /// The surface this graphic is drawn on, or null when it is not drawn (no
+    /// surface, or a disabled nested one between it and its root).
+    virtual UiSurface* DrawSurface() const = 0;
+    /// The material to draw with; null: the default UI material.
+    virtual const Material* UiMaterial() const { return nullptr; }
+    /// Adds this frame's quads.
+    virtual void DrawUi(UiDrawContext& context) = 0;
+
+protected:
+    // Registration follows the behaviour's activity; subclasses keep these.
+    void OnEnable() final;
+    void OnDisable() final;
+
+private:
+    friend class RenderRegistry;
+    int renderListIndex = -1;
+};
+
+} // namespace engine
