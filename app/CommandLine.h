@@ -30,6 +30,7 @@ struct CommandLine {
     std::string csvFile;     ///< --csv FILE: the level check's difficulty figures as CSV
     std::string audioOut;  ///< record the mixed sound into this WAV file
     bool mute = false;     ///< start with music and sounds muted
+    bool profile = false;  ///< print a frame profile line when the run ends
     int windowWidth = 540, windowHeight = 960;  ///< --window WxH
     bool fullscreen = false;
     bool offscreen = false;  ///< GL frames with no display (SDL's offscreen driver)

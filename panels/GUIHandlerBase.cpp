@@ -186,9 +186,10 @@ engine::Routine GUIHandlerBase::RunGUIAnimation(bool isShowing, GUIAnimShowHide 
 
     float curveTime = 0;
     std::vector<engine::Ref<engine::RectTransform>> listRectTrans;
-    if (guiAnim != GUIAnimShowHide::Direct) {
-        // Too short a curve leaves the panel Showing or Hiding: no end, no hide action.
-        if (animCurve.KeyCount() < 2) co_return;
+    // A curve of fewer than two keys has no length: the panel goes to its end state at
+    // once, as a direct one does, rather than staying Showing or Hiding for ever.
+    const bool isCurveMove = guiAnim != GUIAnimShowHide::Direct && animCurve.KeyCount() >= 2;
+    if (isCurveMove) {
         curveTime = animCurve.Keys().back().time - animCurve.Keys().front().time;
         for (engine::Transform* child : guiCanvas->GetTransform().Children())
             if (auto* rect = dynamic_cast<engine::RectTransform*>(child)) listRectTrans.emplace_back(rect);
@@ -196,15 +197,20 @@ engine::Routine GUIHandlerBase::RunGUIAnimation(bool isShowing, GUIAnimShowHide 
     double startTime = engine::Time::GameTime();
     float runTime = 0;
 
-    if (guiAnimType == GUIAnimationType::Scripting && guiAnim != GUIAnimShowHide::Direct) {
+    if (guiAnimType == GUIAnimationType::Scripting && isCurveMove) {
         bool isMove = guiAnim == GUIAnimShowHide::MoveHorizontal || guiAnim == GUIAnimShowHide::MoveVertical;
         bool isZoom = guiAnim == GUIAnimShowHide::Zoom;
         const std::vector<glm::vec3>& resting = isMove ? oPosition : isZoom ? oScale : oEulerAngles;
         if (resting.size() == listRectTrans.size()) {
+            // A move of 1 on the curve is one screen width (or height) in the canvas's
+            // own units, which the children's positions are in: the same slide at any
+            // screen size and scale.
+            engine::Canvas* root = guiCanvas->RootCanvas();
+            glm::vec2 screenInUnits = root->PixelSize() / root->ScaleFactor();
             glm::vec3 moveHorizontal(0.0f);
             switch (guiAnim) {
-            case GUIAnimShowHide::MoveHorizontal: moveHorizontal = {static_cast<float>(engine::Screen::Width()), 0, 0}; break;
-            case GUIAnimShowHide::MoveVertical: moveHorizontal = {0, static_cast<float>(engine::Screen::Height()), 0}; break;
+            case GUIAnimShowHide::MoveHorizontal: moveHorizontal = {screenInUnits.x, 0, 0}; break;
+            case GUIAnimShowHide::MoveVertical: moveHorizontal = {0, screenInUnits.y, 0}; break;
             case GUIAnimShowHide::RotateX: moveHorizontal = {90, 0, 0}; break;
             case GUIAnimShowHide::RotateY: moveHorizontal = {0, 90, 0}; break;
             case GUIAnimShowHide::RotateZ: moveHorizontal = {0, 0, 90}; break;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "engine/resources/Resources.h"
@@ -60,7 +61,14 @@ std::vector<AttemptResult> AttemptPool::Run(const std::vector<AttemptJob>& jobs,
     size_t count = std::min(static_cast<size_t>(workers), jobs.size());
     std::vector<std::thread> threads;
     threads.reserve(count);
-    for (size_t w = 0; w < count; ++w) threads.emplace_back(work);
+    for (size_t w = 0; w < count; ++w) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // no more threads here (the browser build has none): those started share the jobs
+        }
+    }
+    if (threads.empty()) work();  // not one: the calling thread plays them all
     {
         std::unique_lock<std::mutex> lock(mutex);
         size_t reported = 0;

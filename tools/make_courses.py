@@ -1,121 +1,301 @@
 #!/usr/bin/env python3
-"""Writes the course templates: the eight single pieces and the thirty hand-made
-stage layouts, from a small description of blocks and coins.
+"""Writes the course templates: the eight single pieces that generated stages draw
+from, and the thirty hand-made stage layouts, from a small description of blocks
+and coins.
 
-Run from the repository root: tools/make_courses.py
-A piece's origin is the middle of its 10-unit length (z) at the height of its
-track surface where it starts; `lowerNextCourseY` is the height change to the next.
+Run from the repository root:  tools/make_courses.py
+  --root DIR            write under DIR/Resources instead of assets/Resources
+  --lab A,B,...         a design lab: stage k is the start piece, piece k of the list
+                        and the goal (use with --root and the level checker's --assets)
+
+A piece's origin is the middle of its 10-unit length (z) at the height of its track
+surface where it starts; `lowerNextCourseY` is the height change to the next piece.
+The run loop counts a body as fallen once its centre plus its stroke's height is more
+than 1 below the origin of the piece under it, so no surface inside a piece lies more
+than 0.9 below where the piece starts: a flat body resting on it stays on the course.
+
+Readability: every hazard can be told from the deck from the game camera: holes have
+a dark pit below them and yellow marks on their lips and no deck or curb across them;
+walls, bars and bumps use the red obstacle colour. Marks and pits have no collider.
+
+Physics content: each box is one static collider, so pieces use as few as they can:
+curbs run the whole length of a piece wherever the deck beside them is continuous.
 """
+import argparse
 import json
+import math
 import os
 
-ROOT = "assets/Resources/Prefabs/Game/Courses"
+COURSES = "Prefabs/Game/Courses"
 WIDTH = 7.0      # track width (x)
+HALF = WIDTH / 2
 DECK = 1.0       # deck thickness: far above the 0.06 a body moves in one step
 CURB_H = 0.35    # curb height above the deck
+CURB_W = 0.2
+MARK = 0.45      # depth of the yellow marks on a hole's lips
+PIT_DEPTH = 3.0
+
+MATERIALS = {
+    # name: (colour, outline) for the materials the pieces add to the shared ones
+    "Pit": ([0.05, 0.06, 0.12, 1], [0.02, 0.02, 0.05, 1]),
+    "Hazard": ([1.0, 0.86, 0.05, 1], [0.35, 0.25, 0.0, 1]),
+}
 
 
-def block(name, center, size, material="Track", rotation=None):
-    node = {"prefab": "Prefabs/Game/Courses/Parts/Block", "name": name,
-            "transform": {"position": list(center), "scale": list(size)}}
+def block(name, center, size, material="Track", rotation=None, solid=True):
+    """A box; `solid` False: drawn only (marks and pits), no collider."""
+    prefab = "%s/Parts/%s%s" % (COURSES, "Block" if solid else "Visual", material)
+    node = {"prefab": prefab, "name": name,
+            "transform": {"position": [round(v, 4) for v in center], "scale": [round(v, 4) for v in size]}}
     if rotation:
         node["transform"]["rotation"] = list(rotation)
-    node["prefab"] = "Prefabs/Game/Courses/Parts/Block" + material
     return node
 
 
-def deck(name, z0, z1, top=0.0, x0=-WIDTH / 2, x1=WIDTH / 2, curbs=True):
-    """A deck from z0 to z1 with its top at `top`, and curbs on its open sides."""
-    length = z1 - z0
-    nodes = [block(name, ((x0 + x1) / 2, top - DECK / 2, (z0 + z1) / 2), (x1 - x0, DECK, length))]
-    if curbs:
-        h = DECK + CURB_H
-        if x0 <= -WIDTH / 2 + 1e-6:
-            nodes.append(block(name + "CurbL", (x0 - 0.1, top + CURB_H - h / 2, (z0 + z1) / 2), (0.2, h, length), "TrackEdge"))
-        if x1 >= WIDTH / 2 - 1e-6:
-            nodes.append(block(name + "CurbR", (x1 + 0.1, top + CURB_H - h / 2, (z0 + z1) / 2), (0.2, h, length), "TrackEdge"))
+def slab(name, z0, z1, top=0.0, x0=-HALF, x1=HALF, bottom=None):
+    """A deck from z0 to z1 with its top at `top` (solid down to `bottom`, default one deck below)."""
+    bottom = top - DECK if bottom is None else bottom
+    return block(name, ((x0 + x1) / 2, (top + bottom) / 2, (z0 + z1) / 2), (x1 - x0, top - bottom, z1 - z0))
+
+
+def curbs(name, z0, z1, top=0.0, bottom=None, sides=(-1, 1)):
+    """Curbs along the outer edges from z0 to z1, CURB_H above `top`, down to `bottom`."""
+    bottom = top - DECK if bottom is None else bottom
+    h = top + CURB_H - bottom
+    return [block(name + ("L" if s < 0 else "R"), (s * (HALF + CURB_W / 2), bottom + h / 2, (z0 + z1) / 2),
+                  (CURB_W, h, z1 - z0), "TrackEdge") for s in sides]
+
+
+def hole(name, z0, z1, x0=-HALF, x1=HALF, top=0.0, marks=("near", "far")):
+    """What makes a hole read as one: a dark pit filling it below the deck and yellow
+    marks on the deck at its near and far lips (drawn only)."""
+    nodes = [block(name + "Pit", ((x0 + x1) / 2, top - 0.25 - PIT_DEPTH / 2, (z0 + z1) / 2),
+                   (x1 - x0 - 0.02, PIT_DEPTH, z1 - z0 - 0.02), "Pit", solid=False)]
+    if "near" in marks:
+        nodes.append(block(name + "MarkNear", ((x0 + x1) / 2, top + 0.011, z0 - MARK / 2), (x1 - x0, 0.02, MARK),
+                           "Hazard", solid=False))
+    if "far" in marks:
+        nodes.append(block(name + "MarkFar", ((x0 + x1) / 2, top + 0.011, z1 + MARK / 2), (x1 - x0, 0.02, MARK),
+                           "Hazard", solid=False))
     return nodes
 
 
+def side_marks(name, z0, z1, xs, top=0.0):
+    """Yellow marks along the long edges of a hole between z0 and z1, at the lips `xs`."""
+    return [block("%sMark%d" % (name, i), (x, top + 0.011, (z0 + z1) / 2), (MARK, 0.02, z1 - z0), "Hazard", solid=False)
+            for i, x in enumerate(xs)]
+
+
 def coin(i, x, y, z):
-    return {"prefab": "Prefabs/Game/Courses/Parts/Coin", "name": "Coin%d" % i, "transform": {"position": [x, y, z]}}
+    return {"prefab": COURSES + "/Parts/Coin", "name": "Coin%d" % i, "transform": {"position": [x, y, z]}}
 
 
-def coins_line(xyzs):
-    return [coin(i, *p) for i, p in enumerate(xyzs)]
+def coins(points):
+    return [coin(i, *p) for i, p in enumerate(points)]
 
 
-def piece(name, children, next_y=0.0):
-    return {"name": name, "components": [{"type": "CourseView", "lowerNextCourseY": next_y}], "children": children}
+def flat(name="Deck"):
+    return [slab(name, -5, 5)] + curbs(name + "Curb", -5, 5)
 
 
+# ---------------------------------------------------------------------------
+# Piece builders: each returns (children, lowerNextCourseY).
+
+def start_piece():
+    return flat() + coins([(0, 0.6, 2.5), (0, 0.6, 4.0)]), 0.0
+
+
+def gap(width=1.4, coin_y=0.9):
+    """A gap across the whole track: a body must be long along the run, or tumble over it."""
+    a, b = -width / 2, width / 2
+    nodes = [slab("DeckA", -5, a), slab("DeckB", b, 5)]
+    nodes += curbs("CurbA", -5, a) + curbs("CurbB", b, 5)
+    nodes += hole("Gap", a, b)
+    return nodes + coins([(0, coin_y, 0.0), (0, 0.6, 3.0)]), 0.0
+
+
+def steps(drops=(0.45, 0.45), coin_x=0.0):
+    """Steps down (no lower than 0.9 below the start, see the module note)."""
+    n = len(drops) + 1
+    bounds = [-5 + 10.0 * k / n for k in range(n + 1)]
+    tops = [0.0]
+    for d in drops:
+        tops.append(tops[-1] - d)
+    nodes = []
+    for k in range(n):
+        # Each step is solid down to the lowest deck's bottom, so curbs can run the whole piece.
+        nodes.append(slab("Step%d" % (k + 1), bounds[k], bounds[k + 1], tops[k], bottom=tops[-1] - DECK))
+    nodes += curbs("Curb", -5, 5, 0.0, bottom=tops[-1] - DECK)
+    nodes += coins([(coin_x, tops[1] + 0.6, (bounds[1] + bounds[2]) / 2), (-coin_x, tops[-1] + 0.6, bounds[-2] + 1.5)])
+    return nodes, tops[-1]
+
+
+def kicker(angle=14, length=3.6, height=0.5):
+    """A kicker ramp in the middle of a flat deck: bodies hop and land tumbling."""
+    return (flat() + [block("Ramp", (0, height / 2, -0.8), (WIDTH, height, length), "Ramp", (-angle, 0, 0))]
+            + coins([(0, 1.6, 1.6), (0, 1.3, 3.0)])), 0.0
+
+
+def gate(opening=3.2, height=3.0, offset=0.0):
+    """A gate: two tall walls leave an opening `opening` wide, centred at `offset`."""
+    left = (-HALF, offset - opening / 2)
+    right = (offset + opening / 2, HALF)
+    nodes = flat()
+    for name, (x0, x1) in (("WallL", left), ("WallR", right)):
+        if x1 - x0 > 0.05:
+            nodes.append(block(name, ((x0 + x1) / 2, height / 2, 0.5), (x1 - x0, height, 0.4), "Obstacle"))
+    return nodes + coins([(offset, 0.6, 0.5), (0, 0.6, 2.0)]), 0.0
+
+
+def rails(hole_width=1.8, length=7.6):
+    """Two rails along the run with a hole between them: narrow bodies drop through."""
+    z0, z1 = -length / 2, length / 2
+    h = hole_width / 2
+    nodes = [slab("DeckIn", -5, z0), slab("DeckOut", z1, 5),
+             slab("RailL", z0, z1, 0.0, -HALF, -h), slab("RailR", z0, z1, 0.0, h, HALF)]
+    nodes += curbs("Curb", -5, 5)
+    nodes += hole("Hole", z0, z1, -h, h) + side_marks("Rail", z0, z1, (-h - MARK / 2, h + MARK / 2))
+    return nodes + coins([(-(h + 1.0), 0.6, 0.0), (h + 1.0, 0.6, 0.0)]), 0.0
+
+
+def bumps(size=0.45, zs=(-3, 0, 3)):
+    """Low ridges across the track."""
+    nodes = flat() + [block("Bump%d" % i, (0, 0, z), (WIDTH, size, size), "Obstacle", (45, 0, 0))
+                      for i, z in enumerate(zs)]
+    return nodes + coins([(0, 0.8, -1.5), (0, 0.8, 1.5)]), 0.0
+
+
+def bar(height=1.6, thickness=0.3):
+    """A bar across the track between two posts: bodies that stand tall hit it."""
+    nodes = flat() + [block("PostL", (-3.3, (height + thickness) / 2, 0), (0.4, height + thickness, 0.4), "Obstacle"),
+                      block("PostR", (3.3, (height + thickness) / 2, 0), (0.4, height + thickness, 0.4), "Obstacle"),
+                      block("Bar", (0, height, 0), (6.2, thickness, thickness), "Obstacle")]
+    return nodes + coins([(0, 0.5, 0.0), (0, 0.5, 2.5)]), 0.0
+
+
+def bridge(width=2.4, length=6.0):
+    """A narrow bridge over a pit: wide bodies overhang it, wobbly ones fall off its sides."""
+    z0, z1 = -length / 2, length / 2
+    w = width / 2
+    nodes = [slab("DeckIn", -5, z0), slab("DeckOut", z1, 5), slab("Bridge", z0, z1, 0.0, -w, w)]
+    nodes += curbs("CurbIn", -5, z0) + curbs("CurbOut", z1, 5)
+    for s, name in ((-1, "L"), (1, "R")):
+        x0, x1 = sorted((s * w, s * HALF))
+        nodes += hole("Side" + name, z0, z1, x0, x1, marks=())
+    nodes += side_marks("Edge", z0, z1, (-w - MARK / 2, w + MARK / 2))
+    return nodes + coins([(0, 0.6, -1.0), (0, 0.6, 1.5)]), 0.0
+
+
+def tunnel(clearance=1.3, length=3.0):
+    """A low roof over the whole track: only bodies lying down (or that topple) pass under it."""
+    nodes = flat() + [block("Roof", (0, clearance + 0.25, 0.5), (WIDTH + 2 * CURB_W, 0.5, length), "Obstacle")]
+    return nodes + coins([(0, 0.5, 0.5), (0, 0.5, 3.5)]), 0.0
+
+
+def hurdle(height=0.35, depth=0.5):
+    """A low wall across the track: a body must ride or tumble over it."""
+    nodes = flat() + [block("Hurdle", (0, height / 2, 0.5), (WIDTH, height, depth), "Obstacle")]
+    return nodes + coins([(0, 1.4, 0.5), (0, 0.6, 3.0)]), 0.0
+
+
+def drop(depth=0.9, at=0.0):
+    """A sheer drop at z = `at`: bodies land and tumble on the lower deck."""
+    nodes = [slab("Upper", -5, at, 0.0, bottom=-depth - DECK), slab("Lower", at, 5, -depth)]
+    nodes += curbs("Curb", -5, 5, 0.0, bottom=-depth - DECK)
+    nodes.append(block("Mark", (0, 0.011, at - MARK / 2), (WIDTH, 0.02, MARK), "Hazard", solid=False))
+    return nodes + coins([(0, -depth + 0.6, at + 1.5), (0, -depth + 0.6, 3.5)]), -depth
+
+
+def ramp_up(rise=0.8, length=5.0):
+    """A slope up onto a higher deck: bodies must keep their footing while they climb."""
+    z0, z1 = -length / 2, length / 2
+    angle = math.degrees(math.atan2(rise, length))
+    slope = math.hypot(length, rise)
+    nodes = [slab("DeckIn", -5, z0), slab("DeckOut", z1, 5, rise, bottom=-DECK),
+             # The slope's top face joins the two decks: its centre lies half a deck below that face.
+             block("Slope", (0, rise / 2 - DECK / 2 * math.cos(math.radians(angle)), DECK / 2 * math.sin(math.radians(angle))),
+                   (WIDTH, DECK, slope), "Ramp", (-angle, 0, 0))]
+    nodes += curbs("Curb", -5, 5, rise, bottom=-DECK)
+    return nodes + coins([(0, rise / 2 + 0.6, 0.0), (0, rise + 0.6, 3.5)]), rise
+
+
+# The pieces that generated stages draw from; their identifiers are fixed.
 PIECES = {
-    # Flat start and goal piece.
-    0: piece("CourseView_0", deck("Deck", -5, 5) + coins_line([(0, 0.6, 2.5), (0, 0.6, 4.0)])),
-    # A gap across the whole track: only a body long along the run bridges it.
-    103: piece("CourseView_103", deck("DeckA", -5, -0.7) + deck("DeckB", 0.7, 5)
-               + coins_line([(0, 0.7, -0.6), (0, 0.7, 0.6)])),
-    # Three steps down.
-    201: piece("CourseView_201", deck("Step1", -5, -1.6, 0.0) + deck("Step2", -1.6, 1.7, -0.8) + deck("Step3", 1.7, 5, -1.6)
-               + coins_line([(0, 0.2, -0.2), (0, -0.6, 3.2)]), -1.6),
-    # A kicker ramp in the middle of a flat deck.
-    202: piece("CourseView_202", deck("Deck", -5, 5)
-               + [block("Ramp", (0, 0.25, -0.8), (WIDTH, 0.5, 3.6), "Ramp", (-14, 0, 0))]
-               + coins_line([(0, 1.6, 1.6), (0, 1.3, 3.0)])),
-    # A narrow gate: two tall walls leave a 3.2-wide opening.
-    301: piece("CourseView_301", deck("Deck", -5, 5)
-               + [block("WallL", (-2.55, 1.5, 0.5), (1.9, 3.0, 0.4), "Obstacle"),
-                  block("WallR", (2.55, 1.5, 0.5), (1.9, 3.0, 0.4), "Obstacle")]
-               + coins_line([(0, 0.6, 0.5), (0, 0.6, 2.0)])),
-    # Two rails with a 1.8-wide hole between them.
-    302: piece("CourseView_302", deck("DeckIn", -5, -3.8) + deck("DeckOut", 3.8, 5)
-               + deck("RailL", -3.8, 3.8, 0.0, -WIDTH / 2, -0.9) + deck("RailR", -3.8, 3.8, 0.0, 0.9, WIDTH / 2)
-               + coins_line([(-2.2, 0.6, 0.0), (2.2, 0.6, 0.0)])),
-    # Bumps: three low ridges across the track.
-    303: piece("CourseView_303", deck("Deck", -5, 5)
-               + [block("Bump%d" % i, (0, 0, z), (WIDTH, 0.45, 0.45), "Obstacle", (45, 0, 0)) for i, z in enumerate((-3, 0, 3))]
-               + coins_line([(0, 0.8, -1.5), (0, 0.8, 1.5)])),
-    # A low bar between two posts: bodies that stand up hit it.
-    304: piece("CourseView_304", deck("Deck", -5, 5)
-               + [block("PostL", (-3.3, 0.9, 0), (0.4, 1.8, 0.4), "Obstacle"),
-                  block("PostR", (3.3, 0.9, 0), (0.4, 1.8, 0.4), "Obstacle"),
-                  block("Bar", (0, 1.6, 0), (6.2, 0.3, 0.3), "Obstacle")]
-               + coins_line([(0, 0.5, 0.0), (0, 0.5, 2.5)])),
+    0: start_piece,
+    103: gap,
+    201: steps,
+    202: kicker,
+    301: gate,
+    302: rails,
+    303: bumps,
+    304: bar,
 }
 
-# Hand-made stages: the piece kinds in order (first and last are the start and goal).
-STAGES = {
-    1: [0, 303, 0],
-    2: [0, 201, 0],
-    3: [0, 202, 0],
-    4: [0, 303, 201, 0],
-    5: [0, 202, 303, 0],
-    6: [0, 304, 0],
-    7: [0, 201, 304, 0],
-    8: [0, 103, 0],
-    9: [0, 303, 103, 0],
-    10: [0, 301, 0],
-    11: [0, 201, 301, 0],
-    12: [0, 302, 0],
-    13: [0, 303, 302, 0],
-    14: [0, 202, 201, 303, 0],
-    15: [0, 103, 201, 0],
-    16: [0, 301, 303, 201, 0],
-    17: [0, 302, 201, 303, 0],
-    18: [0, 304, 202, 0],
-    19: [0, 103, 303, 201, 0],
-    20: [0, 301, 304, 201, 0],
-    21: [0, 202, 302, 303, 0],
-    22: [0, 103, 201, 303, 202, 0],
-    23: [0, 301, 201, 304, 303, 0],
-    24: [0, 302, 303, 201, 202, 0],
-    25: [0, 103, 304, 201, 303, 0],
-    26: [0, 301, 303, 304, 201, 202, 0],
-    27: [0, 302, 201, 303, 202, 201, 0],
-    28: [0, 103, 201, 103, 303, 0],
-    29: [0, 301, 201, 301, 304, 303, 0],
-    30: [0, 302, 201, 303, 302, 202, 201, 0],
+# Pieces of the hand-made stages: a generated kind or a variant with its own settings.
+VARIANTS = {
+    "start": start_piece,
+    "gap": gap, "steps": steps, "kicker": kicker, "gate": gate, "rails": rails, "bumps": bumps, "bar": bar,
+    "gap_narrow": lambda: gap(1.0),
+    "gap_wide": lambda: gap(1.9),
+    "steps_three": lambda: steps((0.3, 0.3, 0.3)),
+    "kicker_steep": lambda: kicker(22, 3.0, 0.8),
+    "gate_wide": lambda: gate(4.2),
+    "gate_narrow": lambda: gate(2.6),
+    "gate_left": lambda: gate(3.0, 3.0, -1.2),
+    "rails_wide": lambda: rails(2.6),
+    "rails_narrow": lambda: rails(1.2),
+    "bumps_big": lambda: bumps(0.65),
+    "bumps_many": lambda: bumps(0.45, (-4, -2, 0, 2, 4)),
+    "bar_low": lambda: bar(1.1),
+    "bar_high": lambda: bar(2.2),
+    "bridge": bridge,
+    "bridge_narrow": lambda: bridge(1.6),
+    "tunnel": tunnel,
+    "tunnel_low": lambda: tunnel(0.9),
+    "hurdle": hurdle,
+    "hurdle_high": lambda: hurdle(0.6),
+    "drop": drop,
+    "ramp_up": ramp_up,
 }
+
+# Hand-made stages: the pieces in order (the first is the start, the last the goal).
+STAGES = {
+    1: ["start", "bumps", "start"],
+    2: ["start", "steps", "kicker", "gate", "start"],
+    3: ["start", "bar", "gate_wide", "bumps", "start"],
+    4: ["start", "bar", "tunnel", "start"],
+    5: ["start", "bar", "rails_narrow", "ramp_up", "start"],
+    6: ["start", "gate", "bumps", "start"],
+    7: ["start", "bar_low", "steps", "start"],
+    8: ["start", "bar", "gate", "start"],
+    9: ["start", "gate_narrow", "tunnel", "start"],
+    10: ["start", "gate_narrow", "bar", "bumps", "start"],
+    12: ["start", "bar", "rails", "drop", "start"],
+    13: ["start", "tunnel_low", "rails", "start"],
+    11: ["start", "gate", "bridge_narrow", "start"],
+    14: ["start", "bar_low", "rails", "start"],
+    15: ["start", "gate_narrow", "gap_narrow", "start"],
+    16: ["start", "bar_low", "rails_wide", "start"],
+    17: ["start", "gap_narrow", "start"],
+    18: ["start", "hurdle", "start"],
+    19: ["start", "gap_narrow", "bridge", "start"],
+    20: ["start", "gap", "steps", "start"],
+    21: ["start", "gap", "bumps", "kicker", "start"],
+    22: ["start", "hurdle", "gate_narrow", "start"],
+    23: ["start", "rails_wide", "bridge_narrow", "start"],
+    24: ["start", "gap_narrow", "gate_narrow", "bar", "start"],
+    25: ["start", "hurdle_high", "steps", "start"],
+    26: ["start", "gap_narrow", "rails", "bar", "start"],
+    27: ["start", "bridge_narrow", "tunnel_low", "rails", "bumps", "start"],
+    28: ["start", "tunnel_low", "gap", "steps", "start"],
+    29: ["start", "rails_wide", "gap_narrow", "tunnel", "start"],
+    30: ["start", "hurdle", "rails_wide", "bar_low", "start"],
+}
+
+
+def piece_node(name, children, next_y):
+    return {"name": name, "components": [{"type": "CourseView", "lowerNextCourseY": round(next_y, 4)}],
+            "children": children}
 
 
 def write(path, node):
@@ -125,16 +305,35 @@ def write(path, node):
         f.write("\n")
 
 
-def main():
-    for material in ("Track", "TrackEdge", "Obstacle", "Ramp"):
-        write(os.path.join(ROOT, "Parts", "Block%s.json" % material), {
-            "name": "Block",
-            "components": [
-                {"type": "MeshFilter", "primitive": "Box", "primitiveSize": [1, 1, 1]},
-                {"type": "MeshRenderer", "material": {"asset": "Materials/" + material}},
-                {"type": "BoxCollider", "size": [1, 1, 1]},
-            ]})
-    write(os.path.join(ROOT, "Parts", "Coin.json"), {
+def layout(stage, names):
+    """A hand-made stage: its pieces in place, each a CourseView one course length long."""
+    children, y = [], 0.0
+    for k, name in enumerate(names):
+        nodes, next_y = VARIANTS[name]()
+        node = piece_node("Piece%d_%s" % (k, name), nodes, next_y)
+        node["transform"] = {"position": [0, round(y, 4), 10.0 * k]}
+        children.append(node)
+        y += next_y
+    return {"name": "Stage%d" % stage, "children": children}
+
+
+def write_parts(resources):
+    parts = os.path.join(resources, COURSES, "Parts")
+    for material in ("Track", "TrackEdge", "Obstacle", "Ramp", "Pit", "Hazard"):
+        mesh = [{"type": "MeshFilter", "primitive": "Box", "primitiveSize": [1, 1, 1]},
+                {"type": "MeshRenderer", "material": {"asset": "Materials/" + material}}]
+        if material not in ("Pit", "Hazard"):
+            write(os.path.join(parts, "Block%s.json" % material),
+                  {"name": "Block", "components": mesh + [{"type": "BoxCollider", "size": [1, 1, 1]}]})
+        if material in ("Pit", "Hazard"):
+            write(os.path.join(parts, "Visual%s.json" % material), {"name": "Mark", "components": mesh})
+    for material, (colour, outline) in MATERIALS.items():
+        path = os.path.join(resources, "Materials", material + ".json")
+        with open(path, "w") as f:
+            json.dump({"shader": "Lit/Color", "colors": {"_Color": colour, "_OutlineColor": outline},
+                       "floats": {"_Glossiness": 0.1, "_Outline": 1.2}}, f)
+            f.write("\n")
+    write(os.path.join(parts, "Coin.json"), {
         "name": "Coin", "tag": "Coin",
         "components": [{"type": "SphereCollider", "radius": 0.45, "isTrigger": True}],
         "children": [{"name": "Disc", "transform": {"rotation": [90, 0, 0], "scale": [0.6, 0.12, 0.6]},
@@ -144,15 +343,24 @@ def main():
                      {"name": "Face", "transform": {"rotation": [90, 0, 0], "scale": [0.44, 0.14, 0.44]},
                       "components": [{"type": "MeshFilter", "primitive": "Cylinder", "primitiveSize": [1, 1, 1]},
                                      {"type": "MeshRenderer", "material": {"asset": "Materials/CoinFace"}}]}]})
-    for pid, node in PIECES.items():
-        write(os.path.join(ROOT, "Dynamic", "CourseView_%d.json" % pid), node)
-    for stage, kinds in STAGES.items():
-        children, y = [], 0.0
-        for k, kind in enumerate(kinds):
-            children.append({"prefab": "Prefabs/Game/Courses/Dynamic/CourseView_%d" % kind,
-                             "name": "Piece%d_%d" % (k, kind), "transform": {"position": [0, y, 10.0 * k]}})
-            y += PIECES[kind]["components"][0]["lowerNextCourseY"]
-        write(os.path.join(ROOT, "Manual", "Stage%d.json" % stage), {"name": "Stage%d" % stage, "children": children})
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--root", default="assets", help="the asset folder (holds Resources/)")
+    parser.add_argument("--lab", help="comma-separated variants: stage k plays variant k alone")
+    args = parser.parse_args()
+    resources = os.path.join(args.root, "Resources")
+    write_parts(resources)
+    for pid, build in PIECES.items():
+        nodes, next_y = build()
+        write(os.path.join(resources, COURSES, "Dynamic", "CourseView_%d.json" % pid),
+              piece_node("CourseView_%d" % pid, nodes, next_y))
+    stages = STAGES
+    if args.lab:
+        stages = {k + 1: ["start", name, "start"] for k, name in enumerate(args.lab.split(","))}
+    for stage, names in stages.items():
+        write(os.path.join(resources, COURSES, "Manual", "Stage%d.json" % stage), layout(stage, names))
 
 
 if __name__ == "__main__":

@@ -14,6 +14,7 @@
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransformUtility.h"
 
 using engine::tween::Tween;
@@ -28,15 +29,19 @@ DrawView* DrawView::Create(engine::Transform* parent) {
     return object ? object->GetComponent<DrawView>() : nullptr;
 }
 
-glm::vec3 DrawView::PointerWorld() const {
-    glm::vec3 mouse = engine::Input::MousePosition();
-    if (!_uiCamera) return glm::vec3(mouse.x, mouse.y, 0.0f);
-    return _uiCamera->ScreenToWorldPoint({mouse.x, mouse.y, 5.0f});
+glm::vec3 DrawView::ScreenToDrawingPlane(glm::vec2 screen) const {
+    if (!_uiCamera) return glm::vec3(screen.x, screen.y, 0.0f);
+    return _uiCamera->ScreenToWorldPoint({screen.x, screen.y, 5.0f});
 }
 
-void DrawView::BeginDrag() {
+glm::vec3 DrawView::PointerWorld() const {
+    glm::vec3 mouse = engine::Input::MousePosition();
+    return ScreenToDrawingPlane({mouse.x, mouse.y});
+}
+
+void DrawView::BeginDrag(const engine::PointerEventData& eventData) {
     offsetY0 = 2;
-    _firstTouch = PointerWorld();
+    _firstTouch = ScreenToDrawingPlane(eventData.pressPosition);
     _linePoints = {glm::vec2(_firstTouch.x, _firstTouch.y + offsetY0)};
     if (_lineRenderer) Tween::KillTarget(_lineRenderer.Get());
     Tween::Kill("LineWidthMulti");

@@ -17,6 +17,7 @@
 namespace engine {
 class Camera;
 class LineRenderer;
+struct PointerEventData;
 } // namespace engine
 
 class DrawView : public engine::Behaviour {
@@ -29,8 +30,10 @@ public:
     void SetContext(std::function<void(const std::vector<glm::vec2>&, const glm::vec2&)> callback) {
         onDrawPoints = std::move(callback);
     }
-    /// Bound in the template to the drawing area's drag events.
-    void BeginDrag();
+    /// Bound in the template to the drawing area's drag events. The stroke starts
+    /// where the finger went down (the press), not where the drag threshold was
+    /// passed: the samples in between would otherwise be lost.
+    void BeginDrag(const engine::PointerEventData& eventData);
     void EndDrag();
     void Reset();
     void Hide();
@@ -52,6 +55,7 @@ protected:
 
 private:
     glm::vec3 PointerWorld() const;
+    glm::vec3 ScreenToDrawingPlane(glm::vec2 screen) const;
     bool checkDistance(const glm::vec2& pos) const;
     void DrawLine();
     void FadeOut(float speed);

@@ -27,8 +27,12 @@ template <int N, class V> std::vector<V> Smooth(const std::vector<V>& input, flo
             distance = glm::length(glm::vec3(b.x - a.x, b.y - a.y, 0.0f));
         else
             distance = glm::length(b - a);
-        int k = static_cast<int>(distance / segmentSize);
-        if (k < 2) continue;
+        float pieces = distance / segmentSize;
+        // Checked before the conversion: a float beyond the int range converts to
+        // an undefined value. The negated test also skips NaN (bad input or size).
+        if (!(pieces >= 2.0f) || !(segmentSize > 0.0f)) continue;
+        int k = pieces >= static_cast<float>(LineSmoother::MAX_SEGMENTS_PER_GAP) ? LineSmoother::MAX_SEGMENTS_PER_GAP
+                                                                                 : static_cast<int>(pieces);
         for (int s = 1; s < k; ++s) {
             float t = static_cast<float>(s) / static_cast<float>(k) + static_cast<float>(i);
             V p;

@@ -1,30 +1,70 @@
 #include "Scripts/progress/PlayerDataManager.h"
 
+#include <chrono>
+#include <ctime>
+
 #include "Scripts/progress/PrefsUtil.h"
 #include "engine/data/Log.h"
+#include "engine/data/PreferenceStore.h"
 
 namespace Project {
 
 namespace {
-std::string Shorten(const std::string& text) { return text.size() <= 200 ? text : text.substr(0, 200) + "..."; }
+
+constexpr std::size_t QUOTE_CHARS = 200;  // of an unreadable value quoted in a warning
+
+std::string Timestamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
 } // namespace
 
 PlayerDataManager::PlayerDataManager(std::string key) : saveKey(std::move(key)) { Load(); }
 
 void PlayerDataManager::Load() {
-    std::string text = PrefsUtil::GetString(saveKey, "");
-    std::string why;
-    auto record = PlayerTransaction::FromJson(text, &why);
-    if (!record) {
-        if (!why.empty())
-            engine::Log::Warning("the progress stored under \"", saveKey, "\" cannot be read (", why,
-                                 "); starting from a fresh record. The unreadable text was: ", Shorten(text));
+    engine::PreferenceStore& store = engine::PreferenceStore::Current();
+    std::string text, why;
+    std::optional<PlayerTransaction> record;
+    std::vector<std::string> defaulted;
+    if (!PrefsUtil::HasKey(saveKey)) {
+        text = PrefsUtil::GetString(saveKey, "");  // stores the empty text: no record yet
+    } else if (auto stored = store.GetString(saveKey)) {
+        text = *stored;
+        record = PlayerTransaction::FromJson(text, &why, &defaulted);
+    } else {
+        why = "it is not stored as text";  // a hand edit or another program's value
+    }
+
+    if (record) {
+        data = *record;
+        for (const auto& member : defaulted)
+            engine::Log::Warning("the progress stored under \"", saveKey, "\" has no \"", member,
+                                 "\"; it keeps its default. The stored text is: ",
+                                 engine::ShortenForMessage(text, QUOTE_CHARS));
+    } else {
+        if (!why.empty()) KeepUnreadableAside(why);
         data = PlayerTransaction();
         Save();
-    } else {
-        data = *record;
     }
     onSave.OnNext();
+}
+
+void PlayerDataManager::KeepUnreadableAside(const std::string& why) {
+    engine::PreferenceStore& store = engine::PreferenceStore::Current();
+    std::string old = store.Describe(saveKey, QUOTE_CHARS);
+    std::string base = saveKey + ".unreadable-" + Timestamp(), aside = base;
+    for (int n = 2; store.HasKey(aside); ++n) aside = base + "-" + std::to_string(n);
+    if (store.RenameKey(saveKey, aside))
+        engine::Log::Warning("the progress stored under \"", saveKey, "\" cannot be read (", why, "); kept it as \"",
+                             aside, "\" and starting from a fresh record. The unreadable value was: ", old);
+    else
+        engine::Log::Warning("the progress stored under \"", saveKey, "\" cannot be read (", why,
+                             ") nor kept aside; starting from a fresh record. The unreadable value was: ", old);
 }
 
 void PlayerDataManager::Save() {

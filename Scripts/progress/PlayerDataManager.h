@@ -18,8 +18,10 @@ public:
 
     virtual std::string GetSaveKey() const = 0;
 
-    /// Reads the stored record; a missing, empty or unreadable one is replaced by a
-    /// fresh record that is saved at once (an unreadable one with a warning).
+    /// Reads the stored record; a missing or empty one is replaced by a fresh record
+    /// that is saved at once. An unreadable one (not text, not a JSON object, no
+    /// usable `currentStage`) is first kept aside under "<key>.unreadable-<time>",
+    /// with a warning that quotes it, so that nothing stored is lost.
     void Load();
     void Save();
     /// Removes the stored record, then loads (so a fresh record is stored).
@@ -35,6 +37,8 @@ protected:
     explicit PlayerDataManager(std::string saveKey);
 
 private:
+    void KeepUnreadableAside(const std::string& why);
+
     std::string saveKey;
     Tessel::Core::SimpleSubject onSave;
 };

@@ -2,6 +2,7 @@
 // The stored progress record. Stored form: {"currentStage":1,"numberOfCoins":0}.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Project {
 
@@ -17,9 +18,11 @@ struct PlayerTransaction {
     /// Compact JSON, members in declaration order.
     std::string ToJson() const;
     /// The record in `text`, or none: empty text, text that is not a JSON object,
-    /// members of the wrong type, or a stage below 1 (no such stage exists). `why`
-    /// says what was wrong (empty for empty text).
-    static std::optional<PlayerTransaction> FromJson(const std::string& text, std::string* why = nullptr);
+    /// no `currentStage`, members of the wrong type, or a stage below 1 (no such
+    /// stage exists). `why` says what was wrong (empty for empty text). A missing
+    /// `numberOfCoins` keeps its default and is named in `defaulted`.
+    static std::optional<PlayerTransaction> FromJson(const std::string& text, std::string* why = nullptr,
+                                                     std::vector<std::string>* defaulted = nullptr);
 };
 
 } // namespace Project

@@ -1,11 +1,10 @@
 #include "engine/audio/AudioClip.h"
 
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/audio/WavFile.h"
 #include "engine/data/Log.h"
+#include "engine/resources/FileRead.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -31,20 +30,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromResources(const std::string& path)
         return nullptr;
     }
     std::vector<std::uint8_t> bytes;
-    try {
-        std::ifstream in(*file, std::ios::binary);
-        if (!in) {
-            Log::Error(shown, ": cannot read the clip file");
-            return nullptr;
-        }
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) {
-            Log::Error(shown, ": cannot read the clip file");
-            return nullptr;
-        }
-    } catch (const std::exception& e) {
-        // The standard library reports some read errors (EIO, EISDIR) by throwing.
-        Log::Error(shown, ": cannot read the clip file (", e.what(), ")");
+    if (!ReadWholeFile(*file, bytes)) {
+        Log::Error(shown, ": cannot read the clip file");
         return nullptr;
     }
     std::string why;

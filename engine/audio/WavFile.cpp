@@ -1,6 +1,7 @@
 #include "engine/audio/WavFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -125,6 +126,12 @@ std::optional<PcmData> DecodeWav(const std::vector<std::uint8_t>& bytes, std::st
     std::size_t count = dataSize / static_cast<std::size_t>(blockAlign) * static_cast<std::size_t>(channels);
     pcm.samples.resize(count);
     const std::uint8_t* p = data;
+    // 16-bit integer PCM is stored as it is wanted (little-endian samples on a
+    // little-endian machine): one copy instead of a loop over every sample.
+    if (!isFloat && bits == 16 && std::endian::native == std::endian::little) {
+        if (count) std::memcpy(pcm.samples.data(), p, count * sizeof(std::int16_t));
+        return pcm;
+    }
     for (std::size_t i = 0; i < count; ++i, p += bytesPerSample) {
         std::int16_t s = 0;
         if (isFloat && bits == 32) {

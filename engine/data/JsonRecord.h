@@ -20,8 +20,9 @@
 // is empty or not JSON, on JSON that is not an object, and on a member of the
 // wrong type (an int member accepts only whole numbers within 32 bits). On failure
 // the record is left exactly as it was. A missing member keeps its current value
-// (vector elements that are records start from their defaults); unknown members
-// are ignored. Non-finite floats are written as null, which does not read back.
+// (vector elements that are records start from their defaults) and is listed for
+// callers that need it present; unknown members are ignored. A number beyond the
+// range of a double is reported as too large, not as the parser's exception. Non-finite floats are written as null, which does not read back.
 #include <cstddef>
 #include <exception>
 #include <string>
@@ -89,7 +90,8 @@ class Writer;
 class Reader;
 
 template <class T> void WriteValue(Node& slot, const T& value);
-template <class T> bool ReadValue(const Node& node, T& out, const std::string& path, std::string& why);
+template <class T>
+bool ReadValue(const Node& node, T& out, const std::string& path, std::string& why, std::vector<std::string>* missing);
 
 class Writer {
 public:
@@ -102,12 +104,16 @@ private:
 
 class Reader {
 public:
-    Reader(const Node& object, std::string path, std::string& why) : object(object), path(std::move(path)), why(why) {}
+    Reader(const Node& object, std::string path, std::string& why, std::vector<std::string>* missing = nullptr)
+        : object(object), path(std::move(path)), why(why), missing(missing) {}
     template <class M> void operator()(const char* name, M& member) {
         if (!isOk) return;
         const Node* node = FindMember(object, name);
-        if (!node) return;
-        isOk = ReadValue(*node, member, path.empty() ? std::string(name) : path + "." + name, why);
+        if (!node) {
+            if (missing) missing->push_back(path.empty() ? std::string(name) : path + "." + name);
+            return;
+        }
+        isOk = ReadValue(*node, member, path.empty() ? std::string(name) : path + "." + name, why, missing);
     }
     bool IsOk() const { return isOk; }
 
@@ -115,6 +121,7 @@ private:
     const Node& object;
     std::string path;
     std::string& why;
+    std::vector<std::string>* missing;
     bool isOk = true;
 };
 
@@ -140,7 +147,8 @@ template <class T> void WriteValue(Node& slot, const T& value) {
     }
 }
 
-template <class T> bool ReadValue(const Node& node, T& out, const std::string& path, std::string& why) {
+template <class T>
+bool ReadValue(const Node& node, T& out, const std::string& path, std::string& why, std::vector<std::string>* missing) {
     if constexpr (IS_LEAF<T>) {
         std::string problem = Extract(node, out);
         if (problem.empty()) return true;
@@ -156,7 +164,8 @@ template <class T> bool ReadValue(const Node& node, T& out, const std::string& p
         elements.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
             typename T::value_type element{};
-            if (!ReadValue(ArrayElement(node, i), element, path + "[" + std::to_string(i) + "]", why)) return false;
+            if (!ReadValue(ArrayElement(node, i), element, path + "[" + std::to_string(i) + "]", why, missing))
+                return false;
             elements.push_back(std::move(element));
         }
         out = std::move(elements);
@@ -168,7 +177,7 @@ template <class T> bool ReadValue(const Node& node, T& out, const std::string& p
             why = "member \"" + path + "\" should be an object but is " + TypeName(node);
             return false;
         }
-        Reader reader(node, path, why);
+        Reader reader(node, path, why, missing);
         out.Reflect(reader);
         return reader.IsOk();
     }
@@ -186,8 +195,11 @@ public:
     }
 
     /// Reads `text` into `record`; on failure returns false, leaves `record`
-    /// unchanged and, if `why` is given, stores the reason there.
-    template <class T> static bool Read(const std::string& text, T& record, std::string* why = nullptr) noexcept {
+    /// unchanged and, if `why` is given, stores the reason there. On success,
+    /// `missing` (if given) lists the members the text lacks, as paths ("a.b").
+    template <class T>
+    static bool Read(const std::string& text, T& record, std::string* why = nullptr,
+                     std::vector<std::string>* missing = nullptr) noexcept {
         static_assert(json_record_detail::Record<T>, "JsonRecord::Read needs a record with a Reflect member");
         std::string reason;
         try {
@@ -201,10 +213,12 @@ public:
                                  json_record_detail::TypeName(document.Root());
                     } else {
                         T copy = record;
-                        json_record_detail::Reader reader(document.Root(), "", reason);
+                        std::vector<std::string> absent;
+                        json_record_detail::Reader reader(document.Root(), "", reason, &absent);
                         copy.Reflect(reader);
                         if (reader.IsOk()) {
                             record = std::move(copy);
+                            if (missing) *missing = std::move(absent);
                             return true;
                         }
                     }

@@ -29,4 +29,12 @@ void MemoryPreferenceStore::SetString(const std::string& key, const std::string&
 void MemoryPreferenceStore::DeleteKey(const std::string& key) { values.erase(key); }
 void MemoryPreferenceStore::DeleteAll() { values.clear(); }
 
+bool MemoryPreferenceStore::RenameKey(const std::string& from, const std::string& to) {
+    auto it = values.find(from);
+    if (it == values.end() || values.count(to)) return false;
+    values.emplace(to, std::move(it->second));
+    values.erase(it);
+    return true;
+}
+
 } // namespace engine

@@ -24,6 +24,7 @@ public:
     void SetString(const std::string& key, const std::string& value) override;
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
+    bool RenameKey(const std::string& from, const std::string& to) override;
     bool IsPersistent() const override { return false; }
 
 private:

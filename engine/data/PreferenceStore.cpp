@@ -21,6 +21,45 @@ void PreferenceStore::Install(std::unique_ptr<PreferenceStore> store) { Installe
 
 void PreferenceStore::ResetForTests() { Installed().reset(); }
 
+bool PreferenceStore::RenameKey(const std::string& from, const std::string& to) {
+    auto type = TypeOf(from);
+    if (!type || HasKey(to) || from == to) return false;
+    switch (*type) {
+    case PrefType::Int:
+        if (auto v = GetInt(from)) SetInt(to, *v); else return false;
+        break;
+    case PrefType::Float:
+        if (auto v = GetFloat(from)) SetFloat(to, *v); else return false;
+        break;
+    case PrefType::String:
+        if (auto v = GetString(from)) SetString(to, *v); else return false;
+        break;
+    }
+    DeleteKey(from);
+    return true;
+}
+
+std::string PreferenceStore::Describe(const std::string& key, std::size_t maxChars) const {
+    auto type = TypeOf(key);
+    if (!type) return HasKey(key) ? "a value of no known type" : "";
+    switch (*type) {
+    case PrefType::Int:
+        if (auto v = GetInt(key)) return "int " + std::to_string(*v);
+        break;
+    case PrefType::Float:
+        if (auto v = GetFloat(key)) return "float " + std::to_string(*v);
+        break;
+    case PrefType::String:
+        if (auto v = GetString(key)) return "string \"" + ShortenForMessage(*v, maxChars) + "\"";
+        break;
+    }
+    return std::string("a value that does not read as ") + PrefTypeName(*type);
+}
+
+std::string ShortenForMessage(const std::string& text, std::size_t maxChars) {
+    return text.size() <= maxChars ? text : text.substr(0, maxChars) + "...";
+}
+
 const char* PrefTypeName(PrefType type) {
     switch (type) {
     case PrefType::Int: return "int";

@@ -12,6 +12,7 @@
 //
 // A key holds exactly one type at a time; setting a key of another type replaces it.
 // Stores are not thread-safe: use them from the game thread.
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,15 @@ public:
     virtual void DeleteKey(const std::string& key) = 0;
     virtual void DeleteAll() = 0;
 
+    /// Moves the value under `from` to the new key `to` exactly as stored (a value
+    /// that no typed getter can read included), so that it can be kept aside.
+    /// False, and nothing changed, when `from` is missing or `to` exists.
+    virtual bool RenameKey(const std::string& from, const std::string& to);
+    /// The stored value for messages: `string "{...}"`, `int 9`, `float 2.5`, or what
+    /// a persistent store finds in a hand-edited row ("a BLOB of 4 bytes", "NULL").
+    /// Strings longer than `maxChars` are cut and end in "...". Empty when missing.
+    virtual std::string Describe(const std::string& key, std::size_t maxChars = 200) const;
+
     /// False for the in-memory store: nothing survives the process.
     virtual bool IsPersistent() const = 0;
 
@@ -55,5 +65,7 @@ public:
 };
 
 const char* PrefTypeName(PrefType type);  // "int", "float", "string"
+/// `text` itself, or its first `maxChars` characters and "..." when longer.
+std::string ShortenForMessage(const std::string& text, std::size_t maxChars);
 
 } // namespace engine

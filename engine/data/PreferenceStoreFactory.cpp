@@ -7,6 +7,7 @@
 
 #include "engine/data/Log.h"
 #include "engine/data/MemoryPreferenceStore.h"
+#include "engine/data/ReadOnlyPreferenceStore.h"
 #include "engine/data/sqlite/SqlitePreferenceStore.h"
 
 namespace engine {
@@ -83,6 +84,14 @@ std::unique_ptr<PreferenceStore> OpenPreferenceStore(const fs::path& dataDir) {
     auto opened = SqlitePreferenceStore::Open(file);
     if (opened.status == SqlitePreferenceStore::OpenStatus::Ok) return std::move(opened.store);
     if (opened.status == SqlitePreferenceStore::OpenStatus::Failed) {
+        // Progress that can still be read must not be hidden behind a fresh record.
+        auto readable = SqlitePreferenceStore::OpenReadOnly(file);
+        if (readable.status == SqlitePreferenceStore::OpenStatus::Ok) {
+            Log::Warning("cannot write preferences in data directory \"", dataDir.string(), "\" (",
+                         file.filename().string(), ": ", opened.error,
+                         "); playing from what is stored there, but progress cannot be saved this session");
+            return std::make_unique<ReadOnlyPreferenceStore>(std::move(readable.store));
+        }
         Log::Error("cannot write preferences in data directory \"", dataDir.string(), "\" (", file.filename().string(),
                    ": ", opened.error, ")", memoryOnly);
         return InMemory();

@@ -95,6 +95,18 @@ void InputState::BeginFrame(double now, const std::vector<InputEvent>& events) {
         if (carriedFingers.count(e.fingerId) || !ApplyTouch(e, now)) {
             carried.push_back(e);
             carriedFingers.insert(e.fingerId);
+            continue;
+        }
+        // On a touch screen the pointer is the first finger: code that follows the
+        // mouse position (drawing) works by touch as it does with the mouse.
+        if (e.fingerId != 0 && !GetButton(MOUSE_LEFT)) {
+            const Finger* primary = nullptr;
+            for (const auto& f : fingers)
+                if (f.touch.fingerId != 0) {
+                    primary = &f;
+                    break;
+                }
+            if (primary && primary->touch.fingerId == e.fingerId) mousePosition = e.position;
         }
     }
 

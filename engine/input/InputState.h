@@ -10,6 +10,8 @@
 //   - With mouse touch simulation on (the default), the left button is finger 0:
 //     press = TouchBegan, move while held = TouchMoved, release = TouchEnded.
 //     (A window that also reports real touches numbers its fingers from 1.)
+//   - The mouse position follows the first real finger held (while the left button
+//     is up), as on phones, where the pointer is the finger.
 //   - Touches: Began the frame a finger goes down, Moved when its position changed,
 //     Stationary otherwise, Ended / Canceled the frame it lifts; it is gone the
 //     frame after. A frame reports one phase per finger, so events that would need a

@@ -70,6 +70,8 @@ private:
     static constexpr unsigned UNUSED_UPDATE = 1, UNUSED_FIXED_UPDATE = 2, UNUSED_LATE_UPDATE = 4;
     unsigned unusedHooks = 0;
     int registryIndex = -1;
+    // Position in the scene's per-frame hook lists (fixed update, update, late update); -1 when not listed.
+    int hookListIndex[3] = {-1, -1, -1};
     std::vector<std::shared_ptr<RoutineSlot>> routines;
 };
 

@@ -77,6 +77,7 @@ std::unique_ptr<GameObject> GameObject::ReleaseFromOwner() {
     auto& siblings = parent->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), transform), siblings.end());
     transform->parent = nullptr;
+    transform->InvalidateWorldCache();
     auto& owned = parent->GetGameObject().ownedChildren;
     for (auto it = owned.begin(); it != owned.end(); ++it)
         if (it->get() == this) {
@@ -89,6 +90,7 @@ std::unique_ptr<GameObject> GameObject::ReleaseFromOwner() {
 
 void GameObject::AttachChild(std::unique_ptr<GameObject> child) {
     child->transform->parent = transform;
+    child->transform->InvalidateWorldCache();
     transform->children.push_back(child->transform);
     ownedChildren.push_back(std::move(child));
 }

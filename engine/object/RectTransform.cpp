@@ -6,20 +6,20 @@
 namespace engine {
 
 glm::vec2 RectTransform::ParentSize() const {
-    auto* p = dynamic_cast<const RectTransform*>(Parent());
+    const RectTransform* p = AsRectTransform(Parent());
     if (!p) return sizeDelta;
     Rect r = p->GetRect();
     return {r.width, r.height};
 }
 
 Rect RectTransform::GetRect() const {
-    glm::vec2 parentSize = dynamic_cast<const RectTransform*>(Parent()) ? ParentSize() : glm::vec2(0.0f);
+    glm::vec2 parentSize = AsRectTransform(Parent()) ? ParentSize() : glm::vec2(0.0f);
     glm::vec2 size = (anchorMax - anchorMin) * parentSize + sizeDelta;
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
 void RectTransform::ApplyLayout() {
-    auto* p = dynamic_cast<const RectTransform*>(Parent());
+    const RectTransform* p = AsRectTransform(Parent());
     if (!p) return;
     Rect pr = p->GetRect();
     glm::vec2 parentSize{pr.width, pr.height};

@@ -22,6 +22,8 @@ struct Rect {
 
 class RectTransform final : public Transform {
 public:
+    RectTransform() { isRectTransform = true; }
+
     glm::vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f}, sizeDelta{100.0f}, anchoredPosition{0.0f};
 
     /// The rectangle in this transform's local space (the pivot at the origin).
@@ -43,5 +45,13 @@ private:
     bool hasLayout = false;
     glm::vec2 laidLocal{0.0f}, laidAnchored{0.0f}, laidReference{0.0f};
 };
+
+/// `t` as a RectTransform, or null (also for null).
+inline const RectTransform* AsRectTransform(const Transform* t) {
+    return t && t->IsRectTransform() ? static_cast<const RectTransform*>(t) : nullptr;
+}
+inline RectTransform* AsRectTransform(Transform* t) {
+    return t && t->IsRectTransform() ? static_cast<RectTransform*>(t) : nullptr;
+}
 
 } // namespace engine

@@ -100,24 +100,30 @@ void Scene::Register(GameObject& o) {
         x->scene = this;
         objects[x->GetInstanceID()] = x;
         for (auto& c : x->components)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                b->registryIndex = static_cast<int>(behaviours.size());
-                behaviours.push_back(b);
-            }
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) AddToRegistry(*b);
+    }
+}
+
+void Scene::AddToRegistry(Behaviour& b) {
+    b.registryIndex = static_cast<int>(behaviours.size());
+    behaviours.push_back(&b);
+    for (int list = 0; list < 3; ++list) {
+        b.hookListIndex[list] = static_cast<int>(hookLists[list].size());
+        hookLists[list].push_back(&b);
     }
 }
 
 void Scene::OnComponentAdded(Component& c) {
     auto* b = dynamic_cast<Behaviour*>(&c);
     if (!b) return;
-    b->registryIndex = static_cast<int>(behaviours.size());
-    behaviours.push_back(b);
+    AddToRegistry(*b);
     if (c.GetGameObject().ActiveInHierarchy()) Wake(*b);
 }
 
 void Scene::TakeRoot(std::unique_ptr<GameObject> o) {
     roots.push_back(o.get());
     o->GetTransform().parent = nullptr;
+    o->GetTransform().InvalidateWorldCache();
     ownedRoots.push_back(std::move(o));
 }
 
@@ -309,10 +315,45 @@ void Scene::UnregisterBehaviour(Behaviour& b) {
         hasHoles = true;
     }
     b.registryIndex = -1;
+    for (int list = 0; list < 3; ++list) {
+        auto& entries = hookLists[list];
+        int at = b.hookListIndex[list];
+        if (at >= 0 && at < static_cast<int>(entries.size()) && entries[static_cast<size_t>(at)] == &b) {
+            entries[static_cast<size_t>(at)] = nullptr;
+            hasHookHoles = true;
+        }
+        b.hookListIndex[list] = -1;
+    }
     b.StopAllRoutines();
 }
 
+unsigned Scene::UnusedBitOf(int list) {
+    return list == HOOK_FIXED_UPDATE ? Behaviour::UNUSED_FIXED_UPDATE
+           : list == HOOK_UPDATE     ? Behaviour::UNUSED_UPDATE
+                                     : Behaviour::UNUSED_LATE_UPDATE;
+}
+
+void Scene::CompactHookLists() {
+    if (!hasHookHoles) return;
+    for (int list = 0; list < 3; ++list) {
+        auto& entries = hookLists[list];
+        size_t kept = 0;
+        for (Behaviour* b : entries) {
+            if (!b) continue;
+            if (b->unusedHooks & UnusedBitOf(list)) {
+                b->hookListIndex[list] = -1;
+                continue;
+            }
+            b->hookListIndex[list] = static_cast<int>(kept);
+            entries[kept++] = b;
+        }
+        entries.resize(kept);
+    }
+    hasHookHoles = false;
+}
+
 void Scene::Compact() {
+    CompactHookLists();
     if (hasHoles) {
         behaviours.erase(std::remove(behaviours.begin(), behaviours.end(), nullptr), behaviours.end());
         for (size_t i = 0; i < behaviours.size(); ++i) behaviours[i]->registryIndex = static_cast<int>(i);
@@ -397,32 +438,35 @@ void Scene::RunStarts() {
     }
 }
 
-template <class Hook> void Scene::RunHook(Hook hook) {
+template <class Hook> void Scene::RunHook(int list, Hook hook) {
     ++iterating;
-    size_t count = behaviours.size();  // behaviours added during the pass wait for the next one
-    for (size_t i = 0; i < count && i < behaviours.size(); ++i) {
-        Behaviour* b = behaviours[i];
+    auto& entries = hookLists[list];
+    size_t count = entries.size();  // behaviours added during the pass wait for the next one
+    for (size_t i = 0; i < count && i < entries.size(); ++i) {
+        Behaviour* b = entries[i];
         if (!b || !b->isStarted || !b->isEnabledCalled) continue;
         hook(*b);
+        if (b->unusedHooks & UnusedBitOf(list)) hasHookHoles = true;  // dropped at the next compaction
     }
     --iterating;
     if (iterating == 0) Compact();
 }
 
 // Behaviours whose class does not override a per-frame hook skip it after the first
-// call (the base implementation marks it), so scenery and UI cost nothing per frame.
+// call (the base implementation marks it, and the pass's compaction drops them from
+// the hook's list), so scenery and UI cost nothing per frame.
 void Scene::RunFixedUpdate() {
-    RunHook([](Behaviour& b) {
+    RunHook(HOOK_FIXED_UPDATE, [](Behaviour& b) {
         if (!(b.unusedHooks & Behaviour::UNUSED_FIXED_UPDATE)) Guarded(b, "FixedUpdate", [&] { b.FixedUpdate(); });
     });
 }
 void Scene::RunUpdate() {
-    RunHook([](Behaviour& b) {
+    RunHook(HOOK_UPDATE, [](Behaviour& b) {
         if (!(b.unusedHooks & Behaviour::UNUSED_UPDATE)) Guarded(b, "Update", [&] { b.Update(); });
     });
 }
 void Scene::RunLateUpdate() {
-    RunHook([](Behaviour& b) {
+    RunHook(HOOK_LATE_UPDATE, [](Behaviour& b) {
         if (!(b.unusedHooks & Behaviour::UNUSED_LATE_UPDATE)) Guarded(b, "LateUpdate", [&] { b.LateUpdate(); });
     });
 }

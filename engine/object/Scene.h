@@ -108,8 +108,12 @@ public:
     void AddRoutine(std::shared_ptr<RoutineSlot> slot) { routineSlots.push_back(std::move(slot)); }
 
 private:
-    /// Calls `hook` on every active, enabled, started behaviour in registration order.
-    template <class Hook> void RunHook(Hook hook);
+    /// Calls `hook` on every active, enabled, started behaviour of hook list `list`
+    /// (a HOOK_ constant) in registration order.
+    template <class Hook> void RunHook(int list, Hook hook);
+    void AddToRegistry(Behaviour& b);
+    void CompactHookLists();
+    static unsigned UnusedBitOf(int list);
     void Register(GameObject& o);
     void Activate(GameObject& o);    // o's subtree became active in the hierarchy
     void Deactivate(GameObject& o);  // o's subtree stopped being active in the hierarchy
@@ -125,6 +129,13 @@ private:
     std::vector<std::unique_ptr<GameObject>> ownedRoots; // roots own their subtrees
     std::vector<GameObject*> roots;                      // hierarchy order
     std::vector<Behaviour*> behaviours;  // registration order; null where removed
+    // Per-frame hooks: the behaviours that may override FixedUpdate, Update and
+    // LateUpdate, in registration order, null where removed. A behaviour joins all
+    // three when registered and leaves a list once its class turns out not to
+    // override that hook, so colliders, UI and scenery are not visited every frame.
+    static constexpr int HOOK_FIXED_UPDATE = 0, HOOK_UPDATE = 1, HOOK_LATE_UPDATE = 2;
+    std::vector<Behaviour*> hookLists[3];
+    bool hasHookHoles = false;
     std::vector<Ref<Behaviour>> startQueue;
     struct PendingDestroy {
         std::shared_ptr<Lifeline> target;

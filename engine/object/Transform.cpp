@@ -72,9 +72,19 @@ glm::mat4 Transform::LocalMatrix() const {
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
+    // Any change to this transform or an ancestor moves `version` on (MarkChanged).
+    if (isCacheValid && cachedVersion == version) return cachedWorld;
     glm::mat4 m = LocalMatrix();
     for (const Transform* p = parent; p; p = p->parent) m = p->LocalMatrix() * m;
+    cachedWorld = m;
+    cachedVersion = version;
+    isCacheValid = true;
     return m;
+}
+
+void Transform::InvalidateWorldCache() {
+    isCacheValid = false;
+    for (Transform* c : children) c->InvalidateWorldCache();
 }
 
 glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
@@ -230,6 +240,7 @@ std::string Transform::Path() const {
 }
 
 void Transform::Reflect(FieldVisitor& v) {
+    if (v.IsReading()) InvalidateWorldCache();  // fields are written without MarkChanged
     v("position", localPosition);
     if (v.IsReading()) {
         // Templates give Euler degrees; clones of live objects carry the exact quaternion.

@@ -80,10 +80,18 @@ public:
     /// Counts transform changes; components that cache world data compare it.
     unsigned Version() const { return version; }
 
+    /// True for a RectTransform (see AsRectTransform in RectTransform.h): a test
+    /// without a cast, for layout walks that ask it of every element every frame.
+    bool IsRectTransform() const { return isRectTransform; }
+
 protected:
     friend class GameObject;
     friend class Scene;
     void MarkChanged();
+    /// Forgets the cached world matrix of this transform and its descendants (their
+    /// parent changed without a move).
+    void InvalidateWorldCache();
+    bool isRectTransform = false;
 
 private:
     glm::vec3 localPosition{0.0f};
@@ -92,6 +100,11 @@ private:
     Transform* parent = nullptr;
     std::vector<Transform*> children;
     unsigned version = 0;
+    // LocalToWorldMatrix as of `cachedVersion`: game code asks static pieces for their
+    // position every frame. Computed exactly as without the cache, so results match.
+    mutable glm::mat4 cachedWorld{1.0f};
+    mutable unsigned cachedVersion = 0;
+    mutable bool isCacheValid = false;
 };
 
 } // namespace engine

@@ -71,6 +71,8 @@ struct RenderStats {
     int clears = 0;
     int skyboxes = 0;
     void Reset() { *this = RenderStats{}; }
+    /// Every draw call the frame issued: meshes, dynamic geometry, skyboxes and full-screen blits.
+    int DrawCalls() const { return meshDraws + dynamicDraws + skyboxes + blits; }
 };
 
 class Renderer {

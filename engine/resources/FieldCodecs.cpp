@@ -65,9 +65,11 @@ bool ReadFloats(const Json& j, float* out, int count, std::string& why, int mini
     }
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return why = "expected numbers", false;
-        float f = j[i].get<float>();
-        if (!std::isfinite(f)) return why = "numbers must be finite", false;
-        out[i] = f;
+        // Read as double: converting a double beyond the float range to float is undefined.
+        double d = j[i].get<double>();
+        if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
+            return why = "numbers must lie within the range of a float", false;
+        out[i] = static_cast<float>(d);
     }
     return true;
 }
@@ -227,16 +229,19 @@ bool ReadField(const FieldType& type, void* value, const Json& j, FieldReadConte
         });
     case FieldKind::Enum:
         if (!j.is_number_integer()) return why = "expected an integer (enum value)", false;
-        WithIntegerType(type.size, type.isSigned, [&](auto* kind) {
-            using T = std::remove_pointer_t<decltype(kind)>;
-            *static_cast<T*>(value) = static_cast<T>(j.get<std::int64_t>());
-            return true;
+        // Through the underlying integer type, so that a value it cannot hold is refused.
+        return WithIntegerType(type.size, type.isSigned, [&](auto* kind) {
+            return ReadInteger<std::remove_pointer_t<decltype(kind)>>(value, j, why);
         });
-        return true;
     case FieldKind::Float:
+    {
         if (!j.is_number()) return why = "expected a number", false;
-        *static_cast<float*>(value) = j.get<float>();
+        // Converting a double beyond the float range is undefined.
+        double d = j.get<double>();
+        if (!(std::fabs(d) <= std::numeric_limits<float>::max())) return why = "number beyond the range of the field", false;
+        *static_cast<float*>(value) = static_cast<float>(d);
         return true;
+    }
     case FieldKind::Double:
         if (!j.is_number()) return why = "expected a number", false;
         *static_cast<double*>(value) = j.get<double>();

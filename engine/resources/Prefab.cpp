@@ -1,6 +1,7 @@
 #include "engine/resources/Prefab.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -18,6 +19,13 @@ namespace engine {
 namespace {
 
 constexpr int MAX_NESTING = 16;
+/// Deepest object tree a template may build, nested templates included; the
+/// deepest real template has 6 levels. Bounds the builder's recursion and every
+/// later walk of the tree.
+constexpr int MAX_OBJECT_DEPTH = 100;
+/// Largest coordinate of a template's local position: far beyond any course, and
+/// small enough that physics and the goal test still mean something.
+constexpr float MAX_TEMPLATE_COORDINATE = 100000.0f;
 
 /// The parsed text of a nested template, read once per file (layouts nest the
 /// same pieces many times, and every attempt instantiates them again).
@@ -42,10 +50,14 @@ struct TemplateError {
 /// anywhere in the tree).
 class TemplateBuilder final : public FieldReadContext {
 public:
-    TemplateBuilder(std::string file, int depth) : file(std::move(file)), depth(depth) {}
+    /// `depth`: how many templates enclose this one; `level`: the object level its
+    /// root lands on in the outermost tree; `isFromFile`: a template file rather than
+    /// the copy of a live object (whose values were checked when it was made).
+    TemplateBuilder(std::string file, int depth, int level, bool isFromFile)
+        : file(std::move(file)), depth(depth), rootLevel(level), isFromFile(isFromFile) {}
 
     std::unique_ptr<GameObject> Build(const Json& node) {
-        auto root = BuildNode(node, "");
+        auto root = BuildNode(node, rootLevel);
         rootObject = root.get();
         for (auto& pending : fields) ReadFields(pending);
         return root;
@@ -100,7 +112,6 @@ private:
     struct PendingFields {
         Component* component;
         const Json* json;
-        std::string objectPath;
         std::string componentName;
         std::vector<std::string> ignored;
     };
@@ -109,50 +120,82 @@ private:
         throw TemplateError{file + ": object \"" + objectPath + "\": " + what};
     }
 
-    std::unique_ptr<GameObject> BuildNode(const Json& node, const std::string& parentPath) {
-        if (!node.is_object()) Fail(parentPath.empty() ? "<root>" : parentPath + "/?", "expected an object node");
-        if (node.contains("prefab")) return BuildNested(node, parentPath);
+    // The path of the object being built, from the names of its enclosing objects.
+    // Joined only for a message: building every object's full path would cost the
+    // square of the depth.
+    std::string CurrentPath(const char* last = nullptr) const {
+        std::string path;
+        for (const std::string* name : pathNames) {
+            if (!path.empty()) path += '/';
+            path += *name;
+        }
+        if (last) path += path.empty() ? std::string("<root>/") + last : std::string("/") + last;
+        return path.empty() ? "<root>" : path;
+    }
+
+    /// Keeps `name` on the path while one object is built.
+    class PathScope {
+    public:
+        PathScope(std::vector<const std::string*>& names, const std::string& name) : names(names) {
+            names.push_back(&name);
+        }
+        ~PathScope() { names.pop_back(); }
+        PathScope(const PathScope&) = delete;
+        PathScope& operator=(const PathScope&) = delete;
+
+    private:
+        std::vector<const std::string*>& names;
+    };
+
+    std::unique_ptr<GameObject> BuildNode(const Json& node, int level) {
+        if (!node.is_object()) Fail(pathNames.empty() ? "<root>" : CurrentPath("?"), "expected an object node");
+        if (level >= MAX_OBJECT_DEPTH)
+            Fail(CurrentPath(), "objects nest more than " + std::to_string(MAX_OBJECT_DEPTH) +
+                                    " levels deep (nested templates included)");
+        if (node.contains("prefab")) return BuildNested(node, level);
 
         static const char* KNOWN[] = {"name", "active", "tag", "layer", "transform", "rectTransform", "components", "children"};
         std::string name = "GameObject";
         if (node.contains("name")) {
-            if (!node["name"].is_string()) Fail(parentPath + "/?", "field \"name\": expected a string");
+            if (!node["name"].is_string()) Fail(CurrentPath("?"), "field \"name\": expected a string");
             name = node["name"].get<std::string>();
         }
-        std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        PathScope scope(pathNames, name);
         for (auto it = node.begin(); it != node.end(); ++it) {
             bool known = false;
             for (const char* k : KNOWN) known = known || it.key() == k;
-            if (!known) Fail(path, "unknown field \"" + it.key() + "\"");
+            if (!known) Fail(CurrentPath(), "unknown field \"" + it.key() + "\"");
         }
         bool rect = node.contains("rectTransform");
-        if (rect && node.contains("transform")) Fail(path, "give either \"transform\" or \"rectTransform\", not both");
+        if (rect && node.contains("transform")) Fail(CurrentPath(), "give either \"transform\" or \"rectTransform\", not both");
         auto object = std::make_unique<GameObject>(name, rect);
-        ApplyObjectFields(*object, node, path);
+        ApplyObjectFields(*object, node);
 
         if (node.contains("components")) {
             const Json& list = node["components"];
-            if (!list.is_array()) Fail(path, "field \"components\": expected a list");
+            if (!list.is_array()) Fail(CurrentPath(), "field \"components\": expected a list");
             for (size_t i = 0; i < list.size(); ++i) {
                 const Json& entry = list[i];
                 if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
-                    Fail(path, "component " + std::to_string(i) + ": expected {\"type\": \"Name\", ...fields}");
+                    Fail(CurrentPath(), "component " + std::to_string(i) + ": expected {\"type\": \"Name\", ...fields}");
                 std::string type = entry["type"].get<std::string>();
                 auto component = ComponentRegistry::Instance().Create(type);
-                if (!component) Fail(path, "unknown component type \"" + type + "\"");
+                if (!component) Fail(CurrentPath(), "unknown component type \"" + type + "\"");
                 Component* raw = object->AddComponent(std::move(component));
-                fields.push_back({raw, &entry, path, type, {"type"}});
+                fields.push_back({raw, &entry, type, {"type"}});
             }
         }
         if (node.contains("children")) {
             const Json& list = node["children"];
-            if (!list.is_array()) Fail(path, "field \"children\": expected a list");
-            for (auto& child : list) object->AdoptDetachedChild(BuildNode(child, path));
+            if (!list.is_array()) Fail(CurrentPath(), "field \"children\": expected a list");
+            for (auto& child : list) object->AdoptDetachedChild(BuildNode(child, level + 1));
         }
         return object;
     }
 
-    void ApplyObjectFields(GameObject& object, const Json& node, const std::string& path) {
+    /// Reads the object's own values; the object's name is on the path.
+    void ApplyObjectFields(GameObject& object, const Json& node) {
+        const std::string path = CurrentPath();
         if (node.contains("active")) {
             if (!node["active"].is_boolean()) Fail(path, "field \"active\": expected true or false");
             object.SetActive(node["active"].get<bool>());
@@ -174,11 +217,17 @@ private:
             if (!reader.Error().empty()) Fail(path, std::string(key) + ": " + reader.Error());
             auto unknown = reader.UnknownMembers({});
             if (!unknown.empty()) Fail(path, std::string(key) + ": unknown field \"" + unknown.front() + "\"");
+            glm::vec3 position = object.GetTransform().LocalPosition();
+            for (int axis = 0; axis < 3; ++axis)
+                if (isFromFile && !(std::fabs(position[axis]) <= MAX_TEMPLATE_COORDINATE))
+                    Fail(path, std::string(key) + ": field \"position\": coordinates must lie within -" +
+                                   std::to_string(static_cast<int>(MAX_TEMPLATE_COORDINATE)) + " and " +
+                                   std::to_string(static_cast<int>(MAX_TEMPLATE_COORDINATE)));
         }
     }
 
-    std::unique_ptr<GameObject> BuildNested(const Json& node, const std::string& parentPath) {
-        std::string where = parentPath.empty() ? "<root>" : parentPath;
+    std::unique_ptr<GameObject> BuildNested(const Json& node, int level) {
+        std::string where = CurrentPath();
         if (!node["prefab"].is_string()) Fail(where, "field \"prefab\": expected a resource path");
         std::string nestedPath = node["prefab"].get<std::string>();
         for (auto it = node.begin(); it != node.end(); ++it) {
@@ -191,7 +240,7 @@ private:
         std::shared_ptr<const Json> nested = NestedJson(nestedPath);
         if (!nested) Fail(where, "no template at \"" + nestedPath + "\"");
         if (nested->is_discarded()) Fail(where, "the template \"" + nestedPath + "\" is not valid JSON");
-        TemplateBuilder inner(nestedPath + ".json", depth + 1);
+        TemplateBuilder inner(nestedPath + ".json", depth + 1, level, isFromFile);
         std::unique_ptr<GameObject> object;
         try {
             object = inner.Build(*nested);
@@ -202,7 +251,8 @@ private:
             if (!node["name"].is_string()) Fail(where, "field \"name\": expected a string");
             object->SetName(node["name"].get<std::string>());
         }
-        ApplyObjectFields(*object, node, parentPath.empty() ? object->Name() : parentPath + "/" + object->Name());
+        PathScope scope(pathNames, object->Name());
+        ApplyObjectFields(*object, node);
         return object;
     }
 
@@ -210,15 +260,20 @@ private:
         JsonReadVisitor reader(*pending.json, *this);
         pending.component->Reflect(reader);
         std::string where = "component " + pending.componentName + ", ";
-        if (!reader.Error().empty()) Fail(pending.objectPath, where + reader.Error());
+        // The tree is complete here: the object's path comes from its parents.
+        if (!reader.Error().empty()) Fail(pending.component->GetTransform().Path(), where + reader.Error());
         auto unknown = reader.UnknownMembers(pending.ignored);
-        if (!unknown.empty()) Fail(pending.objectPath, where + "unknown field \"" + unknown.front() + "\"");
+        if (!unknown.empty())
+            Fail(pending.component->GetTransform().Path(), where + "unknown field \"" + unknown.front() + "\"");
     }
 
     std::string file;
     int depth;
+    int rootLevel;
+    bool isFromFile;
     GameObject* rootObject = nullptr;
     std::vector<PendingFields> fields;
+    std::vector<const std::string*> pathNames;  // names of the objects being built, outermost first
 };
 
 /// Writes a live object tree as a template; references inside the tree become
@@ -311,6 +366,18 @@ std::shared_ptr<Prefab> Prefab::FromText(const std::string& text, const std::str
     return prefab;
 }
 
+std::shared_ptr<Prefab> Prefab::FromJson(nlohmann::json&& node, const std::string& file) {
+    auto prefab = std::shared_ptr<Prefab>(new Prefab());
+    prefab->file = file;
+    *prefab->json = std::move(node);
+    std::string error;
+    if (!prefab->BuildDetached(error)) {
+        Log::Error(error);
+        return nullptr;
+    }
+    return prefab;
+}
+
 std::shared_ptr<Prefab> Prefab::LoadFromResources(const std::string& path) {
     // Templates being loaded right now: one that nests itself must not recurse for ever.
     thread_local std::vector<std::string> loading;
@@ -325,7 +392,7 @@ std::shared_ptr<Prefab> Prefab::LoadFromResources(const std::string& path) {
 }
 
 std::unique_ptr<GameObject> Prefab::BuildDetached(std::string& error) const {
-    TemplateBuilder builder(file, 0);
+    TemplateBuilder builder(file, 0, 0, true);
     try {
         return builder.Build(*json);
     } catch (TemplateError& e) {
@@ -360,7 +427,7 @@ GameObject* Instantiate(const std::shared_ptr<Prefab>& prefab, Transform* parent
 GameObject* Instantiate(const GameObject& original, Transform* parent) {
     CloneWriter writer(original);
     Json node = writer.Write(original);
-    TemplateBuilder builder("clone of '" + original.Name() + "'", 0);
+    TemplateBuilder builder("clone of '" + original.Name() + "'", 0, 0, false);
     builder.sharedAssets = writer.sharedAssets;
     try {
         auto tree = builder.Build(node);

@@ -11,6 +11,8 @@
 // template ("prefab"), with "name", "active" and transform values overriding its own.
 // Loading validates the whole file (types, fields, references): a broken template
 // logs one error naming the file, the object path and the field, and loads as null.
+// Objects nest at most 100 levels deep (nested templates included) and local
+// positions lie within +-100000 on each axis.
 #include <memory>
 #include <string>
 
@@ -25,6 +27,9 @@ class Prefab final : public Asset {
 public:
     /// Parses and validates; null (and an error logged) when broken. `file` names it in messages.
     static std::shared_ptr<Prefab> FromText(const std::string& text, const std::string& file);
+    /// Validates an already parsed template, taking it over (no copy: a deep tree
+    /// would be copied recursively); null (and an error logged) when broken.
+    static std::shared_ptr<Prefab> FromJson(nlohmann::json&& node, const std::string& file);
     /// The loader that Resources uses for "<path>.json".
     static std::shared_ptr<Prefab> LoadFromResources(const std::string& path);
 

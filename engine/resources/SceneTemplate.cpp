@@ -24,7 +24,8 @@ bool LoadSceneTemplate(Scene& scene, const std::string& path) {
     // Validate every root before making any, so a broken file leaves the scene empty.
     std::vector<std::shared_ptr<Prefab>> roots;
     for (auto& node : j["roots"]) {
-        auto prefab = Prefab::FromText(node.dump(), file);
+        // Moved, not written out and parsed again: writing recurses once per level of nesting.
+        auto prefab = Prefab::FromJson(std::move(node), file);
         if (!prefab) return false;
         roots.push_back(prefab);
     }

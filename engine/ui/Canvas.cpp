@@ -50,7 +50,7 @@ float Canvas::ScaleFactor() const {
     return scaler && scaler->Enabled() ? scaler->ScaleFactorFor(PixelSize()) : 1.0f;
 }
 
-RectTransform* Canvas::GetRectTransform() const { return dynamic_cast<RectTransform*>(&GetTransform()); }
+RectTransform* Canvas::GetRectTransform() const { return AsRectTransform(&GetTransform()); }
 
 void Canvas::UpdateLayout() {
     if (!IsRootCanvas()) {
@@ -91,11 +91,15 @@ void Canvas::UpdateLayout() {
             if (parentScale[i] != 0) local[i] /= parentScale[i];
         if (root->LocalScale() != local) root->SetLocalScale(local);
     }
-    GetGameObject().VisitDepthFirst(true, [root](const GameObject& o) {
-        auto* rect = dynamic_cast<RectTransform*>(&o.GetTransform());
-        if (rect && rect != root) rect->ApplyLayout();
-        return true;
-    });
+    LayOutChildren(*root);
+}
+
+void Canvas::LayOutChildren(Transform& parent) {
+    // Top-down, inactive elements included, as a depth-first walk would.
+    for (Transform* child : parent.Children()) {
+        if (RectTransform* rect = AsRectTransform(child)) rect->ApplyLayout();
+        LayOutChildren(*child);
+    }
 }
 
 namespace {
@@ -125,13 +129,12 @@ std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
         if (c && c->GetGameObject().GetScene() == scene && c->IsActiveAndEnabled() && c->IsRootCanvas()) canvases.push_back(c);
     }
     if (canvases.size() < 2) return canvases;
-    std::vector<std::pair<std::vector<int>, Canvas*>> keyed;
-    for (Canvas* c : canvases) keyed.emplace_back(HierarchyKey(c->GetTransform()), c);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        if (a.second->sortingOrder != b.second->sortingOrder) return a.second->sortingOrder < b.second->sortingOrder;
-        return a.first < b.first;
+    // Hierarchy order breaks ties of sorting order; its keys are made only for ties
+    // (this runs twice a frame).
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return HierarchyKey(a->GetTransform()) < HierarchyKey(b->GetTransform());
     });
-    for (size_t i = 0; i < keyed.size(); ++i) canvases[i] = keyed[i].second;
     return canvases;
 }
 

@@ -77,6 +77,9 @@ public:
     void PrepareLayout() override { UpdateLayout(); }
 
     void Reflect(FieldVisitor& visitor) override;
+
+private:
+    static void LayOutChildren(Transform& parent);
 };
 
 } // namespace engine

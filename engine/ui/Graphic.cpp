@@ -9,7 +9,7 @@
 
 namespace engine {
 
-RectTransform* Graphic::GetRectTransform() const { return dynamic_cast<RectTransform*>(&GetTransform()); }
+RectTransform* Graphic::GetRectTransform() const { return AsRectTransform(&GetTransform()); }
 
 Canvas* Graphic::GetCanvas() const { return GetComponentInParent<Canvas>(); }
 

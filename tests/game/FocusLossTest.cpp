@@ -21,7 +21,7 @@ class FocusLossTest : public GameFixture {
 protected:
     std::string PlayStageThree(const std::optional<scenario::FocusLoss>& focusLoss) {
         std::string error;
-        auto result = scenario::AttemptRunner::Play(*app, *scenario::StrokeShapes::Get("vline"), 3, error, focusLoss);
+        auto result = scenario::AttemptRunner::Play(*app, *scenario::StrokeShapes::Get("square"), 3, error, focusLoss);
         EXPECT_TRUE(result) << error;
         return result ? result->Line() : error;
     }

@@ -50,6 +50,22 @@ std::string OneLine(const std::string& report) {
     return line;
 }
 
+// The file as the path of a "file:" URI: characters with a meaning in URIs escaped.
+std::string UriPath(const std::filesystem::path& file) {
+    std::string path = std::filesystem::absolute(file).string(), out;
+    const char* hex = "0123456789ABCDEF";
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 // Runs a statement that returns no rows we need.
 int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
@@ -97,12 +113,18 @@ struct SqlitePreferenceStore::Impl {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* deleteKey = nullptr;
     sqlite3_stmt* deleteAll = nullptr;
+    sqlite3_stmt* renameKey = nullptr;
 
     ~Impl() {
-        for (sqlite3_stmt* stmt : {selectRow, upsert, deleteKey, deleteAll}) sqlite3_finalize(stmt);
+        for (sqlite3_stmt* stmt : {selectRow, upsert, deleteKey, deleteAll, renameKey}) sqlite3_finalize(stmt);
         // Closing the last connection checkpoints the WAL into the main file.
         sqlite3_close_v2(db);
     }
+
+    std::string prepareError;  // why PrepareAll failed
+
+    /// Prepares the cached statements; an SQLite code, with prepareError set on failure.
+    int PrepareAll();
 
     int Prepare(const char* sql, sqlite3_stmt** stmt) {
         return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
@@ -191,30 +213,79 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::filesys
     rc = Exec(impl->db, SCHEMA_SQL);
     if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(impl->db));
 
-    struct {
-        const char* sql;
-        sqlite3_stmt** stmt;
-    } statements[] = {
-        {"SELECT type, value FROM prefs WHERE key = ?1", &impl->selectRow},
-        {"INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
-         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
-         &impl->upsert},
-        {"DELETE FROM prefs WHERE key = ?1", &impl->deleteKey},
-        {"DELETE FROM prefs", &impl->deleteAll},
-    };
-    for (auto& statement : statements) {
-        rc = impl->Prepare(statement.sql, statement.stmt);
-        if (rc != SQLITE_OK) {
-            // A prefs table of some other shape: the file is not ours to use.
-            std::string why = std::string("unexpected prefs table: ") + sqlite3_errmsg(impl->db);
-            return fail(rc == SQLITE_ERROR ? SQLITE_CORRUPT : rc, why);
-        }
-    }
+    rc = impl->PrepareAll();
+    if (rc != SQLITE_OK) return fail(rc, impl->prepareError);
 
     sqlite3_db_config(impl->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     result.status = OpenStatus::Ok;
     result.store.reset(new SqlitePreferenceStore(std::move(impl)));
     return result;
+}
+
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::OpenReadOnly(const std::filesystem::path& file) {
+    OpenResult result;
+    auto fail = [&](int rc, const std::string& why) {
+        result.status = IsBadFileCode(rc) ? OpenStatus::BadFile : OpenStatus::Failed;
+        result.error = why;
+        return std::move(result);
+    };
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return fail(SQLITE_CANTOPEN, "no database file");
+
+    // A database in WAL mode can be read without writing only when its shared-memory
+    // file exists or can be made; in a folder that cannot be written, the file is
+    // read as immutable instead (a write-ahead log left there is then not seen).
+    int rc = SQLITE_CANTOPEN;
+    std::unique_ptr<Impl> impl;
+    for (bool immutable : {false, true}) {
+        impl = std::make_unique<Impl>();
+        impl->file = file;
+        std::string name = immutable ? "file:" + UriPath(file) + "?immutable=1" : file.string();
+        int flags = SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0);
+        rc = sqlite3_open_v2(name.c_str(), &impl->db, flags, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(impl->db, 1);
+            sqlite3_busy_timeout(impl->db, BUSY_TIMEOUT_MS);
+            std::string check;
+            rc = QueryText(impl->db, "PRAGMA quick_check", check);
+            if (rc == SQLITE_OK && check != "ok") return fail(SQLITE_CORRUPT, "quick_check: " + OneLine(check));
+            if (rc == SQLITE_OK) rc = impl->PrepareAll();
+        }
+        if (rc == SQLITE_OK) break;
+        if (IsBadFileCode(rc)) return fail(rc, impl->db ? sqlite3_errmsg(impl->db) : sqlite3_errstr(rc));
+    }
+    if (rc != SQLITE_OK) {
+        std::string why = impl->prepareError.empty() ? (impl->db ? sqlite3_errmsg(impl->db) : sqlite3_errstr(rc))
+                                                      : impl->prepareError;
+        return fail(rc, why);
+    }
+    result.status = OpenStatus::Ok;
+    result.store.reset(new SqlitePreferenceStore(std::move(impl)));
+    return result;
+}
+
+int SqlitePreferenceStore::Impl::PrepareAll() {
+    struct {
+        const char* sql;
+        sqlite3_stmt** stmt;
+    } statements[] = {
+        {"SELECT type, value FROM prefs WHERE key = ?1", &selectRow},
+        {"INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+         &upsert},
+        {"DELETE FROM prefs WHERE key = ?1", &deleteKey},
+        {"DELETE FROM prefs", &deleteAll},
+        {"UPDATE prefs SET key = ?2 WHERE key = ?1 AND NOT EXISTS (SELECT 1 FROM prefs WHERE key = ?2)", &renameKey},
+    };
+    for (auto& statement : statements) {
+        int rc = Prepare(statement.sql, statement.stmt);
+        if (rc != SQLITE_OK) {
+            // A prefs table of some other shape: the file is not ours to use.
+            prepareError = std::string("unexpected prefs table: ") + sqlite3_errmsg(db);
+            return rc == SQLITE_ERROR ? SQLITE_CORRUPT : rc;
+        }
+    }
+    return SQLITE_OK;
 }
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {}
@@ -277,6 +348,45 @@ void SqlitePreferenceStore::DeleteKey(const std::string& key) {
     StatementUse use(impl->deleteKey);
     impl->BindKey(impl->deleteKey, key);
     impl->RunWrite(impl->deleteKey, "delete", key);
+}
+
+bool SqlitePreferenceStore::RenameKey(const std::string& from, const std::string& to) {
+    if (from == to) return false;
+    StatementUse use(impl->renameKey);
+    impl->BindKey(impl->renameKey, from);
+    sqlite3_bind_text64(impl->renameKey, 2, to.data(), to.size(), SQLITE_STATIC, SQLITE_UTF8);
+    int rc = sqlite3_step(impl->renameKey);
+    if (rc != SQLITE_DONE) {
+        impl->ReportError("rename", from, rc);
+        return false;
+    }
+    return sqlite3_changes(impl->db) == 1;
+}
+
+std::string SqlitePreferenceStore::Describe(const std::string& key, std::size_t maxChars) const {
+    auto described = impl->ReadRow<std::string>(key, [&](std::optional<PrefType> type, sqlite3_stmt* stmt) {
+        int storage = sqlite3_column_type(stmt, 1);
+        std::string value;
+        switch (storage) {
+        case SQLITE_INTEGER: value = std::to_string(sqlite3_column_int64(stmt, 1)); break;
+        case SQLITE_FLOAT: value = std::to_string(sqlite3_column_double(stmt, 1)); break;
+        case SQLITE_TEXT: {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+            value = '"';
+            value += ShortenForMessage(std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, 1))), maxChars);
+            value += '"';
+            break;
+        }
+        case SQLITE_BLOB: value = "a BLOB of " + std::to_string(sqlite3_column_bytes(stmt, 1)) + " bytes"; break;
+        default: value = "NULL"; break;
+        }
+        const int matching[] = {SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT};
+        if (type && matching[static_cast<int>(*type)] == storage) return std::string(PrefTypeName(*type)) + " " + value;
+        const unsigned char* typeText = sqlite3_column_text(stmt, 0);
+        return "a row of type " + std::string(typeText ? reinterpret_cast<const char*>(typeText) : "NULL") +
+               " holding " + value;
+    });
+    return described.value_or("");
 }
 
 void SqlitePreferenceStore::DeleteAll() {

@@ -39,6 +39,10 @@ public:
 
     /// Opens or creates the database `file` (its folder must exist). Logs nothing.
     static OpenResult Open(const std::filesystem::path& file);
+    /// Opens an existing database `file` for reading only, for a file or folder that
+    /// cannot be written; every setter then fails (and logs), so callers wrap the
+    /// store in a ReadOnlyPreferenceStore. Logs nothing.
+    static OpenResult OpenReadOnly(const std::filesystem::path& file);
 
     ~SqlitePreferenceStore() override;
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
@@ -56,6 +60,8 @@ public:
     void SetString(const std::string& key, const std::string& value) override;
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
+    bool RenameKey(const std::string& from, const std::string& to) override;
+    std::string Describe(const std::string& key, std::size_t maxChars = 200) const override;
     bool IsPersistent() const override { return true; }
 
 private:

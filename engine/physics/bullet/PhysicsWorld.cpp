@@ -81,6 +81,8 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
         if (b->body) state->ApplyGravity(*b);
 }
 
+double PhysicsWorld::SimulationSeconds() const { return state->simulationSeconds; }
+
 const PhysicsWorld::Settings& PhysicsWorld::GetSettings() const { return state->settings; }
 
 long long PhysicsWorld::StepCount() const { return state->stepCount; }

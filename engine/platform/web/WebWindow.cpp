@@ -17,9 +17,8 @@
 #include <vector>
 
 #include "engine/data/Log.h"
-#include "engine/input/InputQueue.h"
 #include "engine/object/Screen.h"
-#include "engine/platform/WindowEvents.h"
+#include "engine/platform/WindowEventQueue.h"
 #include "engine/platform/PlatformWindow.h"
 #include "engine/render/TextRasterizer.h"
 
@@ -88,9 +87,9 @@ public:
             this, 0, 1);
     }
 
-    void Pump(Runtime& runtime, InputQueue& input) override {
+    void Pump(WindowEventQueue& queue) override {
         Measure(false);
-        for (const WindowEvent& e : pending) mapper.Handle(e, runtime, input);
+        for (const WindowEvent& e : pending) queue.Push(e);
         pending.clear();
     }
 
@@ -107,7 +106,7 @@ private:
         pixelsWidth = std::max(1, static_cast<int>(std::lround(cssW * pixelRatio)));
         pixelsHeight = std::max(1, static_cast<int>(std::lround(cssH * pixelRatio)));
         emscripten_set_canvas_element_size(CANVAS, pixelsWidth, pixelsHeight);
-        mapper.pixelsPerPoint = {cssW > 0 ? static_cast<float>(pixelsWidth / cssW) : 1.0f,
+        WindowEventQueue::Main().Mapper().pixelsPerPoint = {cssW > 0 ? static_cast<float>(pixelsWidth / cssW) : 1.0f,
                                  cssH > 0 ? static_cast<float>(pixelsHeight / cssH) : 1.0f};
         // CSS pixels are 1/96 inch.
         Screen::SetDpi(static_cast<float>(96.0 * pixelRatio));
@@ -182,8 +181,7 @@ private:
     int pixelsWidth = 1, pixelsHeight = 1;
     bool isMouseDown = false;
     int framesPresented = 0;
-    std::vector<WindowEvent> pending;
-    WindowEventMapper mapper;
+    std::vector<WindowEvent> pending;  // from the browser's callbacks, until the frame's pump
     std::function<bool()> loopFrame;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/data/JsonRecord.h"
 
+#include <algorithm>
 #include <climits>
 
 #include <gtest/gtest.h>
@@ -90,6 +91,15 @@ TEST(JsonRecord, MissingMembersKeepTheirValueAndUnknownOnesAreIgnored) {
     EXPECT_EQ(record, expected);
 }
 
+TEST(JsonRecord, ListsTheMembersTheTextLacks) {
+    PlayerRecord record;
+    std::vector<std::string> missing;
+    ASSERT_TRUE(JsonRecord::Read(R"({"numberOfCoins":3,"stage":{"best":2},"history":[{}]})", record, nullptr, &missing));
+    for (const char* member : {"currentStage", "stage.scores", "history[0].best"})
+        EXPECT_NE(std::find(missing.begin(), missing.end(), member), missing.end()) << member;
+    EXPECT_EQ(std::find(missing.begin(), missing.end(), "numberOfCoins"), missing.end());
+}
+
 TEST(JsonRecord, AcceptsWholeNumbersAcrossTheIntRange) {
     struct Case {
         const char* text;
@@ -121,6 +131,7 @@ TEST_P(JsonRecordRejects, WithAReasonAndTheRecordUntouched) {
     std::string why;
     EXPECT_FALSE(JsonRecord::Read(GetParam().text, record, &why));
     for (const auto& part : GetParam().reasonParts) EXPECT_NE(why.find(part), std::string::npos) << why;
+    EXPECT_EQ(why.find("json.exception"), std::string::npos) << "a sentence, not the parser's tag: " << why;
     EXPECT_EQ(record, Filled());
 }
 
@@ -147,6 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"BadNestedMember", R"({"stage":{"best":true}})", {"\"stage.best\""}},
         BadText{"BadMemberOfElement", R"({"history":[{"best":1},{"scores":[1,"x"]}]})", {"\"history[1].scores[1]\""}},
         BadText{"ArrayForRecord", R"({"stage":[]})", {"\"stage\"", "object"}},
+        BadText{"NumberBeyondDouble", R"({"currentStage":1e400})", {"the number 1e400 is too large to read"}},
         BadText{"DeepNesting", std::string(10000, '[') + std::string(10000, ']'), {"not an object"}}),
     [](const ::testing::TestParamInfo<BadText>& info) { return std::string(info.param.name); });
 

@@ -1,7 +1,12 @@
 #include "engine/data/PreferenceStoreFactory.h"
 
+#include <grp.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 #include <regex>
 
@@ -158,6 +163,78 @@ const UnusableFolder UNUSABLE_FOLDERS[] = {
 
 INSTANTIATE_TEST_SUITE_P(Folders, PreferenceStoreFactoryUnusableFolder, ::testing::ValuesIn(UNUSABLE_FOLDERS),
                          [](const ::testing::TestParamInfo<UnusableFolder>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A data folder or store file that the player cannot write, holding progress.
+struct ReadOnlyPlace {
+    const char* name;
+    bool isFolderReadOnly;  // else only the file
+};
+
+class PreferenceStoreFactoryReadOnly : public PreferenceStoreFactoryTest,
+                                       public ::testing::WithParamInterface<ReadOnlyPlace> {};
+
+// Root writes anywhere, so the check runs in a child that has given root up (as
+// "nobody") when the tests run as root; it reports through its exit code.
+int RunAsUnprivileged(const std::function<bool()>& check) {
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0) {
+            const gid_t NOGROUP = 65534;
+            const uid_t NOBODY = 65534;
+            if (setgroups(0, nullptr) != 0 || setgid(NOGROUP) != 0 || setuid(NOBODY) != 0) _exit(3);
+        }
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST_P(PreferenceStoreFactoryReadOnly, PlaysTheStoredProgressAndWarnsOnceThatItCannotBeSaved) {
+    const std::string record = R"({"currentStage":9,"numberOfCoins":0})";
+    fs::path dir = scratch / "data";
+    {
+        auto store = OpenPreferenceStore(dir);
+        store->SetString("PlayerData", record);
+    }
+    ASSERT_FALSE(fs::exists(dir / "prefs.db-wal")) << "closing checkpoints the log";
+    const std::string before = ReadFile(dir / "prefs.db");
+    fs::permissions(scratch.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir / "prefs.db", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const fs::perms folder = GetParam().isFolderReadOnly
+                                 ? fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                       fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec
+                                 : fs::perms::all;
+    fs::permissions(dir, folder);
+
+    int result = RunAsUnprivileged([&] {
+        ScopedLogCapture childCapture;
+        auto store = OpenPreferenceStore(dir);
+        bool ok = !store->IsPersistent() && store->GetString("PlayerData") == record;
+        store->SetString("PlayerData", R"({"currentStage":10,"numberOfCoins":0})");
+        store->DeleteKey("other");
+        ok = ok && store->GetString("PlayerData") == R"({"currentStage":10,"numberOfCoins":0})";
+        ok = ok && childCapture.Count(LogLevel::Warning, "progress cannot be saved") == 1 &&
+             childCapture.Sink().Lines().size() == 1;
+        if (!ok)
+            for (const auto& line : childCapture.Sink().Lines()) std::fprintf(stderr, "%s\n", line.text.c_str());
+        return ok;
+    });
+    fs::permissions(dir, fs::perms::all);
+    EXPECT_EQ(result, 0) << "1: the stored progress was not played, or not exactly one warning";
+    EXPECT_EQ(ReadFile(dir / "prefs.db"), before) << "nothing was written";
+    auto store = OpenPreferenceStore(dir);
+    EXPECT_EQ(store->GetString("PlayerData"), record);
+}
+
+const ReadOnlyPlace READ_ONLY_PLACES[] = {{"Folder", true}, {"File", false}};
+
+INSTANTIATE_TEST_SUITE_P(Places, PreferenceStoreFactoryReadOnly, ::testing::ValuesIn(READ_ONLY_PLACES),
+                         [](const ::testing::TestParamInfo<ReadOnlyPlace>& info) {
                              return std::string(info.param.name);
                          });
 

@@ -177,3 +177,43 @@ TEST_F(SqlitePreferenceStoreTest, ReturnedSetSurvivesTheProcessBeingKilled) {
 
 } // namespace
 } // namespace engine
+
+namespace engine {
+namespace {
+
+// A row that no typed getter reads still moves to its new key byte for byte:
+// an unreadable record kept aside loses nothing.
+TEST_F(SqlitePreferenceStoreTest, RenameKeepsAnyRowExactlyAndDescribesIt) {
+    struct Case {
+        const char* sql;
+        const char* described;
+    } cases[] = {
+        {"UPDATE prefs SET value = X'00FF' WHERE key = 'k'", "a row of type string holding a BLOB of 2 bytes"},
+        {"UPDATE prefs SET value = NULL WHERE key = 'k'", "a row of type string holding NULL"},
+        {"UPDATE prefs SET value = 9 WHERE key = 'k'", "a row of type string holding 9"},
+        {"UPDATE prefs SET value = '{oops' WHERE key = 'k'", "string \"{oops\""},
+        {"UPDATE prefs SET type = 'int', value = 9 WHERE key = 'k'", "int 9"},
+    };
+    auto store = Open();
+    RawDatabase raw(File());
+    const std::string rowSql = "SELECT type || ':' || typeof(value) || ':' || quote(value) FROM prefs WHERE key = ";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        store->DeleteAll();
+        store->SetString("k", "{}");
+        raw.Exec(c.sql);
+        std::string before = raw.Text(rowSql + "'k'");
+        EXPECT_EQ(store->Describe("k"), c.described);
+        ASSERT_TRUE(store->RenameKey("k", "k.aside"));
+        EXPECT_FALSE(store->HasKey("k"));
+        EXPECT_EQ(raw.Text(rowSql + "'k.aside'"), before);
+        store->SetString("k", "new");
+        EXPECT_FALSE(store->RenameKey("k", "k.aside")) << "an existing key is never replaced";
+        EXPECT_EQ(raw.Text(rowSql + "'k.aside'"), before);
+    }
+    EXPECT_FALSE(store->RenameKey("missing", "other"));
+    EXPECT_EQ(capture.Sink().Lines().size(), 0u);
+}
+
+} // namespace
+} // namespace engine

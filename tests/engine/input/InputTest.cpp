@@ -212,3 +212,29 @@ TEST_F(InputTest, MouseTouchSimulationCanBeSwitchedOff) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InputTest, TheMousePositionFollowsTheFirstFingerOnly) {
+    Push(InputEvent::TouchBegan(1, {10, 20}));
+    Frame();
+    EXPECT_EQ(Input::MousePosition(), glm::vec3(10, 20, 0)) << "a touch screen's pointer is the finger";
+    Push(InputEvent::TouchBegan(2, {300, 400}));
+    Push(InputEvent::TouchMoved(1, {15, 25}));
+    Frame();
+    EXPECT_EQ(Input::MousePosition(), glm::vec3(15, 25, 0)) << "a second finger does not take the pointer";
+    Push(InputEvent::TouchEnded(1, {16, 26}));
+    Frame();
+    EXPECT_EQ(Input::MousePosition(), glm::vec3(16, 26, 0)) << "the lift's position";
+    Frame();  // finger 1 is gone: finger 2 is the first now
+    Push(InputEvent::TouchMoved(2, {310, 410}));
+    Frame();
+    EXPECT_EQ(Input::MousePosition(), glm::vec3(310, 410, 0));
+
+    Push(InputEvent::PointerDown({50, 60}));
+    Push(InputEvent::TouchMoved(2, {320, 420}));
+    Frame();
+    EXPECT_EQ(Input::MousePosition(), glm::vec3(50, 60, 0)) << "a held mouse button keeps the pointer";
+}
+
+} // namespace

@@ -9,6 +9,7 @@
 #include "engine/object/FieldVisitor.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/SceneTemplate.h"
 #include "engine/ui/Button.h"
 #include "support/TempDir.h"
 
@@ -182,8 +183,55 @@ INSTANTIATE_TEST_SUITE_P(
                    R"(object "X": transform: field "position": expected a list of 3 numbers)"},
         BrokenCase{"MissingNested", R"({"name": "X", "children": [{"prefab": "Prefabs/Nope"}]})",
                    R"(no template at "Prefabs/Nope")"},
-        BrokenCase{"NestedCycle", R"({"name": "X", "children": [{"prefab": "Prefabs/Loop"}]})", "nest too deeply"}),
+        BrokenCase{"NestedCycle", R"({"name": "X", "children": [{"prefab": "Prefabs/Loop"}]})", "nest too deeply"},
+        // A body placed this far away would count as past the goal at once.
+        BrokenCase{"PositionFarAway", R"({"name": "X", "children": [{"name": "Y", "transform": {"position": [0, 0, 9.2e18]}}]})",
+                   R"(object "X/Y": transform: field "position": coordinates must lie within -100000 and 100000)"},
+        BrokenCase{"RectPositionFarAway", R"({"name": "X", "rectTransform": {"position": [-100001, 0, 0]}})",
+                   R"(object "X": rectTransform: field "position": coordinates must lie within)"},
+        BrokenCase{"FloatBeyondFloatRange", R"({"name": "X", "transform": {"scale": [1, 1e300, 1]}})",
+                   R"(object "X": transform: field "scale": numbers must lie within the range of a float)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+/// `levels` objects, each the only child of the one before: L0/L1/..., the last holding `innermost`.
+std::string Chain(int levels, const std::string& innermost = "") {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += R"({"name": "L)" + std::to_string(i) + R"(", "children": [)";
+    text += innermost;
+    for (int i = 0; i < levels; ++i) text += "]}";
+    return text;
+}
+
+// 20,000 levels once overflowed the stack, and each level built its full path.
+TEST_F(PrefabTest, ObjectsNestAtMostAHundredLevelsNestedTemplatesIncluded) {
+    dir.Write("Prefabs/Deepest.json", Chain(100));
+    dir.Write("Prefabs/Deep.json", Chain(20000));
+    dir.Write("Prefabs/Inner.json", Chain(60));
+    dir.Write("Prefabs/Outer.json", Chain(50, R"({"prefab": "Prefabs/Inner"})"));
+    dir.Write("Prefabs/Far.json", R"({"name": "X", "transform": {"position": [100000, -100000, 0]}})");
+    ScopedLogCapture capture;
+    EXPECT_TRUE(Resources::Load<Prefab>("Prefabs/Deepest"));
+    EXPECT_TRUE(Resources::Load<Prefab>("Prefabs/Far")) << "the bound itself is allowed";
+    EXPECT_TRUE(capture.Sink().Lines().empty());
+
+    EXPECT_FALSE(Resources::Load<Prefab>("Prefabs/Deep"));
+    EXPECT_EQ(capture.Count(LogLevel::Error, R"(Prefabs/Deep.json: object "L0/L1/L2/)"), 1);
+    EXPECT_EQ(capture.Count(LogLevel::Error, "L98/L99\": objects nest more than 100 levels deep"), 1);
+    capture.Sink().Clear();
+    EXPECT_FALSE(Resources::Load<Prefab>("Prefabs/Outer"));
+    EXPECT_EQ(capture.Count(LogLevel::Error, "in nested template: Prefabs/Inner.json"), 1);
+    EXPECT_EQ(capture.Count(LogLevel::Error, "objects nest more than 100 levels deep"), 1);
+}
+
+// A scene template is handed to the template loader without being written out
+// again: writing JSON recurses once per level.
+TEST_F(PrefabTest, SceneTemplateWithDeeplyNestedValuesIsRefusedWithoutCrashing) {
+    std::string deep = std::string(300000, '[') + std::string(300000, ']');
+    dir.Write("Scenes/Deep.json", R"({"roots": [{"name": "X", "components": [{"type": "Probe", "label": )" + deep + "}]}]}");
+    ScopedLogCapture capture;
+    EXPECT_FALSE(LoadSceneTemplate(runtime.GetScene(), "Scenes/Deep"));
+    EXPECT_EQ(capture.Count(LogLevel::Error, R"(field "label": expected a string)"), 1);
+}
 
 TEST_F(PrefabTest, MissingTemplateIsNullAndPathsLeavingTheRootAreRefused) {
     ScopedLogCapture capture;

@@ -1,5 +1,8 @@
 #include "engine/sdk/AnalyticsSdk.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "support/CaseName.h"
@@ -85,6 +88,49 @@ TEST(AnalyticsSdkTest, BothSdksShareOneEventFile) {
               "\n"
               R"({"sdk":"analytics","event":"progression","status":"start","level":"12"})"
               "\n");
+}
+
+// A long session: memory holds only the recent events, the file gets them all.
+TEST_F(AnalyticsSdkTest, KeepsOnlyTheRecentEventsInMemory) {
+    ::testsupport::TempDir scratch;
+    AnalyticsSdk::SetEventLogDirectory(scratch.Path());
+    AnalyticsSdk::Initialize();
+    for (int level = 1; level <= 1000; ++level) AnalyticsSdk::ProgressionEvent(ProgressionStatus::Start, std::to_string(level));
+    auto events = AnalyticsSdk::Events();
+    ASSERT_EQ(events.size(), AnalyticsSdk::MAX_RECENT_EVENTS);
+    EXPECT_EQ(events.front(), R"({"sdk":"analytics","event":"progression","status":"start","level":"937"})");
+    EXPECT_EQ(events.back(), R"({"sdk":"analytics","event":"progression","status":"start","level":"1000"})");
+    std::string file = ::testsupport::ReadFile(scratch / SdkEventLog::FILE_NAME);
+    EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 1001);
+}
+
+// The event file is rotated before it passes its limit, keeping one old file, and
+// no event falls between the two.
+TEST(SdkEventLogTest, RotatesAtItsLimitKeepingOneOldFile) {
+    ::testsupport::TempDir scratch;
+    SdkEventLog log;
+    log.SetDirectory(scratch.Path());
+    const std::uintmax_t LIMIT = 1000;
+    log.SetMaxBytesForTests(LIMIT);
+    const int COUNT = 200;
+    for (int i = 0; i < COUNT; ++i) log.Append(R"({"event":)" + std::to_string(i) + "}");
+    auto current = scratch / SdkEventLog::FILE_NAME;
+    auto old = scratch / (std::string(SdkEventLog::FILE_NAME) + SdkEventLog::OLD_FILE_SUFFIX);
+    ASSERT_TRUE(std::filesystem::exists(old));
+    EXPECT_LE(std::filesystem::file_size(current), LIMIT);
+    EXPECT_LE(std::filesystem::file_size(old), LIMIT);
+    EXPECT_GT(std::filesystem::file_size(old), LIMIT / 2);
+    // Old then current: the last events, in order, without a gap.
+    std::string both = ::testsupport::ReadFile(old) + ::testsupport::ReadFile(current);
+    std::vector<int> numbers;
+    for (size_t at = both.find(':'); at != std::string::npos; at = both.find(':', at + 1))
+        numbers.push_back(std::stoi(both.substr(at + 1)));
+    ASSERT_FALSE(numbers.empty());
+    EXPECT_EQ(numbers.back(), COUNT - 1);
+    for (size_t i = 1; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], numbers[i - 1] + 1);
+    int directoryEntries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(scratch.Path())) ++directoryEntries;
+    EXPECT_EQ(directoryEntries, 2);
 }
 
 } // namespace

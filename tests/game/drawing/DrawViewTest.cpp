@@ -7,6 +7,7 @@
 #include "engine/data/Log.h"
 #include "engine/input/InputQueue.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransformUtility.h"
 
 namespace {
@@ -94,6 +95,26 @@ TEST_F(DrawViewTest, ToleranceGrowsWithThePointCountUpToAFiftieth) {
     EXPECT_TRUE(capture.Contains(expected)) << expected;
     EXPECT_GE(n, 200u);
     EXPECT_TRUE(capture.Contains("COUNT After: "));
+}
+
+TEST_F(DrawViewTest, AStrokeStartsWhereTheFingerWentDownWhateverTheDragThreshold) {
+    auto* events = Scene().FindObjectOfType<engine::EventSystem>();
+    ASSERT_NE(events, nullptr);
+    for (int threshold : {10, 80}) {
+        SCOPED_TRACE(threshold);
+        events->pixelDragThreshold = threshold;
+        draw->GetGameObject().SetActive(true);
+        handedOver.clear();
+        // A quick start: the first move is already 0.2 of the area away from the press.
+        Stroke({{0.2f, 0.5f}, {0.4f, 0.5f}, {0.5f, 0.6f}, {0.6f, 0.5f}});
+        const auto& raw = draw->LinePoints();
+        ASSERT_EQ(raw.size(), 4u) << "the press and every sample";
+        glm::vec3 press = corners[0] + (corners[3] - corners[0]) * 0.2f + (corners[1] - corners[0]) * 0.5f;
+        EXPECT_NEAR(raw.front().x, press.x, 1e-3f);
+        EXPECT_NEAR(raw.front().y - 2.0f, press.y, 1e-3f);
+        EXPECT_NEAR(firstTouch.x, press.x, 1e-3f);
+        EXPECT_NEAR(firstTouch.y, press.y, 1e-3f);
+    }
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 // Densifying a stroke: which gaps get points, where, and that every input point stays.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "Scripts/drawing/LineSmoother.h"
@@ -33,6 +35,30 @@ INSTANTIATE_TEST_SUITE_P(Table, LineSmootherGapTest,
                          ::testing::Values(GapCase{"Short", 0.19f, 0}, GapCase{"TwiceSegment", 0.2f, 1},
                                            GapCase{"Point35", 0.35f, 2}, GapCase{"One", 1.0f, 9}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Points from code can lie any distance apart: the piece count D / segmentSize was
+// converted to int unchecked (undefined beyond the int range).
+TEST(LineSmoother, FarGapsAreCutIntoAtMostTheCappedNumberOfPiecesAndBadSizesInsertNothing) {
+    const int CAP = LineSmoother::MAX_SEGMENTS_PER_GAP;
+    struct Case {
+        float gap, segmentSize;
+        int inserted;
+    } cases[] = {
+        {1e12f, 0.1f, CAP - 1}, {3e38f, 1e-30f, CAP - 1}, {150.0f, 0.1f, CAP - 1}, {99.99f, 0.1f, 998},
+        {1.0f, 0.0f, 0},        {1.0f, -0.1f, 0},         {1.0f, std::nanf(""), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "gap " << c.gap << ", segment " << c.segmentSize);
+        std::vector<glm::vec2> in = {{0, 0}, {c.gap, 0}};
+        auto out = LineSmoother::SmoothLine(in, c.segmentSize);
+        ASSERT_EQ(static_cast<int>(out.size()), 2 + c.inserted);
+        EXPECT_EQ(out.back(), in[1]);
+        for (size_t i = 1; i < out.size(); ++i) {
+            EXPECT_TRUE(std::isfinite(out[i].x)) << i;
+            EXPECT_GE(out[i].x, out[i - 1].x) << "inserted points lie between the two input points";
+        }
+    }
+}
 
 TEST(LineSmoother, EmptyAndSinglePointInputs) {
     EXPECT_TRUE(LineSmoother::SmoothLine(std::vector<glm::vec2>{}, 0.1f).empty());

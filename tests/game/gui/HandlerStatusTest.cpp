@@ -50,11 +50,13 @@ TEST_F(HandlerStatusTest, EveryTransitionOfTheTable) {
         shown(t, h);
         h.Hide({});
     };
-    auto stuckHiding = [shown](HandlerStatusTest& t, GUIHandlerBase& h) {
+    // Hiding with a scripted move, then the type switched off under it.
+    auto hidingUntimed = [shown](HandlerStatusTest& t, GUIHandlerBase& h) {
+        h.guiAnimType = GUIAnimationType::Scripting;
         shown(t, h);
-        h.hideCurve = engine::AnimationCurve({engine::Keyframe{0, 0, 0, 0}});
         h.Hide({});
         ASSERT_EQ(h.status, GUIStatus::Hiding);
+        h.guiAnimType = GUIAnimationType::None;
     };
     const auto S = GUIAnimationType::Scripting, N = GUIAnimationType::None;
     const StatusCase cases[] = {
@@ -68,9 +70,9 @@ TEST_F(HandlerStatusTest, EveryTransitionOfTheTable) {
          {"EndShowing@Showing"}},
         {"Hiding, show: the hide is stopped before its end", S, hiding, Show, GUIStatus::Showing,
          {"Show", "BeginShowing"}, GUIStatus::Showed, {"EndShowing@Showing"}},
-        // A one-key hide curve leaves the hide Hiding; the show that reverses it goes through
-        // the routine (its end event comes before Showed), which ends at once for this type.
-        {"Hiding, show, no animation type: still the routine", N, stuckHiding, Show, GUIStatus::Showed,
+        // The show that reverses a hide goes through the routine (its end event comes
+        // before Showed), which ends at once for this type.
+        {"Hiding, show, no animation type: still the routine", N, hidingUntimed, Show, GUIStatus::Showed,
          {"Show", "BeginShowing", "EndShowing@Showing"}, GUIStatus::Showed, {}},
         {"Showing, show", S, showing, Show, GUIStatus::Showing, {}, GUIStatus::Showed, {"EndShowing@Showing"}},
         {"Showed, show", S, shown, Show, GUIStatus::Showed, {}, GUIStatus::Showed, {}},

@@ -49,6 +49,32 @@ TEST_F(TransitionTest, HorizontalShowStartsOneScreenToTheRightInsideTheCallAndEn
     EXPECT_EQ(handler.status, GUIStatus::Showed);
 }
 
+TEST_F(TransitionTest, SlidesMoveOneScreenInCanvasUnitsAtAnySizeAndScale) {
+    // A canvas scaled for a 1080 x 1920 layout: its children's positions are canvas units.
+    std::string scaled = PANEL_TEMPLATE;
+    scaled.replace(scaled.find(R"({"type": "Canvas"})"), 18,
+                   R"({"type": "Canvas"}, {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "screenMatchMode": 1})");
+    struct Size {
+        int width, height;
+        float unitsWide, unitsHigh;  ///< the screen in canvas units
+    };
+    for (Size size : {Size{540, 960, 1080, 1920}, Size{1080, 1920, 1080, 1920}, Size{1280, 400, 6144, 1920}}) {
+        SCOPED_TRACE(size.width);
+        for (GUIAnimShowHide move : {GUIAnimShowHide::MoveHorizontal, GUIAnimShowHide::MoveVertical}) {
+            TearDown();
+            SetUp();
+            engine::Screen::SetSize(size.width, size.height);
+            auto& handler = MakeHandler(Template(scaled), GUIAnimationType::Scripting, move, AnimationCurve::Linear(0, 1, 0.5f, 0));
+            handler.Show({});
+            glm::vec3 a = Child(handler, "A").LocalPosition();
+            if (move == GUIAnimShowHide::MoveHorizontal)
+                EXPECT_NEAR(a.x, 10 + size.unitsWide, 0.5f) << "one screen to the right";
+            else
+                EXPECT_NEAR(a.y, 20 + size.unitsHigh, 0.5f) << "one screen up";
+        }
+    }
+}
+
 TEST_F(TransitionTest, HorizontalHideSlidesAwayThenSnapsBackAsThePanelGoes) {
     auto& handler = MakeHandler(Template(), GUIAnimationType::None, GUIAnimShowHide::Direct, {},
                                 GUIAnimShowHide::MoveHorizontal, AnimationCurve::Linear(0, 0, 0.5f, 1));
@@ -122,13 +148,17 @@ TEST_F(TransitionTest, DirectModeCompletesInsideTheCall) {
     EXPECT_EQ(Take(handler), (Calls{"Show", "BeginShowing", "EndShowing@Showing"}));
 }
 
-TEST_F(TransitionTest, CurveOfOneKeyLeavesTheShowUnfinished) {
+TEST_F(TransitionTest, ACurveOfOneKeyShowsAndHidesAtOnceLikeADirectOne) {
     auto& handler = MakeHandler(Template(), GUIAnimationType::Scripting, GUIAnimShowHide::Zoom,
-                                AnimationCurve({engine::Keyframe{0, 1, 0, 0}}));
+                                AnimationCurve({engine::Keyframe{0, 0.5f, 0, 0}}), GUIAnimShowHide::Zoom,
+                                AnimationCurve({engine::Keyframe{0, 0.5f, 0, 0}}));
     handler.Show({});
-    Frames(30);
-    EXPECT_EQ(handler.status, GUIStatus::Showing);
-    EXPECT_EQ(Take(handler), (Calls{"Show", "BeginShowing"}));
+    EXPECT_EQ(handler.status, GUIStatus::Showed) << "not Showing for ever";
+    EXPECT_EQ(Take(handler), (Calls{"Show", "BeginShowing", "EndShowing@Showing"}));
+    EXPECT_EQ(Child(handler, "A").LocalScale(), glm::vec3(1.0f)) << "no pose from a curve without length";
+    handler.Hide({});
+    EXPECT_EQ(handler.status, GUIStatus::Hidden);
+    EXPECT_EQ(Take(handler), (Calls{"BeginHidding", "EndHidding@Hiding", "Hide"}));
 }
 
 TEST_F(TransitionTest, ChildrenAddedSinceInitTurnTheScriptedPosesOffButTheShowStillEnds) {

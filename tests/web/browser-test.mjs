@@ -1,0 +1,262 @@
+// The browser test: the page in Debian's chromium, headless, as a phone.
+//
+//   node tests/web/browser-test.mjs --site build-web/site --out build-web/browser-test/out
+//
+// Opens the page on a 390x844 CSS-pixel touch screen at device pixel ratio 3,
+// waits for the first frame, draws a stroke that wins stage 1 with touch events
+// (checking that the touch resumed the sound and that hiding the tab pauses it),
+// waits for the win panel, taps NEXT, checks that the page's storage holds stage 2,
+// reloads and checks that the game opens on stage 2; then stores an unreadable
+// record and checks that the game starts over at stage 1. Screenshots of the first
+// frame, the run and the win panel go to --out.
+//
+// What the game reports is read where a player's device keeps it: the progress
+// record in localStorage ("PlayerData") and the analytics events the game appends
+// to its event file (progression start / complete with the stage as the level).
+import { createServer } from 'node:http';
+import { readFileSync, mkdirSync, existsSync, statSync } from 'node:fs';
+import { join, extname, resolve, dirname } from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
+import { createRequire } from 'node:module';
+
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const i = args.indexOf(name);
+  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
+};
+const here = dirname(fileURLToPath(import.meta.url));
+const site = resolve(option('--site', 'build-web/site'));
+const out = resolve(option('--out', 'build-web/browser-test/out'));
+const modules = resolve(option('--modules', 'build-web/browser-test/node_modules'));
+const timeoutMs = Number(option('--timeout', '90000'));
+mkdirSync(out, { recursive: true });
+
+const require = createRequire(join(modules, 'noop.js'));
+const { chromium } = require('playwright-core');
+
+const EVENT_FILE = '/home/web_user/.local/share/tumbleline/sdk-events.jsonl';
+// The stroke: a circle in the drawing area, as fractions of the screen (x to the
+// right, y down). It wins stage 1 (the level checker's "circle" shape).
+const STROKE = Array.from({ length: 48 }, (_, k) => {
+  const t = (k / 47) * 0.97 * 2 * Math.PI;
+  return { x: 0.5 + 0.26 * Math.cos(t), y: 0.62 - 0.13 * Math.sin(t) };
+});
+// Where NEXT sits on the win panel, as fractions of the screen.
+const NEXT_BUTTON = { x: 0.5, y: 0.72 };
+
+let pageLog = [];
+function fail(message) {
+  console.error(`browser test: FAIL: ${message}`);
+  if (pageLog.length) console.error(`the page's last lines:\n  ${pageLog.slice(-15).join('\n  ')}`);
+  process.exit(1);
+}
+
+function chromiumPath() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+    } catch (e) { /* next */ }
+  }
+  fail('no chromium on PATH (tools/install-deps.sh --web installs Debian\'s)');
+}
+
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+function serve(root) {
+  const server = createServer((req, res) => {
+    const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = join(root, path === '/' ? 'index.html' : path);
+    if (!file.startsWith(root) || !existsSync(file) || !statSync(file).isFile()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+    res.end(readFileSync(file));
+  });
+  return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
+}
+
+const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+
+async function waitFor(page, what, predicate, arg) {
+  try {
+    await page.waitForFunction(predicate, arg, { timeout: timeoutMs, polling: 50 });
+  } catch (e) {
+    fail(`timed out waiting for ${what}`);
+  }
+}
+
+async function events(page) {
+  return page.evaluate((file) => {
+    try {
+      return FS.readFile(file, { encoding: 'utf8' }).split('\n').filter(Boolean).map((l) => JSON.parse(l));
+    } catch (e) {
+      return [];
+    }
+  }, EVENT_FILE);
+}
+
+async function lastProgression(page, status) {
+  const list = (await events(page)).filter((e) => e.event === 'progression' && e.status === status);
+  return list.length ? list[list.length - 1].level : null;
+}
+
+// Waits until the page has presented `count` more frames.
+async function frames(page, count) {
+  const start = await page.evaluate(() => window.tumbleline.frames);
+  await waitFor(page, `${count} frames`, (n) => window.tumbleline.frames >= n, start + count);
+}
+
+async function audioStates(page) {
+  return page.evaluate(() => window.tumbleline.audioContexts.map((c) => c.state));
+}
+
+// What the browser does when the tab goes to the background or comes back.
+async function setHidden(page, hidden) {
+  await page.evaluate((isHidden) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => isHidden });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (isHidden ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+async function touch(cdp, type, points) {
+  await cdp.send('Input.dispatchTouchEvent', {
+    type,
+    touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 })),
+  });
+}
+
+const server = await serve(site);
+const url = `http://127.0.0.1:${server.address().port}/`;
+const browser = await chromium.launch({
+  executablePath: chromiumPath(),
+  headless: true,
+  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
+});
+let exitCode = 0;
+try {
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+  });
+  const page = await context.newPage();
+  const log = pageLog;
+  page.on('console', (m) => log.push(m.text()));
+  page.on('pageerror', (e) => log.push(`page error: ${e.message}`));
+  const cdp = await context.newCDPSession(page);
+  const W = 390, H = 844;
+
+  await page.goto(url);
+  await waitFor(page, 'the first frame', () => window.tumbleline && window.tumbleline.frames >= 1);
+  const firstFrameMs = await page.evaluate(() => window.tumbleline.firstFrameMs);
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { w: c.width, h: c.height };
+  });
+  if (canvas.w !== W * 3 || canvas.h !== H * 3) fail(`the canvas is ${canvas.w}x${canvas.h}, not ${W * 3}x${H * 3} device pixels`);
+  await sleep(1500);  // the in-game panel's entrance
+  await page.screenshot({ path: join(out, 'first-frame.png') });
+  const soundAtStart = await audioStates(page);
+  const startLevel = await lastProgression(page, 'start');
+  if (startLevel !== '1') fail(`the first attempt is stage ${startLevel}, expected 1 (a fresh page storage)`);
+
+  // One stroke, a move per frame (the drawing area samples the finger once a frame;
+  // a software-rendered phone screen draws only a few frames a second).
+  const pts = STROKE.map((p) => ({ x: p.x * W, y: p.y * H }));
+  const strokeStart = await page.evaluate(() => [performance.now(), window.tumbleline.frames]);
+  await touch(cdp, 'touchStart', [pts[0]]);
+  await frames(page, 1);
+  for (const p of pts.slice(1)) {
+    await touch(cdp, 'touchMove', [p]);
+    await frames(page, 1);
+  }
+  await touch(cdp, 'touchEnd', []);
+  const strokeEnd = await page.evaluate(() => [performance.now(), window.tumbleline.frames]);
+  const framesPerSecond = (1000 * (strokeEnd[1] - strokeStart[1])) / (strokeEnd[0] - strokeStart[0]);
+  await sleep(2500);
+  await page.screenshot({ path: join(out, 'mid-run.png') });
+
+  // The first touch has resumed the sound, which browsers start suspended.
+  const soundAfterTouch = await audioStates(page);
+  if (!soundAfterTouch.length) fail('the game made no audio context');
+  if (soundAfterTouch.some((state) => state !== 'running')) fail(`after the first touch the sound is ${soundAfterTouch}`);
+  // A hidden tab pauses the game and its sound; showing it again resumes both.
+  await setHidden(page, true);
+  await frames(page, 5);
+  const soundHidden = await audioStates(page);
+  if (soundHidden.some((state) => state !== 'suspended')) fail(`with the tab hidden the sound is ${soundHidden}`);
+  await setHidden(page, false);
+  await frames(page, 5);
+  const soundShown = await audioStates(page);
+  if (soundShown.some((state) => state !== 'running')) fail(`with the tab shown again the sound is ${soundShown}`);
+
+  await waitFor(page, 'the win of stage 1', (file) => {
+    try {
+      return FS.readFile(file, { encoding: 'utf8' }).includes('"status":"complete","level":"1"');
+    } catch (e) {
+      return false;
+    }
+  }, EVENT_FILE);
+  await sleep(2500);  // the win panel's show transition
+  await page.screenshot({ path: join(out, 'win.png') });
+
+  const stored = await page.evaluate(() => localStorage.getItem('PlayerData'));
+  if (stored !== '{"currentStage":2,"numberOfCoins":0}') fail(`after the win localStorage holds ${stored}`);
+
+  await touch(cdp, 'touchStart', [{ x: NEXT_BUTTON.x * W, y: NEXT_BUTTON.y * H }]);
+  await sleep(100);
+  await touch(cdp, 'touchEnd', []);
+  await waitFor(page, 'NEXT to start stage 2', (file) => {
+    try {
+      return FS.readFile(file, { encoding: 'utf8' }).includes('"status":"start","level":"2"');
+    } catch (e) {
+      return false;
+    }
+  }, EVENT_FILE);
+  await sleep(1000);
+  await page.screenshot({ path: join(out, 'after-next.png') });
+
+  await page.reload();
+  await waitFor(page, 'the first frame after the reload', () => window.tumbleline && window.tumbleline.frames >= 1);
+  await sleep(500);
+  const reopened = await lastProgression(page, 'start');
+  if (reopened !== '2') fail(`after the reload the game opened on stage ${reopened}, expected 2`);
+  await page.screenshot({ path: join(out, 'reloaded.png') });
+
+  // A bigger phone (or a rotated one): the drawing buffer follows the CSS size at the pixel ratio.
+  await page.setViewportSize({ width: 430, height: 932 });
+  await frames(page, 3);
+  const resized = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { w: c.width, h: c.height };
+  });
+  if (resized.w !== 430 * 3 || resized.h !== 932 * 3) fail(`after a resize the canvas is ${resized.w}x${resized.h}, not 1290x2796`);
+
+  // An unreadable record in the page's storage: the game starts over at stage 1, says
+  // so once, and stores a fresh record, as the desktop store does.
+  await page.evaluate(() => localStorage.setItem('PlayerData', '{"currentStage":'));
+  const linesBefore = log.length;
+  await page.reload();
+  await waitFor(page, 'the first frame after storing an unreadable record', () => window.tumbleline && window.tumbleline.frames >= 1);
+  await sleep(500);
+  const afterBadRecord = await lastProgression(page, 'start');
+  if (afterBadRecord !== '1') fail(`with an unreadable record the game opened on stage ${afterBadRecord}, expected 1`);
+  const rewritten = await page.evaluate(() => localStorage.getItem('PlayerData'));
+  if (rewritten !== '{"currentStage":1,"numberOfCoins":0}') fail(`after an unreadable record localStorage holds ${rewritten}`);
+  if (!log.slice(linesBefore).some((l) => /cannot be read/.test(l))) fail('the unreadable record was not reported');
+
+  // Errors, and characters missing from the page's cut-down fonts.
+  const errors = log.filter((l) => /\[error\]|page error|no glyph/i.test(l));
+  if (errors.length) fail(`the page logged errors:\n  ${errors.join('\n  ')}`);
+  console.log(`browser test: passed (first frame ${Math.round(firstFrameMs)} ms after opening the page, ` +
+              `${framesPerSecond.toFixed(1)} frames/s while drawing, sound ${soundAtStart} before the first touch; ` +
+              `screenshots in ${out})`);
+} catch (e) {
+  console.error(e);
+  exitCode = 1;
+} finally {
+  await browser.close();
+  server.close();
+}
+process.exit(exitCode);
