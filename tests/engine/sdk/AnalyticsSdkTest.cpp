@@ -91,7 +91,7 @@ TEST(AnalyticsSdkTest, BothSdksShareOneEventFile) {
 }
 
 // A long session: memory holds only the recent events, the file gets them all.
-TEST_F(AnalyticsSdkTest, KeepsOnlyTheRecentEventsInMemory) {
+TEST(AnalyticsSdkTest, KeepsOnlyTheRecentEventsInMemory) {
     ::testsupport::TempDir scratch;
     AnalyticsSdk::SetEventLogDirectory(scratch.Path());
     AnalyticsSdk::Initialize();
