@@ -297,7 +297,6 @@ TEST_F(UtilitiesTest, TypesFindsRegisteredComponentsByName) {
 }
 
 TEST(MarkersTest, MembersAndParametersCarryMarkersThatToolsCanList) {
-    Markers::ResetForTests();
     Markers::Attach("GameCheck::PlayStage", QuickCheckAttribute{});
     Markers::AttachToParameter("GameCheck::PlayStage", "stage", RangedParameterAttribute{1, 100, 1});
     Markers::Attach("GameView::Create", DontMissAttribute{});
@@ -313,7 +312,6 @@ TEST(MarkersTest, MembersAndParametersCarryMarkersThatToolsCanList) {
     ASSERT_TRUE(range);
     EXPECT_EQ(range->to, 30);
     EXPECT_EQ(Markers::All().size(), 4u);
-    Markers::ResetForTests();
 }
 
 } // namespace
