@@ -136,6 +136,12 @@ int main(int argc, char** argv) {
     if (cl->showProgress || (cl->resetProgress && !cl->headless && cl->frames < 0)) {
         auto store = engine::OpenPreferenceStore(dataDir);
         if (cl->resetProgress) {
+            // A store that is not persistent (a folder that cannot be written) would forget the erase at once.
+            if (!store->IsPersistent()) {
+                std::fprintf(stderr, "tumbleline: progress cannot be erased: the data folder \"%s\" cannot be written\n",
+                             dataDir.string().c_str());
+                return 1;
+            }
             store->DeleteKey(key);
             std::fprintf(stderr, "tumbleline: progress erased\n");
         }
