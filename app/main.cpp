@@ -1,6 +1,7 @@
 // tumbleline: the game's executable. Parses the command line, opens the
 // progress store and runs the game (headless until the window exists).
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -65,6 +66,22 @@ int CheckLevels(const CommandLine& cl) {
                 std::fprintf(stderr, "tumbleline: cannot write the CSV file \"%s\"\n", cl.csvFile.c_str());
                 return 2;
             }
+        }
+    }
+    if (!cl.winnersDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(cl.winnersDir, ec);
+        for (int stage = cl.checkFirst; stage <= cl.checkLast; ++stage) {
+            auto winner = report.WinningStroke(stage);
+            if (!winner) continue;
+            std::filesystem::path file = std::filesystem::path(cl.winnersDir) / ("stage" + std::to_string(stage) + ".json");
+            std::ofstream out(file, std::ios::binary);
+            out << scenario::StrokeShapes::ToJson(winner->second);
+            if (!out) {
+                std::fprintf(stderr, "tumbleline: cannot write \"%s\"\n", file.string().c_str());
+                return 2;
+            }
+            std::fprintf(stderr, "stage %d: %s -> %s\n", stage, winner->first.c_str(), file.string().c_str());
         }
     }
     auto trivial = report.TrivialStages();

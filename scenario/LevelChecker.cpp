@@ -41,6 +41,20 @@ std::vector<int> LevelCheckReport::TrivialStages() const {
     return stages;
 }
 
+std::optional<std::pair<std::string, std::vector<glm::vec2>>> LevelCheckReport::WinningStroke(int stage) const {
+    auto named = results.find(stage);
+    if (named != results.end())
+        for (size_t i = 0; i < named->second.size() && i < shapes.size(); ++i)
+            if (named->second[i].win)
+                if (auto points = StrokeShapes::Get(shapes[i])) return std::make_pair(shapes[i], *points);
+    auto random = randomResults.find(stage);
+    if (random != randomResults.end())
+        for (size_t i = 0; i < random->second.size(); ++i)
+            if (random->second[i].win)
+                return std::make_pair("random " + std::to_string(i), RandomStrokes::Make(static_cast<int>(i)).points);
+    return std::nullopt;
+}
+
 std::vector<int> LevelCheckReport::WinsPerShape() const {
     std::vector<int> wins(shapes.size(), 0);
     for (auto& [stage, row] : results)

@@ -39,8 +39,8 @@ LAYERS = {
     "tests/game": ["scenario", "Scripts", "panels", "core", "services", "engine"],
     "tests/scenario": ["scenario", "Scripts", "panels", "core", "services", "engine"],
     "tests/support": ["engine"],
-    # The fuzz targets drive the readers of outside input, the game's record and stroke readers among them.
-    "tests/fuzz": ["scenario", "Scripts", "core", "engine"],
+    # Fuzz targets feed readers of any layer.
+    "tests/fuzz": ["scenario", "Scripts", "panels", "core", "services", "engine"],
 }
 
 # Engine subsystems and the engine subsystems each may include, leaves first.
@@ -135,7 +135,7 @@ def allowed(source, target):
         return True
     source_layer, target_layer = layer_of(source), layer_of(target)
     if source_layer != "engine":
-        return target_layer == source_layer or target_layer in LAYERS[source_layer]
+        return target_layer == source_layer or target_layer in LAYERS.get(source_layer, [])
     if target_layer != "engine":
         return False
     return target in LEAVES or target in ENGINE.get(source, [])

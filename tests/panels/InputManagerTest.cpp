@@ -188,12 +188,10 @@ protected:
     void SetUp() override {
         engine::RegisterEngineTypes();
         Velkin::RegisterInputTypes();
-        GSystemBase::ResetForTests();
         app = std::make_unique<engine::Application>(engine::Application::Settings{});
     }
     void TearDown() override {
         app.reset();
-        GSystemBase::ResetForTests();
     }
     void LoadScene(std::vector<std::string> nodes) {
         app->LoadStartScene([&](engine::Scene&) {

@@ -26,13 +26,9 @@ class FacebookManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Resources::SetRoot(engine::Resources::DefaultRoot());
-        SocialSdk::ResetForTests();
-        FacebookManager::ResetForTests();
         engine::Time::Reset();
     }
     void TearDown() override {
-        SocialSdk::ResetForTests();
-        FacebookManager::ResetForTests();
         engine::Time::Reset();
     }
     static void InitializeSdk() {

@@ -51,12 +51,6 @@ class NavigationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         journal.clear();
-        ScreenManager::ResetForTests();
-        Transitioner::ResetForTests();
-    }
-    void TearDown() override {
-        ScreenManager::ResetForTests();
-        Transitioner::ResetForTests();
     }
 
     static std::vector<std::string> History() {

@@ -34,11 +34,9 @@ protected:
     void SetUp() override {
         engine::RegisterEngineTypes();
         Tessel::Core::RegisterCoreTypes();
-        ScreenLoader::ResetForTests();
         UseRoot(engine::Resources::DefaultRoot());
     }
     void TearDown() override {
-        ScreenLoader::ResetForTests();
         UseRoot(engine::Resources::DefaultRoot());
     }
     void UseRoot(const std::filesystem::path& root) {

@@ -15,8 +15,6 @@ namespace {
 
 class RenderStudioTest : public ::testing::Test {
 protected:
-    void SetUp() override { RenderStudio::ResetForTests(); }
-    void TearDown() override { RenderStudio::ResetForTests(); }
     void Frame() { runtime.RunFrame(1.0 / 60); }
 
     engine::Runtime runtime;
@@ -76,7 +74,6 @@ TEST_F(RenderStudioTest, TheOrbitDistanceAndSpinFollowTheSettings) {
     engine::LayerMask::SetLayerName(12, "Studio");
     studio->SetLayer("Studio");
     EXPECT_EQ(studio->renderCamera->cullingMask, 1 << 12);
-    engine::LayerMask::ResetForTests();
 }
 
 TEST_F(RenderStudioTest, ModelsGoInTheContainerAndClearOneByOne) {

@@ -32,7 +32,6 @@ protected:
 
 class PauseTest : public ::testing::Test {
 protected:
-    void TearDown() override { RoutineHandler::ResetForTests(); }
 
     engine::Scene& Scene() { return runtime.GetScene(); }
     void Frames(int n) {

@@ -20,9 +20,6 @@ namespace {
 
 class TimersTest : public ::testing::Test {
 protected:
-    void SetUp() override { TimerQueue::ResetForTests(); }
-    void TearDown() override { TimerQueue::ResetForTests(); }
-
     /// Advances the fake clock in steps of `step` seconds until just past `until`.
     void RunClock(double until, double step = 0.001) {
         while (TimerQueue::Main().Now() < until + 1e-9) TimerQueue::Main().Tick(step);

@@ -15,19 +15,7 @@
 namespace engine {
 namespace {
 
-class AnalyticsSdkTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        AnalyticsSdk::ResetForTests();
-        SocialSdk::ResetForTests();
-    }
-    void TearDown() override {
-        AnalyticsSdk::ResetForTests();
-        SocialSdk::ResetForTests();
-    }
-};
-
-TEST_F(AnalyticsSdkTest, RecordsProgressionEventsAsJsonLines) {
+TEST(AnalyticsSdkTest, RecordsProgressionEventsAsJsonLines) {
     ScopedLogCapture capture;
     AnalyticsSdk::ProgressionEvent(ProgressionStatus::Start, "1");
     EXPECT_EQ(capture.Count(LogLevel::Warning, "before Initialize"), 1);
@@ -48,8 +36,7 @@ TEST_F(AnalyticsSdkTest, RecordsProgressionEventsAsJsonLines) {
     EXPECT_EQ(capture.Count(LogLevel::Warning, "before Initialize"), 1);
 }
 
-class TrackingAuthorization : public AnalyticsSdkTest,
-                              public ::testing::WithParamInterface<TrackingAuthorizationStatus> {};
+class TrackingAuthorization : public ::testing::TestWithParam<TrackingAuthorizationStatus> {};
 
 TEST_P(TrackingAuthorization, AnswersOnALaterUpdate) {
     AnalyticsSdk::SetPlatform(AnalyticsSdk::Platform::IOS);
@@ -73,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, TrackingAuthorization,
                                            TrackingAuthorizationStatus::Authorized),
                          [](const auto& info) { return testsupport::CaseName(TrackingAuthorizationStatusName(info.param)); });
 
-TEST_F(AnalyticsSdkTest, PlatformIsSettableAndResets) {
+TEST(AnalyticsSdkTest, PlatformIsSettableAndResets) {
     EXPECT_EQ(AnalyticsSdk::GetPlatform(), AnalyticsSdk::Platform::Desktop);
     AnalyticsSdk::SetPlatform(AnalyticsSdk::Platform::Android);
     AnalyticsSdk::RequestTrackingAuthorization(nullptr);
@@ -87,7 +74,7 @@ TEST_F(AnalyticsSdkTest, PlatformIsSettableAndResets) {
     EXPECT_EQ(AnalyticsSdk::GetTrackingAuthorizationStatus(), TrackingAuthorizationStatus::NotDetermined);
 }
 
-TEST_F(AnalyticsSdkTest, BothSdksShareOneEventFile) {
+TEST(AnalyticsSdkTest, BothSdksShareOneEventFile) {
     ::testsupport::TempDir scratch;
     AnalyticsSdk::SetEventLogDirectory(scratch.Path());
     SocialSdk::SetEventLogDirectory(scratch.Path());
@@ -104,7 +91,7 @@ TEST_F(AnalyticsSdkTest, BothSdksShareOneEventFile) {
 }
 
 // A long session: memory holds only the recent events, the file gets them all.
-TEST_F(AnalyticsSdkTest, KeepsOnlyTheRecentEventsInMemory) {
+TEST(AnalyticsSdkTest, KeepsOnlyTheRecentEventsInMemory) {
     ::testsupport::TempDir scratch;
     AnalyticsSdk::SetEventLogDirectory(scratch.Path());
     AnalyticsSdk::Initialize();

@@ -16,6 +16,7 @@
 #include "scenario/AttemptRunner.h"
 #include "scenario/GameSession.h"
 #include "scenario/StrokeShapes.h"
+#include "support/Fnv1a.h"
 
 namespace {
 
@@ -125,19 +126,15 @@ uint64_t HashAttempt(const std::string& shape, int stage) {
     std::string error;
     auto result = scenario::AttemptRunner::Play(session.App(), *scenario::StrokeShapes::Get(shape), stage, error);
     EXPECT_TRUE(result) << error;
-    uint64_t hash = 1469598103934665603ull;
-    auto mix = [&](const void* data, size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
-    };
+    testsupport::Fnv1a hash;
     ModelView* body = GameView::Instance()->Model();
     glm::vec3 p = body->GetTransform().Position();
     glm::quat q = body->GetTransform().Rotation();
-    mix(&p, sizeof p);
-    mix(&q, sizeof q);
+    hash.Add(&p, sizeof p);
+    hash.Add(&q, sizeof q);
     std::string line = result->Line();
-    mix(line.data(), line.size());
-    return hash;
+    hash.Add(line.data(), line.size());
+    return hash.Value();
 }
 
 TEST(Determinism, TheSameStrokeOnTheSameStagePlaysTheSameWay) {

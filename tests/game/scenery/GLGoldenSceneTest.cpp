@@ -89,7 +89,6 @@ TEST(GLGoldenScene, TheFixedSceneLooksAsStored) {
     RegisterGameTypes();
     RegisterSceneryTypes();
     engine::Resources::SetRoot(engine::Resources::DefaultRoot());
-    engine::RenderSettings::Reset();
     engine::Application app{engine::Application::Settings{}};
     engine::DisplaySettings settings;
     settings.hidden = true;
