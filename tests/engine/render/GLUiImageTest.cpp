@@ -2,6 +2,7 @@
 // image its slices must make, a raw image's texture rectangle, and cameras that
 // share the screen through their viewport rectangles.
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -77,8 +78,12 @@ TEST_F(GLUiImage, ANineSliceImageMatchesTheImageItsSlicesMake) {
                     ++compared;
                     Color got = world.Pixel(x0 + x, y0 + y);
                     if (Near(got, SLICE_COLOURS[row][column], 0.03f)) continue;
-                    if (wrong++ == 0)
-                        firstWrong = "(" + std::to_string(x) + ", " + std::to_string(y) + "): " + Describe(got);
+                    if (wrong++ == 0) {
+                        // A stream: gcc 12 warns falsely (-Wrestrict) on the chained string + form here.
+                        std::ostringstream where;
+                        where << "(" << x << ", " << y << "): " << Describe(got);
+                        firstWrong = where.str();
+                    }
                 }
     EXPECT_GT(compared, 25000);
     EXPECT_EQ(wrong, 0) << "first wrong pixel " << firstWrong;
