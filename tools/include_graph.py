@@ -39,6 +39,8 @@ LAYERS = {
     "tests/game": ["scenario", "Scripts", "panels", "core", "services", "engine"],
     "tests/scenario": ["scenario", "Scripts", "panels", "core", "services", "engine"],
     "tests/support": ["engine"],
+    # Fuzz targets feed the record reader and the template loader of the game.
+    "tests/fuzz": ["scenario", "Scripts", "panels", "core", "services", "engine"],
 }
 
 # Engine subsystems and the engine subsystems each may include, leaves first.
