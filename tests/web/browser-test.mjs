@@ -7,7 +7,8 @@
 // (checking that the touch resumed the sound and that hiding the tab pauses it),
 // waits for the win panel, taps NEXT, checks that the page's storage holds stage 2,
 // reloads and checks that the game opens on stage 2; then stores an unreadable
-// record and checks that the game starts over at stage 1. Screenshots of the first
+// record and checks that the game starts over at stage 1, and that a browser without
+// WebGL2 is told so. Screenshots of the first
 // frame, the run and the win panel go to --out.
 //
 // What the game reports is read where a player's device keeps it: the progress
@@ -280,6 +281,19 @@ try {
   // Errors, and characters missing from the page's cut-down fonts.
   const errors = log.filter((l) => /\[error\]|page error|no glyph|^HTTP /i.test(l));
   if (errors.length) fail(`the page logged errors:\n  ${errors.join('\n  ')}`);
+  // A browser without WebGL2 gets a sentence that says so instead of a blank page.
+  const plain = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: ['--no-sandbox', '--disable-3d-apis'] });
+  try {
+    const bare = await (await plain.newContext({ viewport: { width: W, height: H }, isMobile: true, hasTouch: true })).newPage();
+    await bare.goto(url);
+    await bare.waitForFunction(() => /WebGL2/.test(document.getElementById('message').textContent), null, { timeout: 20000 })
+      .catch(() => fail('without WebGL2 the page does not say so'));
+    const shown = await bare.evaluate(() => !document.getElementById('overlay').classList.contains('hidden'));
+    if (!shown) fail('without WebGL2 the message is hidden');
+  } finally {
+    await plain.close();
+  }
+
   console.log(`browser test: passed (first frame ${Math.round(firstFrameMs)} ms after opening the page, ` +
               `${framesPerSecond.toFixed(1)} frames/s while drawing, sound ${soundAtStart} before the first touch; ` +
               `screenshots in ${out})`);
