@@ -86,7 +86,8 @@ const char* CommandLine::Usage() {
            "  --reset-progress      erase the stored progress, then start from stage 1\n"
            "  --log-file FILE       also write the log to FILE\n"
            "  --assets DIR          the asset folder (holds Resources/; also TUMBLELINE_ASSETS)\n"
-           "  --seed N              seed of the random generator (headless runs default to a fixed seed)\n"
+           "  --seed N              seed of the random generator (default: fixed headless and offscreen,\n"
+           "                        from the clock in a window)\n"
            "  --stroke SHAPE        the bot plays one attempt drawing SHAPE (line, vline, short, circle,\n"
            "                        square, triangle, zigzag, wave, L, U, diagonal, dot)\n"
            "  --stroke-file F       the bot draws the points of F, a JSON array of [x, y] in 0..1 (a file of 1 MiB at most)\n"
@@ -104,6 +105,8 @@ const char* CommandLine::Usage() {
            "  --workers N           with --check-levels: attempts played at once (default: one per core)\n"
            "  --audio-out FILE      record the mixed sound into the WAV file FILE (any speed, no sound card)\n"
            "  --mute                start with music and sounds muted\n"
+           "  --profile             at the end print one line: frames, first frame time, main-thread CPU\n"
+           "                        per frame (p50, p99), draw calls per frame, peak memory\n"
            "  --window WxH          window size in pixels (default 540x960)\n"
            "  --fullscreen          fill the screen\n"
            "  --offscreen           draw with GL but open no window (no display needed; for screenshots)\n"
@@ -202,6 +205,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             if (!value(cl.audioOut, "a WAV file to write")) return std::nullopt;
         } else if (arg == "--mute") {
             cl.mute = true;
+        } else if (arg == "--profile") {
+            cl.profile = true;
         } else if (arg == "--window") {
             std::string accepted = "a size WxH like 540x960, each from 1 to " + std::to_string(MAX_WINDOW_SIDE);
             if (!value(text, accepted)) return std::nullopt;

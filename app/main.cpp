@@ -14,6 +14,7 @@
 #include "core/sound/SoundManager.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/loop/Application.h"
+#include "engine/loop/FrameProfile.h"
 #include "engine/data/DataDirectory.h"
 #include "engine/data/Log.h"
 #include "engine/data/PreferenceStore.h"
@@ -28,6 +29,17 @@
 
 
 namespace {
+
+/// --profile: records from the first frame on and prints its line when the run ends.
+struct ProfileReport {
+    std::unique_ptr<engine::FrameProfile> profile;
+    ~ProfileReport() {
+        if (!profile) return;
+        std::fflush(stderr);
+        std::printf("%s\n", profile->Summary().c_str());
+        std::fflush(stdout);
+    }
+};
 
 int CheckLevels(const CommandLine& cl) {
     int workers = cl.workers > 0 ? cl.workers : scenario::AttemptPool::DefaultWorkers();
@@ -124,6 +136,12 @@ int main(int argc, char** argv) {
     if (cl->showProgress || (cl->resetProgress && !cl->headless && cl->frames < 0)) {
         auto store = engine::OpenPreferenceStore(dataDir);
         if (cl->resetProgress) {
+            // A store that is not persistent (a folder that cannot be written) would forget the erase at once.
+            if (!store->IsPersistent()) {
+                std::fprintf(stderr, "tumbleline: progress cannot be erased: the data folder \"%s\" cannot be written\n",
+                             dataDir.string().c_str());
+                return 1;
+            }
             store->DeleteKey(key);
             std::fprintf(stderr, "tumbleline: progress erased\n");
         }
@@ -174,6 +192,8 @@ int main(int argc, char** argv) {
     settings.audioOut = cl->audioOut;
     RegisterGameTypes();
     engine::Application app(settings);
+    ProfileReport profileReport;
+    if (cl->profile) profileReport.profile = std::make_unique<engine::FrameProfile>(app.GetRuntime());
     if (cl->mute) {
         Tessel::Core::Sound::SoundManager::SetMuteMusic(true);
         Tessel::Core::Sound::SoundManager::SetMuteSound(true);

@@ -30,6 +30,9 @@ add_library(nlohmann_json::nlohmann_json ALIAS tumble_web_json)
 # logged and the frame goes on): emscripten turns them off unless asked.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# Its libc++ has only <experimental/coroutine>, which the engine's coroutine header
+# falls back to on purpose; clang 14 calls that deprecated.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 # The page's font: the same DejaVu files the desktop build finds in the system's
 # font folders, packed at the same place in the page's file system.

@@ -13,6 +13,22 @@ set(TUMBLE_WEB_COMMON_LINK
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB)
 
+# The page's fonts: the desktop build's DejaVu Sans, cut down to the characters the
+# assets and the game's code put into texts (most of a megabyte less to download).
+find_program(TUMBLE_PYFTSUBSET pyftsubset REQUIRED)
+set(TUMBLE_WEB_FONTS "${CMAKE_BINARY_DIR}/_deps/fonts")
+file(GLOB_RECURSE TUMBLE_WEB_TEXT_SOURCES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/assets/*.json"
+  "${PROJECT_SOURCE_DIR}/Scripts/*.cpp" "${PROJECT_SOURCE_DIR}/Scripts/*.h" "${PROJECT_SOURCE_DIR}/panels/*.cpp"
+  "${PROJECT_SOURCE_DIR}/panels/*.h" "${PROJECT_SOURCE_DIR}/core/*.cpp" "${PROJECT_SOURCE_DIR}/core/*.h"
+  "${PROJECT_SOURCE_DIR}/services/*.cpp" "${PROJECT_SOURCE_DIR}/services/*.h")
+add_custom_command(
+  OUTPUT "${TUMBLE_WEB_FONTS}/DejaVuSans.ttf" "${TUMBLE_WEB_FONTS}/DejaVuSans-Bold.ttf"
+  COMMAND python3 "${PROJECT_SOURCE_DIR}/tools/subset-fonts.py" "${PROJECT_SOURCE_DIR}" "${TUMBLE_WEB_FONTS}"
+          "${TUMBLE_WEB_FONT_DIR}/DejaVuSans.ttf" "${TUMBLE_WEB_FONT_DIR}/DejaVuSans-Bold.ttf"
+  DEPENDS "${PROJECT_SOURCE_DIR}/tools/subset-fonts.py" ${TUMBLE_WEB_TEXT_SOURCES}
+  COMMENT "Cutting the page's fonts down to the characters the game shows")
+add_custom_target(tumble_web_fonts DEPENDS "${TUMBLE_WEB_FONTS}/DejaVuSans.ttf" "${TUMBLE_WEB_FONTS}/DejaVuSans-Bold.ttf")
+
 add_executable(tumbleline main.cpp)
 target_link_libraries(tumbleline PRIVATE tumble_app tumble_scenario)
 set_target_properties(tumbleline PROPERTIES SUFFIX ".html")
@@ -24,11 +40,13 @@ target_link_options(tumbleline PRIVATE ${TUMBLE_WEB_COMMON_LINK}
   -sEXPORTED_RUNTIME_METHODS=callMain
   --shell-file "${TUMBLE_WEB_SHELL}"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
-  "SHELL:--preload-file ${TUMBLE_WEB_FONT_DIR}/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-  "SHELL:--preload-file ${TUMBLE_WEB_FONT_DIR}/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
-# The page relinks when its shell or any asset changes.
+  "SHELL:--preload-file ${TUMBLE_WEB_FONTS}/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+  "SHELL:--preload-file ${TUMBLE_WEB_FONTS}/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
+# The page relinks when its shell, its fonts or any asset changes.
 file(GLOB_RECURSE TUMBLE_WEB_ASSET_FILES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/assets/*")
-set_property(TARGET tumbleline APPEND PROPERTY LINK_DEPENDS "${TUMBLE_WEB_SHELL}" ${TUMBLE_WEB_ASSET_FILES})
+set_property(TARGET tumbleline APPEND PROPERTY LINK_DEPENDS "${TUMBLE_WEB_SHELL}" ${TUMBLE_WEB_ASSET_FILES}
+  "${TUMBLE_WEB_FONTS}/DejaVuSans.ttf" "${TUMBLE_WEB_FONTS}/DejaVuSans-Bold.ttf")
+add_dependencies(tumbleline tumble_web_fonts)
 
 add_executable(tumbleline-node main.cpp)
 target_link_libraries(tumbleline-node PRIVATE tumble_app tumble_scenario)

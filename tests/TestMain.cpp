@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/data/Log.h"
+#include "support/StaticReset.h"
 
 int main(int argc, char** argv) {
     // Set here rather than through CTest: every test binary gets the same environment.
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
     engine::Log::SetTerminalLevel(engine::LogLevel::Error);
     if (!std::getenv("TUMBLE_TEST_LOG")) engine::Log::SetTerminalEnabled(false);
     ::testing::InitGoogleTest(&argc, argv);
+    testsupport::StaticReset::InstallListener();
     return RUN_ALL_TESTS();
 }

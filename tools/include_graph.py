@@ -28,16 +28,19 @@ LAYERS = {
     "bench": ["scenario", "Scripts", "panels", "core", "services", "engine"],
     "scenario": ["Scripts", "panels", "core", "services", "engine"],
     "Scripts": ["panels", "core", "services", "engine"],
-    "panels": ["core", "engine"],
-    "services": ["core", "engine"],
+    "panels": ["engine"],
+    "services": ["engine"],
     "core": ["engine"],
     # Each layer's tests use that layer and what it may use.
     "tests/engine": ["engine"],
     "tests/core": ["core", "engine"],
-    "tests/panels": ["panels", "core", "engine"],
-    "tests/services": ["services", "panels", "core", "engine"],
+    "tests/panels": ["panels", "engine"],
+    "tests/services": ["services", "panels", "engine"],
     "tests/game": ["scenario", "Scripts", "panels", "core", "services", "engine"],
+    "tests/scenario": ["scenario", "Scripts", "panels", "core", "services", "engine"],
     "tests/support": ["engine"],
+    # Fuzz targets feed readers of any layer.
+    "tests/fuzz": ["scenario", "Scripts", "panels", "core", "services", "engine"],
 }
 
 # Engine subsystems and the engine subsystems each may include, leaves first.
@@ -132,7 +135,7 @@ def allowed(source, target):
         return True
     source_layer, target_layer = layer_of(source), layer_of(target)
     if source_layer != "engine":
-        return target_layer == source_layer or target_layer in LAYERS[source_layer]
+        return target_layer == source_layer or target_layer in LAYERS.get(source_layer, [])
     if target_layer != "engine":
         return False
     return target in LEAVES or target in ENGINE.get(source, [])

@@ -2,13 +2,27 @@
 # Installs the Debian packages the game needs to build, test and run.
 # As root: installs whatever is missing with apt-get. Otherwise: prints the exact
 # install line and fails, so that nothing half-works.
+#
+#   tools/install-deps.sh          the desktop build and its tests
+#   tools/install-deps.sh --web    also the browser build and its test (./web.sh, ./test.sh)
 set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libstb-dev fonts-dejavu-core
   libopenal-dev libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth sox sqlite3
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth sox sqlite3 python3
+  clang-14 libclang-rt-14-dev
+)
+
+# The browser build: Debian's emscripten (its clang, binaryen and node), chromium
+# for the browser test, npm for the test's one package (playwright-core, driving
+# that chromium: no browser is downloaded), glslang for checking the shaders as
+# GLSL ES, fonttools for cutting the page's fonts down. Checked by command, since
+# node and npm may come from another package.
+WEB_TOOLS=(
+  emcc:emscripten node:nodejs npm:npm chromium:chromium glslangValidator:glslang-tools python3:python3
+  pyftsubset:fonttools
 )
 
 missing=()
@@ -17,6 +31,11 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
+if [ "${1:-}" = "--web" ]; then
+  for tool in "${WEB_TOOLS[@]}"; do
+    command -v "${tool%%:*}" >/dev/null 2>&1 || missing+=("${tool#*:}")
+  done
+fi
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0

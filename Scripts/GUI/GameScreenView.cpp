@@ -10,7 +10,7 @@
 void GameScreenView::UpdateCoin(engine::rx::ReactiveProperty<int>& coin) {
     engine::Ref<engine::Text> label = textCoin;
     engine::rx::AddTo(coin.Subscribe([label](const int& value) {
-        if (label) label->SetText("x" + std::to_string(value));
+        if (label) label->SetText(std::string("x").append(std::to_string(value)));
     }),
                       engine::Ref<engine::GameObject>(&GetGameObject()));
 }

@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 
 void UIMainGame::UpdateCoin(int coin) {
-    if (textCoin) textCoin->SetText("x" + std::to_string(coin));
+    if (textCoin) textCoin->SetText(std::string("x").append(std::to_string(coin)));
 }
 
 void UIMainGame::OnClickResetAll() {

@@ -31,7 +31,7 @@ void UIWin::OnClickNextBtn() {
 void UIWin::ShowResult(int collected, int total) {
     collected = std::clamp(collected, 0, std::max(total, collected));
     if (stars) stars->SetText(StarsText(StarsFor(collected, total)));
-    if (coinTotal) coinTotal->SetText("/" + std::to_string(std::max(total, 0)));
+    if (coinTotal) coinTotal->SetText(std::string("/").append(std::to_string(std::max(total, 0))));
     if (coinCount) coinCount->toInt = collected;  // read by the roll-up on every frame it runs
 }
 

@@ -19,7 +19,15 @@ int XY::GetHashCode() const {
     return _hashCode;
 }
 
-std::string XY::ToString() const { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+std::string XY::ToString() const {
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a literal + std::to_string.
+    std::string text = "(";
+    text += std::to_string(x);
+    text += ", ";
+    text += std::to_string(y);
+    text += ")";
+    return text;
+}
 
 namespace {
 // |a - b| without overflow for any two ints.

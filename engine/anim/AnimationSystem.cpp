@@ -12,6 +12,7 @@
 namespace engine {
 
 namespace {
+// Per thread, like every engine world: the level checker runs one world per worker.
 std::vector<AnimationPlayer*>& Players() {
     thread_local std::vector<AnimationPlayer*> list;
     return list;

@@ -327,15 +327,20 @@ void Scene::UnregisterBehaviour(Behaviour& b) {
     b.StopAllRoutines();
 }
 
+unsigned Scene::UnusedBitOf(int list) {
+    return list == HOOK_FIXED_UPDATE ? Behaviour::UNUSED_FIXED_UPDATE
+           : list == HOOK_UPDATE     ? Behaviour::UNUSED_UPDATE
+                                     : Behaviour::UNUSED_LATE_UPDATE;
+}
+
 void Scene::CompactHookLists() {
-    static constexpr unsigned UNUSED[3] = {Behaviour::UNUSED_FIXED_UPDATE, Behaviour::UNUSED_UPDATE,
-                                           Behaviour::UNUSED_LATE_UPDATE};
+    if (!hasHookHoles) return;
     for (int list = 0; list < 3; ++list) {
         auto& entries = hookLists[list];
         size_t kept = 0;
         for (Behaviour* b : entries) {
             if (!b) continue;
-            if (b->unusedHooks & UNUSED[list]) {
+            if (b->unusedHooks & UnusedBitOf(list)) {
                 b->hookListIndex[list] = -1;
                 continue;
             }
@@ -441,6 +446,7 @@ template <class Hook> void Scene::RunHook(int list, Hook hook) {
         Behaviour* b = entries[i];
         if (!b || !b->isStarted || !b->isEnabledCalled) continue;
         hook(*b);
+        if (b->unusedHooks & UnusedBitOf(list)) hasHookHoles = true;  // dropped at the next compaction
     }
     --iterating;
     if (iterating == 0) Compact();

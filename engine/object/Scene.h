@@ -113,6 +113,7 @@ private:
     template <class Hook> void RunHook(int list, Hook hook);
     void AddToRegistry(Behaviour& b);
     void CompactHookLists();
+    static unsigned UnusedBitOf(int list);
     void Register(GameObject& o);
     void Activate(GameObject& o);    // o's subtree became active in the hierarchy
     void Deactivate(GameObject& o);  // o's subtree stopped being active in the hierarchy

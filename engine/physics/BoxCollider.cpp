@@ -1,7 +1,7 @@
 #include "engine/physics/BoxCollider.h"
 
 #include "engine/data/Log.h"
-#include "engine/physics/bullet/Convert.h"
+#include "engine/physics/bullet/Backend.h"
 #include "engine/object/FieldVisitor.h"
 
 namespace engine {

@@ -4,14 +4,13 @@
 #include "engine/data/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/bullet/Convert.h"
-#include "engine/physics/bullet/WorldState.h"
+#include "engine/physics/bullet/Backend.h"
 #include "engine/object/FieldVisitor.h"
 
 namespace engine {
 
 Collider::~Collider() {
-    if (record) record->world->Unregister(*this);
+    if (record) bullet::Unregister(*record);
 }
 
 void Collider::SetIsTrigger(bool value) {
@@ -44,15 +43,15 @@ Rigidbody* Collider::AttachedRigidbody() const {
 }
 
 void Collider::MarkShapeChanged() {
-    if (record) record->isDirty = true;
+    if (record) bullet::MarkShapeChanged(*record);
 }
 
 void Collider::OnEnable() {
-    if (PhysicsWorld* world = PhysicsWorld::CurrentOrNull()) world->State().Register(*this);
+    if (PhysicsWorld* world = PhysicsWorld::CurrentOrNull()) bullet::Register(*world, *this);
 }
 
 void Collider::OnDisable() {
-    if (record) record->world->Unregister(*this);
+    if (record) bullet::Unregister(*record);
 }
 
 void Collider::Reflect(FieldVisitor& v) {

@@ -76,6 +76,9 @@ public:
 
     /// Steps run so far.
     long long StepCount() const;
+    /// Wall seconds spent inside the simulation proper (collision detection and the
+    /// solver, without our sync and trigger passes) over all steps so far.
+    double SimulationSeconds() const;
 
     /// The implementation, for the engine's physics components only.
     bullet::WorldState& State() { return *state; }

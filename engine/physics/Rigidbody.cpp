@@ -5,22 +5,19 @@
 #include "engine/object/GameObject.h"
 #include "engine/data/Log.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/bullet/Convert.h"
-#include "engine/physics/bullet/WorldState.h"
+#include "engine/physics/bullet/Backend.h"
 #include "engine/object/FieldVisitor.h"
 
 namespace engine {
 
 using bullet::IsFinite;
-using bullet::ToBullet;
-using bullet::ToGlm;
 
 namespace {
 glm::vec3 Mask(const glm::vec3& v, bool x, bool y, bool z) { return {x ? 0.0f : v.x, y ? 0.0f : v.y, z ? 0.0f : v.z}; }
 } // namespace
 
 Rigidbody::~Rigidbody() {
-    if (record) record->world->Unregister(*this);
+    if (record) bullet::Unregister(*record);
 }
 
 bool Rigidbody::Accepts(const glm::vec3& v, const char* what) const {
@@ -30,7 +27,7 @@ bool Rigidbody::Accepts(const glm::vec3& v, const char* what) const {
 }
 
 void Rigidbody::MarkChanged() {
-    if (record) record->isCompoundDirty = true;
+    if (record) bullet::MarkBodyChanged(*record);
 }
 
 void Rigidbody::SetMass(float value) {
@@ -48,7 +45,7 @@ void Rigidbody::SetDrag(float value) {
         return;
     }
     drag = value;
-    if (record && record->body) record->world->ApplyDamping(*record);
+    if (record) bullet::ApplyDamping(*record);
 }
 
 void Rigidbody::SetAngularDrag(float value) {
@@ -57,15 +54,12 @@ void Rigidbody::SetAngularDrag(float value) {
         return;
     }
     angularDrag = value;
-    if (record && record->body) record->world->ApplyDamping(*record);
+    if (record) bullet::ApplyDamping(*record);
 }
 
 void Rigidbody::SetUseGravity(bool value) {
     useGravity = value;
-    if (record && record->body) {
-        record->world->ApplyGravity(*record);
-        record->body->activate(true);
-    }
+    if (record) bullet::ApplyGravity(*record);
 }
 
 void Rigidbody::SetIsKinematic(bool value) {
@@ -82,35 +76,29 @@ void Rigidbody::SetConstraints(RigidbodyConstraints value) {
     angularVelocity = Mask(angularVelocity, HasConstraint(value, RigidbodyConstraints::FreezeRotationX),
                            HasConstraint(value, RigidbodyConstraints::FreezeRotationY),
                            HasConstraint(value, RigidbodyConstraints::FreezeRotationZ));
-    if (record && record->body) record->world->ApplyFactors(*record);
+    if (record) bullet::ApplyFactors(*record);
 }
 
 glm::vec3 Rigidbody::Velocity() const {
-    if (record && record->body) return ToGlm(record->body->getLinearVelocity());
+    if (record && bullet::HasBody(*record)) return bullet::LinearVelocity(*record);
     return velocity;
 }
 
 void Rigidbody::SetVelocity(const glm::vec3& value) {
     if (!Accepts(value, "the velocity")) return;
     velocity = value;
-    if (record && record->body && !record->isBuiltKinematic) {
-        record->body->setLinearVelocity(ToBullet(value) * record->body->getLinearFactor());
-        record->body->activate(true);
-    }
+    if (record) bullet::SetLinearVelocity(*record, value);
 }
 
 glm::vec3 Rigidbody::AngularVelocity() const {
-    if (record && record->body) return ToGlm(record->body->getAngularVelocity());
+    if (record && bullet::HasBody(*record)) return bullet::AngularVelocity(*record);
     return angularVelocity;
 }
 
 void Rigidbody::SetAngularVelocity(const glm::vec3& value) {
     if (!Accepts(value, "the angular velocity")) return;
     angularVelocity = value;
-    if (record && record->body && !record->isBuiltKinematic) {
-        record->body->setAngularVelocity(ToBullet(value) * record->body->getAngularFactor());
-        record->body->activate(true);
-    }
+    if (record) bullet::SetAngularVelocity(*record, value);
 }
 
 void Rigidbody::MovePosition(const glm::vec3& position) {
@@ -147,11 +135,8 @@ void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
 
 void Rigidbody::Sleep() {
     velocity = angularVelocity = glm::vec3(0.0f);
-    if (record && record->body) {
-        if (record->isBuiltKinematic) return;
-        record->body->setLinearVelocity(btVector3(0, 0, 0));
-        record->body->setAngularVelocity(btVector3(0, 0, 0));
-        record->body->setActivationState(ISLAND_SLEEPING);
+    if (record && bullet::HasBody(*record)) {
+        bullet::Sleep(*record);
     } else {
         isSleepRequested = true;
     }
@@ -159,25 +144,25 @@ void Rigidbody::Sleep() {
 
 void Rigidbody::WakeUp() {
     isSleepRequested = false;
-    if (record && record->body) record->body->activate(true);
+    if (record) bullet::WakeUp(*record);
 }
 
 bool Rigidbody::IsSleeping() const {
-    if (record && record->body) return record->body->getActivationState() == ISLAND_SLEEPING;
+    if (record && bullet::HasBody(*record)) return bullet::IsSleeping(*record);
     return isSleepRequested;
 }
 
 glm::vec3 Rigidbody::WorldCenterOfMass() const {
-    if (record && record->body) return ToGlm(record->body->getCenterOfMassPosition());
+    if (record && bullet::HasBody(*record)) return bullet::CenterOfMass(*record);
     return GetTransform().Position();
 }
 
 void Rigidbody::OnEnable() {
-    if (PhysicsWorld* world = PhysicsWorld::CurrentOrNull()) world->State().Register(*this);
+    if (PhysicsWorld* world = PhysicsWorld::CurrentOrNull()) bullet::Register(*world, *this);
 }
 
 void Rigidbody::OnDisable() {
-    if (record) record->world->Unregister(*this);
+    if (record) bullet::Unregister(*record);
 }
 
 void Rigidbody::Reflect(FieldVisitor& v) {

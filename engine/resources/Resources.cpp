@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/data/Log.h"
+#include "engine/resources/FileRead.h"
 
 #ifndef TUMBLE_ASSET_DIR
 #define TUMBLE_ASSET_DIR "assets"
@@ -84,15 +85,9 @@ std::optional<std::string> Resources::ReadText(const std::string& path, const st
     // A folder (or a device) of that name is not a resource; reading one throws.
     std::error_code ec;
     if (!std::filesystem::is_regular_file(*file, ec)) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    try {
-        text << in.rdbuf();
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-    return text.str();
+    std::string text;
+    if (!ReadWholeFile(*file, text)) return std::nullopt;
+    return text;
 }
 
 void Resources::RegisterLoaderErased(std::type_index type, Loader loader) {

@@ -20,7 +20,7 @@ struct AnalyticsState {
     TrackingAuthorizationStatus answer = TrackingAuthorizationStatus::Authorized;
     TrackingAuthorizationStatus status = TrackingAuthorizationStatus::NotDetermined;
     std::deque<std::function<void()>> pending;
-    std::vector<std::string> events;
+    std::deque<std::string> recentEvents;  // at most MAX_RECENT_EVENTS
     SdkEventLog eventLog;
 };
 
@@ -33,7 +33,9 @@ Json Event(const char* name) { return Json{{"sdk", "analytics"}, {"event", name}
 
 void Record(const Json& event) {
     std::string line = event.dump(-1, ' ', false, Json::error_handler_t::replace);
-    State().events.push_back(line);
+    auto& recent = State().recentEvents;
+    if (recent.size() >= AnalyticsSdk::MAX_RECENT_EVENTS) recent.pop_front();
+    recent.push_back(line);
     State().eventLog.Append(line);
 }
 
@@ -116,7 +118,9 @@ void AnalyticsSdk::Update() {
 void AnalyticsSdk::SetPlatform(Platform platform) { State().platform = platform; }
 AnalyticsSdk::Platform AnalyticsSdk::GetPlatform() { return State().platform; }
 void AnalyticsSdk::SetTrackingAuthorizationAnswer(TrackingAuthorizationStatus answer) { State().answer = answer; }
-std::vector<std::string> AnalyticsSdk::Events() { return State().events; }
+std::vector<std::string> AnalyticsSdk::Events() {
+    return std::vector<std::string>(State().recentEvents.begin(), State().recentEvents.end());
+}
 void AnalyticsSdk::SetEventLogDirectory(const std::filesystem::path& directory) {
     State().eventLog.SetDirectory(directory);
 }

@@ -8,9 +8,13 @@
 //
 // Initialize takes effect at once. The runtime calls AnalyticsSdk::Update() once
 // per frame; a tracking authorisation request completes in the first Update after
-// it. Events() lists every recorded event as its compact JSON line, e.g.
+// it. Events() lists the most recent events (up to MAX_RECENT_EVENTS) as their
+// compact JSON lines, e.g.
 //   {"sdk":"analytics","event":"progression","status":"start","level":"12"}
-// and the same lines go to the SDK event file when SetEventLogDirectory was given a folder.
+// and every line goes to the SDK event file when SetEventLogDirectory was given a
+// folder. Only the recent ones stay in memory: a long session must not grow with
+// every attempt.
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -38,12 +42,16 @@ public:
     static TrackingAuthorizationStatus GetTrackingAuthorizationStatus();
     static void Update();
 
+    /// Events kept in memory for Events(); older ones are only in the event file.
+    static constexpr std::size_t MAX_RECENT_EVENTS = 64;
+
     static void SetPlatform(Platform platform);  // default Desktop
     static Platform GetPlatform();
 
     // For tests.
     /// The answer that requests complete with from now on (default Authorized).
     static void SetTrackingAuthorizationAnswer(TrackingAuthorizationStatus answer);
+    /// The most recent events, oldest first.
     static std::vector<std::string> Events();
     /// Folder of the event file; empty (the default) keeps events in memory only.
     static void SetEventLogDirectory(const std::filesystem::path& directory);

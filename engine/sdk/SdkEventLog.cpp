@@ -17,6 +17,16 @@ void SdkEventLog::Append(const std::string& line) {
     std::filesystem::path file = directory / FILE_NAME;
     std::error_code ec;
     std::filesystem::create_directories(directory, ec);
+    std::error_code sizeError;
+    std::uintmax_t size = std::filesystem::file_size(file, sizeError);
+    if (!sizeError && size > 0 && size + line.size() + 1 > maxBytes) {
+        std::filesystem::path old = file;
+        old += OLD_FILE_SUFFIX;
+        std::error_code renameError;
+        std::filesystem::rename(file, old, renameError);  // replaces the older file
+        // Unable to rotate (a read-only folder, say): the append below fails as well, or
+        // the file keeps growing where nothing else could be done about it.
+    }
     // Opened per event: events are rare, and nothing stays open between frames.
     std::ofstream out(file, std::ios::app | std::ios::binary);
     if (out) out << line << '\n';

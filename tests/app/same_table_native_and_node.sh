@@ -8,6 +8,17 @@ set -euo pipefail
 NATIVE="$1"
 NODE_PROGRAM="$2"
 RANGE="${3:-1-30}"
+if [ ! -f "$NODE_PROGRAM" ]; then
+    if [ "${TUMBLE_SKIP_WEB:-0}" = 1 ]; then
+        echo "skipped: TUMBLE_SKIP_WEB=1 and no $NODE_PROGRAM"
+        exit 77
+    fi
+    echo "FAIL: $NODE_PROGRAM is missing: build the browser build first (./test.sh does)" >&2
+    exit 1
+fi
+if [ "$NODE_PROGRAM" -ot "$NATIVE" ]; then
+    echo "note: $NODE_PROGRAM is older than $NATIVE; rebuild it if the comparison fails" >&2
+fi
 DIR="$(mktemp -d)"
 trap 'rm -rf "$DIR"' EXIT
 export ALSOFT_DRIVERS=null MESA_SHADER_CACHE_DISABLE=true SDL_VIDEODRIVER=offscreen

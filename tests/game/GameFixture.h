@@ -26,7 +26,6 @@ protected:
     }
     void TearDown() override {
         app.reset();
-        Project::PlayerDataManagerReference::ResetForTests();
     }
 
     /// Loads the real start scene (the boot runs its creation step inside).

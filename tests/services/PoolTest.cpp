@@ -46,12 +46,6 @@ protected:
             RegisterServicesTypes();
             engine::ComponentRegistry::Instance().Register<PoolProbe>("PoolProbe");
         }
-        PoolManager::ResetForTests();
-        GlobalData::ResetForTests();
-    }
-    void TearDown() override {
-        PoolManager::ResetForTests();
-        GlobalData::ResetForTests();
     }
 
     /// A manager with `pools`, created (and so initialised) in the scene.

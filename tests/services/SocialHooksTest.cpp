@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CaseName.h"
+
 #include "engine/loop/Application.h"
 #include "engine/object/Time.h"
 #include "engine/data/Log.h"
@@ -24,13 +26,9 @@ class FacebookManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Resources::SetRoot(engine::Resources::DefaultRoot());
-        SocialSdk::ResetForTests();
-        FacebookManager::ResetForTests();
         engine::Time::Reset();
     }
     void TearDown() override {
-        SocialSdk::ResetForTests();
-        FacebookManager::ResetForTests();
         engine::Time::Reset();
     }
     static void InitializeSdk() {
@@ -186,6 +184,9 @@ INSTANTIATE_TEST_SUITE_P(EveryAnswer, GAListenerConsent,
                          ::testing::Values(engine::TrackingAuthorizationStatus::NotDetermined,
                                            engine::TrackingAuthorizationStatus::Restricted,
                                            engine::TrackingAuthorizationStatus::Denied,
-                                           engine::TrackingAuthorizationStatus::Authorized));
+                                           engine::TrackingAuthorizationStatus::Authorized),
+                         [](const auto& info) {
+                             return testsupport::CaseName(engine::TrackingAuthorizationStatusName(info.param));
+                         });
 
 } // namespace

@@ -3,11 +3,12 @@
 //   node tests/web/browser-test.mjs --site build-web/site --out build-web/browser-test/out
 //
 // Opens the page on a 390x844 CSS-pixel touch screen at device pixel ratio 3,
-// waits for the first frame, draws a stroke that wins stage 1 with touch events,
+// waits for the first frame, draws a stroke that wins stage 1 with touch events
+// (checking that the touch resumed the sound and that hiding the tab pauses it),
 // waits for the win panel, taps NEXT, checks that the page's storage holds stage 2,
-// reloads and checks that the game opens on stage 2. Screenshots of the first
-// frame, the run and the win panel go to --out. With --figures it prints the page
-// open to first frame time and the program's gzip size instead of only passing.
+// reloads and checks that the game opens on stage 2; then stores an unreadable
+// record and checks that the game starts over at stage 1. Screenshots of the first
+// frame, the run and the win panel go to --out.
 //
 // What the game reports is read where a player's device keeps it: the progress
 // record in localStorage ("PlayerData") and the analytics events the game appends
@@ -107,6 +108,19 @@ async function frames(page, count) {
   await waitFor(page, `${count} frames`, (n) => window.tumbleline.frames >= n, start + count);
 }
 
+async function audioStates(page) {
+  return page.evaluate(() => window.tumbleline.audioContexts.map((c) => c.state));
+}
+
+// What the browser does when the tab goes to the background or comes back.
+async function setHidden(page, hidden) {
+  await page.evaluate((isHidden) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => isHidden });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (isHidden ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
 async function touch(cdp, type, points) {
   await cdp.send('Input.dispatchTouchEvent', {
     type,
@@ -119,8 +133,7 @@ const url = `http://127.0.0.1:${server.address().port}/`;
 const browser = await chromium.launch({
   executablePath: chromiumPath(),
   headless: true,
-  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-         '--autoplay-policy=no-user-gesture-required'],
+  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
 });
 let exitCode = 0;
 try {
@@ -144,6 +157,7 @@ try {
   if (canvas.w !== W * 3 || canvas.h !== H * 3) fail(`the canvas is ${canvas.w}x${canvas.h}, not ${W * 3}x${H * 3} device pixels`);
   await sleep(1500);  // the in-game panel's entrance
   await page.screenshot({ path: join(out, 'first-frame.png') });
+  const soundAtStart = await audioStates(page);
   const startLevel = await lastProgression(page, 'start');
   if (startLevel !== '1') fail(`the first attempt is stage ${startLevel}, expected 1 (a fresh page storage)`);
 
@@ -162,6 +176,20 @@ try {
   const framesPerSecond = (1000 * (strokeEnd[1] - strokeStart[1])) / (strokeEnd[0] - strokeStart[0]);
   await sleep(2500);
   await page.screenshot({ path: join(out, 'mid-run.png') });
+
+  // The first touch has resumed the sound, which browsers start suspended.
+  const soundAfterTouch = await audioStates(page);
+  if (!soundAfterTouch.length) fail('the game made no audio context');
+  if (soundAfterTouch.some((state) => state !== 'running')) fail(`after the first touch the sound is ${soundAfterTouch}`);
+  // A hidden tab pauses the game and its sound; showing it again resumes both.
+  await setHidden(page, true);
+  await frames(page, 5);
+  const soundHidden = await audioStates(page);
+  if (soundHidden.some((state) => state !== 'suspended')) fail(`with the tab hidden the sound is ${soundHidden}`);
+  await setHidden(page, false);
+  await frames(page, 5);
+  const soundShown = await audioStates(page);
+  if (soundShown.some((state) => state !== 'running')) fail(`with the tab shown again the sound is ${soundShown}`);
 
   await waitFor(page, 'the win of stage 1', (file) => {
     try {
@@ -196,10 +224,34 @@ try {
   if (reopened !== '2') fail(`after the reload the game opened on stage ${reopened}, expected 2`);
   await page.screenshot({ path: join(out, 'reloaded.png') });
 
-  const errors = log.filter((l) => /\[error\]|page error/i.test(l));
+  // A bigger phone (or a rotated one): the drawing buffer follows the CSS size at the pixel ratio.
+  await page.setViewportSize({ width: 430, height: 932 });
+  await frames(page, 3);
+  const resized = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { w: c.width, h: c.height };
+  });
+  if (resized.w !== 430 * 3 || resized.h !== 932 * 3) fail(`after a resize the canvas is ${resized.w}x${resized.h}, not 1290x2796`);
+
+  // An unreadable record in the page's storage: the game starts over at stage 1, says
+  // so once, and stores a fresh record, as the desktop store does.
+  await page.evaluate(() => localStorage.setItem('PlayerData', '{"currentStage":'));
+  const linesBefore = log.length;
+  await page.reload();
+  await waitFor(page, 'the first frame after storing an unreadable record', () => window.tumbleline && window.tumbleline.frames >= 1);
+  await sleep(500);
+  const afterBadRecord = await lastProgression(page, 'start');
+  if (afterBadRecord !== '1') fail(`with an unreadable record the game opened on stage ${afterBadRecord}, expected 1`);
+  const rewritten = await page.evaluate(() => localStorage.getItem('PlayerData'));
+  if (rewritten !== '{"currentStage":1,"numberOfCoins":0}') fail(`after an unreadable record localStorage holds ${rewritten}`);
+  if (!log.slice(linesBefore).some((l) => /cannot be read/.test(l))) fail('the unreadable record was not reported');
+
+  // Errors, and characters missing from the page's cut-down fonts.
+  const errors = log.filter((l) => /\[error\]|page error|no glyph/i.test(l));
   if (errors.length) fail(`the page logged errors:\n  ${errors.join('\n  ')}`);
   console.log(`browser test: passed (first frame ${Math.round(firstFrameMs)} ms after opening the page, ` +
-              `${framesPerSecond.toFixed(1)} frames/s while drawing; screenshots in ${out})`);
+              `${framesPerSecond.toFixed(1)} frames/s while drawing, sound ${soundAtStart} before the first touch; ` +
+              `screenshots in ${out})`);
 } catch (e) {
   console.error(e);
   exitCode = 1;

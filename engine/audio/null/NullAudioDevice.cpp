@@ -49,6 +49,8 @@ void NullAudioDevice::SetMix(int voice, const VoiceMix& mix) {
 void NullAudioDevice::Play(int voice) {
     Voice* v = Get(voice);
     if (!v) return;
+    // Dropped in halves, so that the record stays a plain vector with cheap appends.
+    if (record.size() >= 2 * MAX_RECORD) record.erase(record.begin(), record.begin() + MAX_RECORD);
     record.push_back("play " + (v->clip ? v->clip->Name() : std::string("-")));
     v->position = 0;
     v->state = v->clip ? VoiceState::Playing : VoiceState::Stopped;

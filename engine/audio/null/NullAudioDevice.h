@@ -8,6 +8,7 @@
 //   device->Record();    // {"play bgm2", "play jump", ...}: the clip's name, "-" without a clip
 //
 // Nothing is mixed; the last mix given to a voice can be read back.
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,7 +46,12 @@ public:
     bool IsPaused() const override { return isPaused; }
     void Advance(double seconds) override;
 
-    /// "play <clip name>" for every Play, in order.
+    /// The recent plays kept: a headless session of thousands of attempts must
+    /// not grow with every sound.
+    static constexpr std::size_t MAX_RECORD = 512;
+
+    /// "play <clip name>" for every Play, in order: all of them up to MAX_RECORD,
+    /// then at least the last MAX_RECORD (older ones are dropped in halves).
     const std::vector<std::string>& Record() const { return record; }
     void ClearRecord() { record.clear(); }
     /// The voice, or null.

@@ -8,6 +8,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/physics/bullet/Backend.h"
+
 namespace engine::bullet {
 
 inline btVector3 ToBullet(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
@@ -18,11 +20,6 @@ inline btTransform ToBullet(const glm::vec3& position, const glm::quat& rotation
 inline glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
 inline glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
 
-inline bool IsFinite(float f) { return std::isfinite(f); }
-inline bool IsFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-inline bool IsFinite(const glm::quat& q) {
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
 inline bool IsFinite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
 } // namespace engine::bullet

@@ -1,6 +1,7 @@
 #include "engine/physics/bullet/WorldState.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/object/GameObject.h"
@@ -15,6 +16,9 @@
 namespace engine::bullet {
 
 namespace {
+
+constexpr int MANIFOLD_POOL_SIZE = 256;
+constexpr int ALGORITHM_POOL_SIZE = 256;
 
 std::uint64_t PairKey(int trigger, int other) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(trigger)) << 32) | static_cast<std::uint32_t>(other);
@@ -95,7 +99,15 @@ void WorldState::CreateSimulation() {
     gDeactivationTime = settings.sleepTime;
     // The configuration only holds allocator pools (empty between simulations): it is
     // kept across rebuilds, which saves most of a rebuild's cost.
-    if (!configuration) configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    if (!configuration) {
+        // Bullet's default pools hold 4,096 contact manifolds and 4,096 pair algorithms
+        // (about 4 MB). One body on a course touches a few dozen pieces at a time;
+        // past the pools Bullet allocates from the heap, so a long stroke still works.
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = MANIFOLD_POOL_SIZE;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = ALGORITHM_POOL_SIZE;
+        configuration = std::make_unique<btDefaultCollisionConfiguration>(info);
+    }
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -644,7 +656,9 @@ void WorldState::Step(float seconds) {
     if (isStepping || !(seconds > 0) || !std::isfinite(seconds)) return;
     isStepping = true;
     Sync(true);
+    auto started = std::chrono::steady_clock::now();
     world->stepSimulation(seconds, 0, seconds);
+    simulationSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     ++stepCount;
     WriteBack();
     ScanTriggers();

@@ -136,6 +136,7 @@ struct WorldState {
     bool isRebuildRequested = false;
     bool isStepping = false;
     long long stepCount = 0;
+    double simulationSeconds = 0;
 
     std::vector<std::uint64_t> touching;  // trigger pairs touching after the last step, sorted
     std::vector<std::uint64_t> scratchPairs;

@@ -2,8 +2,8 @@
 // there), also available natively. It lays text out like the SDL_ttf one, so the
 // UI places both images alike: lines `lineSkip` apart (the font's ascender minus
 // descender plus line gap), the image `(lines - 1) * lineSkip + ascent - descent`
-// high, words wrapped at spaces to the wrap width, each line aligned left, centred
-// or right within the widest line (the wrap width once a line was wrapped).
+// high and the wrap width wide (or its widest line's), words wrapped at spaces to
+// the wrap width, each line aligned left, centred or right within the image.
 // Glyphs are placed at sub-pixel positions with the font's kerning table.
 #include "engine/render/TextRasterizer.h"
 
@@ -12,10 +12,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include <stb/stb_truetype.h>
@@ -94,13 +96,9 @@ public:
 
         std::vector<Line> lines = Layout(font, scale, DecodeUtf8(request.text), request.wrapWidth, boldExtra);
         float widest = 0;
-        bool isWrapped = false;
-        for (const Line& line : lines) {
-            widest = std::max(widest, line.width);
-            isWrapped = isWrapped || line.isWrapped;
-        }
-        int width = static_cast<int>(std::ceil(widest));
-        if (isWrapped && request.wrapWidth > 0) width = std::max(width, request.wrapWidth);
+        for (const Line& line : lines) widest = std::max(widest, line.width);
+        // As SDL_ttf does: a wrapped text's image is the wrap width wide (or its widest line).
+        int width = std::max(static_cast<int>(std::ceil(widest)), std::max(0, request.wrapWidth));
         const int height = static_cast<int>(lines.size() - 1) * lineSkip + ascent - descent;
         if (width <= 0 || height <= 0) return nullptr;
 
@@ -165,13 +163,12 @@ private:
     struct Line {
         std::vector<Placed> glyphs;
         float width = 0;
-        bool isWrapped = false;  ///< ended by the wrap width, not by '\n' or the text's end
     };
 
     // Lines of placed glyphs: '\n' ends a line; with a wrap width, a line that
     // would grow past it breaks at its last space (a word longer than the width
     // keeps its own line).
-    static std::vector<Line> Layout(const stbtt_fontinfo& font, float scale, const std::vector<std::uint32_t>& text,
+    std::vector<Line> Layout(const stbtt_fontinfo& font, float scale, const std::vector<std::uint32_t>& text,
                                     int wrapWidth, int boldExtra) {
         std::vector<std::vector<std::uint32_t>> paragraphs(1);
         for (std::uint32_t cp : text) {
@@ -200,9 +197,7 @@ private:
                         }
                     }
                 }
-                Line line = Place(font, scale, paragraph, start, end, boldExtra);
-                line.isWrapped = end < paragraph.size();
-                lines.push_back(std::move(line));
+                lines.push_back(Place(font, scale, paragraph, start, end, boldExtra));
                 start = end;
                 while (start < paragraph.size() && paragraph[start] == ' ') ++start;  // the break's spaces vanish
             } while (start < paragraph.size());
@@ -210,13 +205,17 @@ private:
         return lines;
     }
 
-    static Line Place(const stbtt_fontinfo& font, float scale, const std::vector<std::uint32_t>& text, size_t begin,
-                      size_t end, int boldExtra) {
+    Line Place(const stbtt_fontinfo& font, float scale, const std::vector<std::uint32_t>& text, size_t begin,
+               size_t end, int boldExtra) {
         Line line;
         float pen = 0;
         int previous = 0;
         for (size_t i = begin; i < end; ++i) {
             int glyph = stbtt_FindGlyphIndex(&font, static_cast<int>(text[i]));
+            // Drawn as the font's empty box; said once, since a font cut down for the
+            // page may lack a character that a text of the game uses.
+            if (glyph == 0 && text[i] >= 0x20 && missing.insert({&font, text[i]}).second)
+                Log::Warning("text: the font has no glyph for U+", Hex(text[i]));
             if (previous) pen += static_cast<float>(stbtt_GetGlyphKernAdvance(&font, previous, glyph)) * scale;
             line.glyphs.push_back({glyph, pen});
             int advance = 0, bearing = 0;
@@ -228,7 +227,7 @@ private:
         return line;
     }
 
-    static float Measure(const stbtt_fontinfo& font, float scale, const std::vector<std::uint32_t>& text, size_t begin,
+    float Measure(const stbtt_fontinfo& font, float scale, const std::vector<std::uint32_t>& text, size_t begin,
                          size_t end, int boldExtra) {
         return Place(font, scale, text, begin, end, boldExtra).width;
     }
@@ -249,7 +248,14 @@ private:
         return result;
     }
 
+    static std::string Hex(std::uint32_t codePoint) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(codePoint));
+        return text;
+    }
+
     bool isNoFontReported = false;
+    std::set<std::pair<const stbtt_fontinfo*, std::uint32_t>> missing;
     std::map<std::string, std::unique_ptr<Face>> faces;
     std::set<std::string> reported;
 };

@@ -78,7 +78,6 @@ protected:
         // Each test may run alone in its own process: register the loaders it needs.
         engine::RegisterEngineTypes();
         Tessel::Core::RegisterCoreTypes();
-        SoundManager::ResetForTests();
         WriteSoundFolder(assets);
         engine::Resources::SetRoot(assets.Path());
         StartWorld();
@@ -86,7 +85,6 @@ protected:
     void TearDown() override {
         runtime.reset();
         audio.reset();
-        SoundManager::ResetForTests();
         engine::Resources::SetRoot(engine::Resources::DefaultRoot());
     }
 

@@ -47,6 +47,16 @@ protected:
     std::unique_ptr<AudioSystem> audio;
 };
 
+// A headless session plays sounds for hours: the null device's record of them is bounded.
+TEST_F(AudioSourceTest, TheNullDevicesRecordKeepsTheRecentPlaysOnly) {
+    AudioSource& source = NewSource(Tone("tick", 0.1));
+    const size_t PLAYS = 10 * NullAudioDevice::MAX_RECORD;
+    for (size_t i = 0; i < PLAYS; ++i) source.Play();
+    EXPECT_GE(Device().Record().size(), NullAudioDevice::MAX_RECORD);
+    EXPECT_LE(Device().Record().size(), 2 * NullAudioDevice::MAX_RECORD);
+    EXPECT_EQ(Device().Record().back(), "play tick");
+}
+
 TEST_F(AudioSourceTest, ClipsEndAfterTheirLengthScaledByPitchAndLoopsWrap) {
     AudioSource& plain = NewSource(Tone("plain", 1.0));
     AudioSource& fast = NewSource(Tone("fast", 1.0));

@@ -105,13 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 }}),
     [](const ::testing::TestParamInfo<StoreKind>& info) { return std::string(info.param.name); });
 
-class CurrentPreferenceStore : public ::testing::Test {
-protected:
-    void SetUp() override { PreferenceStore::ResetForTests(); }
-    void TearDown() override { PreferenceStore::ResetForTests(); }
-};
-
-TEST_F(CurrentPreferenceStore, StartsInMemoryAndSwitchesOnInstall) {
+TEST(CurrentPreferenceStore, StartsInMemoryAndSwitchesOnInstall) {
     PreferenceStore& first = PreferenceStore::Current();
     EXPECT_FALSE(first.IsPersistent());
     first.SetInt("coins", 5);

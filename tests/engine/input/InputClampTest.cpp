@@ -8,7 +8,6 @@
 
 TEST(InputClamp, PositionsOutsideTheWindowReachTheGameAtItsEdge) {
     engine::Runtime runtime;
-    engine::InputSystem::ResetForTests();
     engine::InputSystem::Install(runtime);
     engine::Screen::SetSize(540, 960);
     engine::InputQueue::Main().Push(engine::InputEvent::PointerDown({100, 100}));
@@ -16,5 +15,4 @@ TEST(InputClamp, PositionsOutsideTheWindowReachTheGameAtItsEdge) {
     engine::InputQueue::Main().Push(engine::InputEvent::PointerMove({-50, 2000}));
     runtime.RunFrame(1.0 / 60);
     EXPECT_EQ(engine::Input::MousePosition(), glm::vec3(0, 960, 0));
-    engine::InputSystem::ResetForTests();
 }

@@ -21,10 +21,8 @@ constexpr double FRAME = 0.1;  // long frames keep the tap-time arithmetic reada
 class InputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Input::ResetForTests();
         InputSystem::Install(runtime);
     }
-    void TearDown() override { Input::ResetForTests(); }
 
     void Push(const InputEvent& e) { InputQueue::Main().Push(e); }
     void Frame() { runtime.RunFrame(FRAME); }

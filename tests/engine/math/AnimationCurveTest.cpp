@@ -133,6 +133,7 @@ TEST(AnimationCurveJson, BothFormsReadTheSameCurveAndRoundTrip) {
 }
 
 struct BadCurve {
+    const char* name;
     const char* json;
     const char* fragment; // expected in the message
 };
@@ -153,16 +154,19 @@ TEST_P(AnimationCurveJsonErrors, FailsNamingTheFieldAndLeavesTheCurveAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     AnimationCurve, AnimationCurveJsonErrors,
-    ::testing::Values(BadCurve{R"(5)", "keys: expected an array"}, BadCurve{R"({"key": []})", "keys: missing"},
-                      BadCurve{R"({"keys": [], "wrap": 1})", "wrap: unknown field"},
-                      BadCurve{R"({"keys": "none"})", "keys: expected an array"},
-                      BadCurve{R"({"keys": [[0, 1], [1]]})", "keys[1]: expected [time, value]"},
-                      BadCurve{R"({"keys": [[0, "a"]]})", "keys[0][1]: expected a finite number"},
-                      BadCurve{R"({"keys": [[0, 1e300]]})", "keys[0][1]: expected a finite number"},
-                      BadCurve{R"([{"time": 0}])", "keys[0].value: missing"},
-                      BadCurve{R"([{"time": 0, "value": 1, "outTangent": null}])", "keys[0].outTangent"},
-                      BadCurve{R"([{"time": 0, "value": 1, "weight": 2}])", "keys[0].weight: unknown field"},
-                      BadCurve{R"([[0, 1], [0, 2]])", "keys[1].time"}, BadCurve{R"([true])", "keys[0]"}));
+    ::testing::Values(BadCurve{"NeitherListNorObject", R"(5)", "keys: expected an array"},
+                      BadCurve{"NoKeysMember", R"({"key": []})", "keys: missing"},
+                      BadCurve{"UnknownMember", R"({"keys": [], "wrap": 1})", "wrap: unknown field"},
+                      BadCurve{"KeysNotAList", R"({"keys": "none"})", "keys: expected an array"},
+                      BadCurve{"KeyOfOneNumber", R"({"keys": [[0, 1], [1]]})", "keys[1]: expected [time, value]"},
+                      BadCurve{"ValueNotANumber", R"({"keys": [[0, "a"]]})", "keys[0][1]: expected a finite number"},
+                      BadCurve{"ValueBeyondFloat", R"({"keys": [[0, 1e300]]})", "keys[0][1]: expected a finite number"},
+                      BadCurve{"KeyWithoutValue", R"([{"time": 0}])", "keys[0].value: missing"},
+                      BadCurve{"NullTangent", R"([{"time": 0, "value": 1, "outTangent": null}])", "keys[0].outTangent"},
+                      BadCurve{"UnknownKeyMember", R"([{"time": 0, "value": 1, "weight": 2}])", "keys[0].weight: unknown field"},
+                      BadCurve{"RepeatedTime", R"([[0, 1], [0, 2]])", "keys[1].time"},
+                      BadCurve{"KeyOfTrue", R"([true])", "keys[0]"}),
+    [](const ::testing::TestParamInfo<BadCurve>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace engine

@@ -268,3 +268,55 @@ TEST(LifecycleEdge, HooksAClassDoesNotOverrideAreSkippedAndTheOthersStillRun) {
 }
 
 } // namespace
+
+namespace {
+
+// Hook lists drop behaviours whose class lacks a hook; the ones that have it must
+// keep running in registration order, also when they are disabled before their
+// first frame, are added while others have been dropped, or go mid-pass.
+TEST_F(LifecycleTest, PerFrameHooksKeepRegistrationOrderAcrossDroppedAndLateBehaviours) {
+    Recorder& a = Make("A");
+    runtime.GetScene().CreateGameObject("Quiet").AddComponent<OnlyLate>();  // drops out of Update lists
+    Recorder& b = Make("B");
+    b.SetEnabled(false);  // never started yet: must still get Update once enabled
+    runtime.RunFrame(0.016);
+    Recorder& c = Make("C");  // joins after the others were compacted
+    runtime.RunFrame(0.016);
+    b.SetEnabled(true);
+    log.clear();
+    runtime.RunFrame(0.016);
+    std::vector<std::string> updates;
+    for (const auto& line : log)
+        if (line.size() > 7 && line.substr(line.size() - 7) == ".Update") updates.push_back(line);
+    EXPECT_EQ(updates, (std::vector<std::string>{"A.Update", "B.Update", "C.Update"}));
+
+    engine::DestroyImmediate(a.GetGameObject());
+    log.clear();
+    runtime.RunFrame(0.016);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "A.Update"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "C.Update"), 1);
+    (void)c;
+}
+
+// World matrices are cached per Transform: every way a pose can change (own move,
+// an ancestor's move, reparenting) must show in the next read.
+TEST_F(LifecycleTest, CachedWorldPositionFollowsMovesOfAncestorsAndReparenting) {
+    GameObject& root = runtime.GetScene().CreateGameObject("Root");
+    GameObject& mid = runtime.GetScene().CreateGameObject("Mid", &root.GetTransform());
+    GameObject& leaf = runtime.GetScene().CreateGameObject("Leaf", &mid.GetTransform());
+    GameObject& other = runtime.GetScene().CreateGameObject("Other");
+    other.GetTransform().SetPosition({0, 100, 0});
+    leaf.GetTransform().SetLocalPosition({1, 0, 0});
+    EXPECT_NEAR(leaf.GetTransform().Position().x, 1.0f, 1e-5f);  // cached now
+    root.GetTransform().SetPosition({10, 0, 0});
+    EXPECT_NEAR(leaf.GetTransform().Position().x, 11.0f, 1e-5f);
+    mid.GetTransform().SetLocalScale({3, 3, 3});
+    EXPECT_NEAR(leaf.GetTransform().Position().x, 13.0f, 1e-5f);
+    leaf.GetTransform().SetParent(&other.GetTransform(), false);
+    EXPECT_NEAR(leaf.GetTransform().Position().y, 100.0f, 1e-5f);
+    EXPECT_NEAR(leaf.GetTransform().Position().x, 1.0f, 1e-5f);
+    mid.GetTransform().SetParent(&leaf.GetTransform(), false);
+    EXPECT_NEAR(mid.GetTransform().Position().y, 100.0f, 1e-5f);
+}
+
+} // namespace

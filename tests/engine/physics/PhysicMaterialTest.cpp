@@ -31,6 +31,11 @@ struct CombineCase {
     float expected;
 };
 
+std::string CombineCaseName(const ::testing::TestParamInfo<CombineCase>& info) {
+    static const char* const NAMES[] = {"Average", "Minimum", "Multiply", "Maximum"};
+    return std::string(NAMES[static_cast<int>(info.param.modeA)]) + "With" + NAMES[static_cast<int>(info.param.modeB)];
+}
+
 class CombineTest : public ::testing::TestWithParam<CombineCase> {};
 
 TEST_P(CombineTest, TheStrongerModeOfTheTwoDecides) {
@@ -44,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(PhysicMaterial, CombineTest,
                                            CombineCase{0.2f, Mode::Minimum, 0.6f, Mode::Average, 0.2f},
                                            CombineCase{0.2f, Mode::Minimum, 0.6f, Mode::Multiply, 0.12f},
                                            CombineCase{0.2f, Mode::Maximum, 0.6f, Mode::Multiply, 0.6f},
-                                           CombineCase{0.9f, Mode::Average, 0.1f, Mode::Maximum, 0.9f}));
+                                           CombineCase{0.9f, Mode::Average, 0.1f, Mode::Maximum, 0.9f}),
+                         CombineCaseName);
 
 class PhysicMaterialAssetTest : public PhysicsTest {
 protected:

@@ -17,6 +17,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "support/Fnv1a.h"
 
 namespace physicstest {
 
@@ -62,21 +63,13 @@ inline CapsuleCollider& CapsuleChild(Rigidbody& body, const std::string& name, c
 
 /// FNV-1a over the exact bits of positions and rotations.
 inline std::uint64_t HashPoses(const std::vector<const Transform*>& transforms) {
-    std::uint64_t hash = 1469598103934665603ull;
-    auto mix = [&](float f) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &f, sizeof bits);
-        for (int i = 0; i < 4; ++i) {
-            hash ^= (bits >> (8 * i)) & 0xffu;
-            hash *= 1099511628211ull;
-        }
-    };
+    testsupport::Fnv1a hash;
     for (const Transform* t : transforms) {
         glm::vec3 p = t->Position();
         glm::quat q = t->Rotation();
-        for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) mix(f);
+        for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) hash.Add(f);
     }
-    return hash;
+    return hash.Value();
 }
 
 /// A fresh engine world with physics: what every physics test starts from.

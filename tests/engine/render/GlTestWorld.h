@@ -29,8 +29,6 @@ class GlTestWorld {
 public:
     /// A hidden 540 x 960 window (or `width` x `height`).
     explicit GlTestWorld(int width = engine::Screen::DEFAULT_WIDTH, int height = engine::Screen::DEFAULT_HEIGHT) {
-        engine::Screen::ResetForTests();
-        engine::RenderSettings::Reset();
         engine::Resources::SetRoot(engine::Resources::DefaultRoot());
         runtime = std::make_unique<engine::Runtime>();
         engine::DisplaySettings settings;
@@ -47,8 +45,6 @@ public:
         display.reset();
         engine::Resources::SetRoot(engine::Resources::DefaultRoot());
         engine::Resources::ClearCache();
-        engine::RenderSettings::Reset();
-        engine::Screen::ResetForTests();
     }
 
     bool HasGl() const { return !display->IsHeadless(); }

@@ -14,6 +14,7 @@
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/resources/Prefab.h"
+#include "support/MeshVolume.h"
 
 using namespace engine;
 
@@ -21,13 +22,7 @@ namespace {
 
 constexpr float PI = 3.14159265f;
 
-float SignedVolume(const Mesh& mesh) {
-    const auto& v = mesh.Vertices();
-    const auto& idx = mesh.Indices();
-    double sum = 0;
-    for (size_t i = 0; i + 2 < idx.size(); i += 3) sum += glm::dot(v[idx[i]], glm::cross(v[idx[i + 1]], v[idx[i + 2]]));
-    return static_cast<float>(sum / 6.0);
-}
+using testsupport::SignedVolume;
 
 TEST(MeshPrimitivesTest, NormalsPointOutAndEveryFaceWindsFrontOut) {
     struct Case {

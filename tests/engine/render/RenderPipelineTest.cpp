@@ -33,14 +33,8 @@ const Color RED{1, 0, 0, 1}, BLUE{0, 0, 1, 1};
 
 class RenderPipelineTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Screen::ResetForTests();
-        RenderSettings::Reset();
-        LayerMask::ResetForTests();
-    }
     void TearDown() override {
         rendering.reset();
-        RenderSettings::Reset();
     }
 
     Camera& MakeCamera(const char* name, glm::vec3 position, Color background) {
@@ -259,7 +253,6 @@ TEST(RenderMaterialTest, TransparencyComesFromTheShaderOrTheMainColour) {
 }
 
 TEST(LayerMaskTest, NamesAndMasks) {
-    LayerMask::ResetForTests();
     EXPECT_EQ(LayerMask::NameToLayer("UI"), 5);
     EXPECT_EQ(LayerMask::NameToLayer("Nope"), -1);
     LayerMask::SetLayerName(9, "Studio");

@@ -27,8 +27,6 @@ protected:
 
 class WindowEventsTest : public ::testing::Test {
 protected:
-    void SetUp() override { Screen::ResetForTests(); }
-    void TearDown() override { Screen::ResetForTests(); }
     std::vector<InputEvent> Send(std::initializer_list<WindowEvent> events) {
         for (const WindowEvent& e : events) mapper.Handle(e, runtime, queue);
         return queue.Drain();

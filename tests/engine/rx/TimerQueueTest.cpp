@@ -122,11 +122,15 @@ TEST_F(RxTimerQueue, ThrowingCallbackIsLoggedAndOthersStillRun) {
     EXPECT_EQ(capture.Count(LogLevel::Error, "boom"), 1);
 }
 
-TEST_F(RxTimerQueue, HandlesOutliveTheQueue) {
+TEST_F(RxTimerQueue, AHandleOutlivesItsQueueWithoutKeepingTheTimerAlive) {
     auto owned = std::make_unique<TimerQueue>();
-    Disposable handle = owned->Timer(1.0, Record("t"));
+    auto captured = std::make_shared<int>(0);  // stands for what a callback holds
+    Disposable handle = owned->Timer(1.0, [this, captured] { log.push_back("t"); });
+    ASSERT_EQ(captured.use_count(), 2);
     owned.reset();
-    handle->Dispose();
+    EXPECT_EQ(captured.use_count(), 1) << "the queue's end releases the callback; the handle holds no share of it";
+    handle->Dispose();  // on a queue that is gone: nothing to do, nothing touched
+    EXPECT_TRUE(log.empty());
 }
 
 TEST(RxTimerQueueMain, ResetForTestsDropsPendingTimersAndTheClock) {

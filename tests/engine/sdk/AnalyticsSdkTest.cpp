@@ -1,6 +1,11 @@
 #include "engine/sdk/AnalyticsSdk.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include <gtest/gtest.h>
+
+#include "support/CaseName.h"
 
 #include "engine/data/Log.h"
 #include "support/TempDir.h"
@@ -10,19 +15,7 @@
 namespace engine {
 namespace {
 
-class AnalyticsSdkTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        AnalyticsSdk::ResetForTests();
-        SocialSdk::ResetForTests();
-    }
-    void TearDown() override {
-        AnalyticsSdk::ResetForTests();
-        SocialSdk::ResetForTests();
-    }
-};
-
-TEST_F(AnalyticsSdkTest, RecordsProgressionEventsAsJsonLines) {
+TEST(AnalyticsSdkTest, RecordsProgressionEventsAsJsonLines) {
     ScopedLogCapture capture;
     AnalyticsSdk::ProgressionEvent(ProgressionStatus::Start, "1");
     EXPECT_EQ(capture.Count(LogLevel::Warning, "before Initialize"), 1);
@@ -43,8 +36,7 @@ TEST_F(AnalyticsSdkTest, RecordsProgressionEventsAsJsonLines) {
     EXPECT_EQ(capture.Count(LogLevel::Warning, "before Initialize"), 1);
 }
 
-class TrackingAuthorization : public AnalyticsSdkTest,
-                              public ::testing::WithParamInterface<TrackingAuthorizationStatus> {};
+class TrackingAuthorization : public ::testing::TestWithParam<TrackingAuthorizationStatus> {};
 
 TEST_P(TrackingAuthorization, AnswersOnALaterUpdate) {
     AnalyticsSdk::SetPlatform(AnalyticsSdk::Platform::IOS);
@@ -65,9 +57,10 @@ TEST_P(TrackingAuthorization, AnswersOnALaterUpdate) {
 INSTANTIATE_TEST_SUITE_P(Answers, TrackingAuthorization,
                          ::testing::Values(TrackingAuthorizationStatus::NotDetermined,
                                            TrackingAuthorizationStatus::Restricted, TrackingAuthorizationStatus::Denied,
-                                           TrackingAuthorizationStatus::Authorized));
+                                           TrackingAuthorizationStatus::Authorized),
+                         [](const auto& info) { return testsupport::CaseName(TrackingAuthorizationStatusName(info.param)); });
 
-TEST_F(AnalyticsSdkTest, PlatformIsSettableAndResets) {
+TEST(AnalyticsSdkTest, PlatformIsSettableAndResets) {
     EXPECT_EQ(AnalyticsSdk::GetPlatform(), AnalyticsSdk::Platform::Desktop);
     AnalyticsSdk::SetPlatform(AnalyticsSdk::Platform::Android);
     AnalyticsSdk::RequestTrackingAuthorization(nullptr);
@@ -81,7 +74,7 @@ TEST_F(AnalyticsSdkTest, PlatformIsSettableAndResets) {
     EXPECT_EQ(AnalyticsSdk::GetTrackingAuthorizationStatus(), TrackingAuthorizationStatus::NotDetermined);
 }
 
-TEST_F(AnalyticsSdkTest, BothSdksShareOneEventFile) {
+TEST(AnalyticsSdkTest, BothSdksShareOneEventFile) {
     ::testsupport::TempDir scratch;
     AnalyticsSdk::SetEventLogDirectory(scratch.Path());
     SocialSdk::SetEventLogDirectory(scratch.Path());
@@ -95,6 +88,49 @@ TEST_F(AnalyticsSdkTest, BothSdksShareOneEventFile) {
               "\n"
               R"({"sdk":"analytics","event":"progression","status":"start","level":"12"})"
               "\n");
+}
+
+// A long session: memory holds only the recent events, the file gets them all.
+TEST(AnalyticsSdkTest, KeepsOnlyTheRecentEventsInMemory) {
+    ::testsupport::TempDir scratch;
+    AnalyticsSdk::SetEventLogDirectory(scratch.Path());
+    AnalyticsSdk::Initialize();
+    for (int level = 1; level <= 1000; ++level) AnalyticsSdk::ProgressionEvent(ProgressionStatus::Start, std::to_string(level));
+    auto events = AnalyticsSdk::Events();
+    ASSERT_EQ(events.size(), AnalyticsSdk::MAX_RECENT_EVENTS);
+    EXPECT_EQ(events.front(), R"({"sdk":"analytics","event":"progression","status":"start","level":"937"})");
+    EXPECT_EQ(events.back(), R"({"sdk":"analytics","event":"progression","status":"start","level":"1000"})");
+    std::string file = ::testsupport::ReadFile(scratch / SdkEventLog::FILE_NAME);
+    EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 1001);
+}
+
+// The event file is rotated before it passes its limit, keeping one old file, and
+// no event falls between the two.
+TEST(SdkEventLogTest, RotatesAtItsLimitKeepingOneOldFile) {
+    ::testsupport::TempDir scratch;
+    SdkEventLog log;
+    log.SetDirectory(scratch.Path());
+    const std::uintmax_t LIMIT = 1000;
+    log.SetMaxBytesForTests(LIMIT);
+    const int COUNT = 200;
+    for (int i = 0; i < COUNT; ++i) log.Append(R"({"event":)" + std::to_string(i) + "}");
+    auto current = scratch / SdkEventLog::FILE_NAME;
+    auto old = scratch / (std::string(SdkEventLog::FILE_NAME) + SdkEventLog::OLD_FILE_SUFFIX);
+    ASSERT_TRUE(std::filesystem::exists(old));
+    EXPECT_LE(std::filesystem::file_size(current), LIMIT);
+    EXPECT_LE(std::filesystem::file_size(old), LIMIT);
+    EXPECT_GT(std::filesystem::file_size(old), LIMIT / 2);
+    // Old then current: the last events, in order, without a gap.
+    std::string both = ::testsupport::ReadFile(old) + ::testsupport::ReadFile(current);
+    std::vector<int> numbers;
+    for (size_t at = both.find(':'); at != std::string::npos; at = both.find(':', at + 1))
+        numbers.push_back(std::stoi(both.substr(at + 1)));
+    ASSERT_FALSE(numbers.empty());
+    EXPECT_EQ(numbers.back(), COUNT - 1);
+    for (size_t i = 1; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], numbers[i - 1] + 1);
+    int directoryEntries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(scratch.Path())) ++directoryEntries;
+    EXPECT_EQ(directoryEntries, 2);
 }
 
 } // namespace

@@ -13,9 +13,6 @@ namespace {
 
 class SocialSdkTest : public ::testing::Test {
 protected:
-    void SetUp() override { SocialSdk::ResetForTests(); }
-    void TearDown() override { SocialSdk::ResetForTests(); }
-
     void Initialize() {
         SocialSdk::Init(nullptr);
         SocialSdk::Update();

@@ -10,6 +10,7 @@
 #include "engine/object/Scene.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineMeshTube.h"
+#include "support/MeshVolume.h"
 
 using namespace engine;
 using namespace engine::spline;
@@ -40,14 +41,7 @@ void ShapeFromStroke(Spline& spline, const std::vector<glm::vec2>& points) {
     spline.RefreshCurves();
 }
 
-// Volume enclosed by a closed mesh; positive when every face winds front-out.
-float SignedVolume(const Mesh& mesh) {
-    const auto& v = mesh.Vertices();
-    const auto& idx = mesh.Indices();
-    double sum = 0;
-    for (size_t i = 0; i + 2 < idx.size(); i += 3) sum += glm::dot(v[idx[i]], glm::cross(v[idx[i + 1]], v[idx[i + 2]]));
-    return static_cast<float>(sum / 6.0);
-}
+using testsupport::SignedVolume;
 
 float PolygonArea(float radius, int sides) { return 0.5f * sides * radius * radius * std::sin(2.0f * 3.14159265f / sides); }
 

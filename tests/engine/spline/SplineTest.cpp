@@ -121,6 +121,22 @@ TEST_F(SplineTest, AddNodeNotifiesAfterEachStepClearIsSilentRefreshResets) {
     EXPECT_EQ(events, (std::vector<std::string>{"nodes:2", "curve:5.000000"}));
 }
 
+TEST_F(SplineTest, SetNodesReplacesAllAtOnceAndLengthsFollowEveryChange) {
+    for (float x : {0.0f, 1.0f}) spline->AddNode(At(x));
+    EXPECT_FLOAT_EQ(spline->Length(), 1.0f);  // measured, then made stale by the next change
+    events.clear();
+    spline->SetNodes({At(0), At(2), At(6), At(7)});
+    EXPECT_EQ(events, (std::vector<std::string>{"nodes:3", "curve:7.000000"})) << "one reset for the whole set";
+    EXPECT_EQ(spline->NodeCount(), 4);
+    EXPECT_FLOAT_EQ(spline->CurveStartDistance(2), 6.0f);
+    EXPECT_NEAR(spline->GetSampleAtDistance(4.0f).location.x, 4.0f, 1e-4f);
+    spline->SetNode(3, At(10));
+    EXPECT_FLOAT_EQ(spline->Length(), 10.0f);
+    spline->SetNodes({});
+    EXPECT_EQ(spline->CurveCount(), 0);
+    EXPECT_EQ(spline->Length(), 0.0f);
+}
+
 TEST_F(SplineTest, InsertAndRemoveRejoinNeighboursAndBadIndicesChangeNothing) {
     for (float x : {0.0f, 1.0f, 4.0f}) spline->AddNode(At(x));
     spline->InsertNode(2, At(2));

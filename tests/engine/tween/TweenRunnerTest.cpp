@@ -174,7 +174,6 @@ TEST_F(TweenRunnerTest, VectorTweenMovesEveryComponent) {
 }
 
 TEST(TweenMain, FacadeUsesTheMainRunnerAndResetDropsEverything) {
-    TweenRunner::ResetForTests();
     float value = 0;
     bool isComplete = false;
     Tween::Value([&] { return value; }, [&](float v) { value = v; }, 1, 1.0f)

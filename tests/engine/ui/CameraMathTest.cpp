@@ -21,9 +21,6 @@ void ExpectNear(const glm::vec3& a, const glm::vec3& b, float tolerance, const c
 
 class CameraMathTest : public ::testing::Test {
 protected:
-    void SetUp() override { Screen::ResetForTests(); }
-    void TearDown() override { Screen::ResetForTests(); }
-
     Camera& MakeCamera(glm::vec3 position, glm::vec3 euler) {
         GameObject& o = runtime.GetScene().CreateGameObject("Camera");
         o.GetTransform().SetPosition(position);

@@ -16,9 +16,6 @@ namespace {
 
 class CanvasTest : public ::testing::Test {
 protected:
-    void SetUp() override { Screen::ResetForTests(); }
-    void TearDown() override { Screen::ResetForTests(); }
-
     RectTransform& MakeRect(const std::string& name, Transform* parent, glm::vec2 size, glm::vec2 anchorMin = glm::vec2(0.5f),
                             glm::vec2 anchorMax = glm::vec2(0.5f), glm::vec2 pivot = glm::vec2(0.5f),
                             glm::vec2 position = glm::vec2(0.0f)) {

@@ -36,8 +36,6 @@ constexpr glm::vec2 CENTRE{270, 480};
 class EventSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Screen::ResetForTests();
-        Input::ResetForTests();
         InputSystem::Install(runtime);
         EventSystem::Install(runtime);
         GameObject& events = runtime.GetScene().CreateGameObject("EventSystem");
@@ -48,7 +46,6 @@ protected:
         camera = cam.AddComponent<Camera>();
         canvas = &MakeCanvas("Canvas");
     }
-    void TearDown() override { Input::ResetForTests(); }
 
     Canvas& MakeCanvas(const std::string& name) {
         GameObject& o = runtime.GetScene().CreateGameObject(name, nullptr, true);

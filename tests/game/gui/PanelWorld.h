@@ -74,14 +74,11 @@ protected:
             engine::ComponentRegistry::Instance().Register<RecordingPanel>("RecordingPanel");
         }
         engine::Resources::SetRoot(engine::Resources::DefaultRoot());
-        engine::Screen::ResetForTests();
-        Velkin::GUI::GUIManager::ResetForTests();
         runtime = std::make_unique<engine::Runtime>();
         engine::AnimationSystem::Install(*runtime);
     }
     void TearDown() override {
         runtime.reset();
-        Velkin::GUI::GUIManager::ResetForTests();
     }
 
     static std::shared_ptr<engine::Prefab> Template(const std::string& text = PANEL_TEMPLATE) {

@@ -58,7 +58,7 @@ TEST_F(WinPanelTest, AWinShowsItsCoinsOutOfTheStagesAndTheStarsTheyEarn) {
     ASSERT_TRUE(result && result->win) << (result ? result->Line() : error);
     for (int i = 0; i < 240; ++i) Frames(1);  // the panel shows and the count rolls up
     EXPECT_EQ(CardText("CoinCount").GetText(), std::to_string(result->coins));
-    EXPECT_EQ(CardText("CoinTotal").GetText(), "/" + std::to_string(total));
+    EXPECT_EQ(CardText("CoinTotal").GetText(), std::string("/").append(std::to_string(total)));
     EXPECT_EQ(CardText("CoinsLabel").GetText(), "COINS");
     EXPECT_EQ(CardText("Stars").GetText(), UIWin::StarsText(UIWin::StarsFor(result->coins, total)));
 

@@ -1,0 +1,84 @@
+#include "engine/loop/FrameProfile.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include <sys/resource.h>
+
+#include "engine/object/Runtime.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+namespace {
+
+/// CPU seconds used by the calling thread; the process's where threads have no clock of their own.
+double ThreadCpuSeconds() {
+#ifdef CLOCK_THREAD_CPUTIME_ID
+    timespec t{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0) return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+#endif
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+} // namespace
+
+FrameProfile::FrameProfile(Runtime& rt) : runtime(rt), lastCpu(ThreadCpuSeconds()) {
+    hookId = runtime.AddPhaseHook(FramePhase::EndOfFrame, [this] {
+        double now = ThreadCpuSeconds();
+        cpuSeconds.push_back(now - lastCpu);
+        lastCpu = now;
+        const Renderer* renderer = Renderer::Current();
+        drawCalls.push_back(renderer ? renderer->Stats().DrawCalls() : 0);
+        if (!firstFrameUnixNs)
+            firstFrameUnixNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                   std::chrono::system_clock::now().time_since_epoch())
+                                   .count();
+    });
+}
+
+FrameProfile::~FrameProfile() {
+    if (Runtime::CurrentOrNull() == &runtime) runtime.RemovePhaseHook(hookId);
+}
+
+double FrameProfile::CpuPercentileMs(double p) const {
+    if (static_cast<int>(cpuSeconds.size()) <= WARM_UP_FRAMES) return 0;
+    std::vector<double> v(cpuSeconds.begin() + WARM_UP_FRAMES, cpuSeconds.end());
+    std::sort(v.begin(), v.end());
+    auto i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
+    return v[i] * 1000.0;
+}
+
+double FrameProfile::MeanDrawCalls() const {
+    if (static_cast<int>(drawCalls.size()) <= WARM_UP_FRAMES) return 0;
+    double total = 0;
+    for (size_t i = WARM_UP_FRAMES; i < drawCalls.size(); ++i) total += drawCalls[i];
+    return total / static_cast<double>(drawCalls.size() - WARM_UP_FRAMES);
+}
+
+int FrameProfile::MaxDrawCalls() const {
+    int most = 0;
+    for (size_t i = std::min<size_t>(WARM_UP_FRAMES, drawCalls.size()); i < drawCalls.size(); ++i)
+        most = std::max(most, drawCalls[i]);
+    return most;
+}
+
+long FrameProfile::PeakResidentKilobytes() {
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+    return usage.ru_maxrss;  // kilobytes on Linux
+}
+
+std::string FrameProfile::Summary() const {
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "profile frames=%d first_frame_unix_ns=%lld cpu_p50_ms=%.3f cpu_p99_ms=%.3f draws_mean=%.1f "
+                  "draws_max=%d peak_rss_kb=%ld",
+                  Frames(), static_cast<long long>(firstFrameUnixNs), CpuPercentileMs(0.5), CpuPercentileMs(0.99),
+                  MeanDrawCalls(), MaxDrawCalls(), PeakResidentKilobytes());
+    return line;
+}
+
+} // namespace engine

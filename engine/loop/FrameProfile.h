@@ -1,0 +1,55 @@
+#pragma once
+// FrameProfile: per-frame figures of a running game, for benchmarks and the
+// comparison script (`tumbleline --profile`).
+//
+//   engine::FrameProfile profile(runtime);   // records from the next frame on
+//   ... run frames ...
+//   std::puts(profile.Summary().c_str());
+//
+// Per frame: the main thread's CPU time (waiting in the buffer swap or the frame
+// cap costs none) and the renderer's draw calls. Also the wall-clock moment the
+// first frame was done (Unix time, so a launcher can subtract its own start) and the
+// process's peak resident memory.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Runtime;
+
+class FrameProfile {
+public:
+    /// The first frames (shader builds, first uploads) are left out of the percentiles.
+    static constexpr int WARM_UP_FRAMES = 10;
+
+    explicit FrameProfile(Runtime& runtime);
+    ~FrameProfile();
+    FrameProfile(const FrameProfile&) = delete;
+    FrameProfile& operator=(const FrameProfile&) = delete;
+
+    int Frames() const { return static_cast<int>(cpuSeconds.size()); }
+    /// Milliseconds of main-thread CPU at percentile `p` (0..1) after the warm-up.
+    double CpuPercentileMs(double p) const;
+    /// Mean and largest draw calls per frame after the warm-up (0 without a renderer).
+    double MeanDrawCalls() const;
+    int MaxDrawCalls() const;
+    /// Unix time in nanoseconds at the end of the first frame; 0 before it.
+    std::int64_t FirstFrameUnixNanoseconds() const { return firstFrameUnixNs; }
+    /// The process's peak resident set so far, kilobytes.
+    static long PeakResidentKilobytes();
+
+    /// One line: "profile frames=... first_frame_unix_ns=... cpu_p50_ms=... cpu_p99_ms=...
+    /// draws_mean=... draws_max=... peak_rss_kb=...".
+    std::string Summary() const;
+
+private:
+    Runtime& runtime;
+    int hookId = 0;
+    double lastCpu = 0;
+    std::vector<double> cpuSeconds;
+    std::vector<int> drawCalls;
+    std::int64_t firstFrameUnixNs = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the engine, core and game tests with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs them: any memory error, leak or undefined
+# behaviour fails the run. Extra arguments go to every test binary (for example
+# --gtest_filter='Prefab*').
+#
+#   tools/sanitize.sh                 build into build-sanitize/ and run
+#   JOBS=2 tools/sanitize.sh          fewer parallel compiles
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=build-sanitize
+JOBS="${JOBS:-$(nproc)}"
+# -O1: the usual level for sanitizer runs, far quicker to run than -O0 and to
+# build than -O3; line tables only, enough for the reports.
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+  -DTUMBLE_SANITIZE=ON -DTUMBLE_WARNINGS_AS_ERRORS=ON -DTUMBLE_BUILD_BENCH=OFF >/dev/null
+cmake --build "$BUILD" -j "$JOBS" --target tumble_engine_tests tumble_core_tests tumble_game_tests
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+status=0
+for suite in tumble_engine_tests tumble_core_tests tumble_game_tests; do
+  echo "== $suite (ASan + UBSan)"
+  "$BUILD/tests/$suite" --gtest_brief=1 "$@" || status=1
+done
+exit $status

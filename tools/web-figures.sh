@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Prints the browser build's figures (build it first: ./web.sh --build-only):
+#   - the page's download (program + assets), gzip-compressed as a server sends it;
+#   - page open to first frame in headless chromium (phone viewport);
+#   - headless attempt speed in node against the native build, same attempts.
+#
+#   tools/web-figures.sh [--runs N] [--stages A-B]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=5
+stages=1-5
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --runs) runs=$2; shift 2 ;;
+    --stages) stages=$2; shift 2 ;;
+    *) echo "web-figures.sh: unknown argument \"$1\"" >&2; exit 2 ;;
+  esac
+done
+site=build-web/site
+node_game=build-web/app/tumbleline-node.js
+native_game=build/app/tumbleline
+for f in "$site/index.html" "$node_game" "$native_game"; do
+  [ -e "$f" ] || { echo "web-figures.sh: $f is missing (./web.sh --build-only; cmake --build build)" >&2; exit 1; }
+done
+
+echo "== download (gzip -6, as a web server compresses; goal 3 MB)"
+total=0
+for f in index.html tumbleline.js tumbleline.wasm tumbleline.data; do
+  raw=$(stat -c %s "$site/$f")
+  packed=$(gzip -6c "$site/$f" | wc -c)
+  total=$((total + packed))
+  printf "  %-16s %9d bytes, %9d gzip\n" "$f" "$raw" "$packed"
+done
+printf "  %-16s %9s        %9d gzip (%.2f MB)\n" total "" "$total" "$(echo "$total / 1000000" | bc -l)"
+
+echo "== page open to first frame (headless chromium, 390x844 at pixel ratio 3)"
+tests/web/run.sh --install-only
+node bench/web/first-frame.mjs --site "$site" --modules build-web/browser-test/node_modules --runs "$runs" | sed 's/^/  /'
+
+echo "== headless attempts: --check-levels $stages --workers 1, node against native"
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+seconds() { local s e; s=$(date +%s.%N); "$@" >/dev/null 2>&1; e=$(date +%s.%N); echo "$e - $s" | bc -l; }
+native=$(seconds "$native_game" --headless --data-dir "$data/n" --check-levels "$stages" --workers 1)
+node=$(seconds node "$node_game" --headless --data-dir "$data/w" --check-levels "$stages" --workers 1)
+attempts=$(( ( ${stages#*-} - ${stages%-*} + 1 ) * 12 ))
+printf "  native: %6.2f s  (%5.1f attempts/s)\n" "$native" "$(echo "$attempts / $native" | bc -l)"
+printf "  node:   %6.2f s  (%5.1f attempts/s)  %.2fx the native time\n" "$node" "$(echo "$attempts / $node" | bc -l)" \
+  "$(echo "$node / $native" | bc -l)"
