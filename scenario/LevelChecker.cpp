@@ -150,17 +150,6 @@ std::string LevelCheckReport::DifficultyCsv() const {
     return out.str();
 }
 
-AttemptResult LevelChecker::PlayOnce(int stage, const std::string& shape) {
-    auto stroke = StrokeShapes::Get(shape);
-    if (!stroke) {
-        AttemptResult failed;
-        failed.stage = stage;
-        failed.reason = "error";
-        return failed;
-    }
-    return AttemptPool::PlayOne({stage, *stroke});
-}
-
 LevelCheckReport LevelChecker::Run(int firstStage, int lastStage, const std::vector<std::string>& shapes,
                                    int randomCount, int workers, const Progress& progress) {
     LevelCheckReport report;

@@ -51,8 +51,6 @@ public:
     /// on `workers` workers (1: on this thread). The report does not depend on `workers`.
     static LevelCheckReport Run(int firstStage, int lastStage, const std::vector<std::string>& shapes,
                                 int randomCount, int workers, const Progress& progress);
-    /// One attempt of `stage` with the named shape in a fresh headless game.
-    static AttemptResult PlayOnce(int stage, const std::string& shape);
 };
 
 } // namespace scenario

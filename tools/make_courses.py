@@ -81,6 +81,9 @@ def hole(name, z0, z1, x0=-HALF, x1=HALF, top=0.0, marks=("near", "far")):
     if "far" in marks:
         nodes.append(block(name + "MarkFar", ((x0 + x1) / 2, top + 0.011, z1 + MARK / 2), (x1 - x0, 0.02, MARK),
                            "Hazard", solid=False))
+        # The far lip's face is what the camera looks at across the hole: dark, it reads as depth, not deck.
+        nodes.append(block(name + "FarWall", ((x0 + x1) / 2, top - DECK / 2 - 0.01, z1 - 0.006),
+                           (x1 - x0 - 0.02, DECK - 0.02, 0.01), "Pit", solid=False))
     return nodes
 
 
