@@ -86,7 +86,8 @@ const char* CommandLine::Usage() {
            "  --reset-progress      erase the stored progress, then start from stage 1\n"
            "  --log-file FILE       also write the log to FILE\n"
            "  --assets DIR          the asset folder (holds Resources/; also TUMBLELINE_ASSETS)\n"
-           "  --seed N              seed of the random generator (headless runs default to a fixed seed)\n"
+           "  --seed N              seed of the random generator (default: fixed headless and offscreen,\n"
+           "                        from the clock in a window)\n"
            "  --stroke SHAPE        the bot plays one attempt drawing SHAPE (line, vline, short, circle,\n"
            "                        square, triangle, zigzag, wave, L, U, diagonal, dot)\n"
            "  --stroke-file F       the bot draws the points of F, a JSON array of [x, y] in 0..1 (a file of 1 MiB at most)\n"
@@ -99,6 +100,8 @@ const char* CommandLine::Usage() {
            "  --difficulty N        with --check-levels: also play N seeded random strokes per stage\n"
            "                        and print the share that wins\n"
            "  --csv FILE            with --difficulty: also write the shares to FILE as CSV\n"
+           "  --save-winners DIR    with --check-levels: write a stroke that wins each stage to\n"
+           "                        DIR/stageN.json (for --stroke-file)\n"
            "  --workers N           with --check-levels: attempts played at once (default: one per core)\n"
            "  --audio-out FILE      record the mixed sound into the WAV file FILE (any speed, no sound card)\n"
            "  --mute                start with music and sounds muted\n"
@@ -196,6 +199,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             (arg == "--difficulty" ? cl.difficulty : cl.workers) = static_cast<int>(n);
         } else if (arg == "--csv") {
             if (!value(cl.csvFile, "a CSV file to write")) return std::nullopt;
+        } else if (arg == "--save-winners") {
+            if (!value(cl.winnersDir, "a folder to write stroke files into")) return std::nullopt;
         } else if (arg == "--audio-out") {
             if (!value(cl.audioOut, "a WAV file to write")) return std::nullopt;
         } else if (arg == "--mute") {
@@ -267,8 +272,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
         error = "tumbleline: --focus-loss needs --stroke or --stroke-file (the bot plays it)";
         return std::nullopt;
     }
-    if ((cl.difficulty || cl.workers) && cl.checkFirst == 0) {
-        error = "tumbleline: --difficulty and --workers need --check-levels A-B";
+    if ((cl.difficulty || cl.workers || !cl.winnersDir.empty()) && cl.checkFirst == 0) {
+        error = "tumbleline: --difficulty, --workers and --save-winners need --check-levels A-B";
         return std::nullopt;
     }
     if (!cl.csvFile.empty() && cl.difficulty == 0) {

@@ -20,7 +20,7 @@ struct CommandLine {
     bool resetProgress = false;
     std::string logFile;
     std::string assets;
-    unsigned seed = 0;  ///< 0: the default seed headless, the clock in a window
+    unsigned seed = 0;  ///< 0: the fixed default headless and offscreen, the clock in a visible window
     std::string stroke;      ///< a named shape the bot draws
     std::string strokeFile;  ///< a JSON file of [x, y] points the bot draws
     int stage = 0;           ///< with the bot: play this stage on the test store (0: the stored stage)
@@ -28,6 +28,7 @@ struct CommandLine {
     int difficulty = 0;      ///< --difficulty N: random strokes per stage in the level check
     int workers = 0;         ///< --workers N: attempts played at once by the level check (0: one per core)
     std::string csvFile;     ///< --csv FILE: the level check's difficulty figures as CSV
+    std::string winnersDir;  ///< --save-winners DIR: a winning stroke per stage as DIR/stageN.json
     std::string audioOut;  ///< record the mixed sound into this WAV file
     bool mute = false;     ///< start with music and sounds muted
     bool profile = false;  ///< print a frame profile line when the run ends

@@ -1,6 +1,7 @@
 // tumbleline: the game's executable. Parses the command line, opens the
 // progress store and runs the game (headless until the window exists).
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -67,6 +68,22 @@ int CheckLevels(const CommandLine& cl) {
             }
         }
     }
+    if (!cl.winnersDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(cl.winnersDir, ec);
+        for (int stage = cl.checkFirst; stage <= cl.checkLast; ++stage) {
+            auto winner = report.WinningStroke(stage);
+            if (!winner) continue;
+            std::filesystem::path file = std::filesystem::path(cl.winnersDir) / ("stage" + std::to_string(stage) + ".json");
+            std::ofstream out(file, std::ios::binary);
+            out << scenario::StrokeShapes::ToJson(winner->second);
+            if (!out) {
+                std::fprintf(stderr, "tumbleline: cannot write \"%s\"\n", file.string().c_str());
+                return 2;
+            }
+            std::fprintf(stderr, "stage %d: %s -> %s\n", stage, winner->first.c_str(), file.string().c_str());
+        }
+    }
     auto trivial = report.TrivialStages();
     if (!trivial.empty()) {
         std::printf("stages every shape wins:");
@@ -119,6 +136,12 @@ int main(int argc, char** argv) {
     if (cl->showProgress || (cl->resetProgress && !cl->headless && cl->frames < 0)) {
         auto store = engine::OpenPreferenceStore(dataDir);
         if (cl->resetProgress) {
+            // A store that is not persistent (a folder that cannot be written) would forget the erase at once.
+            if (!store->IsPersistent()) {
+                std::fprintf(stderr, "tumbleline: progress cannot be erased: the data folder \"%s\" cannot be written\n",
+                             dataDir.string().c_str());
+                return 1;
+            }
             store->DeleteKey(key);
             std::fprintf(stderr, "tumbleline: progress erased\n");
         }

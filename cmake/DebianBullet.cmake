@@ -39,6 +39,11 @@ function(tumble_add_debian_bullet target)
     file(GLOB_RECURSE part_sources "${tree}/src/${part}/*.cpp")
     list(APPEND sources ${part_sources})
   endforeach()
+  # Parts of those libraries that a rigid-body world of compounds, capsules, boxes
+  # and convex hulls never reaches (GImpact meshes, multibodies, MLCP solvers,
+  # vehicles, characters): a fifth less to compile, and a static library would
+  # leave them out of the program anyway.
+  list(FILTER sources EXCLUDE REGEX "/src/(BulletCollision/Gimpact|BulletDynamics/(Featherstone|MLCPSolvers|Vehicle|Character))/")
   add_library(${target} STATIC ${sources})
   # Bullet's headers include each other relative to src/; users include <btBulletDynamicsCommon.h>.
   target_include_directories(${target} SYSTEM PUBLIC "${tree}/src")

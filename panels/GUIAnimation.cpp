@@ -265,6 +265,10 @@ void GUIAnimation::ForceEndAnimNoneCoroutine() {
 
 void GUIAnimation::StartGUIAnimationCoroutine() {
     if (animType == GUIAnimType::None || !HasCurve()) return;
+    // A new run replaces one still going: two routines on the one pass counter
+    // would each count its passes down and pose the element in turn.
+    if (IsRoutineRunning()) StopRoutine(*animCoroutine);
+    animCoroutine.reset();
     AnimationBeginEvent.Invoke();
     move = glm::vec3(0.0f);
     rot = glm::vec3(0.0f);
@@ -278,7 +282,6 @@ engine::Routine GUIAnimation::CoroutinePlayAnim() {
     double passStart = engine::Time::GameTime();
     float elapsed = 0;
     if (animType == GUIAnimType::Gradient) co_return;
-    // A run started while this one is still going shares move, rot and playCount with it.
     while (playCount > 0) {
         if (elapsed < passLength) {
             Pose(elapsed, passLength, move, rot);

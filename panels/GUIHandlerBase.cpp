@@ -113,7 +113,21 @@ bool GUIHandlerBase::Init() {
     }
 }
 
+void GUIHandlerBase::ForgetLostPanel() {
+    // The panel instance lives under "GUIRoot", which a scene load destroys while this
+    // handler (on the surviving manager) stays: start again from Invalid, so that the
+    // next show makes the panel anew in the new scene.
+    if (status == GUIStatus::Invalid || guiObject) return;
+    status = GUIStatus::Invalid;
+    rootGUI = {};
+    gui = {};
+    guiCanvas = {};
+    showingGUI.reset();
+    hiddingGUI.reset();
+}
+
 bool GUIHandlerBase::Show(const GUIParameters& parameter) {
+    ForgetLostPanel();
     if (status == GUIStatus::Invalid) Init();
     if (status < GUIStatus::Ready || status > GUIStatus::Hidden) {
         engine::Log::Message("Invalid status!");

@@ -11,7 +11,7 @@
 // resting pose of the canvas's direct UI children. Shows and hides then move the
 // status machine Invalid → Ready → Showing → Showed → Hiding → Hidden (a show
 // during a hide reverses it) and run the transition routine: at once, a clip of
-// the content's ClipAnimation, or a scripted move, turn or zoom of the canvas's
+// the content's clip-playing Animation, or a scripted move, turn or zoom of the canvas's
 // children along the show or hide curve. Each routine's first step runs inside
 // the Show or Hide call; later steps every 0.02 s of game time.
 //
@@ -95,7 +95,8 @@ public:
                                     GUIParameters parameter);
     /// Waits 0.2 s of game time, then destroys the panel instance and returns to Invalid.
     engine::Routine DoDestroy();
-    bool IsShowed() const { return status == GUIStatus::Showed; }
+    /// Showed, and the panel instance still exists.
+    bool IsShowed() const { return status == GUIStatus::Showed && guiObject; }
 
     void Reflect(engine::FieldVisitor& visitor) override;
 
@@ -105,6 +106,7 @@ protected:
 
 private:
     void BindContent();
+    void ForgetLostPanel();
     [[noreturn]] static void ThrowInvalidCast(const GUIBase& content);
 };
 

@@ -21,7 +21,7 @@ void GUIManagerBase::HideGUI(int index, const GUIParameters& parameter) {
 
 bool GUIManagerBase::IsShowed(int index) const {
     GUIHandlerBase* handler = HandlerAt(index);
-    return handler && handler->status == GUIStatus::Showed;
+    return handler && handler->IsShowed();
 }
 
 bool GUIManagerBase::IsGUI(int index, const GUIBase& gUIBase) const {

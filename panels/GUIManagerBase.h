@@ -46,7 +46,7 @@ public:
     }
     void ShowGUI(int index, const GUIParameters& parameter);
     void HideGUI(int index, const GUIParameters& parameter);
-    /// The handler's status is Showed.
+    /// The handler is Showed and its panel exists.
     bool IsShowed(int index) const;
     /// The handler at `index` is the one that owns `gUIBase`.
     bool IsGUI(int index, const GUIBase& gUIBase) const;

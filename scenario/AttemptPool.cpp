@@ -11,7 +11,17 @@
 
 namespace scenario {
 
+namespace {
+// The browser build has no threads (making one throws): every attempt plays on the caller's.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool HAS_THREADS = false;
+#else
+constexpr bool HAS_THREADS = true;
+#endif
+} // namespace
+
 int AttemptPool::DefaultWorkers() {
+    if (!HAS_THREADS) return 1;
     unsigned cores = std::thread::hardware_concurrency();
     return cores > 0 ? static_cast<int>(cores) : 1;
 }
@@ -30,7 +40,7 @@ AttemptResult AttemptPool::PlayOne(const AttemptJob& job) {
 std::vector<AttemptResult> AttemptPool::Run(const std::vector<AttemptJob>& jobs, int workers,
                                             const std::function<void(size_t, size_t)>& progress) {
     std::vector<AttemptResult> results(jobs.size());
-    if (workers <= 1 || jobs.size() <= 1) {
+    if (!HAS_THREADS || workers <= 1 || jobs.size() <= 1) {
         for (size_t i = 0; i < jobs.size(); ++i) {
             results[i] = PlayOne(jobs[i]);
             if (progress) progress(i + 1, jobs.size());

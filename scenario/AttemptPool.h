@@ -25,7 +25,7 @@ struct AttemptJob {
 
 class AttemptPool {
 public:
-    /// One worker per core (at least one).
+    /// One worker per core (at least one); one where there are no threads.
     static int DefaultWorkers();
 
     /// Plays every job; result i belongs to job i. `progress(done, total)` is called on

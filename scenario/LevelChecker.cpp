@@ -41,6 +41,20 @@ std::vector<int> LevelCheckReport::TrivialStages() const {
     return stages;
 }
 
+std::optional<std::pair<std::string, std::vector<glm::vec2>>> LevelCheckReport::WinningStroke(int stage) const {
+    auto named = results.find(stage);
+    if (named != results.end())
+        for (size_t i = 0; i < named->second.size() && i < shapes.size(); ++i)
+            if (named->second[i].win)
+                if (auto points = StrokeShapes::Get(shapes[i])) return std::make_pair(shapes[i], *points);
+    auto random = randomResults.find(stage);
+    if (random != randomResults.end())
+        for (size_t i = 0; i < random->second.size(); ++i)
+            if (random->second[i].win)
+                return std::make_pair("random " + std::to_string(i), RandomStrokes::Make(static_cast<int>(i)).points);
+    return std::nullopt;
+}
+
 std::vector<int> LevelCheckReport::WinsPerShape() const {
     std::vector<int> wins(shapes.size(), 0);
     for (auto& [stage, row] : results)
@@ -134,17 +148,6 @@ std::string LevelCheckReport::DifficultyCsv() const {
         out << cell;
     }
     return out.str();
-}
-
-AttemptResult LevelChecker::PlayOnce(int stage, const std::string& shape) {
-    auto stroke = StrokeShapes::Get(shape);
-    if (!stroke) {
-        AttemptResult failed;
-        failed.stage = stage;
-        failed.reason = "error";
-        return failed;
-    }
-    return AttemptPool::PlayOne({stage, *stroke});
 }
 
 LevelCheckReport LevelChecker::Run(int firstStage, int lastStage, const std::vector<std::string>& shapes,

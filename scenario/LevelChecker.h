@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scenario/AttemptRunner.h"
@@ -29,6 +31,9 @@ struct LevelCheckReport {
     std::vector<int> WinsPerShape() const;
     /// The share of the random strokes that win `stage`, of `family` ("" for all).
     double RandomShare(int stage, const std::string& family = "") const;
+    /// The first stroke that wins `stage`, named shapes first (in `shapes` order), then the
+    /// random strokes: its label ("circle", "random 17") and its points. Nullopt if none wins.
+    std::optional<std::pair<std::string, std::vector<glm::vec2>>> WinningStroke(int stage) const;
     /// A row per stage, a column per shape; "WIN" marks a winner, otherwise the reason.
     /// Ends with a row of each shape's stage count.
     std::string Table() const;
@@ -46,8 +51,6 @@ public:
     /// on `workers` workers (1: on this thread). The report does not depend on `workers`.
     static LevelCheckReport Run(int firstStage, int lastStage, const std::vector<std::string>& shapes,
                                 int randomCount, int workers, const Progress& progress);
-    /// One attempt of `stage` with the named shape in a fresh headless game.
-    static AttemptResult PlayOnce(int stage, const std::string& shape);
 };
 
 } // namespace scenario

@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <system_error>
 
@@ -73,6 +74,16 @@ std::optional<std::vector<glm::vec2>> StrokeShapes::Get(const std::string& name)
             60, [](float t) { return 0.1f + 0.8f * t; }, [](float t) { return 0.5f + 0.25f * engine::math::Sin(4 * PI * t); });
     if (name == "dot") return std::vector<glm::vec2>{{0.5f, 0.5f}};
     return std::nullopt;
+}
+
+std::string StrokeShapes::ToJson(const std::vector<glm::vec2>& points) {
+    std::string out = "[";
+    char pair[64];
+    for (size_t i = 0; i < points.size(); ++i) {
+        std::snprintf(pair, sizeof pair, "%s[%.9g, %.9g]", i ? ",\n " : "", points[i].x, points[i].y);
+        out += pair;
+    }
+    return out + "]\n";
 }
 
 std::optional<std::vector<glm::vec2>> StrokeShapes::FromJson(const std::string& text, std::string& error) {

@@ -19,6 +19,8 @@ public:
     static std::optional<std::vector<glm::vec2>> Get(const std::string& name);
     /// Reads a JSON array of [x, y] pairs (numbers within the float range). Nullopt and `error` set otherwise.
     static std::optional<std::vector<glm::vec2>> FromJson(const std::string& text, std::string& error);
+    /// The points as FromJson reads them, each number written so that it reads back exactly.
+    static std::string ToJson(const std::vector<glm::vec2>& points);
 
     /// The largest stroke file read: a real stroke of a few hundred points takes a few KB.
     static constexpr std::uintmax_t MAX_FILE_BYTES = 1 << 20;

@@ -18,6 +18,10 @@ Readability: every hazard can be told from the deck from the game camera: holes 
 a dark pit below them and yellow marks on their lips and no deck or curb across them;
 walls, bars and bumps use the red obstacle colour. Marks and pits have no collider.
 
+Every hand-made stage has a stroke that wins it in tests/data/reference-strokes, played
+by a test: after changing a layout, write new ones with the level checker
+(--check-levels 1-30 --difficulty 200 --save-winners tests/data/reference-strokes).
+
 Physics content: each box is one static collider, so pieces use as few as they can:
 curbs run the whole length of a piece wherever the deck beside them is continuous.
 """
@@ -77,6 +81,9 @@ def hole(name, z0, z1, x0=-HALF, x1=HALF, top=0.0, marks=("near", "far")):
     if "far" in marks:
         nodes.append(block(name + "MarkFar", ((x0 + x1) / 2, top + 0.011, z1 + MARK / 2), (x1 - x0, 0.02, MARK),
                            "Hazard", solid=False))
+        # The far lip's face is what the camera looks at across the hole: dark, it reads as depth, not deck.
+        nodes.append(block(name + "FarWall", ((x0 + x1) / 2, top - DECK / 2 - 0.01, z1 - 0.006),
+                           (x1 - x0 - 0.02, DECK - 0.02, 0.01), "Pit", solid=False))
     return nodes
 
 
@@ -167,8 +174,11 @@ def bumps(size=0.45, zs=(-3, 0, 3)):
 
 def bar(height=1.6, thickness=0.3):
     """A bar across the track between two posts: bodies that stand tall hit it."""
-    nodes = flat() + [block("PostL", (-3.3, (height + thickness) / 2, 0), (0.4, height + thickness, 0.4), "Obstacle"),
-                      block("PostR", (3.3, (height + thickness) / 2, 0), (0.4, height + thickness, 0.4), "Obstacle"),
+    # The posts stand outside the bar's span, where no body reaches past the curbs: drawn only.
+    nodes = flat() + [block("PostL", (-3.3, (height + thickness) / 2, 0), (0.4, height + thickness, 0.4), "Obstacle",
+                            solid=False),
+                      block("PostR", (3.3, (height + thickness) / 2, 0), (0.4, height + thickness, 0.4), "Obstacle",
+                            solid=False),
                       block("Bar", (0, height, 0), (6.2, thickness, thickness), "Obstacle")]
     return nodes + coins([(0, 0.5, 0.0), (0, 0.5, 2.5)]), 0.0
 
@@ -259,37 +269,40 @@ VARIANTS = {
 }
 
 # Hand-made stages: the pieces in order (the first is the start, the last the goal).
+# Stages 1-5 teach (half the random strokes or more win), each later one adds or
+# combines one idea, 21-30 are hard (5-20 % win); the level checker's --difficulty
+# measures it. The comment says what the stage brings in.
 STAGES = {
-    1: ["start", "bumps", "start"],
-    2: ["start", "steps", "kicker", "gate", "start"],
-    3: ["start", "bar", "gate_wide", "bumps", "start"],
-    4: ["start", "bar", "tunnel", "start"],
-    5: ["start", "bar", "rails_narrow", "ramp_up", "start"],
-    6: ["start", "gate", "bumps", "start"],
-    7: ["start", "bar_low", "steps", "start"],
-    8: ["start", "bar", "gate", "start"],
-    9: ["start", "gate_narrow", "tunnel", "start"],
-    10: ["start", "gate_narrow", "bar", "bumps", "start"],
-    12: ["start", "bar", "rails", "drop", "start"],
-    13: ["start", "tunnel_low", "rails", "start"],
-    11: ["start", "gate", "bridge_narrow", "start"],
-    14: ["start", "bar_low", "rails", "start"],
-    15: ["start", "gate_narrow", "gap_narrow", "start"],
-    16: ["start", "bar_low", "rails_wide", "start"],
-    17: ["start", "gap_narrow", "start"],
-    18: ["start", "hurdle", "start"],
-    19: ["start", "gap_narrow", "bridge", "start"],
-    20: ["start", "gap", "steps", "start"],
-    21: ["start", "gap", "bumps", "kicker", "start"],
-    22: ["start", "hurdle", "gate_narrow", "start"],
-    23: ["start", "rails_wide", "bridge_narrow", "start"],
-    24: ["start", "gap_narrow", "gate_narrow", "bar", "start"],
-    25: ["start", "hurdle_high", "steps", "start"],
-    26: ["start", "gap_narrow", "rails", "bar", "start"],
-    27: ["start", "bridge_narrow", "tunnel_low", "rails", "bumps", "start"],
-    28: ["start", "tunnel_low", "gap", "steps", "start"],
-    29: ["start", "rails_wide", "gap_narrow", "tunnel", "start"],
-    30: ["start", "hurdle", "rails_wide", "bar_low", "start"],
+    1: ["start", "bumps", "start"],                                 # ridges to ride over
+    2: ["start", "steps", "kicker", "gate", "start"],               # steps, a kicker, a gate
+    3: ["start", "bar", "gate_wide", "bumps", "start"],             # a bar: tall bodies must topple
+    4: ["start", "bar", "tunnel", "gate", "start"],                 # a roof after the bar
+    5: ["start", "bar", "rails_narrow", "ramp_up", "start"],        # a hole between rails, a climb
+    6: ["start", "gate", "bumps", "start"],                         # a gate first: wide bodies stop
+    7: ["start", "tunnel_low", "steps", "start"],                   # a low roof: lie down or stop
+    8: ["start", "bar", "gate", "start"],                           # bar and gate together
+    9: ["start", "gate_narrow", "tunnel", "start"],                 # a narrow gate
+    10: ["start", "gate_narrow", "bar", "bumps", "start"],          # narrow gate, then a bar
+    11: ["start", "gate", "bridge_narrow", "start"],                # a narrow bridge over a pit
+    12: ["start", "bar_low", "rails", "start"],                     # a lower bar
+    13: ["start", "gap_narrow", "start"],                           # a gap on its own
+    14: ["start", "gate_narrow", "gap_narrow", "start"],            # a gap after a narrow gate
+    15: ["start", "gate_narrow", "rails", "drop", "start"],         # squeeze, then a wider hole, a drop
+    16: ["start", "gate_narrow", "tunnel_low", "rails", "start"],   # squeeze, lie down, bridge the hole
+    17: ["start", "gap_narrow", "bridge", "start"],                 # gap, then a bridge
+    18: ["start", "bar_low", "rails_wide", "start"],                # a hole only wide bodies span
+    19: ["start", "hurdle", "gate", "start"],                       # a hurdle to climb
+    20: ["start", "bar_low", "gap", "start"],                       # duck, then a wider gap
+    21: ["start", "gap", "bumps", "kicker", "start"],               # gap, then tumbling pieces
+    22: ["start", "hurdle", "gate_narrow", "start"],                # climb, then squeeze
+    23: ["start", "rails_wide", "bridge_narrow", "start"],          # wide for the hole, narrow for the bridge
+    24: ["start", "gap_narrow", "gate_narrow", "bar", "start"],     # gap, squeeze, duck
+    25: ["start", "hurdle_high", "steps", "start"],                 # a high hurdle
+    26: ["start", "gap", "rails", "bar", "start"],                  # gap, hole, bar
+    27: ["start", "bridge_narrow", "tunnel_low", "rails", "gate", "start"],  # four in a row
+    28: ["start", "gate_narrow", "gap", "rails", "start"],          # squeeze, the wide gap, a hole
+    29: ["start", "bar_low", "rails_wide", "gap_narrow", "start"],  # duck, span the hole, cross the gap
+    30: ["start", "hurdle", "rails_wide", "bar_low", "start"],      # climb, span, duck
 }
 
 
@@ -325,7 +338,7 @@ def write_parts(resources):
         if material not in ("Pit", "Hazard"):
             write(os.path.join(parts, "Block%s.json" % material),
                   {"name": "Block", "components": mesh + [{"type": "BoxCollider", "size": [1, 1, 1]}]})
-        if material in ("Pit", "Hazard"):
+        if material in ("Pit", "Hazard", "Obstacle"):
             write(os.path.join(parts, "Visual%s.json" % material), {"name": "Mark", "components": mesh})
     for material, (colour, outline) in MATERIALS.items():
         path = os.path.join(resources, "Materials", material + ".json")

@@ -21,8 +21,8 @@ tools/make_courses.py --root "$LAB/assets" --lab "$(IFS=,; echo "${PIECES[*]}")"
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
 for k in "${!PIECES[@]}"; do
     name="${PIECES[$k]}"
-    # The dot makes no body, so the camera stays where the attempt starts.
-    "$BIN" --assets "$LAB/assets" --offscreen --mute --stage $((k + 1)) --stroke dot \
+    # At 0.2 s the bot is still drawing, so the camera is where the attempt starts.
+    "$BIN" --assets "$LAB/assets" --offscreen --mute --stage $((k + 1)) --stroke short \
         --screenshot "$OUT/piece_$name.png" --screenshot-at 0.2 >/dev/null 2>&1
     echo "$OUT/piece_$name.png"
 done

@@ -55,7 +55,7 @@ void BM_AttemptFrame(benchmark::State& state, bool gl) {
                 double seconds = std::chrono::duration<double>(now - last).count();
                 full.push_back(seconds);
                 cpu.push_back(seconds - display->LastPresentSeconds());
-                draws += display->Rendering().GetRenderer().Stats().meshDraws + display->Rendering().GetRenderer().Stats().dynamicDraws;
+                draws += display->Rendering().GetRenderer().Stats().DrawCalls();
             }
             last = now;
         });

@@ -173,6 +173,9 @@ void Audio::Play(float level) {
     if (!audioSource) CreateAudiosource();
     if (auto* s = audioSource.Get()) s->Play();
     isPlaying = true;
+    // A play after a Stop whose fade has not ended cancels it: left set, the stop
+    // would end this new playback whenever its level next came to 0.
+    stopping = false;
     targetVolume = level;
     fadeInterpolater = 0.0;
     onFadeStartVolume = volume;

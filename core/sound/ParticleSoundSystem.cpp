@@ -8,18 +8,9 @@
 
 namespace Tessel::Core::Sound {
 
-namespace {
-ParticleSoundSystem::EmissionRateReader& Reader() {
-    thread_local ParticleSoundSystem::EmissionRateReader reader;
-    return reader;
-}
-} // namespace
-
-void ParticleSoundSystem::SetEmissionRateReader(EmissionRateReader reader) { Reader() = std::move(reader); }
-
 std::optional<float> ParticleSoundSystem::EmissionRate() const {
-    if (!particle || !Reader()) return std::nullopt;
-    return Reader()(*particle);
+    if (!particle) return std::nullopt;
+    return particle->rateOverTime;
 }
 
 void ParticleSoundSystem::Awake() {

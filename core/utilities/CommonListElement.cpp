@@ -11,6 +11,9 @@ void CommonListElement::Reflect(engine::FieldVisitor& v) {
     v("images", images);
     v("texts", texts);
     v("sceneObjects", sceneObjects);
+    v("toggles", toggles);
+    v("sliders", sliders);
+    v("rawImages", rawImages);
     v("containers", containers);
     v("elements", elements);
     v("templates", templates);

@@ -6,6 +6,8 @@
 //    "texts": [{"ref": "Title", "component": "Text"}], "buttons": [{"ref": "Play", "component": "Button"}]}
 //   element->text()->SetText("Stage 3");
 //   element->button()->onClick.AddListener([] { ... });
+//   element->toggles[0]->onValueChanged.AddListener([](bool on) { ... });
+//   element->rawImages[0]->texture = thumbnail;
 #include <vector>
 
 #include "core/utilities/CommonContainer.h"
@@ -13,7 +15,10 @@
 #include "engine/object/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace Tessel::Core::UI {
 
@@ -24,6 +29,9 @@ public:
     std::vector<engine::Ref<engine::Image>> images;
     std::vector<engine::Ref<engine::Text>> texts;
     std::vector<engine::Ref<engine::GameObject>> sceneObjects;
+    std::vector<engine::Ref<engine::Toggle>> toggles;
+    std::vector<engine::Ref<engine::Slider>> sliders;
+    std::vector<engine::Ref<engine::RawImage>> rawImages;
     std::vector<engine::Ref<CommonContainer>> containers;
     std::vector<engine::Ref<CommonListElement>> elements;
     std::vector<engine::Ref<CommonListElement>> templates;

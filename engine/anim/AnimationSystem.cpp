@@ -12,8 +12,9 @@
 namespace engine {
 
 namespace {
+// Per thread, like every engine world: the level checker runs one world per worker.
 std::vector<AnimationPlayer*>& Players() {
-    static std::vector<AnimationPlayer*> list;
+    thread_local std::vector<AnimationPlayer*> list;
     return list;
 }
 } // namespace

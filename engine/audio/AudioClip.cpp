@@ -35,15 +35,36 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromResources(const std::string& path)
         return nullptr;
     }
     std::string why;
-    auto pcm = DecodeWav(bytes, why);
+    std::size_t frames = 0;
+    auto pcm = DecodeWav(bytes, why, false, &frames);  // the header only: samples come when first played
     if (!pcm) {
         Log::Error(shown, ": ", why);
         return nullptr;
     }
     std::string name = path.substr(path.find_last_of('/') + 1);
-    auto clip = FromPcm16(name, pcm->sampleRate, pcm->channels, std::move(pcm->samples));
+    auto clip = FromPcm16(name, pcm->sampleRate, pcm->channels, {});
     clip->SetResourcePath(path);
+    clip->file = *file;
+    clip->frames = frames;
+    clip->isDecoded = false;
     return clip;
+}
+
+void AudioClip::Decode() const {
+    isDecoded = true;
+    std::vector<std::uint8_t> bytes;
+    std::string why = "cannot read the clip file";
+    std::optional<PcmData> pcm;
+    if (ReadWholeFile(file, bytes)) pcm = DecodeWav(bytes, why);
+    if (pcm && (pcm->sampleRate != frequency || pcm->channels != channels)) {
+        why = "the file changed its format since it was loaded";
+        pcm.reset();
+    }
+    if (!pcm) {
+        Log::Error(ResourcePath(), ".wav: ", why, "; the clip plays silence");
+        return;
+    }
+    samples = std::move(pcm->samples);
 }
 
 } // namespace engine

@@ -19,8 +19,8 @@ std::vector<AudioSource*>& Voiced() {
     return list;
 }
 constexpr int DEFAULT_MAX_PLAYING_VOICES = 32;
-int maxPlayingVoices = DEFAULT_MAX_PLAYING_VOICES;
-long long playCounter = 0;
+thread_local int maxPlayingVoices = DEFAULT_MAX_PLAYING_VOICES;
+thread_local long long playCounter = 0;
 
 // The listener's motion over the last frame, for the doppler shift.
 struct ListenerMotion {
@@ -29,7 +29,7 @@ struct ListenerMotion {
     glm::vec3 velocity{0.0f};
 };
 ListenerMotion& Listener() {
-    static ListenerMotion motion;
+    thread_local ListenerMotion motion;
     return motion;
 }
 

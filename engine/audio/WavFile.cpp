@@ -53,7 +53,8 @@ void FillHeader(std::uint8_t* h, int rate, int channels, std::size_t frames) {
 
 } // namespace
 
-std::optional<PcmData> DecodeWav(const std::vector<std::uint8_t>& bytes, std::string& why) {
+std::optional<PcmData> DecodeWav(const std::vector<std::uint8_t>& bytes, std::string& why, bool withSamples,
+                                 std::size_t* frames) {
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         why = "not a WAV file (no RIFF/WAVE header)";
         return std::nullopt;
@@ -124,6 +125,8 @@ std::optional<PcmData> DecodeWav(const std::vector<std::uint8_t>& bytes, std::st
     pcm.sampleRate = static_cast<int>(rate);
     pcm.channels = channels;
     std::size_t count = dataSize / static_cast<std::size_t>(blockAlign) * static_cast<std::size_t>(channels);
+    if (frames) *frames = count / static_cast<std::size_t>(channels);
+    if (!withSamples) return pcm;
     pcm.samples.resize(count);
     const std::uint8_t* p = data;
     // 16-bit integer PCM is stored as it is wanted (little-endian samples on a

@@ -9,8 +9,9 @@
 //   auto saved = engine::Random::GetState();        // replay from here later
 //   engine::Random::SetState(saved);
 //
-// It starts from DEFAULT_SEED, so headless runs are deterministic; windowed play
-// calls InitState with a time-based seed. Not thread-safe (game thread only).
+// It starts from DEFAULT_SEED, so headless runs are deterministic; the Application
+// reseeds it from the clock for play in a visible window (see
+// Application::RandomSeedFor). Not thread-safe (game thread only).
 #include <cstdint>
 
 namespace engine {

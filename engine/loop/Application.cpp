@@ -1,5 +1,7 @@
 #include "engine/loop/Application.h"
 
+#include <chrono>
+
 #include "engine/EngineRegistration.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/anim/AnimationSystem.h"
@@ -30,7 +32,6 @@ thread_local Application* currentApplication = nullptr;
 Application::Application(Settings s) : settings(std::move(s)) {
     RegisterEngineTypes();
     runtime = std::make_unique<Runtime>();
-    Random::InitState(settings.randomSeed ? settings.randomSeed : Random::DEFAULT_SEED);
 
     if (settings.dataDirectory.empty())
         PreferenceStore::Install(std::make_unique<MemoryPreferenceStore>());
@@ -56,6 +57,11 @@ Application::Application(Settings s) : settings(std::move(s)) {
                           [rt = runtime.get()] { WindowEventQueue::Main().Dispatch(*rt, InputQueue::Main()); });
     // A game that fell back to headless (no display) opens no sound device either.
     bool windowed = display && !display->IsHeadless();
+    bool isVisibleWindow = windowed && !settings.display.offscreen && !settings.display.hidden;
+    auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
+    unsigned seed = RandomSeedFor(settings.randomSeed, isVisibleWindow, static_cast<unsigned long long>(ticks));
+    Random::InitState(seed);
+    if (isVisibleWindow && !settings.randomSeed) Log::Message("random seed ", seed, " from the clock (--seed ", seed, " replays it)");
     AudioSettings audioSettings;
     audioSettings.output = windowed ? AudioSettings::Output::Device : AudioSettings::Output::Null;
     audioSettings.recordFile = settings.audioOut;
@@ -84,6 +90,19 @@ Application::~Application() {
 }
 
 Application* Application::CurrentOrNull() { return currentApplication; }
+
+unsigned Application::RandomSeedFor(unsigned asked, bool isVisibleWindow, unsigned long long clockTicks) {
+    if (asked) return asked;
+    if (!isVisibleWindow) return Random::DEFAULT_SEED;
+    // Fold the clock's ticks into 32 bits with a 64-bit mix, so that launches a few
+    // ticks apart still get unrelated seeds.
+    unsigned long long z = clockTicks + 0x9e3779b97f4a7c15ull;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    z ^= z >> 31;
+    auto seed = static_cast<unsigned>(z ^ (z >> 32));
+    return seed ? seed : Random::DEFAULT_SEED;
+}
 
 void Application::LoadStartScene(const std::function<void(Scene&)>& buildStartScene) {
     runtime->GetScene().Load("Start", buildStartScene);

@@ -31,7 +31,8 @@ public:
         std::filesystem::path dataDirectory;
         /// Real seconds a headless frame takes on the virtual clock.
         double headlessFrameTime = 1.0 / 60.0;
-        /// Seed of the global random generator.
+        /// Seed of the global random generator; 0: the fixed default, or the clock
+        /// when the game plays in a visible window (see RandomSeedFor).
         unsigned randomSeed = 0;
         /// Non-empty: record the mix into this WAV file.
         std::filesystem::path audioOut;
@@ -43,6 +44,11 @@ public:
     Application& operator=(const Application&) = delete;
 
     static Application* CurrentOrNull();
+
+    /// The seed a run uses: the one asked for; else, in a visible window, one made
+    /// from `clockTicks` (every launch looks different); else the fixed default, so
+    /// that headless and offscreen runs replay exactly. Never 0.
+    static unsigned RandomSeedFor(unsigned asked, bool isVisibleWindow, unsigned long long clockTicks);
 
     Runtime& GetRuntime() { return *runtime; }
     Scene& GetScene() { return runtime->GetScene(); }

@@ -2,8 +2,9 @@
 // Behaviour: a component with an enabled flag that receives the engine's calls.
 //
 // Override only the hooks you use. Order within a frame: input, fixed steps
-// (FixedUpdate, physics, OnTriggerEnter), Update, routines, timers, tweens,
-// LateUpdate, rendering (OnRenderImage), end-of-frame destruction.
+// (FixedUpdate, physics, OnTriggerExit / OnTriggerEnter), Update, routines,
+// timers, tweens, animation (clips and animators), LateUpdate, rendering
+// (OnRenderImage), end-of-frame destruction.
 //   - Awake: once, when the object is first active in the hierarchy (inside
 //     Instantiate / AddComponent).
 //   - OnEnable / OnDisable: each time the behaviour becomes active and enabled / stops being so.

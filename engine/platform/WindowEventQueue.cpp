@@ -3,7 +3,7 @@
 namespace engine {
 
 WindowEventQueue& WindowEventQueue::Main() {
-    static WindowEventQueue queue;
+    thread_local WindowEventQueue queue;
     return queue;
 }
 

@@ -44,13 +44,25 @@ void Camera::SetTargetSize(int width, int height) {
 
 void Camera::ClearTargetSize() { targetWidth = targetHeight = 0; }
 
-int Camera::PixelWidth() const {
+int Camera::TargetWidth() const {
     if (targetTexture) return targetTexture->Width();
     return HasTargetSize() ? targetWidth : Screen::Width();
 }
-int Camera::PixelHeight() const {
+int Camera::TargetHeight() const {
     if (targetTexture) return targetTexture->Height();
     return HasTargetSize() ? targetHeight : Screen::Height();
+}
+
+Camera::PixelRectangle Camera::PixelRect() const {
+    int w = TargetWidth(), h = TargetHeight();
+    float x0 = std::clamp(rect.x, 0.0f, 1.0f), y0 = std::clamp(rect.y, 0.0f, 1.0f);
+    float x1 = std::clamp(rect.x + rect.width, 0.0f, 1.0f), y1 = std::clamp(rect.y + rect.height, 0.0f, 1.0f);
+    PixelRectangle p;
+    p.x = static_cast<int>(std::lround(x0 * static_cast<float>(w)));
+    p.y = static_cast<int>(std::lround(y0 * static_cast<float>(h)));
+    p.width = std::max(1, static_cast<int>(std::lround(x1 * static_cast<float>(w))) - p.x);
+    p.height = std::max(1, static_cast<int>(std::lround(y1 * static_cast<float>(h))) - p.y);
+    return p;
 }
 
 void Camera::SetTargetTexture(std::shared_ptr<RenderTexture> texture) { targetTexture = std::move(texture); }
@@ -107,11 +119,15 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
 }
 
 glm::vec3 Camera::ScreenToViewportPoint(const glm::vec3& screen) const {
-    return {screen.x / static_cast<float>(PixelWidth()), screen.y / static_cast<float>(PixelHeight()), screen.z};
+    PixelRectangle p = PixelRect();
+    return {(screen.x - static_cast<float>(p.x)) / static_cast<float>(p.width),
+            (screen.y - static_cast<float>(p.y)) / static_cast<float>(p.height), screen.z};
 }
 
 glm::vec3 Camera::ViewportToScreenPoint(const glm::vec3& viewport) const {
-    return {viewport.x * static_cast<float>(PixelWidth()), viewport.y * static_cast<float>(PixelHeight()), viewport.z};
+    PixelRectangle p = PixelRect();
+    return {static_cast<float>(p.x) + viewport.x * static_cast<float>(p.width),
+            static_cast<float>(p.y) + viewport.y * static_cast<float>(p.height), viewport.z};
 }
 
 Ray Camera::ViewportPointToRay(const glm::vec3& viewport) const {
@@ -134,6 +150,8 @@ void Camera::Reflect(FieldVisitor& v) {
     v("backgroundColor", backgroundColor);
     v("cullingMask", cullingMask);
     v("depthTextureMode", depthTextureMode);
+    glm::vec4 r(rect.x, rect.y, rect.width, rect.height);
+    if (v("rect", r)) rect = Rect{r.x, r.y, r.z, r.w};
 }
 
 } // namespace engine

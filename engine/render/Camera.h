@@ -9,7 +9,10 @@
 //   - Screen points are pixels of the camera's target (the Screen unless a target
 //     size is set), origin at the lower-left corner, y up; their z is the distance
 //     in world units in front of the camera, along its forward axis.
-//   - Viewport points are the same with x and y as fractions 0..1 of the target.
+//   - The camera draws into its viewport rectangle `rect`, fractions of the target
+//     ((0, 0, 1, 1): all of it; (0.5, 0, 0.5, 1): the right half). Viewport points
+//     have x and y as fractions 0..1 of that rectangle, and the projection's aspect
+//     is the rectangle's.
 //   - WorldToCameraMatrix() uses the usual GL camera space (x right, y up, looking
 //     down -z) so that ProjectionMatrix() is a standard GL projection (depth -1..1).
 //     Since the world is right-handed while the view puts +x right looking along
@@ -28,6 +31,7 @@
 #include "engine/object/Behaviour.h"
 #include "engine/object/Color.h"
 #include "engine/object/Geometry.h"
+#include "engine/object/RectTransform.h"
 
 namespace engine {
 
@@ -57,6 +61,9 @@ public:
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     int cullingMask = -1;  ///< bit i: draws objects on layer i
     DepthTextureMode depthTextureMode = DepthTextureMode::None;
+    /// The viewport as fractions of the target: x, y (lower left), width, height.
+    /// In templates "rect": [x, y, width, height]. Clipped to the target.
+    Rect rect{0.0f, 0.0f, 1.0f, 1.0f};
 
     /// The first enabled camera tagged "MainCamera", else the first enabled camera.
     static Camera* Main();
@@ -74,9 +81,17 @@ public:
     void SetTargetSize(int width, int height);
     void ClearTargetSize();
     bool HasTargetSize() const { return targetWidth > 0; }
-    /// Pixels of the target: the target size, else Screen::Width() / Height().
-    int PixelWidth() const;
-    int PixelHeight() const;
+    /// Pixels of the whole target: the target size, else Screen::Width() / Height().
+    int TargetWidth() const;
+    int TargetHeight() const;
+    /// The viewport in target pixels (rounded to whole pixels, at least one).
+    struct PixelRectangle {
+        int x = 0, y = 0, width = 1, height = 1;
+    };
+    PixelRectangle PixelRect() const;
+    /// Pixels of the viewport.
+    int PixelWidth() const { return PixelRect().width; }
+    int PixelHeight() const { return PixelRect().height; }
     /// PixelWidth / PixelHeight.
     float Aspect() const;
 

@@ -67,20 +67,31 @@ ViewState ViewOf(const Camera& camera) {
     v.projection = camera.ProjectionMatrix();
     v.cameraPosition = camera.GetTransform().Position();
     v.cameraForward = camera.GetTransform().Forward();
-    v.targetWidth = camera.PixelWidth();
-    v.targetHeight = camera.PixelHeight();
+    Camera::PixelRectangle r = camera.PixelRect();
+    v.targetWidth = r.width;
+    v.targetHeight = r.height;
+    if (r.x != 0 || r.y != 0 || r.width != camera.TargetWidth() || r.height != camera.TargetHeight()) {
+        v.viewportX = r.x;
+        v.viewportY = r.y;
+        v.viewportWidth = r.width;
+        v.viewportHeight = r.height;
+    }
     return v;
 }
 
 /// Appends the sibling indices from the scene root down to `c`'s object, then the
 /// component's index on it: comparing two keys orders them as a depth-first walk would.
+constexpr int COMPONENT_KEY_OFFSET = 1 << 20;
+
 void AppendHierarchyKey(const Component& c, std::vector<int>& keys) {
     size_t begin = keys.size();
     for (const Transform* t = &c.GetTransform(); t; t = t->Parent()) keys.push_back(t->GetSiblingIndex());
     std::reverse(keys.begin() + static_cast<std::ptrdiff_t>(begin), keys.end());
+    // The component's index goes below every sibling index, so that an object's own
+    // graphics sort before its children's (a button's face under its label).
     const auto& components = c.GetGameObject().Components();
     for (size_t i = 0; i < components.size(); ++i)
-        if (components[i].get() == &c) keys.push_back(static_cast<int>(i));
+        if (components[i].get() == &c) keys.push_back(static_cast<int>(i) - COMPONENT_KEY_OFFSET);
 }
 
 bool KeyLess(const std::vector<int>& keys, int aBegin, int aEnd, int bBegin, int bEnd) {
@@ -102,7 +113,10 @@ public:
                  const Texture2D* texture) override {
         pipeline.AddQuad(corners, uv0, uv1, color, *material, texture, depthTest);
     }
-    const Texture2D* Sprite(const std::string& path) override { return pipeline.SpriteTexture(path); }
+    void AddTriangles(const UiVertex* vertices, std::size_t vertexCount, const std::uint32_t* indices,
+                      std::size_t indexCount, const Color& color, const Texture2D* texture) override {
+        pipeline.AddTriangles(vertices, vertexCount, indices, indexCount, color, *material, texture, depthTest);
+    }
     bool CanDrawText() const override { return pipeline.textRasterizer && !pipeline.renderer.IsNull(); }
     const Texture2D* TextImage(int ownerId, const TextImageRequest& request, bool isDirty) override {
         return pipeline.TextImage(ownerId, request, isDirty);
@@ -160,6 +174,14 @@ void RenderPipeline::CollectDrawables(Scene* scene) {
     uiGraphics.clear();
     if (!scene) return;
     RenderRegistry::Compact();
+    staticBatcher.BeginFrame(frame);
+    auto addMesh = [this](std::shared_ptr<Mesh> mesh, const glm::mat4& model, const Material* material, int layer,
+                          bool transparent) {
+        const MeshBounds& b = mesh->Bounds();
+        glm::vec3 center(model * glm::vec4(b.Center(), 1.0f));
+        glm::vec3 extents = WorldExtents(model, b.Size() * 0.5f);
+        meshes.push_back({std::move(mesh), model, material, center, extents, layer, transparent});
+    };
     const auto& renderables = RenderRegistry::Renderables();
     for (size_t i = 0; i < renderables.size(); ++i) {
         Renderable* r = renderables[i];
@@ -168,17 +190,18 @@ void RenderPipeline::CollectDrawables(Scene* scene) {
         Renderable::MeshDraw draw;
         if (r->CollectMesh(draw)) {
             if (!draw.mesh || draw.mesh->IsEmpty()) continue;
-            const MeshBounds& b = draw.mesh->Bounds();
-            MeshItem item{std::move(draw.mesh), draw.model, draw.material ? draw.material : errorMaterial.get(),
-                          glm::vec3(draw.model * glm::vec4(b.Center(), 1.0f)), WorldExtents(draw.model, b.Size() * 0.5f),
-                          layer, false};
-            item.transparent = IsTransparentMaterial(*item.material);
-            meshes.push_back(std::move(item));
+            const Material* material = draw.material ? draw.material : errorMaterial.get();
+            bool transparent = IsTransparentMaterial(*material);
+            const GameObject* root = &r->GetTransform().Root()->GetGameObject();
+            if (!staticBatcher.Offer(r, draw.mesh, draw.model, material, layer, root, transparent))
+                addMesh(std::move(draw.mesh), draw.model, material, layer, transparent);
             continue;
         }
         glm::vec3 center;
         if (r->CollectDynamic(center)) dynamics.push_back({r, center, layer});
     }
+
+    for (const StaticBatcher::Batch& b : staticBatcher.EndFrame()) addMesh(b.mesh, b.model, b.material, b.layer, false);
 
     // UI graphics, grouped by surface, each group in hierarchy order.
     const auto& graphics = RenderRegistry::UiRenderables();
@@ -306,7 +329,8 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     RenderTexture* source = RenderTexture::GetTemporary(w, h, 24);
     source->Create();
     std::vector<RenderTexture*> temporaries{source};
-    DrawCameraImage(camera, source);
+    // The chain's textures are the viewport's size: the camera draws over all of each.
+    DrawCameraImage(camera, source, true);
     RenderTexture* depth = HasFlag(camera.depthTextureMode, DepthTextureMode::Depth) ? source : nullptr;
     RenderTexture& finalTarget = target ? *target : RenderTexture::Screen();
     RenderTexture* current = source;
@@ -335,10 +359,11 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     for (RenderTexture* t : temporaries) RenderTexture::ReleaseTemporary(t);
 }
 
-void RenderPipeline::DrawCameraImage(Camera& camera, RenderTexture* target) {
+void RenderPipeline::DrawCameraImage(Camera& camera, RenderTexture* target, bool isViewportSized) {
     renderer.SetTarget(target);
     (target ? *target : RenderTexture::Screen()).MarkWritten();
     ViewState view = ViewOf(camera);
+    if (isViewportSized) view.viewportWidth = view.viewportHeight = 0;
     renderer.SetView(view, Lighting());
     switch (camera.clearFlags) {
     case CameraClearFlags::Skybox: {
@@ -417,17 +442,6 @@ void RenderPipeline::DrawSurface(const SurfaceItem& surface, bool depthTest) {
     FlushUi(depthTest);
 }
 
-const Texture2D* RenderPipeline::SpriteTexture(const std::string& path) {
-    auto it = sprites.find(path);
-    if (it != sprites.end()) return it->second.get();
-    auto texture = Resources::Load<Texture2D>(path);
-    if (!texture) {
-        Log::Error("sprite \"", path, "\" not found (", path, ".png); drawing a plain rectangle");
-        texture = Texture2D::White();
-    }
-    return sprites.emplace(path, texture).first->second.get();
-}
-
 const Texture2D* RenderPipeline::TextImage(int ownerId, const TextImageRequest& request, bool isDirty) {
     std::string key = request.text + '\x1f' + request.fontPath + '\x1f' + std::to_string(request.pixelSize) + '\x1f' +
                       (request.bold ? "b" : "r") + '\x1f' + std::to_string(request.wrapWidth) + '\x1f' +
@@ -439,6 +453,19 @@ const Texture2D* RenderPipeline::TextImage(int ownerId, const TextImageRequest& 
     }
     entry.lastFrame = frame;
     return entry.image.get();
+}
+
+void RenderPipeline::AddTriangles(const UiVertex* vertices, std::size_t vertexCount, const std::uint32_t* indices,
+                                  std::size_t indexCount, const Color& color, const Material& material,
+                                  const Texture2D* texture, bool depthTest) {
+    if (batch.material != &material || batch.texture != texture) {
+        FlushUi(depthTest);
+        batch.material = &material;
+        batch.texture = texture;
+    }
+    auto base = static_cast<std::uint32_t>(batch.vertices.size());
+    for (std::size_t i = 0; i < vertexCount; ++i) batch.vertices.push_back({vertices[i].position, vertices[i].uv, color});
+    for (std::size_t i = 0; i < indexCount; ++i) batch.indices.push_back(base + indices[i]);
 }
 
 void RenderPipeline::AddQuad(const glm::vec3 corners[4], const glm::vec2 uv0, const glm::vec2 uv1, const Color& color,

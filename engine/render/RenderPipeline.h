@@ -17,7 +17,9 @@
 // What there is to draw comes from the RenderRegistry: renderers and UI graphics
 // join it while they are active and enabled, so the pipeline walks those lists and
 // knows no component type. UI graphics are drawn per surface (root canvas) in
-// hierarchy order, batched while material and texture stay the same.
+// hierarchy order, batched while material and texture stay the same. Opaque meshes
+// that have not moved for a few frames are merged per material, layer and scene
+// root (StaticBatcher) and drawn as one.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,6 +30,7 @@
 
 #include "engine/render/Renderable.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/StaticBatcher.h"
 
 namespace engine {
 
@@ -43,6 +46,7 @@ struct TextImageRequest;
 class Texture2D;
 class UiRenderable;
 class UiSurface;
+struct UiVertex;
 
 class RenderPipeline {
 public:
@@ -120,21 +124,24 @@ private:
     void CollectDrawables(Scene* scene);
     LightingState Lighting() const;
     void RenderCamera(Camera& camera);
-    void DrawCameraImage(Camera& camera, RenderTexture* target);
+    void DrawCameraImage(Camera& camera, RenderTexture* target, bool isViewportSized = false);
     void DrawDynamic(const DynamicItem& item, const Camera& camera);
     void DrawSurface(const SurfaceItem& surface, bool depthTest);
+    void AddTriangles(const UiVertex* vertices, std::size_t vertexCount, const std::uint32_t* indices,
+                      std::size_t indexCount, const Color& color, const Material& material, const Texture2D* texture,
+                      bool depthTest);
     void AddQuad(const glm::vec3 corners[4], const glm::vec2 uv0, const glm::vec2 uv1, const Color& color,
                  const Material& material, const Texture2D* texture, bool depthTest);
     void FlushUi(bool depthTest);
     const Texture2D* TextImage(int ownerId, const TextImageRequest& request, bool isDirty);
     std::vector<Behaviour*> ImageEffectsOf(Camera& camera);
-    const Texture2D* SpriteTexture(const std::string& path);
 
     Renderer& renderer;
     std::unique_ptr<TextRasterizer> textRasterizer;
     RenderPipeline* previous = nullptr;
 
     std::vector<MeshItem> meshes;
+    StaticBatcher staticBatcher;  // opaque meshes that stay put, merged per material
     std::vector<DynamicItem> dynamics;
     std::vector<SurfaceItem> uiSurfaces;
     std::vector<GraphicItem> uiGraphics;
@@ -144,7 +151,6 @@ private:
     std::shared_ptr<Material> unlitMaterial, uiMaterial, errorMaterial;
     std::unordered_map<int, bool> isImageEffect;  // by behaviour instance id
     std::unordered_map<int, TextCacheEntry> textCache;  // by Text instance id
-    std::unordered_map<std::string, std::shared_ptr<Texture2D>> sprites;
     RenderTexture* effectDepthSource = nullptr;
     int frame = 0;
 

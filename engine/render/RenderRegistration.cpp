@@ -6,6 +6,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
 #include "engine/object/ComponentRegistry.h"
@@ -23,6 +24,7 @@ void RegisterRenderComponents() {
     registry.Register<Light>("Light");
     registry.Register<GraphicMaterial>("GraphicMaterial");
     Resources::RegisterLoader<Texture2D>(&Texture2D::LoadFromResources);
+    Resources::RegisterLoader<Sprite>(&Sprite::LoadFromResources);
 }
 
 } // namespace engine

@@ -13,6 +13,11 @@ namespace {
 template <class T> struct MemberList {
     std::vector<T*> members;
     bool hasGaps = false;
+    size_t gaps = 0;
+
+    /// Runs that never render (headless) never compact: without this the list would
+    /// keep a slot for every renderer ever made, growing with every attempt.
+    bool IsMostlyGaps() const { return gaps >= 32 && gaps * 2 >= members.size(); }
 
     void Add(T& member, int& slot) {
         if (slot >= 0) return;
@@ -24,6 +29,7 @@ template <class T> struct MemberList {
         members[static_cast<size_t>(slot)] = nullptr;
         slot = -1;
         hasGaps = true;
+        ++gaps;
     }
     template <class SlotOf> void Compact(SlotOf slotOf) {
         if (!hasGaps) return;
@@ -35,6 +41,7 @@ template <class T> struct MemberList {
         }
         members.resize(kept);
         hasGaps = false;
+        gaps = 0;
     }
 };
 
@@ -53,11 +60,24 @@ MemberList<UiSurface>& SurfaceList() {
 
 } // namespace
 
-void RenderRegistry::Add(Renderable& r) { RenderableList().Add(r, r.renderListIndex); }
+// Compacting before an append is as safe as the append itself, which may move the list too.
+void RenderRegistry::Add(Renderable& r) {
+    auto& list = RenderableList();
+    if (list.IsMostlyGaps()) list.Compact([](Renderable& m) -> int& { return m.renderListIndex; });
+    list.Add(r, r.renderListIndex);
+}
 void RenderRegistry::Remove(Renderable& r) { RenderableList().Remove(r.renderListIndex); }
-void RenderRegistry::Add(UiRenderable& g) { GraphicList().Add(g, g.renderListIndex); }
+void RenderRegistry::Add(UiRenderable& g) {
+    auto& list = GraphicList();
+    if (list.IsMostlyGaps()) list.Compact([](UiRenderable& m) -> int& { return m.renderListIndex; });
+    list.Add(g, g.renderListIndex);
+}
 void RenderRegistry::Remove(UiRenderable& g) { GraphicList().Remove(g.renderListIndex); }
-void RenderRegistry::Add(UiSurface& s) { SurfaceList().Add(s, s.renderListIndex); }
+void RenderRegistry::Add(UiSurface& s) {
+    auto& list = SurfaceList();
+    if (list.IsMostlyGaps()) list.Compact([](UiSurface& m) -> int& { return m.renderListIndex; });
+    list.Add(s, s.renderListIndex);
+}
 void RenderRegistry::Remove(UiSurface& s) { SurfaceList().Remove(s.renderListIndex); }
 
 const std::vector<Renderable*>& RenderRegistry::Renderables() { return RenderableList().members; }

@@ -32,7 +32,10 @@ struct ViewState {
     glm::mat4 projection{1.0f};  ///< GL clip space (depth -1..1)
     glm::vec3 cameraPosition{0.0f};
     glm::vec3 cameraForward{0.0f, 0.0f, 1.0f};
-    int targetWidth = 1, targetHeight = 1;
+    int targetWidth = 1, targetHeight = 1;  ///< pixels drawn into (the viewport's size)
+    /// Where in the target the draws go, pixels; a width of 0: the whole target.
+    /// Clears stay inside it too.
+    int viewportX = 0, viewportY = 0, viewportWidth = 0, viewportHeight = 0;
 };
 
 /// Scene-wide light for lit shaders.

@@ -10,7 +10,11 @@
 
 namespace engine {
 
-ScreenshotWriter::ScreenshotWriter() {
+ScreenshotWriter::ScreenshotWriter(Mode mode) {
+    if (mode == Mode::InPlace) {
+        isSynchronous = true;
+        return;
+    }
     try {
         worker = std::thread([this] { Run(); });
     } catch (const std::system_error&) {

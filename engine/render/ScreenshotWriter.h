@@ -17,7 +17,11 @@ namespace engine {
 
 class ScreenshotWriter {
 public:
-    ScreenshotWriter();
+    enum class Mode {
+        Worker,   ///< encode on a worker thread (in place where no thread can start)
+        InPlace,  ///< encode inside Submit
+    };
+    explicit ScreenshotWriter(Mode mode = Mode::Worker);
     ~ScreenshotWriter();  ///< finishes every pending file
     ScreenshotWriter(const ScreenshotWriter&) = delete;
     ScreenshotWriter& operator=(const ScreenshotWriter&) = delete;

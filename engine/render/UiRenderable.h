@@ -6,8 +6,10 @@
 //
 //   void MyGraphic::DrawUi(UiDrawContext& context) {
 //       glm::vec3 corners[4] = ...;             // world positions, clockwise from bottom left
-//       context.AddQuad(corners, {0, 0}, {1, 1}, color, context.Sprite("Sprites/Star"));
+//       context.AddQuad(corners, {0, 0}, {1, 1}, color, sprite->Texture().get());
 //   }
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -22,6 +24,12 @@ class Texture2D;
 class UiSurface;
 struct TextImageRequest;
 
+/// A corner of UI geometry: world position and texture coordinates.
+struct UiVertex {
+    glm::vec3 position;
+    glm::vec2 uv;
+};
+
 /// What a graphic may use while it draws.
 class UiDrawContext {
 public:
@@ -32,8 +40,9 @@ public:
     /// bottom left, uv1 at the top right. `texture` null: white.
     virtual void AddQuad(const glm::vec3 corners[4], glm::vec2 uv0, glm::vec2 uv1, const Color& color,
                          const Texture2D* texture) = 0;
-    /// The texture of a sprite by resource path (a white one, logged, when missing).
-    virtual const Texture2D* Sprite(const std::string& path) = 0;
+    /// Triangles (three indices each, into `vertices`), all in one colour.
+    virtual void AddTriangles(const UiVertex* vertices, std::size_t vertexCount, const std::uint32_t* indices,
+                              std::size_t indexCount, const Color& color, const Texture2D* texture) = 0;
     /// Whether TextImage can give images (a text rasteriser and a drawing backend).
     virtual bool CanDrawText() const = 0;
     /// The rasterised image of `request`, kept per `ownerId` while it is unchanged and

@@ -1,9 +1,10 @@
 #include "engine/ui/Image.h"
 
-#include <algorithm>
+#include <vector>
 
 #include "engine/object/RectTransform.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/ImageMesh.h"
 #include "engine/object/FieldVisitor.h"
 
 namespace engine {
@@ -11,27 +12,14 @@ namespace engine {
 void Image::DrawUi(UiDrawContext& context) {
     const RectTransform* rect = GetRectTransform();
     if (!rect) return;
-    Rect r = rect->GetRect();
-    float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
-    glm::vec2 uv0{0.0f}, uv1{1.0f};
-    const Texture2D* texture = nullptr;
-    if (!sprite.empty()) {
-        texture = context.Sprite(sprite);
-        if (preserveAspect && texture->Width() > 1) {
-            float aspect = static_cast<float>(texture->Width()) / static_cast<float>(texture->Height());
-            float w = r.width, h = r.height;
-            if (w / std::max(h, 1e-6f) > aspect) w = h * aspect; else h = w / aspect;
-            float cx = r.x + r.width * 0.5f, cy = r.y + r.height * 0.5f;
-            x0 = cx - w * 0.5f, x1 = cx + w * 0.5f, y0 = cy - h * 0.5f, y1 = cy + h * 0.5f;
-        }
-    }
-    if (type == ImageType::Filled) {
-        float f = std::clamp(fillAmount, 0.0f, 1.0f);
-        if (f <= 0.0f) return;
-        x1 = x0 + (x1 - x0) * f;
-        uv1.x = f;
-    }
-    AddLocalQuad(context, x0, y0, x1, y1, uv0, uv1, texture);
+    ImageMesh mesh = BuildImageMesh(*this, rect->GetRect());
+    if (mesh.IsEmpty()) return;
+    glm::mat4 m = rect->LocalToWorldMatrix();
+    std::vector<UiVertex> vertices;
+    vertices.reserve(mesh.vertices.size());
+    for (const ImageMesh::Vertex& v : mesh.vertices) vertices.push_back({glm::vec3(m * glm::vec4(v.position, 0, 1)), v.uv});
+    context.AddTriangles(vertices.data(), vertices.size(), mesh.indices.data(), mesh.indices.size(), color,
+                         sprite ? sprite->Texture().get() : nullptr);
 }
 
 void Image::Reflect(FieldVisitor& v) {
@@ -40,7 +28,12 @@ void Image::Reflect(FieldVisitor& v) {
     v("preserveAspect", preserveAspect);
     // "type" names the component in a template, so the image type goes by another name.
     v("imageType", type);
+    v("fillCenter", fillCenter);
+    v("pixelsPerUnitMultiplier", pixelsPerUnitMultiplier);
+    v("fillMethod", fillMethod);
+    v("fillOrigin", fillOrigin);
     v("fillAmount", fillAmount);
+    v("fillClockwise", fillClockwise);
 }
 
 } // namespace engine

@@ -5,6 +5,9 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -14,6 +17,9 @@ void RegisterUiComponents() {
     r.Register<Canvas>("Canvas");
     r.Register<CanvasScaler>("CanvasScaler");
     r.Register<Image>("Image");
+    r.Register<RawImage>("RawImage");
+    r.Register<Toggle>("Toggle").Method("SetIsOn", &Toggle::SetIsOn);
+    r.Register<Slider>("Slider").Method("SetValue", &Slider::SetValue).Method("SetNormalizedValue", &Slider::SetNormalizedValue);
     r.Register<Text>("Text");
     r.Register<EventTrigger>("EventTrigger");
 }

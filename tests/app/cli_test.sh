@@ -86,4 +86,16 @@ set +e
 set -e
 [ $rc -eq 1 ] || fail "missing template: exit $rc"
 grep -q 'Prefabs/Game/Courses/Manual/Stage5' "$DIR/err" || fail "missing template not named"
+# The level check's difficulty measure: a CSV row per stage, a stroke file per won
+# stage that the bot then wins with, and the same table on one worker as on two.
+"$BIN" --check-levels 1-2 --difficulty 4 --workers 2 --csv "$DIR/d.csv" --save-winners "$DIR/w" >"$DIR/two" 2>/dev/null || fail "difficulty run"
+"$BIN" --check-levels 1-2 --difficulty 4 --workers 1 >"$DIR/one" 2>/dev/null || fail "difficulty run on one worker"
+cmp -s "$DIR/one" "$DIR/two" || fail "one worker and two disagree"
+[ "$(head -1 "$DIR/d.csv")" = "stage,random,line,arc,loop,zigzag,named" ] || fail "csv header: $(head -1 "$DIR/d.csv")"
+[ "$(wc -l <"$DIR/d.csv")" -eq 3 ] || fail "csv rows"
+"$BIN" --headless --stage 2 --stroke-file "$DIR/w/stage2.json" 2>/dev/null | grep -q "result=win" || fail "saved winner does not win"
+set +e
+"$BIN" --difficulty 5 >/dev/null 2>&1; rc=$?
+set -e
+[ $rc -eq 2 ] || fail "--difficulty without --check-levels: exit $rc"
 echo "cli ok"

@@ -43,5 +43,11 @@ out="$("${AS_PLAYER[@]}" "$BIN" --data-dir "$DIR/ro/d" --show-progress 2>"$DIR/e
 line="$("${AS_PLAYER[@]}" "$BIN" --headless --data-dir "$DIR/ro/d" --stroke line 2>"$DIR/err" | tail -1)"
 case "$line" in stage=9\ *) ;; *) fail "read-only folder: played \"$line\", not stage 9" ;; esac
 [ "$(grep -c "progress cannot be saved" "$DIR/err")" -eq 1 ] || fail "read-only folder: not warned once: $(cat "$DIR/err")"
+set +e
+"${AS_PLAYER[@]}" "$BIN" --data-dir "$DIR/ro/d" --reset-progress 2>"$DIR/err"; rc=$?
+set -e
+[ $rc -eq 1 ] && grep -q "cannot be erased" "$DIR/err" || fail "read-only folder: --reset-progress claimed success (exit $rc)"
 [ ! -e "$DIR/ro/d/prefs.db-wal" ] || fail "read-only folder: a log file appeared"
+[ "$(sqlite3 "$DIR/ro/d/prefs.db" "SELECT value FROM prefs WHERE key = 'PlayerData'")" = '{"currentStage":9,"numberOfCoins":0}' ] ||
+  fail "read-only folder: the stored record changed"
 echo "stored progress ok"

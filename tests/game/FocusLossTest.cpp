@@ -4,6 +4,7 @@
 #include <string>
 
 #include "GameFixture.h"
+#include "ReferenceStrokes.h"
 #include "Scripts/GameCheck.h"
 #include "Scripts/GameView.h"
 #include "Scripts/body/ModelView.h"
@@ -19,9 +20,12 @@ using T = engine::WindowEvent::Type;
 
 class FocusLossTest : public GameFixture {
 protected:
+    /// Stage 3 with the stroke that wins it, so the run reaches the win panel.
     std::string PlayStageThree(const std::optional<scenario::FocusLoss>& focusLoss) {
         std::string error;
-        auto result = scenario::AttemptRunner::Play(*app, *scenario::StrokeShapes::Get("square"), 3, error, focusLoss);
+        auto stroke = ReferenceStroke(3, error);
+        if (!stroke) return error;
+        auto result = scenario::AttemptRunner::Play(*app, *stroke, 3, error, focusLoss);
         EXPECT_TRUE(result) << error;
         return result ? result->Line() : error;
     }

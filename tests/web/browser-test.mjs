@@ -7,7 +7,8 @@
 // (checking that the touch resumed the sound and that hiding the tab pauses it),
 // waits for the win panel, taps NEXT, checks that the page's storage holds stage 2,
 // reloads and checks that the game opens on stage 2; then stores an unreadable
-// record and checks that the game starts over at stage 1. Screenshots of the first
+// record and checks that the game starts over at stage 1, and that a browser without
+// WebGL2 is told so. Screenshots of the first
 // frame, the run and the win panel go to --out.
 //
 // What the game reports is read where a player's device keeps it: the progress
@@ -42,8 +43,9 @@ const STROKE = Array.from({ length: 48 }, (_, k) => {
   const t = (k / 47) * 0.97 * 2 * Math.PI;
   return { x: 0.5 + 0.26 * Math.cos(t), y: 0.62 - 0.13 * Math.sin(t) };
 });
-// Where NEXT sits on the win panel, as fractions of the screen.
-const NEXT_BUTTON = { x: 0.5, y: 0.72 };
+// The win panel's NEXT button: its fill colour, found in the screenshot (so the
+// test follows the panel's layout at any screen size).
+const NEXT_FILL = [51, 194, 107];
 
 let pageLog = [];
 function fail(message) {
@@ -108,6 +110,33 @@ async function frames(page, count) {
   await waitFor(page, `${count} frames`, (n) => window.tumbleline.frames >= n, start + count);
 }
 
+// The centre (CSS pixels) of the pixels of `rgb` (within a small tolerance) in a
+// screenshot; null when there are too few to be a button.
+async function findColour(page, png, rgb) {
+  return page.evaluate(async ({ b64, rgb }) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${b64}`;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const { data } = context.getImageData(0, 0, image.width, image.height);
+    let count = 0, sx = 0, sy = 0;
+    for (let y = 0; y < image.height; y += 2)
+      for (let x = 0; x < image.width; x += 2) {
+        const i = (y * image.width + x) * 4;
+        if (Math.abs(data[i] - rgb[0]) < 8 && Math.abs(data[i + 1] - rgb[1]) < 8 && Math.abs(data[i + 2] - rgb[2]) < 8) {
+          ++count; sx += x; sy += y;
+        }
+      }
+    if (count < 500) return null;
+    const scale = image.width / window.innerWidth;
+    return { x: sx / count / scale, y: sy / count / scale };
+  }, { b64: png.toString('base64'), rgb });
+}
+
 async function audioStates(page) {
   return page.evaluate(() => window.tumbleline.audioContexts.map((c) => c.state));
 }
@@ -144,6 +173,7 @@ try {
   const log = pageLog;
   page.on('console', (m) => log.push(m.text()));
   page.on('pageerror', (e) => log.push(`page error: ${e.message}`));
+  page.on('response', (r) => { if (r.status() >= 400) log.push(`HTTP ${r.status()} ${r.url()}`); });
   const cdp = await context.newCDPSession(page);
   const W = 390, H = 844;
 
@@ -199,12 +229,14 @@ try {
     }
   }, EVENT_FILE);
   await sleep(2500);  // the win panel's show transition
-  await page.screenshot({ path: join(out, 'win.png') });
+  const winShot = await page.screenshot({ path: join(out, 'win.png') });
+  const next = await findColour(page, winShot, NEXT_FILL);
+  if (!next) fail('no NEXT button on the win panel (see win.png)');
 
   const stored = await page.evaluate(() => localStorage.getItem('PlayerData'));
   if (stored !== '{"currentStage":2,"numberOfCoins":0}') fail(`after the win localStorage holds ${stored}`);
 
-  await touch(cdp, 'touchStart', [{ x: NEXT_BUTTON.x * W, y: NEXT_BUTTON.y * H }]);
+  await touch(cdp, 'touchStart', [next]);
   await sleep(100);
   await touch(cdp, 'touchEnd', []);
   await waitFor(page, 'NEXT to start stage 2', (file) => {
@@ -247,8 +279,21 @@ try {
   if (!log.slice(linesBefore).some((l) => /cannot be read/.test(l))) fail('the unreadable record was not reported');
 
   // Errors, and characters missing from the page's cut-down fonts.
-  const errors = log.filter((l) => /\[error\]|page error|no glyph/i.test(l));
+  const errors = log.filter((l) => /\[error\]|page error|no glyph|^HTTP /i.test(l));
   if (errors.length) fail(`the page logged errors:\n  ${errors.join('\n  ')}`);
+  // A browser without WebGL2 gets a sentence that says so instead of a blank page.
+  const plain = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: ['--no-sandbox', '--disable-3d-apis'] });
+  try {
+    const bare = await (await plain.newContext({ viewport: { width: W, height: H }, isMobile: true, hasTouch: true })).newPage();
+    await bare.goto(url);
+    await bare.waitForFunction(() => /WebGL2/.test(document.getElementById('message').textContent), null, { timeout: 20000 })
+      .catch(() => fail('without WebGL2 the page does not say so'));
+    const shown = await bare.evaluate(() => !document.getElementById('overlay').classList.contains('hidden'));
+    if (!shown) fail('without WebGL2 the message is hidden');
+  } finally {
+    await plain.close();
+  }
+
   console.log(`browser test: passed (first frame ${Math.round(firstFrameMs)} ms after opening the page, ` +
               `${framesPerSecond.toFixed(1)} frames/s while drawing, sound ${soundAtStart} before the first touch; ` +
               `screenshots in ${out})`);

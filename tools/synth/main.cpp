@@ -4,7 +4,8 @@
 //   build-synth/tumble_synth assets/Resources/Sounds
 //
 // Writes bgm1, bgm2 and bgm3 (three loops of 15-16 s: a bright pop tune in C, a
-// waltz in A minor, a funky groove in F), the sounds jump, coin, win and fail
+// waltz in A minor, a funky groove in F), the sounds jump, coin, win and fail, the
+// panel buttons' click
 // (22,050 Hz mono 16-bit WAV) and SoundLocalAssets.json, which names them for the
 // sound manager. The output is the same on every run; the files in the asset
 // folder were made by it.
@@ -186,6 +187,15 @@ std::vector<float> Coin() {
     return out.samples;
 }
 
+// A short wooden tick with a bright top for the panel buttons: felt under the
+// finger, over before the button has finished moving.
+std::vector<float> Click() {
+    Buffer out(synth::SecondsToFrames(0.09), false);
+    synth::Marimba(out, 0, Midi(E6 + 12), 0.07, 0.5);
+    synth::HiHat(out, 0, 0.2, 90.0, 11);
+    return out.samples;
+}
+
 std::vector<float> Win() {
     Buffer out(synth::SecondsToFrames(1.9), false);
     const int arpeggio[4] = {C5, E5, G5, C6};
@@ -243,10 +253,12 @@ bool WriteList(const std::string& folder) {
         out << "    {\"audioName\": \"bgm" << i << "\", \"audioClip\": {\"asset\": \"Sounds/bgm" << i
             << "\"}, \"volume\": " << volume << ", \"isLooping\": true}" << (i < 3 ? ",\n" : "\n");
     out << "  ],\n  \"soundLocalFiles\": [\n";
-    const char* sounds[] = {"jump", "coin", "win", "fail"};
-    for (int i = 0; i < 4; ++i)
+    // The click is quieter than the game's own sounds: it answers a press, it is no event.
+    const char* sounds[] = {"jump", "coin", "win", "fail", "click"};
+    const char* volumes[] = {"1.0", "1.0", "1.0", "1.0", "0.6"};
+    for (int i = 0; i < 5; ++i)
         out << "    {\"audioName\": \"" << sounds[i] << "\", \"audioClip\": {\"asset\": \"Sounds/" << sounds[i]
-            << "\"}, \"volume\": 1.0, \"isLooping\": false}" << (i < 3 ? ",\n" : "\n");
+            << "\"}, \"volume\": " << volumes[i] << ", \"isLooping\": false}" << (i < 4 ? ",\n" : "\n");
     out << "  ]\n}\n";
     return static_cast<bool>(out);
 }
@@ -262,7 +274,7 @@ int main(int argc, char** argv) {
     bool ok = Write(folder, "bgm1", Bgm1(), true) && Write(folder, "bgm2", Bgm2(), true) &&
               Write(folder, "bgm3", Bgm3(), true) && Write(folder, "jump", Jump(), false) &&
               Write(folder, "coin", Coin(), false) && Write(folder, "win", Win(), false) &&
-              Write(folder, "fail", Fail(), false);
+              Write(folder, "fail", Fail(), false) && Write(folder, "click", Click(), false);
     if (ok && !WriteList(folder)) {
         std::fprintf(stderr, "tumble_synth: cannot write %s/SoundLocalAssets.json\n", folder.c_str());
         ok = false;

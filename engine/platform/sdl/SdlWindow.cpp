@@ -150,9 +150,20 @@ std::unique_ptr<Display::Window> Display::Window::Open(const DisplaySettings& s,
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (s.hidden || offscreenDriver) flags |= SDL_WINDOW_HIDDEN;
-    if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          std::max(1, s.width), std::max(1, s.height), flags);
+    int width = std::max(1, s.width), height = std::max(1, s.height);
+    if (s.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Made at the desktop's size from the start: where nothing resizes a
+        // fullscreen window (an X server without a window manager), a window of the
+        // windowed size would show a crop of the full-size frames drawn into it.
+        SDL_DisplayMode desktop;
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+            width = desktop.w;
+            height = desktop.h;
+        }
+    }
+    SDL_Window* window =
+        SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window) {
         why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

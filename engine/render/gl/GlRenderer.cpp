@@ -110,6 +110,7 @@ public:
 
 private:
     const Program& ProgramFor(const std::string& shaderName);
+    const Program& ErrorProgram();
     Program Build(const std::string& name, const std::string& vertex, const std::string& fragment, std::string& error);
     GLuint Compile(GLenum stage, const std::string& source, std::string& error);
     void Use(const Program& program, const glm::mat4& model, const Material* material, const Texture2D* mainTexture,
@@ -123,6 +124,7 @@ private:
     std::string header;
     std::unordered_map<std::string, Program> programs;
     Program errorProgram, copyProgram;
+    bool isErrorProgramTried = false;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture2D*, GpuTexture> textures;
     std::unordered_map<std::uint32_t, GpuTarget> targets;
@@ -144,8 +146,8 @@ private:
 GlRenderer::GlRenderer() {
     header = gl::IsDesktopContext() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp sampler2D;\n";
     std::string error;
-    errorProgram = Build("Hidden/Error", ERROR_VERTEX, ERROR_FRAGMENT, error);
-    errorProgram.isError = true;
+    // The error program is built when something first needs it: a start-up that
+    // draws no broken material compiles no shader it does not show.
     copyProgram = Build("Hidden/Blit", FULLSCREEN_VERTEX, COPY_FRAGMENT, error);
     if (!error.empty()) Log::Error("GL: built-in shaders failed: ", error);
 
@@ -272,10 +274,21 @@ Program GlRenderer::Build(const std::string& name, const std::string& vertex, co
     return program;
 }
 
+const Program& GlRenderer::ErrorProgram() {
+    if (!errorProgram.id && !isErrorProgramTried) {
+        isErrorProgramTried = true;
+        std::string error;
+        errorProgram = Build("Hidden/Error", ERROR_VERTEX, ERROR_FRAGMENT, error);
+        errorProgram.isError = true;
+        if (!errorProgram.id) Log::Error("GL: the built-in error shader failed: ", error);
+    }
+    return errorProgram;
+}
+
 const Program& GlRenderer::ProgramFor(const std::string& shaderName) {
     if (shaderName == "Hidden/Blit") return copyProgram;
     auto it = programs.find(shaderName);
-    if (it != programs.end()) return it->second.id ? it->second : errorProgram;
+    if (it != programs.end()) return it->second.id ? it->second : ErrorProgram();
     Program program;
     if (shaderName != "Hidden/Error") {
         std::string base = "Shaders/" + shaderName;
@@ -292,7 +305,7 @@ const Program& GlRenderer::ProgramFor(const std::string& shaderName) {
         }
     }
     auto& stored = programs[shaderName] = program;
-    return stored.id ? stored : errorProgram;
+    return stored.id ? stored : ErrorProgram();
 }
 
 void GlRenderer::Use(const Program& program, const glm::mat4& model, const Material* material, const Texture2D* mainTexture,
@@ -576,6 +589,7 @@ void GlRenderer::SetTarget(RenderTexture* target) {
         targetHeight = screenHeight;
     }
     glViewport(0, 0, targetWidth, targetHeight);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::Clear(bool color, bool depth, const Color& c) {
@@ -597,6 +611,15 @@ void GlRenderer::SetView(const ViewState& v, const LightingState& l) {
     lighting = l;
     viewProj = v.projection * v.view;
     invViewProj = glm::inverse(viewProj);
+    // A camera's viewport rectangle: draws and clears stay inside it.
+    if (v.viewportWidth > 0 && v.viewportHeight > 0) {
+        glViewport(v.viewportX, v.viewportY, v.viewportWidth, v.viewportHeight);
+        glScissor(v.viewportX, v.viewportY, v.viewportWidth, v.viewportHeight);
+        glEnable(GL_SCISSOR_TEST);
+    } else {
+        glViewport(0, 0, targetWidth, targetHeight);
+        glDisable(GL_SCISSOR_TEST);
+    }
 }
 
 void GlRenderer::DrawSkybox(const Material& material) {

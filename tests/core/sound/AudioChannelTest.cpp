@@ -49,6 +49,18 @@ TEST_F(ChannelTest, StopFadesOnRealTimeWhileTheTimeScaleIsZero) {
     EXPECT_EQ(engine::Time::GameTime(), 0.0) << "the game clock stood still all along";
 }
 
+TEST_F(ChannelTest, PlayingAgainDuringAStopFadeCancelsTheStop) {
+    Audio& a = PlayingMusic(Clip("a"), 0, 1, [&] { Frames(1); });
+    a.Stop();
+    Frames(5);  // halfway down
+    a.Play(0.0f);  // played again, at level 0 this time
+    EXPECT_FALSE(a.Stopping()) << "a new play is no stop";
+    Frames(10);
+    EXPECT_EQ(a.Volume(), 0.0f);
+    EXPECT_TRUE(a.IsPlaying()) << "reaching level 0 no longer stops it";
+    EXPECT_FALSE(a.Pooled());
+}
+
 TEST_F(ChannelTest, AOneOffFadeIsLinearThenTheDefaultsApplyAgain) {
     Audio& a = PlayingMusic(Clip("a"), 0.5f, 0.25f, [&] { Frames(1); });  // fade in 0.5 s: at 1 after 5 frames
     Frames(4);
@@ -67,7 +79,7 @@ TEST_F(ChannelTest, AOneOffFadeIsLinearThenTheDefaultsApplyAgain) {
     a.Play(1.0f);
     Frames(1);
     EXPECT_NEAR(a.Volume(), 0.44f, 1e-4) << "rising: FadeInSeconds (0.5 s)";
-    EXPECT_TRUE(a.Stopping()) << "playing again does not cancel the stop";
+    EXPECT_FALSE(a.Stopping()) << "playing again cancels the stop";
 
     a.SetVolume(1.7f);
     EXPECT_EQ(a.TargetVolume(), 1.0f);

@@ -5,7 +5,11 @@
 #include "core/sound/ButtonSoundSetter.h"
 #include "core/sound/ParticleSoundSystem.h"
 #include "engine/data/Log.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/resources/Prefab.h"
 #include "engine/ui/PointerEventData.h"
+
+#include <cmath>
 
 namespace soundtest {
 namespace {
@@ -66,19 +70,12 @@ TEST_F(CompanionTest, ADelayedSoundStartsAfterItsDelayInGameTimeEachTimeItIsEnab
     EXPECT_EQ(Plays("jump"), 2);
 }
 
-struct FakeParticles : engine::Behaviour {
-    float rate = 4.0f;
-};
-
 TEST_F(CompanionTest, AParticleSoundRepeatsAtTheEmissionIntervalOrACustomOne) {
-    ParticleSoundSystem::SetEmissionRateReader([](const engine::Component& c) -> std::optional<float> {
-        if (auto* p = dynamic_cast<const FakeParticles*>(&c)) return p->rate;
-        return std::nullopt;
-    });
     auto& particles = Scene().CreateGameObject("Particles");
-    auto* emitter = particles.AddComponent<FakeParticles>();
+    auto* emitter = particles.AddComponent<engine::ParticleSystem>();
+    emitter->rateOverTime = 4.0f;
     auto& byRate = BuildBeside<ParticleSoundSystem>(Scene(), Clip("coin"), [&](ParticleSoundSystem& p, engine::AudioSource& s) {
-        p.particle = engine::Ref<engine::Component>(emitter);
+        p.particle = engine::Ref<engine::ParticleSystem>(emitter);
         p.bornSound = engine::Ref<engine::AudioSource>(&s);
         s.SetLoop(true);
     });
@@ -97,13 +94,38 @@ TEST_F(CompanionTest, AParticleSoundRepeatsAtTheEmissionIntervalOrACustomOne) {
     EXPECT_EQ(Plays("coin"), 5) << "at 0, 0.25, 0.5, 0.75 and 1 s";
     EXPECT_EQ(Plays("jump"), 3) << "at 0, 0.375 and 0.75 s";
 
-    ParticleSoundSystem::SetEmissionRateReader(nullptr);
+
+    // A system that emits nothing over time plays its sound once; none at all is an error.
+    emitter->rateOverTime = 0.0f;
+    byRate.GetGameObject().SetActive(false);
+    const int coinsBefore = Plays("coin");
+    auto& once = BuildBeside<ParticleSoundSystem>(Scene(), Clip("coin"), [&](ParticleSoundSystem& p, engine::AudioSource& s) {
+        p.particle = engine::Ref<engine::ParticleSystem>(emitter);
+        p.bornSound = engine::Ref<engine::AudioSource>(&s);
+    });
+    EXPECT_TRUE(std::isinf(once.EmitRate()));
+    Frames(20, 0.0625);
+    EXPECT_EQ(Plays("coin"), coinsBefore + 1);
     engine::ScopedLogCapture capture;
     BuildBeside<ParticleSoundSystem>(Scene(), Clip("coin"), [&](ParticleSoundSystem& p, engine::AudioSource& s) {
-        p.particle = engine::Ref<engine::Component>(emitter);
         p.bornSound = engine::Ref<engine::AudioSource>(&s);
     });
     EXPECT_EQ(capture.Count(engine::LogLevel::Error, "the emission rate of its particle system cannot be read"), 1);
+}
+
+TEST_F(CompanionTest, ATemplateWiresTheSoundToItsParticleSystem) {
+    auto prefab = engine::Prefab::FromText(R"({
+      "name": "Sparks",
+      "components": [
+        {"type": "ParticleSystem", "rateOverTime": 8},
+        {"type": "AudioSource"},
+        {"type": "ParticleSoundSystem", "particle": {"ref": "", "component": "ParticleSystem"},
+         "bornSound": {"ref": "", "component": "AudioSource"}}
+      ]})", "sparks");
+    ASSERT_TRUE(prefab);
+    engine::GameObject* sparks = engine::Instantiate(prefab, nullptr);
+    ASSERT_NE(sparks, nullptr);
+    EXPECT_FLOAT_EQ(sparks->GetComponent<ParticleSoundSystem>()->EmitRate(), 0.125f);
 }
 
 } // namespace

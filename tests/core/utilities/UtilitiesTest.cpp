@@ -14,6 +14,7 @@
 #include "core/utilities/FrameRateCounter.h"
 #include "core/utilities/Markers.h"
 #include "core/utilities/Rotator.h"
+#include "core/utilities/Texture2DExtensions.h"
 #include "core/utilities/Types.h"
 #include "core/utilities/UtilityRegistration.h"
 #include "core/utilities/WatchfulParent.h"
@@ -93,6 +94,36 @@ TEST_F(UtilitiesTest, ContainerClonesTemplatesAndClearKeepsWhatItMustKeep) {
     std::vector<std::string> left;
     for (auto* t : list.GetTransform().Children()) left.push_back(t->GetGameObject().Name());
     EXPECT_EQ(left, (std::vector<std::string>{"Row", "Cell", "Header", "Empty"}));
+}
+
+TEST_F(UtilitiesTest, ListElementClonesReachTheirOwnTogglesSlidersAndRawImages) {
+    auto prefab = engine::Prefab::FromText(R"({"name": "List",
+        "components": [{"type": "CommonContainer", "templates": [{"ref": "Row"}]}],
+        "children": [{"name": "Row", "rectTransform": {},
+            "components": [{"type": "CommonListElement", "id": 7,
+                "toggles": [{"ref": "Row/Sound", "component": "Toggle"}],
+                "sliders": [{"ref": "Row/Volume", "component": "Slider"}],
+                "rawImages": [{"ref": "Row/Photo", "component": "RawImage"}]}],
+            "children": [
+                {"name": "Sound", "rectTransform": {}, "components": [{"type": "Image"}, {"type": "Toggle", "isOn": false}]},
+                {"name": "Volume", "rectTransform": {}, "components": [{"type": "Slider", "value": 0.25}]},
+                {"name": "Photo", "rectTransform": {}, "components": [{"type": "RawImage", "uvRect": [0, 0, 0.5, 1]}]}]}]})",
+                                           "List.json");
+    ASSERT_TRUE(prefab);
+    auto& list = *prefab->Instantiate(nullptr).GetComponent<CommonContainer>();
+    engine::GameObject* row = list.InstantiateElement(0);
+    ASSERT_NE(row, nullptr);
+    auto* element = row->GetComponent<CommonListElement>();
+    ASSERT_EQ(element->toggles.size(), 1u);
+    ASSERT_EQ(element->sliders.size(), 1u);
+    ASSERT_EQ(element->rawImages.size(), 1u);
+    EXPECT_EQ(&element->toggles[0]->GetGameObject(), &row->GetTransform().Find("Sound")->GetGameObject())
+        << "the clone's own toggle, not the template's";
+    EXPECT_FALSE(element->toggles[0]->IsOn());
+    EXPECT_FLOAT_EQ(element->sliders[0]->Value(), 0.25f);
+    EXPECT_EQ(&element->sliders[0]->GetGameObject(), &row->GetTransform().Find("Volume")->GetGameObject());
+    EXPECT_FLOAT_EQ(element->rawImages[0]->uvRect.width, 0.5f);
+    EXPECT_EQ(&element->rawImages[0]->GetGameObject(), &row->GetTransform().Find("Photo")->GetGameObject());
 }
 
 TEST_F(UtilitiesTest, ContainerReportsBadIndicesAndUnknownNames) {
@@ -281,6 +312,34 @@ TEST(MarkersTest, MembersAndParametersCarryMarkersThatToolsCanList) {
     ASSERT_TRUE(range);
     EXPECT_EQ(range->to, 30);
     EXPECT_EQ(Markers::All().size(), 4u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Texture2DExtensionsTest, ASpriteCoversTheWholeTextureWithEitherPivot) {
+    EXPECT_EQ(Texture2DExtensions::ConvertToSprite(nullptr), nullptr);
+    EXPECT_EQ(Texture2DExtensions::ConvertToSprite(nullptr, {0.5f, 0.5f}), nullptr);
+    auto texture = std::make_shared<engine::Texture2D>(64, 32);
+    auto corner = Texture2DExtensions::ConvertToSprite(texture);
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(corner->Texture(), texture);
+    EXPECT_EQ(corner->TextureRect().x, 0);
+    EXPECT_EQ(corner->TextureRect().y, 0);
+    EXPECT_EQ(corner->TextureRect().width, 64);
+    EXPECT_EQ(corner->TextureRect().height, 32);
+    EXPECT_EQ(corner->Pivot(), glm::vec2(0, 0)) << "the bottom-left corner";
+    EXPECT_EQ(corner->PixelsPerUnit(), engine::Sprite::DEFAULT_PIXELS_PER_UNIT);
+    EXPECT_EQ(corner->Size(), glm::vec2(0.64f, 0.32f));
+    EXPECT_EQ(corner->UvMin(), glm::vec2(0, 0));
+    EXPECT_EQ(corner->UvMax(), glm::vec2(1, 1));
+
+    auto centred = Texture2DExtensions::ConvertToSprite(texture, {0.5f, 0.25f});
+    ASSERT_NE(centred, nullptr);
+    EXPECT_EQ(centred->Pivot(), glm::vec2(0.5f, 0.25f));
+    EXPECT_EQ(centred->PivotPixels(), glm::vec2(32, 8));
+    EXPECT_EQ(centred->TextureRect().width, 64);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/WavFile.h"
@@ -37,6 +38,48 @@ int Peak(const PcmData& pcm, double fromSeconds, double toSeconds) {
     int peak = 0;
     for (size_t i = from; i < to; ++i) peak = std::max(peak, std::abs(static_cast<int>(pcm.samples[i])));
     return peak;
+}
+
+/// Frequency of the left channel over [from, to) seconds, from its rising zero crossings.
+double Frequency(const PcmData& pcm, double fromSeconds, double toSeconds) {
+    size_t from = static_cast<size_t>(fromSeconds * pcm.sampleRate), to = static_cast<size_t>(toSeconds * pcm.sampleRate);
+    int rising = 0;
+    for (size_t i = from + 1; i < to && 2 * i < pcm.samples.size(); ++i)
+        rising += pcm.samples[2 * (i - 1)] < 0 && pcm.samples[2 * i] >= 0;
+    return rising / (toSeconds - fromSeconds);
+}
+
+TEST(AudioRecording, AnApproachingSourceIsRecordedHigherByItsDopplerShift) {
+    ::testsupport::TempDir dir;
+    auto file = dir.Path() / "doppler.wav";
+    {
+        Runtime runtime;
+        AudioSettings settings;
+        settings.recordFile = file;
+        auto audio = AudioSystem::Install(runtime, settings);
+        ASSERT_TRUE(audio->IsRecording());
+        runtime.GetScene().CreateGameObject("Ears").AddComponent<AudioListener>();
+        std::vector<std::int16_t> wave(22050);
+        for (size_t i = 0; i < wave.size(); ++i) wave[i] = static_cast<std::int16_t>(12000 * std::sin(i * TWO_PI * 441 / 22050.0));
+        GameObject& siren = runtime.GetScene().CreateGameObject("Siren");
+        siren.GetTransform().SetPosition({0, 0, 200});
+        auto* source = siren.AddComponent<AudioSource>();
+        source->SetClip(AudioClip::FromPcm16("tone", 22050, 1, wave));
+        source->SetLoop(true);
+        source->SetSpatialBlend(1.0f);
+        source->SetMinDistance(1000.0f);  // no attenuation: only the pitch changes
+        source->Play();
+        for (int i = 0; i < 50; ++i) runtime.RunFrame(0.01);  // 0.5 s standing still
+        for (int i = 0; i < 50; ++i) {                         // 0.5 s at a tenth of the speed of sound toward us
+            siren.GetTransform().SetPosition(siren.GetTransform().Position() - glm::vec3(0, 0, 0.343f));
+            runtime.RunFrame(0.01);
+        }
+    }
+    PcmData pcm = ReadWav(file);
+    ASSERT_EQ(pcm.channels, 2);
+    double still = Frequency(pcm, 0.1, 0.5), moving = Frequency(pcm, 0.6, 1.0);
+    EXPECT_NEAR(still, 441.0, 8.0);
+    EXPECT_NEAR(moving, 441.0 * 343.0 / (343.0 - 34.3), 8.0) << "the pitch OpenAL was given carries the shift";
 }
 
 TEST(AudioRecording, FramesRenderTheirTimeExactlyAndSilenceIsExact) {

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/WavFile.h"
+#include "engine/data/Log.h"
+#include "engine/resources/Resources.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -162,6 +165,44 @@ TEST(WavFile, StreamedAndWholeFilesReadBack) {
 
     EXPECT_FALSE(writer.Open(dir.Path() / "no-such-folder" / "x.wav", 44100, 2, why));
     EXPECT_NE(why.find("cannot write"), std::string::npos);
+}
+
+// Loaded clips keep their format and length and read the samples on first use; a
+// file gone by then plays silence with one error, and nothing is decoded twice.
+TEST(WavFile, LoadedClipsReadTheirSamplesWhenFirstAskedFor) {
+    ::testsupport::TempDir dir;
+    auto bytes = MakeWav(1, 16, 2, VALUES);  // 3 stereo frames
+    std::filesystem::create_directories(dir.Path() / "Sounds");
+    for (const char* name : {"kept", "gone"}) {
+        std::ofstream out(dir.Path() / "Sounds" / (std::string(name) + ".wav"), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::string why;
+    auto expected = DecodeWav(bytes, why);
+    ASSERT_TRUE(expected) << why;
+    std::size_t frames = 0;
+    auto header = DecodeWav(bytes, why, false, &frames);
+    ASSERT_TRUE(header);
+    EXPECT_TRUE(header->samples.empty());
+    EXPECT_EQ(frames, 3u);
+
+    auto root = Resources::Root();
+    Resources::SetRoot(dir.Path());
+    auto kept = AudioClip::LoadFromResources("Sounds/kept");
+    auto gone = AudioClip::LoadFromResources("Sounds/gone");
+    Resources::SetRoot(root);
+    ASSERT_TRUE(kept && gone);
+    EXPECT_EQ(kept->SampleFrames(), 3);
+    EXPECT_EQ(kept->Channels(), 2);
+    EXPECT_EQ(kept->Samples(), expected->samples);
+    EXPECT_EQ(kept->SampleFrames(), 3);
+
+    std::filesystem::remove(dir.Path() / "Sounds" / "gone.wav");
+    ScopedLogCapture log;
+    EXPECT_NEAR(gone->Length(), 3.0 / expected->sampleRate, 1e-12) << "the length needs no samples";
+    EXPECT_TRUE(gone->Samples().empty());
+    EXPECT_TRUE(gone->Samples().empty());
+    EXPECT_EQ(log.Count(LogLevel::Error, "Sounds/gone.wav"), 1);
 }
 
 } // namespace

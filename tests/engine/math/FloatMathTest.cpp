@@ -66,7 +66,7 @@ void Measure(ErrorSummary& summary, float x, float got, double exact, float syst
 }
 
 void Report(const char* name, const ErrorSummary& s) {
-    std::printf("%-6s %9ld inputs  max error %.6f ulp (at %a)  not correctly rounded: %ld  differs from the C "
+    std::printf("%-6s %9ld inputs  max error %.7f ulp (at %a)  not correctly rounded: %ld  differs from the C "
                 "library's float function: %ld\n",
                 name, s.count, s.maxUlp, s.worstInput, s.notCorrectlyRounded, s.differentFromSystemFloat);
 }

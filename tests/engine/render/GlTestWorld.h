@@ -101,7 +101,10 @@ inline bool Near(const engine::Color& a, const engine::Color& b, float tolerance
 }
 
 inline std::string Describe(const engine::Color& c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " + std::to_string(c.a) + ")";
+    // Appended in steps: gcc 12 warns falsely (-Wrestrict) on "(" + a temporary string once inlined.
+    std::string text = "(";
+    text += std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " + std::to_string(c.a) + ")";
+    return text;
 }
 
 } // namespace testsupport

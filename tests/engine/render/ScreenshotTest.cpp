@@ -1,5 +1,6 @@
 // Screenshot timing against an origin, and the PNG writer's results: files
 // written off the frame path, one error line for a path that cannot be written.
+#include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -36,7 +37,10 @@ TEST(ScreenshotScheduleTest, ShotsAreTakenOnceAtTheirSecondsAfterTheOrigin) {
     EXPECT_EQ(plain.Due(1.0), std::vector<std::string>{"c.png"}) << "without a source the first frame is the origin";
 }
 
-TEST(ScreenshotWriterTest, WritesFilesAndReportsOneLinePerFailure) {
+// Both ways of writing: on the worker thread, and in place as where no thread starts (the browser build).
+class ScreenshotWriterTest : public ::testing::TestWithParam<ScreenshotWriter::Mode> {};
+
+TEST_P(ScreenshotWriterTest, WritesFilesAndReportsOneLinePerFailure) {
     if (EncodePngRgba(std::vector<std::uint8_t>(4, 255).data(), 1, 1).empty()) GTEST_SKIP() << "no PNG encoder in this build";
     ::testsupport::TempDir dir;
     ScopedLogCapture capture;
@@ -44,8 +48,12 @@ TEST(ScreenshotWriterTest, WritesFilesAndReportsOneLinePerFailure) {
     auto good = (dir.Path() / "shot.png").string();
     auto bad = (dir.Path() / "missing-folder" / "shot.png").string();
     {
-        ScreenshotWriter writer;
+        ScreenshotWriter writer(GetParam());
         writer.Submit(good, 3, 2, rgba);
+        if (GetParam() == ScreenshotWriter::Mode::InPlace) {
+            EXPECT_TRUE(writer.IsSynchronous());
+            EXPECT_TRUE(std::filesystem::exists(good)) << "written before Submit returns";
+        }
         writer.Submit(bad, 3, 2, rgba);
         EXPECT_EQ(writer.Flush(), 1);
         EXPECT_EQ(writer.Pending(), 0);
@@ -56,5 +64,9 @@ TEST(ScreenshotWriterTest, WritesFilesAndReportsOneLinePerFailure) {
     EXPECT_EQ(image->Width(), 3);
     EXPECT_EQ(image->Height(), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, ScreenshotWriterTest,
+                         ::testing::Values(ScreenshotWriter::Mode::Worker, ScreenshotWriter::Mode::InPlace),
+                         [](const auto& info) { return info.param == ScreenshotWriter::Mode::Worker ? "Worker" : "InPlace"; });
 
 } // namespace

@@ -155,6 +155,19 @@ TEST_P(ElementAnimationTest, ScrollRoundsHalfwayToEvenAndFormatsFloatsShortest) 
     EXPECT_EQ(text->GetText(), "0.2");
 }
 
+TEST_P(ElementAnimationTest, StartingAgainWhileRunningReplacesTheRun) {
+    GUIAnimation& a = Make(GUIAnimType::RotateZ, AnimationCurve::Linear(0, 0, 0.2f, 1), GUIAnimPlayType::Several);
+    a.rotAngle = 90;
+    a.loopCount = 2;
+    a.PlayGUIAnimation({});
+    Frames(6);  // inside the first pass
+    ASSERT_EQ(ends, 0);
+    a.PlayGUIAnimation({});
+    double seconds = RunToEnd(a);
+    EXPECT_EQ(ends, 2) << "the new run's two passes, once each";
+    EXPECT_NEAR(seconds, 0.43, 0.1) << "two passes from the restart, not the old run's rest on top";
+}
+
 TEST_P(ElementAnimationTest, SeveralPassesFireOneBeginAndOneEndEach) {
     GUIAnimation& a = Make(GUIAnimType::RotateZ, AnimationCurve::Linear(0, 0, 0.2f, 1), GUIAnimPlayType::Several);
     a.rotAngle = 90;

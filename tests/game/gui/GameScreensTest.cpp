@@ -7,11 +7,16 @@
 #include <vector>
 
 #include "../GameFixture.h"
+#include "../ReferenceStrokes.h"
 #include "Scripts/drawing/DrawView.h"
 #include "Scripts/GUI/GuiRegistration.h"
 #include "Scripts/GUI/UIMainGame.h"
 #include "Scripts/GUIName.h"
 #include "Scripts/GameView.h"
+#include "core/sound/Audio.h"
+#include "core/sound/SoundManager.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/resources/Resources.h"
 #include "engine/object/RectTransform.h"
 #include "engine/object/Screen.h"
 #include "engine/data/PreferenceStore.h"
@@ -19,6 +24,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 #include "panels/GUIAnimation.h"
@@ -56,10 +62,13 @@ protected:
         engine::GameObject& coin = Scene().CreateGameObject("Coin");
         GameView::Instance()->OnCollectCoin(coin);
     }
-    /// Plays the current attempt with a stroke that wins the first stages.
+    /// Plays the current attempt with the reference stroke that wins its stage.
     scenario::AttemptResult Win() {
         std::string error;
-        auto result = scenario::AttemptRunner::DrawAndRun(*app, *scenario::StrokeShapes::Get("vline"), error);
+        auto stroke = ReferenceStroke(GameView::Instance()->Context()->stage(), error);
+        EXPECT_TRUE(stroke) << error;
+        if (!stroke) return {};
+        auto result = scenario::AttemptRunner::DrawAndRun(*app, *stroke, error);
         EXPECT_TRUE(result) << error;
         EXPECT_TRUE(result && result->win) << (result ? result->Line() : error);
         return result.value_or(scenario::AttemptResult{});
@@ -187,6 +196,38 @@ TEST_F(GameScreensTest, InGameResetWhileAResultPanelIsUpStartsOneCleanAttempt) {
     }
 }
 
+TEST_F(GameScreensTest, NextRetryAndResetClickWhenPressed) {
+    std::shared_ptr<engine::AudioClip> click;
+    auto isClicking = [&] {
+        auto* channel = Tessel::Core::Sound::SoundManager::GetSoundAudio(click);
+        return channel && channel->IsPlaying();
+    };
+    struct Case {
+        const char* name;
+        int panel;  ///< the result panel to bring up first; -1: none (the in-game reset)
+    };
+    for (Case c : {Case{"next", GUIName::GUI_UIWinHandler}, Case{"retry", GUIName::GUI_UIFailHandler}, Case{"reset", -1}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        BootAtStage(1);
+        click = engine::Resources::Load<engine::AudioClip>("Sounds/click");  // the sound list's, from the cache
+        ASSERT_TRUE(click) << "the synthesised click clip";
+        if (c.panel == GUIName::GUI_UIWinHandler) Win();
+        if (c.panel == GUIName::GUI_UIFailHandler) GameView::Instance()->OnModelFreezeZ();
+        if (c.panel >= 0) RunUntilShowed(c.panel);
+        else RunUntilShowed(GUIName::GUI_UIMainGameHandler);
+        EXPECT_FALSE(isClicking());
+        engine::Button* button = c.panel >= 0 ? scenario::PanelBot::ShownResultButton() : scenario::PanelBot::InGameButton();
+        ASSERT_NE(button, nullptr);
+        auto point = scenario::PanelBot::ScreenPoint(*button);
+        ASSERT_TRUE(point);
+        engine::InputQueue::Main().Push(engine::InputEvent::PointerDown(*point));
+        Frames(1);
+        EXPECT_TRUE(isClicking()) << "on the press";
+    }
+}
+
 TEST_F(GameScreensTest, PressesOutsideButtonsAndOnAHiddenPanelsButtonDoNothing) {
     BootAtStage(3);
     GameView::Instance()->OnModelFreezeZ();
@@ -298,7 +339,7 @@ TEST_F(GameScreensTest, PanelsLieOnScreenTextsFitTheirBoxesAndButtonsTakeTheirPr
     }
 }
 
-TEST_F(GameScreensTest, InGameResetButtonCoversTheGameViewsOwnResetSquareExactly) {
+TEST_F(GameScreensTest, TheGameViewsOwnResetButtonLiesUnderThePanelsAndDrawsNothing) {
     BootAtStage(1);
     RunUntilShowed(GUIName::GUI_UIMainGameHandler);
     engine::Canvas::UpdateAllLayouts();
@@ -312,6 +353,12 @@ TEST_F(GameScreensTest, InGameResetButtonCoversTheGameViewsOwnResetSquareExactly
         EXPECT_NEAR(a[i].x, b[i].x, 1e-3f);
         EXPECT_NEAR(a[i].y, b[i].y, 1e-3f);
     }
+    // It takes presses where the panel's button will be, but draws nothing: a blank
+    // square would show while the panel slides in at the start of every attempt.
+    auto* image = GameView::Instance()->resetButton->GetComponent<engine::Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->color.a, 0.0f);
+    EXPECT_TRUE(image->raycastTarget);
 }
 
 TEST_F(GameScreensTest, TopBarChipsDoNotOverlap) {

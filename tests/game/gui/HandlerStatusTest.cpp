@@ -279,6 +279,27 @@ TEST_F(HandlerStatusTest, SecondManagerRemovesItselfAndTheFirstStays) {
     EXPECT_EQ(runtime->GetScene().FindObjectsOfType<Velkin::GUI::GUIManager>().size(), 1u);
 }
 
+TEST_F(HandlerStatusTest, PanelsLostWithGUIRootInASceneLoadAreMadeAgainOnTheNextShow) {
+    auto& gui = Velkin::GUI::GUIManager::instance();
+    const int index = 1;  // the in-game panel
+    gui.ShowGUI(index, {});
+    Frames(40);
+    ASSERT_TRUE(gui.IsShowed(index));
+    runtime->GetScene().Load("Next", [](engine::Scene&) {});
+    Frames(1);
+    ASSERT_EQ(&Velkin::GUI::GUIManager::instance(), &gui) << "the manager survives the load";
+    GUIHandlerBase* handler = gui.HandlerAt(index);
+    ASSERT_NE(handler, nullptr);
+    EXPECT_FALSE(handler->guiObject) << "the panel went with GUIRoot";
+    EXPECT_FALSE(gui.IsShowed(index)) << "a panel that is gone is not showed";
+    gui.ShowGUI(index, {});
+    Frames(40);
+    EXPECT_TRUE(gui.IsShowed(index));
+    ASSERT_TRUE(handler->guiObject);
+    EXPECT_EQ(handler->guiObject->GetTransform().Parent()->GetGameObject().Name(), "GUIRoot");
+    EXPECT_NE(runtime->GetScene().Find("GUIRoot"), nullptr) << "a new root in the new scene";
+}
+
 TEST_F(HandlerStatusTest, ManagerFoundInTheSceneIsUsedWithoutTheTemplate) {
     engine::GameObject& object = runtime->GetScene().CreateGameObject("Placed");
     auto* placed = object.AddComponent<Velkin::GUI::GUIManager>();

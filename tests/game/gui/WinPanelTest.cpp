@@ -3,6 +3,7 @@
 #include <string>
 
 #include "../GameFixture.h"
+#include "../ReferenceStrokes.h"
 #include "Scripts/GUI/GuiRegistration.h"
 #include "Scripts/GUI/UIWin.h"
 #include "Scripts/GUIName.h"
@@ -51,7 +52,9 @@ TEST_F(WinPanelTest, AWinShowsItsCoinsOutOfTheStagesAndTheStarsTheyEarn) {
     int total = GameView::Instance()->CoinTotal();
     EXPECT_GT(total, 0) << "stage 1 has coins to collect";
     std::string error;
-    auto result = scenario::AttemptRunner::DrawAndRun(*app, *scenario::StrokeShapes::Get("vline"), error);
+    auto stroke = ReferenceStroke(1, error);
+    ASSERT_TRUE(stroke) << error;
+    auto result = scenario::AttemptRunner::DrawAndRun(*app, *stroke, error);
     ASSERT_TRUE(result && result->win) << (result ? result->Line() : error);
     for (int i = 0; i < 240; ++i) Frames(1);  // the panel shows and the count rolls up
     EXPECT_EQ(CardText("CoinCount").GetText(), std::to_string(result->coins));

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Every world the engine and the game keep must be per thread: the level checker
+# plays independent games on worker threads, and one mutable static shared by
+# them makes attempts see each other (and results depend on the worker count).
+# Lists the writable objects of static storage in the given libraries that are
+# not thread_local and fails on any outside the short list of deliberate ones.
+#
+#   tests/app/per_thread_state.sh libtumble_engine.a libtumble_game.a ...
+set -euo pipefail
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+# Shared on purpose, or written once before any worker starts and only read after:
+ALLOWED='Log\.cpp:.*State\(\)::state'                       # the log: one, behind its mutex
+ALLOWED+='|guard variable|vtable|typeinfo|VTT|__tls_guard|DW\.ref'
+ALLOWED+='|FieldTypeOf<.*>\(\)::type'                       # reflection tables, made once under the static guard
+ALLOWED+='|::(names|families|KNOWN|MODES|NONE|UNUSED|SIDE_FILE_SUFFIXES|material|zero|Empty|INVALID_TOUCH|NO_HIT)$'
+ALLOWED+='|ScreenLoader::maxAspectRatio|dynamicCourseIds|TEMPLATE_PATH|_PATH$|SAVE_KEY'
+ALLOWED+='|engine::math::'                                  # constant tables of the maths functions
+found=0
+for lib in "$@"; do
+    # Members are extracted by name: two of one name would hide one of them.
+    dup="$(ar t "$lib" | sort | uniq -d)"
+    [ -z "$dup" ] || { echo "$lib holds two members named $dup: cannot check them apart" >&2; exit 2; }
+    mkdir -p "$WORK/$(basename "$lib")" && (cd "$WORK/$(basename "$lib")" && ar x "$lib")
+    for obj in "$WORK/$(basename "$lib")"/*.o; do
+        tls="$(readelf -sW "$obj" | awk '$4=="TLS" && $7!="UND" {print $8}' | sort -u)"
+        while read -r name; do
+            [ -n "$name" ] || continue
+            grep -qxF "$name" <<<"$tls" && continue
+            pretty="$(basename "$obj" .o | sed 's/\.cpp$//').cpp:$(c++filt "$name")"
+            grep -Eq "$ALLOWED" <<<"$pretty" && continue
+            echo "shared mutable static (make it thread_local): $pretty" >&2
+            found=1
+        done < <(nm --defined-only "$obj" | awk '$2 ~ /^[bBdD]$/ {print $3}' | sort -u)
+    done
+done
+[ $found -eq 0 ] && echo "per-thread state ok"
+exit $found

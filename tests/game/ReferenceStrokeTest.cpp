@@ -1,0 +1,30 @@
+// Every hand-made stage can be won: the stroke kept beside the tests for each
+// stage wins it. When a layout is redesigned, tools/make_courses.py's notes say
+// how to write new reference strokes with the level checker.
+#include <gtest/gtest.h>
+
+#include "ReferenceStrokes.h"
+#include "engine/resources/Resources.h"
+#include "scenario/AttemptPool.h"
+#include "scenario/StrokeShapes.h"
+
+namespace {
+
+TEST(ReferenceStrokes, EachHandMadeStagesStrokeWinsIt) {
+    engine::Resources::SetRoot(engine::Resources::DefaultRoot());
+    constexpr int LAST_HAND_MADE_STAGE = 30;
+    std::vector<scenario::AttemptJob> jobs;
+    for (int stage = 1; stage <= LAST_HAND_MADE_STAGE; ++stage) {
+        std::string error;
+        auto stroke = ReferenceStroke(stage, error);
+        ASSERT_TRUE(stroke) << "stage " << stage << ": " << error;
+        jobs.push_back({stage, *stroke});
+    }
+    auto results = scenario::AttemptPool::Run(jobs, scenario::AttemptPool::DefaultWorkers(), nullptr);
+    for (size_t i = 0; i < results.size(); ++i) {
+        EXPECT_EQ(results[i].stage, jobs[i].stage);
+        EXPECT_TRUE(results[i].win) << results[i].Line();
+    }
+}
+
+} // namespace
