@@ -43,9 +43,24 @@ const STROKE = Array.from({ length: 48 }, (_, k) => {
   const t = (k / 47) * 0.97 * 2 * Math.PI;
   return { x: 0.5 + 0.26 * Math.cos(t), y: 0.62 - 0.13 * Math.sin(t) };
 });
-// The win panel's NEXT button: its fill colour, found in the screenshot (so the
-// test follows the panel's layout at any screen size).
-const NEXT_FILL = [20, 120, 61];
+// The win panel's NEXT button, found in the screenshot by the fill colour its
+// template gives it (so the test follows the panel's layout and colours).
+function nextButtonFill() {
+  const panel = JSON.parse(readFileSync(join(here, '../../assets/Resources/Prefabs/GUI/UIWin.json'), 'utf8'));
+  const find = (node, name) => {
+    if (!node || typeof node !== 'object') return null;
+    if (node.name === name) return node;
+    for (const child of node.children || []) {
+      const found = find(child, name);
+      if (found) return found;
+    }
+    return null;
+  };
+  const face = find(find(panel, 'NextButton'), 'Face');
+  const image = face && (face.components || []).find((c) => c.type === 'Image');
+  if (!image || !Array.isArray(image.color)) fail('the win panel template has no NextButton/Face image colour');
+  return image.color.slice(0, 3).map((v) => Math.round(v * 255));
+}
 
 let pageLog = [];
 function fail(message) {
@@ -230,7 +245,7 @@ try {
   }, EVENT_FILE);
   await sleep(2500);  // the win panel's show transition
   const winShot = await page.screenshot({ path: join(out, 'win.png') });
-  const next = await findColour(page, winShot, NEXT_FILL);
+  const next = await findColour(page, winShot, nextButtonFill());
   if (!next) fail('no NEXT button on the win panel (see win.png)');
 
   const stored = await page.evaluate(() => localStorage.getItem('PlayerData'));
