@@ -22,6 +22,12 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 status=0
 for suite in tumble_engine_tests tumble_core_tests tumble_game_tests; do
   echo "== $suite (ASan + UBSan)"
-  "$BUILD/tests/$suite" --gtest_brief=1 "$@" || status=1
+  "$BUILD/tests/$suite" --gtest_brief=1 --gtest_filter='-GL*' "$@" || status=1
+  # The GL tests without leak checking: each GL context leaves a few hundred bytes
+  # inside the software GL driver, whose modules are unloaded before the report
+  # (so the frames cannot be named or suppressed); memory errors still fail.
+  if "$BUILD/tests/$suite" --gtest_list_tests --gtest_filter='GL*' | grep -q '^  '; then
+    ASAN_OPTIONS="${ASAN_OPTIONS}:detect_leaks=0" "$BUILD/tests/$suite" --gtest_brief=1 --gtest_filter='GL*' "$@" || status=1
+  fi
 done
 exit $status

@@ -45,7 +45,7 @@ const STROKE = Array.from({ length: 48 }, (_, k) => {
 });
 // The win panel's NEXT button: its fill colour, found in the screenshot (so the
 // test follows the panel's layout at any screen size).
-const NEXT_FILL = [51, 194, 107];
+const NEXT_FILL = [20, 120, 61];
 
 let pageLog = [];
 function fail(message) {

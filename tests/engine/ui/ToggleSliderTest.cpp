@@ -32,8 +32,6 @@ class ToggleSliderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterEngineTypes();
-        Screen::ResetForTests();
-        Input::ResetForTests();
         InputSystem::Install(runtime);
         EventSystem::Install(runtime);
         runtime.GetScene().CreateGameObject("EventSystem").AddComponent<EventSystem>();
@@ -47,7 +45,6 @@ protected:
         canvas->planeDistance = 5.0f;
         root.AddComponent<CanvasScaler>();
     }
-    void TearDown() override { Input::ResetForTests(); }
 
     void Frame() { runtime.RunFrame(1.0 / 60.0); }
     void Push(const InputEvent& e) {

@@ -121,7 +121,6 @@ protected:
     void TearDown() override {
         display.reset();
         GameFixture::TearDown();
-        engine::Screen::ResetForTests();
     }
 
     static GUIHandlerBase& Handler(int index) { return *GUIManager::instance().GetHandler<GUIHandlerBase>(index); }
