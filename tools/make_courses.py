@@ -235,7 +235,9 @@ PIECES = {
     103: gap,
     201: steps,
     202: kicker,
-    301: gate,
+    # A little narrower than the hand-made stages' gate: upright triangles stop in some
+    # generated stages, so no one shape wins all of them (each still has a winner).
+    301: lambda: gate(2.9),
     302: rails,
     303: bumps,
     304: bar,

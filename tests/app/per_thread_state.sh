@@ -13,9 +13,10 @@ trap 'rm -rf "$WORK"' EXIT
 ALLOWED='Log\.cpp:.*State\(\)::state'                       # the log: one, behind its mutex
 ALLOWED+='|guard variable|vtable|typeinfo|VTT|__tls_guard|DW\.ref'
 ALLOWED+='|FieldTypeOf<.*>\(\)::type'                       # reflection tables, made once under the static guard
-ALLOWED+='|::(names|families|KNOWN|MODES|NONE|UNUSED|SIDE_FILE_SUFFIXES|material|zero|Empty|INVALID_TOUCH|NO_HIT)$'
+ALLOWED+='|::(names|families|KNOWN|MODES|NONE|UNUSED|SIDE_FILE_SUFFIXES|material|zero|Empty|INVALID_TOUCH|NO_HIT)(\[abi:cxx11\])?$'
 ALLOWED+='|ScreenLoader::maxAspectRatio|dynamicCourseIds|TEMPLATE_PATH|_PATH$|SAVE_KEY'
 ALLOWED+='|engine::math::'                                  # constant tables of the maths functions
+ALLOWED+='|\.cpp:(__|switch\.table\.)'                    # the compiler's own (instrumentation, jump tables)
 found=0
 for lib in "$@"; do
     # Members are extracted by name: two of one name would hide one of them.
