@@ -1,10 +1,9 @@
 #include "Scripts/progress/PlayerDataManager.h"
 
-#include <chrono>
-#include <ctime>
 
 #include "Scripts/progress/PrefsUtil.h"
 #include "engine/data/Log.h"
+#include "engine/data/Timestamp.h"
 #include "engine/data/PreferenceStore.h"
 
 namespace Project {
@@ -12,15 +11,6 @@ namespace Project {
 namespace {
 
 constexpr std::size_t QUOTE_CHARS = 200;  // of an unreadable value quoted in a warning
-
-std::string Timestamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
 
 } // namespace
 
@@ -57,7 +47,7 @@ void PlayerDataManager::Load() {
 void PlayerDataManager::KeepUnreadableAside(const std::string& why) {
     engine::PreferenceStore& store = engine::PreferenceStore::Current();
     std::string old = store.Describe(saveKey, QUOTE_CHARS);
-    std::string base = saveKey + ".unreadable-" + Timestamp(), aside = base;
+    std::string base = saveKey + ".unreadable-" + engine::LocalTimestamp(), aside = base;
     for (int n = 2; store.HasKey(aside); ++n) aside = base + "-" + std::to_string(n);
     if (store.RenameKey(saveKey, aside))
         engine::Log::Warning("the progress stored under \"", saveKey, "\" cannot be read (", why, "); kept it as \"",

@@ -1,11 +1,10 @@
 #include "engine/data/PreferenceStoreFactory.h"
 
-#include <chrono>
-#include <ctime>
 #include <string>
 #include <system_error>
 
 #include "engine/data/Log.h"
+#include "engine/data/Timestamp.h"
 #include "engine/data/MemoryPreferenceStore.h"
 #include "engine/data/ReadOnlyPreferenceStore.h"
 #include "engine/data/sqlite/SqlitePreferenceStore.h"
@@ -24,15 +23,6 @@ fs::path WithSuffix(const fs::path& file, const std::string& suffix) {
     return result;
 }
 
-std::string Timestamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
 bool Exists(const fs::path& path) {
     std::error_code ec;
     return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
@@ -41,7 +31,7 @@ bool Exists(const fs::path& path) {
 // Renames `file` and its side files to a free name next to it; returns that name,
 // or an empty path (with `why`) when the file could not be moved out of the way.
 fs::path MoveAside(const fs::path& file, std::string& why) {
-    std::string base = file.filename().string() + ".corrupt-" + Timestamp();
+    std::string base = file.filename().string() + ".corrupt-" + engine::LocalTimestamp();
     fs::path aside = file.parent_path() / base;
     for (int n = 2; Exists(aside) || Exists(WithSuffix(aside, "-wal")); ++n)
         aside = file.parent_path() / (base + "-" + std::to_string(n));

@@ -51,18 +51,6 @@ constexpr double ATAN_OF_EIGHTHS[] = {
     0x1.921fb54442d18p-1,
 };
 
-uint32_t BitsOf(float f) {
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return bits;
-}
-
-float FloatFromBits(uint32_t bits) {
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
-}
-
 bool IsNan(float f) { return (BitsOf(f) & 0x7fffffffu) > 0x7f800000u; }
 bool IsInf(float f) { return (BitsOf(f) & 0x7fffffffu) == 0x7f800000u; }
 bool IsNegative(float f) { return (BitsOf(f) >> 31) != 0; } // also true for -0 and -NaN
@@ -242,6 +230,18 @@ float Atan2(float y, float x) {
     const double a = AtanNonNegative(static_cast<double>(Abs(y)) / static_cast<double>(Abs(x)));
     const double angle = IsNegative(x) ? PI - a : a;
     return WithSignOf(static_cast<float>(angle), y);
+}
+
+uint32_t BitsOf(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+float FloatFromBits(uint32_t bits) {
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
 }
 
 } // namespace engine::math

@@ -26,6 +26,8 @@
 // expf, logf, powf and sqrtf are not here: sqrt is exact by IEEE, and the
 // others give the same bits on the platforms this game ships on.
 
+#include <cstdint>
+
 namespace engine::math {
 
 /// Sine of an angle in radians. Exact argument reduction for any finite float.
@@ -42,5 +44,10 @@ float Acos(float x);
 float Atan(float x);
 /// Angle of the point (x, y) from the positive x axis, in [-pi, pi].
 float Atan2(float y, float x);
+
+/// The IEEE-754 bits of a float, and the float of some bits (for tests, digests
+/// and the reduction code, which all need the exact representation).
+std::uint32_t BitsOf(float f);
+float FloatFromBits(std::uint32_t bits);
 
 } // namespace engine::math

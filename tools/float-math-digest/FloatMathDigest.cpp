@@ -10,23 +10,11 @@
 
 namespace {
 
-uint32_t Bits(float f) {
-    uint32_t b;
-    std::memcpy(&b, &f, sizeof b);
-    return b;
-}
-
-float FromBits(uint32_t b) {
-    float f;
-    std::memcpy(&f, &b, sizeof f);
-    return f;
-}
-
 struct Digest {
     uint64_t hash = 1469598103934665603ull; // FNV-1a over the result bits
     long count = 0;
     void Add(float result) {
-        uint32_t b = Bits(result);
+        uint32_t b = engine::math::BitsOf(result);
         if ((b & 0x7fffffffu) > 0x7f800000u) b = 0x7fc00000u; // any NaN is a NaN: payloads may differ
         for (int i = 0; i < 4; ++i) hash = (hash ^ ((b >> (8 * i)) & 0xffu)) * 1099511628211ull;
         ++count;
@@ -36,7 +24,7 @@ struct Digest {
 void PrintUnary(const char* name, float (*function)(float), uint32_t limitBits, uint32_t stride) {
     Digest d;
     for (uint64_t b = 0; b <= limitBits; b += stride) {
-        const float x = FromBits(static_cast<uint32_t>(b));
+        const float x = engine::math::FloatFromBits(static_cast<uint32_t>(b));
         d.Add(function(x));
         d.Add(function(-x));
     }
@@ -58,7 +46,7 @@ int main() {
     for (uint32_t by = 0; by <= EVERY_FLOAT; by += EVERY_FLOAT / 1500)
         for (uint32_t bx = 0; bx <= EVERY_FLOAT; bx += EVERY_FLOAT / 1500)
             for (int signs = 0; signs < 4; ++signs) {
-                const float y = FromBits(by | ((signs & 1u) << 31)), x = FromBits(bx | ((signs & 2u) << 30));
+                const float y = engine::math::FloatFromBits(by | ((signs & 1u) << 31)), x = engine::math::FloatFromBits(bx | ((signs & 2u) << 30));
                 d.Add(engine::math::Atan2(y, x));
             }
     std::printf("%-6s %8ld %016llx\n", "atan2", d.count, static_cast<unsigned long long>(d.hash));

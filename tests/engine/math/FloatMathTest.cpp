@@ -24,18 +24,6 @@ using engine::math::Cos;
 using engine::math::Sin;
 using engine::math::Tan;
 
-uint32_t Bits(float f) {
-    uint32_t b;
-    std::memcpy(&b, &f, sizeof b);
-    return b;
-}
-
-float FromBits(uint32_t b) {
-    float f;
-    std::memcpy(&f, &b, sizeof f);
-    return f;
-}
-
 // The error of `got` in units of the float spacing at the exact value `exact`.
 double UlpError(float got, double exact) {
     const double magnitude = std::fabs(exact);
@@ -76,8 +64,8 @@ void Report(const char* name, const ErrorSummary& s) {
 std::vector<float> Grid(uint32_t limitBits, uint32_t stride, float span, int denseCount) {
     std::vector<float> xs;
     for (uint64_t b = 0; b <= limitBits; b += stride) {
-        xs.push_back(FromBits(static_cast<uint32_t>(b)));
-        xs.push_back(-FromBits(static_cast<uint32_t>(b)));
+        xs.push_back(engine::math::FloatFromBits(static_cast<uint32_t>(b)));
+        xs.push_back(-engine::math::FloatFromBits(static_cast<uint32_t>(b)));
     }
     for (int i = 0; i <= denseCount; ++i) xs.push_back(-span + 2.0f * span * static_cast<float>(i) / denseCount);
     return xs;
@@ -116,7 +104,7 @@ TEST(FloatMath, StaysWithinOneUlpOfTheExactResultOverEveryBinade) {
 TEST(FloatMath, Atan2StaysWithinOneUlpInEveryQuadrant) {
     // Magnitudes from the smallest subnormal to the largest float, densest near 1.
     std::vector<float> values;
-    for (uint32_t b = 1; b <= LARGEST_FINITE; b += 0x7f7fffffu / 700) values.push_back(FromBits(b));
+    for (uint32_t b = 1; b <= LARGEST_FINITE; b += 0x7f7fffffu / 700) values.push_back(engine::math::FloatFromBits(b));
     for (int i = 1; i <= 700; ++i) values.push_back(static_cast<float>(i) / 97.0f);
     ErrorSummary summary;
     for (float my : values)
@@ -220,7 +208,7 @@ TEST(FloatMath, SpecialValuesFollowTheCConventions) {
         if (std::isnan(c.expected)) {
             EXPECT_TRUE(std::isnan(c.got)) << c.call << " gave " << c.got;
         } else {
-            EXPECT_EQ(Bits(c.got), Bits(c.expected)) << c.call << " gave " << c.got << ", expected " << c.expected;
+            EXPECT_EQ(engine::math::BitsOf(c.got), engine::math::BitsOf(c.expected)) << c.call << " gave " << c.got << ", expected " << c.expected;
         }
     }
 }
@@ -228,11 +216,11 @@ TEST(FloatMath, SpecialValuesFollowTheCConventions) {
 TEST(FloatMath, IdentitiesHoldToTheLastBitWhereTheyAreExact) {
     // Odd and even symmetry are built in, not approximate: they must hold for every input.
     for (uint32_t b = 0; b < LARGEST_FINITE; b += 65537) {
-        const float x = FromBits(b);
-        ASSERT_EQ(Bits(Sin(-x)), Bits(-Sin(x))) << x;
-        ASSERT_EQ(Bits(Cos(-x)), Bits(Cos(x))) << x;
-        ASSERT_EQ(Bits(Tan(-x)), Bits(-Tan(x))) << x;
-        ASSERT_EQ(Bits(Atan(-x)), Bits(-Atan(x))) << x;
+        const float x = engine::math::FloatFromBits(b);
+        ASSERT_EQ(engine::math::BitsOf(Sin(-x)), engine::math::BitsOf(-Sin(x))) << x;
+        ASSERT_EQ(engine::math::BitsOf(Cos(-x)), engine::math::BitsOf(Cos(x))) << x;
+        ASSERT_EQ(engine::math::BitsOf(Tan(-x)), engine::math::BitsOf(-Tan(x))) << x;
+        ASSERT_EQ(engine::math::BitsOf(Atan(-x)), engine::math::BitsOf(-Atan(x))) << x;
     }
 }
 
