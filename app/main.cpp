@@ -35,6 +35,7 @@ struct ProfileReport {
     std::unique_ptr<engine::FrameProfile> profile;
     ~ProfileReport() {
         if (!profile) return;
+        std::fputs(profile->WorstFrames(12).c_str(), stderr);  // where the tail comes from
         std::fflush(stderr);
         std::printf("%s\n", profile->Summary().c_str());
         std::fflush(stdout);

@@ -26,12 +26,16 @@ double ThreadCpuSeconds() {
 } // namespace
 
 FrameProfile::FrameProfile(Runtime& rt) : runtime(rt), lastCpu(ThreadCpuSeconds()) {
+    // The last phase before the late updates and the render: what follows is drawing.
+    animationHookId = runtime.AddPhaseHook(FramePhase::Animation, [this] { cpuBeforeDrawing = ThreadCpuSeconds(); });
     hookId = runtime.AddPhaseHook(FramePhase::EndOfFrame, [this] {
         double now = ThreadCpuSeconds();
         cpuSeconds.push_back(now - lastCpu);
         lastCpu = now;
         const Renderer* renderer = Renderer::Current();
         drawCalls.push_back(renderer ? renderer->Stats().DrawCalls() : 0);
+        drawingCpuSeconds.push_back(cpuBeforeDrawing > 0 ? now - cpuBeforeDrawing : 0);
+        cpuBeforeDrawing = 0;
         if (!firstFrameUnixNs)
             firstFrameUnixNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                    std::chrono::system_clock::now().time_since_epoch())
@@ -39,8 +43,27 @@ FrameProfile::FrameProfile(Runtime& rt) : runtime(rt), lastCpu(ThreadCpuSeconds(
     });
 }
 
+std::string FrameProfile::WorstFrames(int count) const {
+    std::vector<size_t> order;
+    for (size_t i = WARM_UP_FRAMES; i < cpuSeconds.size(); ++i) order.push_back(i);
+    std::sort(order.begin(), order.end(), [this](size_t a, size_t b) { return cpuSeconds[a] > cpuSeconds[b]; });
+    if (order.size() > static_cast<size_t>(std::max(0, count))) order.resize(static_cast<size_t>(std::max(0, count)));
+    std::string text;
+    for (size_t i : order) {
+        char line[160];
+        std::snprintf(line, sizeof line, "frame=%zu cpu_ms=%.3f game_ms=%.3f drawing_ms=%.3f draws=%d\n", i + 1,
+                      cpuSeconds[i] * 1000.0, (cpuSeconds[i] - drawingCpuSeconds[i]) * 1000.0,
+                      drawingCpuSeconds[i] * 1000.0, drawCalls[i]);
+        text += line;
+    }
+    return text;
+}
+
 FrameProfile::~FrameProfile() {
-    if (Runtime::CurrentOrNull() == &runtime) runtime.RemovePhaseHook(hookId);
+    if (Runtime::CurrentOrNull() == &runtime) {
+        runtime.RemovePhaseHook(hookId);
+        runtime.RemovePhaseHook(animationHookId);
+    }
 }
 
 double FrameProfile::CpuPercentileMs(double p) const {

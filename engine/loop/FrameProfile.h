@@ -42,6 +42,12 @@ public:
     /// One line: "profile frames=... first_frame_unix_ns=... cpu_p50_ms=... cpu_p99_ms=...
     /// draws_mean=... draws_max=... peak_rss_kb=...".
     std::string Summary() const;
+    /// The `count` costliest frames after the warm-up, one line each, costliest first:
+    /// frame number, main-thread CPU split into the game's part (input, physics,
+    /// updates) and the drawing part (late updates, render, present, events), draw
+    /// calls. Tells whether the tail is a few special frames (uploads, mesh builds) or
+    /// steady jitter.
+    std::string WorstFrames(int count) const;
 
 private:
     Runtime& runtime;
@@ -49,6 +55,9 @@ private:
     double lastCpu = 0;
     std::vector<double> cpuSeconds;
     std::vector<int> drawCalls;
+    int animationHookId = 0;
+    double cpuBeforeDrawing = 0;
+    std::vector<double> drawingCpuSeconds;  // of each frame's CPU, from its last update phase on
     std::int64_t firstFrameUnixNs = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/object/Scene.h"
 #include "engine/object/Screen.h"
 #include "engine/render/RenderPipeline.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/object/FieldVisitor.h"
 #include "engine/math/FloatMath.h"
@@ -15,12 +16,55 @@
 
 namespace engine {
 
-Camera* Camera::Main() {
+namespace {
+
+/// Sibling indices from the scene root down to `t`: comparing two orders them as a depth-first walk would.
+std::vector<int> HierarchyPath(const Transform& t) {
+    std::vector<int> path;
+    for (const Transform* p = &t; p; p = p->Parent()) path.push_back(p->GetSiblingIndex());
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+/// The current scene's active and enabled cameras, in hierarchy order.
+std::vector<Camera*> SceneCameras() {
+    std::vector<Camera*> cameras;
     Scene* scene = Scene::CurrentOrNull();
-    if (!scene) return nullptr;
+    if (!scene) return cameras;
+    for (Camera* c : RenderRegistry::Cameras()) {
+        if (!c || c->GetGameObject().GetScene() != scene || !c->IsActiveAndEnabled()) continue;
+        cameras.push_back(c);
+    }
+    if (cameras.size() < 2) return cameras;
+    // The registry holds them in enabling order; a scene has a handful.
+    std::vector<std::pair<std::vector<int>, Camera*>> keyed;
+    for (Camera* c : cameras) keyed.emplace_back(HierarchyPath(c->GetTransform()), c);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        // Two cameras on one object: component order.
+        const auto& components = a.second->GetGameObject().Components();
+        auto indexOf = [&](const Camera* c) {
+            for (size_t i = 0; i < components.size(); ++i)
+                if (components[i].get() == c) return i;
+            return components.size();
+        };
+        return indexOf(a.second) < indexOf(b.second);
+    });
+    for (size_t i = 0; i < keyed.size(); ++i) cameras[i] = keyed[i].second;
+    return cameras;
+}
+
+} // namespace
+
+Camera::~Camera() { RenderRegistry::Remove(*this); }
+
+void Camera::OnEnable() { RenderRegistry::Add(*this); }
+
+void Camera::OnDisable() { RenderRegistry::Remove(*this); }
+
+Camera* Camera::Main() {
     Camera* first = nullptr;
-    for (Camera* c : scene->FindObjectsOfType<Camera>()) {
-        if (!c->IsActiveAndEnabled()) continue;
+    for (Camera* c : SceneCameras()) {
         if (c->CompareTag("MainCamera")) return c;
         if (!first) first = c;
     }
@@ -28,11 +72,7 @@ Camera* Camera::Main() {
 }
 
 std::vector<Camera*> Camera::AllCameras() {
-    std::vector<Camera*> cameras;
-    Scene* scene = Scene::CurrentOrNull();
-    if (!scene) return cameras;
-    for (Camera* c : scene->FindObjectsOfType<Camera>())
-        if (c->IsActiveAndEnabled()) cameras.push_back(c);
+    std::vector<Camera*> cameras = SceneCameras();
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return cameras;
 }

@@ -118,7 +118,17 @@ public:
 
     void Reflect(FieldVisitor& visitor) override;
 
+    ~Camera() override;
+
+protected:
+    // Registration follows the behaviour's activity (Main and AllCameras read the registry).
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    friend class RenderRegistry;
+    int renderListIndex = -1;
+
     /// Half the view's height in world units at `distance` in front of the camera.
     float HalfHeightAt(float distance) const;
 

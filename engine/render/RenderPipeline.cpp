@@ -264,8 +264,7 @@ void RenderPipeline::RenderFrame() {
     for (const SurfaceItem& s : uiSurfaces) s.surface->PrepareLayout();
     CollectDrawables(scene);
 
-    renderer.SetTarget(nullptr);
-    renderer.Clear(true, true, Color::Black());
+    isScreenClearPending = true;
     std::vector<Camera*> cameras = Camera::AllCameras();
     // Cameras that feed textures first: the screen's cameras may show their images.
     for (Camera* c : cameras)
@@ -274,7 +273,7 @@ void RenderPipeline::RenderFrame() {
         if (!c->TargetTexture()) RenderCamera(*c);
 
     // Overlay canvases, in screen pixels.
-    renderer.SetTarget(nullptr);
+    BindScreen();
     ViewState overlay;
     overlay.projection = glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -10000.0f, 10000.0f);
     overlay.targetWidth = w;
@@ -294,6 +293,13 @@ void RenderPipeline::RenderFrame() {
     // Texts that stopped drawing give their images back.
     for (auto it = textCache.begin(); it != textCache.end();)
         it = frame - it->second.lastFrame > 120 ? textCache.erase(it) : std::next(it);
+}
+
+void RenderPipeline::BindScreen() {
+    renderer.SetTarget(nullptr);
+    if (!isScreenClearPending) return;
+    isScreenClearPending = false;
+    renderer.Clear(true, true, Color::Black());
 }
 
 void RenderPipeline::RenderCameraNow(Camera& camera) {
@@ -344,6 +350,7 @@ void RenderPipeline::RenderCamera(Camera& camera) {
         }
         int id = effects[i]->GetInstanceID();
         std::uint64_t before = destination->WriteCount();
+        if (destination->IsScreen()) BindScreen();
         effectDepthSource = depth;
         LifecycleCalls::RenderImage(*effects[i], *current, *destination);
         effectDepthSource = nullptr;
@@ -360,7 +367,10 @@ void RenderPipeline::RenderCamera(Camera& camera) {
 }
 
 void RenderPipeline::DrawCameraImage(Camera& camera, RenderTexture* target, bool isViewportSized) {
-    renderer.SetTarget(target);
+    if (target && !target->IsScreen())
+        renderer.SetTarget(target);
+    else
+        BindScreen();
     (target ? *target : RenderTexture::Screen()).MarkWritten();
     ViewState view = ViewOf(camera);
     if (isViewportSized) view.viewportWidth = view.viewportHeight = 0;

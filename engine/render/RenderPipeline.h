@@ -153,6 +153,12 @@ private:
     std::unordered_map<int, TextCacheEntry> textCache;  // by Text instance id
     RenderTexture* effectDepthSource = nullptr;
     int frame = 0;
+    // The frame's black screen clear waits for the first draw into the screen: issued
+    // right before it, it joins that pass instead of costing a pass of its own (a
+    // software rasteriser runs every target switch as a separate job).
+    bool isScreenClearPending = false;
+    /// Binds the back buffer and issues the frame's clear if it is still due.
+    void BindScreen();
 
     UiBatch batch;
     Renderable::DynamicGeometry dynamicGeometry;  // scratch, reused by every dynamic draw

@@ -1,5 +1,6 @@
 #include "engine/render/RenderRegistry.h"
 
+#include "engine/render/Camera.h"
 #include "engine/render/Renderable.h"
 #include "engine/render/UiRenderable.h"
 #include "engine/render/UiSurface.h"
@@ -58,6 +59,11 @@ MemberList<UiSurface>& SurfaceList() {
     return list;
 }
 
+MemberList<Camera>& CameraList() {
+    thread_local MemberList<Camera> list;
+    return list;
+}
+
 } // namespace
 
 // Compacting before an append is as safe as the append itself, which may move the list too.
@@ -80,14 +86,23 @@ void RenderRegistry::Add(UiSurface& s) {
 }
 void RenderRegistry::Remove(UiSurface& s) { SurfaceList().Remove(s.renderListIndex); }
 
+void RenderRegistry::Add(Camera& c) {
+    auto& list = CameraList();
+    if (list.IsMostlyGaps()) list.Compact([](Camera& m) -> int& { return m.renderListIndex; });
+    list.Add(c, c.renderListIndex);
+}
+void RenderRegistry::Remove(Camera& c) { CameraList().Remove(c.renderListIndex); }
+
 const std::vector<Renderable*>& RenderRegistry::Renderables() { return RenderableList().members; }
 const std::vector<UiRenderable*>& RenderRegistry::UiRenderables() { return GraphicList().members; }
 const std::vector<UiSurface*>& RenderRegistry::UiSurfaces() { return SurfaceList().members; }
+const std::vector<Camera*>& RenderRegistry::Cameras() { return CameraList().members; }
 
 void RenderRegistry::Compact() {
     RenderableList().Compact([](Renderable& r) -> int& { return r.renderListIndex; });
     GraphicList().Compact([](UiRenderable& g) -> int& { return g.renderListIndex; });
     SurfaceList().Compact([](UiSurface& s) -> int& { return s.renderListIndex; });
+    CameraList().Compact([](Camera& c) -> int& { return c.renderListIndex; });
 }
 
 } // namespace engine

@@ -52,20 +52,59 @@ layout(location = 0) out vec4 fragColor;
 void main() { fragColor = texture(_MainTex, v_Uv); }
 )";
 
+/// The built-in uniforms a shader may declare, resolved once when it links.
+enum Builtin {
+    U_MODEL,
+    U_VIEW_PROJ,
+    U_INV_VIEW_PROJ,
+    U_NORMAL_MATRIX,
+    U_CAMERA_POS,
+    U_TOWARD_LIGHT,
+    U_LIGHT_COLOR,
+    U_AMBIENT_SKY,
+    U_AMBIENT_EQUATOR,
+    U_AMBIENT_GROUND,
+    U_TIME,
+    U_SCREEN_SIZE,
+    BUILTIN_COUNT
+};
+const char* BuiltinName(int builtin) {
+    switch (builtin) {
+    case U_MODEL: return "u_Model";
+    case U_VIEW_PROJ: return "u_ViewProj";
+    case U_INV_VIEW_PROJ: return "u_InvViewProj";
+    case U_NORMAL_MATRIX: return "u_NormalMatrix";
+    case U_CAMERA_POS: return "u_CameraPos";
+    case U_TOWARD_LIGHT: return "u_TowardLight";
+    case U_LIGHT_COLOR: return "u_LightColor";
+    case U_AMBIENT_SKY: return "u_AmbientSky";
+    case U_AMBIENT_EQUATOR: return "u_AmbientEquator";
+    case U_AMBIENT_GROUND: return "u_AmbientGround";
+    case U_TIME: return "u_Time";
+    case U_SCREEN_SIZE: return "u_ScreenSize";
+    default: return "";
+    }
+}
+
 struct Program {
     GLuint id = 0;
     bool isError = false;
-    std::unordered_map<std::string, GLint> builtins;
+    GLint builtins[BUILTIN_COUNT];
     struct Property {
         std::string name;
         GLint location;
         GLenum type;
+        // What the uniform holds now: a draw sets it only when its value differs
+        // (every uniform call makes the driver revalidate the shader's constants).
+        bool isSet = false;
+        glm::mat4 value{0.0f};  // a colour or float in its first column
     };
-    std::vector<Property> properties;  // set from the material on every draw
-    GLint Builtin(const char* name) const {
-        auto it = builtins.find(name);
-        return it == builtins.end() ? -1 : it->second;
-    }
+    std::vector<Property> properties;
+    // The view (SetView count) and model the built-ins were last set for.
+    std::uint64_t viewSerial = 0;
+    bool isModelSet = false;
+    glm::mat4 model{1.0f};
+    Program() { std::fill(std::begin(builtins), std::end(builtins), -1); }
 };
 
 struct GpuMesh {
@@ -109,12 +148,22 @@ public:
     void ForgetTexture(const Texture2D& texture) override;
 
 private:
-    const Program& ProgramFor(const std::string& shaderName);
-    const Program& ErrorProgram();
+    Program& ProgramFor(const std::string& shaderName);
+    Program& ErrorProgram();
     Program Build(const std::string& name, const std::string& vertex, const std::string& fragment, std::string& error);
     GLuint Compile(GLenum stage, const std::string& source, std::string& error);
-    void Use(const Program& program, const glm::mat4& model, const Material* material, const Texture2D* mainTexture,
+    void Use(Program& program, const glm::mat4& model, const Material* material, const Texture2D* mainTexture,
              GLuint mainTextureId, GLuint depthTextureId);
+    /// glBindTexture through the cache below.
+    void BindTexture(int unit, GLuint id);
+    /// A texture was bound outside BindTexture (uploads, render targets) on the active unit.
+    void NoteBound(GLuint id) {
+        if (activeUnit >= 0) boundTextures[activeUnit] = id;
+    }
+    /// glDeleteTextures, and the cache forgets it (GL unbinds it and may reuse the name).
+    void DeleteTexture(GLuint id);
+    /// The context's bindings are unknown again (the start of a frame).
+    void ForgetBindings();
     GpuMesh& Upload(const std::shared_ptr<Mesh>& mesh);
     GLuint TextureId(const Texture2D& texture);
     GpuTarget* TargetOf(RenderTexture& texture);
@@ -141,6 +190,13 @@ private:
     bool isErrorReported = false;
     // Cached fixed-function state.
     int cullState = -1, depthTestState = -1, depthWriteState = -1, blendState = -1;
+    // Cached binding state: what the context holds, so unchanged bindings cost no call.
+    static constexpr int TEXTURE_UNITS = 8;
+    static constexpr GLuint UNKNOWN = ~0u;
+    GLuint currentProgram = UNKNOWN;
+    int activeUnit = -1;
+    GLuint boundTextures[TEXTURE_UNITS] = {UNKNOWN, UNKNOWN, UNKNOWN, UNKNOWN, UNKNOWN, UNKNOWN, UNKNOWN, UNKNOWN};
+    std::uint64_t viewSerial = 1;
 };
 
 GlRenderer::GlRenderer() {
@@ -165,6 +221,8 @@ GlRenderer::GlRenderer() {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
     glDisableVertexAttribArray(1);
+    // Dynamic geometry has no normals: the generic value (context state, set once) faces the camera.
+    glVertexAttrib3f(1, 0.0f, 0.0f, -1.0f);
     glGenVertexArrays(1, &emptyVao);
     glBindVertexArray(0);
 
@@ -265,16 +323,18 @@ Program GlRenderer::Build(const std::string& name, const std::string& vertex, co
         std::string uniform(buffer, static_cast<size_t>(length));
         GLint location = glGetUniformLocation(id, uniform.c_str());
         if (location < 0) continue;
-        if (uniform.rfind("u_", 0) == 0)
-            program.builtins[uniform] = location;
-        else
+        if (uniform.rfind("u_", 0) == 0) {
+            for (int b = 0; b < BUILTIN_COUNT; ++b)
+                if (uniform == BuiltinName(b)) program.builtins[b] = location;
+        } else {
             program.properties.push_back({uniform, location, type});
+        }
     }
     (void)name;
     return program;
 }
 
-const Program& GlRenderer::ErrorProgram() {
+Program& GlRenderer::ErrorProgram() {
     if (!errorProgram.id && !isErrorProgramTried) {
         isErrorProgramTried = true;
         std::string error;
@@ -285,7 +345,7 @@ const Program& GlRenderer::ErrorProgram() {
     return errorProgram;
 }
 
-const Program& GlRenderer::ProgramFor(const std::string& shaderName) {
+Program& GlRenderer::ProgramFor(const std::string& shaderName) {
     if (shaderName == "Hidden/Blit") return copyProgram;
     auto it = programs.find(shaderName);
     if (it != programs.end()) return it->second.id ? it->second : ErrorProgram();
@@ -308,45 +368,89 @@ const Program& GlRenderer::ProgramFor(const std::string& shaderName) {
     return stored.id ? stored : ErrorProgram();
 }
 
-void GlRenderer::Use(const Program& program, const glm::mat4& model, const Material* material, const Texture2D* mainTexture,
-                     GLuint mainTextureId, GLuint depthTextureId) {
-    glUseProgram(program.id);
-    auto set4 = [&](const char* name, const glm::mat4& m) {
-        if (GLint l = program.Builtin(name); l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, glm::value_ptr(m));
-    };
-    auto setColor = [&](const char* name, const Color& c) {
-        if (GLint l = program.Builtin(name); l >= 0) glUniform4f(l, c.r, c.g, c.b, c.a);
-    };
-    set4("u_Model", model);
-    set4("u_ViewProj", viewProj);
-    set4("u_InvViewProj", invViewProj);
-    if (GLint l = program.Builtin("u_NormalMatrix"); l >= 0) {
-        glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-        glUniformMatrix3fv(l, 1, GL_FALSE, glm::value_ptr(normal));
+void GlRenderer::DeleteTexture(GLuint id) {
+    glDeleteTextures(1, &id);
+    for (GLuint& bound : boundTextures)
+        if (bound == id) bound = 0;
+}
+
+void GlRenderer::ForgetBindings() {
+    currentProgram = UNKNOWN;
+    activeUnit = -1;
+    std::fill(std::begin(boundTextures), std::end(boundTextures), UNKNOWN);
+}
+
+void GlRenderer::BindTexture(int unit, GLuint id) {
+    if (boundTextures[unit] == id) return;
+    if (activeUnit != unit) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        activeUnit = unit;
     }
-    if (GLint l = program.Builtin("u_CameraPos"); l >= 0) glUniform3fv(l, 1, glm::value_ptr(view.cameraPosition));
-    if (GLint l = program.Builtin("u_TowardLight"); l >= 0) glUniform3fv(l, 1, glm::value_ptr(lighting.towardLight));
-    setColor("u_LightColor", lighting.lightColor);
-    setColor("u_AmbientSky", lighting.ambientSky);
-    setColor("u_AmbientEquator", lighting.ambientEquator);
-    setColor("u_AmbientGround", lighting.ambientGround);
-    if (GLint l = program.Builtin("u_Time"); l >= 0) glUniform1f(l, lighting.time);
-    if (GLint l = program.Builtin("u_ScreenSize"); l >= 0)
-        glUniform2f(l, static_cast<float>(targetWidth), static_cast<float>(targetHeight));
+    glBindTexture(GL_TEXTURE_2D, id);
+    boundTextures[unit] = id;
+}
+
+void GlRenderer::Use(Program& program, const glm::mat4& model, const Material* material, const Texture2D* mainTexture,
+                     GLuint mainTextureId, GLuint depthTextureId) {
+    if (currentProgram != program.id) {
+        glUseProgram(program.id);
+        currentProgram = program.id;
+    }
+    const GLint* at = program.builtins;
+    if (program.viewSerial != viewSerial) {
+        program.viewSerial = viewSerial;
+        auto setColor = [](GLint l, const Color& c) {
+            if (l >= 0) glUniform4f(l, c.r, c.g, c.b, c.a);
+        };
+        if (at[U_VIEW_PROJ] >= 0) glUniformMatrix4fv(at[U_VIEW_PROJ], 1, GL_FALSE, glm::value_ptr(viewProj));
+        if (at[U_INV_VIEW_PROJ] >= 0) glUniformMatrix4fv(at[U_INV_VIEW_PROJ], 1, GL_FALSE, glm::value_ptr(invViewProj));
+        if (at[U_CAMERA_POS] >= 0) glUniform3fv(at[U_CAMERA_POS], 1, glm::value_ptr(view.cameraPosition));
+        if (at[U_TOWARD_LIGHT] >= 0) glUniform3fv(at[U_TOWARD_LIGHT], 1, glm::value_ptr(lighting.towardLight));
+        setColor(at[U_LIGHT_COLOR], lighting.lightColor);
+        setColor(at[U_AMBIENT_SKY], lighting.ambientSky);
+        setColor(at[U_AMBIENT_EQUATOR], lighting.ambientEquator);
+        setColor(at[U_AMBIENT_GROUND], lighting.ambientGround);
+        if (at[U_TIME] >= 0) glUniform1f(at[U_TIME], lighting.time);
+        if (at[U_SCREEN_SIZE] >= 0)
+            glUniform2f(at[U_SCREEN_SIZE], static_cast<float>(targetWidth), static_cast<float>(targetHeight));
+    }
+    if ((at[U_MODEL] >= 0 || at[U_NORMAL_MATRIX] >= 0) && (!program.isModelSet || program.model != model)) {
+        program.isModelSet = true;
+        program.model = model;
+        if (at[U_MODEL] >= 0) glUniformMatrix4fv(at[U_MODEL], 1, GL_FALSE, glm::value_ptr(model));
+        if (at[U_NORMAL_MATRIX] >= 0) {
+            glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+            glUniformMatrix3fv(at[U_NORMAL_MATRIX], 1, GL_FALSE, glm::value_ptr(normal));
+        }
+    }
 
     int unit = 2;
-    for (const Program::Property& p : program.properties) {
+    for (Program::Property& p : program.properties) {
         switch (p.type) {
         case GL_FLOAT_VEC4: {
             Color c = material && material->HasColor(p.name) ? material->GetColor(p.name)
                       : p.name == "_Color"                  ? Color::White()
                                                             : Color::Clear();
+            glm::vec4 v(c.r, c.g, c.b, c.a);
+            if (p.isSet && p.value[0] == v) break;
+            p.isSet = true;
+            p.value[0] = v;
             glUniform4f(p.location, c.r, c.g, c.b, c.a);
             break;
         }
-        case GL_FLOAT: glUniform1f(p.location, material ? material->GetFloat(p.name, 0.0f) : 0.0f); break;
+        case GL_FLOAT: {
+            float f = material ? material->GetFloat(p.name, 0.0f) : 0.0f;
+            if (p.isSet && p.value[0][0] == f) break;
+            p.isSet = true;
+            p.value[0][0] = f;
+            glUniform1f(p.location, f);
+            break;
+        }
         case GL_FLOAT_MAT4: {
             glm::mat4 m = material ? material->GetMatrix(p.name) : glm::mat4(1.0f);
+            if (p.isSet && p.value == m) break;
+            p.isSet = true;
+            p.value = m;
             glUniformMatrix4fv(p.location, 1, GL_FALSE, glm::value_ptr(m));
             break;
         }
@@ -357,8 +461,11 @@ void GlRenderer::Use(const Program& program, const glm::mat4& model, const Mater
                 useUnit = 0;
                 if (mainTextureId) id = mainTextureId;
                 else if (mainTexture) id = TextureId(*mainTexture);
-                else if (material && !material->GetTexture("_MainTex").empty()) {
-                    if (auto t = Resources::Load<Texture2D>(material->GetTexture("_MainTex"))) id = TextureId(*t);
+                else if (material) {
+                    const auto& textures = material->Textures();
+                    auto named = textures.find(p.name);
+                    if (named != textures.end() && !named->second.empty())
+                        if (auto t = Resources::Load<Texture2D>(named->second)) id = TextureId(*t);
                 }
             } else if (p.name == "_CameraDepthTexture") {
                 useUnit = 1;
@@ -374,15 +481,18 @@ void GlRenderer::Use(const Program& program, const glm::mat4& model, const Mater
                     }
                 }
             }
-            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(useUnit));
-            glBindTexture(GL_TEXTURE_2D, id);
-            glUniform1i(p.location, useUnit);
+            BindTexture(useUnit, id);
+            // A sampler's unit follows from the uniform order alone: set once.
+            if (!p.isSet || p.value[0][0] != static_cast<float>(useUnit)) {
+                p.isSet = true;
+                p.value[0][0] = static_cast<float>(useUnit);
+                glUniform1i(p.location, useUnit);
+            }
             break;
         }
         default: break;
         }
     }
-    glActiveTexture(GL_TEXTURE0);
 }
 
 // --- Resources -------------------------------------------------------------------
@@ -457,6 +567,7 @@ GLuint GlRenderer::TextureId(const Texture2D& texture) {
     gpu.owner = &texture;
     gpu.version = texture.Version();
     glBindTexture(GL_TEXTURE_2D, gpu.id);
+    NoteBound(gpu.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  texture.Pixels().data());
@@ -470,7 +581,7 @@ GLuint GlRenderer::TextureId(const Texture2D& texture) {
 void GlRenderer::ForgetTexture(const Texture2D& texture) {
     auto it = textures.find(&texture);
     if (it == textures.end()) return;
-    glDeleteTextures(1, &it->second.id);
+    DeleteTexture(it->second.id);
     textures.erase(it);
 }
 
@@ -487,6 +598,7 @@ bool GlRenderer::CreateRenderTexture(RenderTexture& texture) {
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glGenTextures(1, &t.color);
     glBindTexture(GL_TEXTURE_2D, t.color);
+    NoteBound(t.color);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -497,6 +609,7 @@ bool GlRenderer::CreateRenderTexture(RenderTexture& texture) {
         // A depth texture rather than a render buffer: image effects sample it.
         glGenTextures(1, &t.depth);
         glBindTexture(GL_TEXTURE_2D, t.depth);
+        NoteBound(t.depth);
         GLenum format = texture.DepthBits() <= 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24;
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), t.width, t.height, 0, GL_DEPTH_COMPONENT,
                      GL_UNSIGNED_INT, nullptr);
@@ -511,8 +624,8 @@ bool GlRenderer::CreateRenderTexture(RenderTexture& texture) {
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         Log::Error("GL: a ", t.width, "x", t.height, " render texture is incomplete (status 0x", std::hex, status, ")");
         glDeleteFramebuffers(1, &t.fbo);
-        glDeleteTextures(1, &t.color);
-        if (t.depth) glDeleteTextures(1, &t.depth);
+        DeleteTexture(t.color);
+        if (t.depth) DeleteTexture(t.depth);
         return false;
     }
     std::uint32_t id = nextTargetId++;
@@ -525,8 +638,8 @@ void GlRenderer::ReleaseRenderTexture(RenderTexture& texture) {
     auto it = targets.find(texture.NativeId());
     if (it == targets.end() || texture.Owner() != this) return;
     glDeleteFramebuffers(1, &it->second.fbo);
-    glDeleteTextures(1, &it->second.color);
-    if (it->second.depth) glDeleteTextures(1, &it->second.depth);
+    DeleteTexture(it->second.color);
+    if (it->second.depth) DeleteTexture(it->second.depth);
     targets.erase(it);
     texture.SetNative(nullptr, 0);
 }
@@ -562,6 +675,7 @@ void GlRenderer::BeginFrame(int w, int h) {
     screenWidth = std::max(1, w);
     screenHeight = std::max(1, h);
     cullState = depthTestState = depthWriteState = blendState = -1;
+    ForgetBindings();
     SetTarget(nullptr);
 }
 
@@ -588,6 +702,7 @@ void GlRenderer::SetTarget(RenderTexture* target) {
         targetWidth = screenWidth;
         targetHeight = screenHeight;
     }
+    ++viewSerial;  // u_ScreenSize follows the target
     glViewport(0, 0, targetWidth, targetHeight);
     glDisable(GL_SCISSOR_TEST);
 }
@@ -609,6 +724,7 @@ void GlRenderer::Clear(bool color, bool depth, const Color& c) {
 void GlRenderer::SetView(const ViewState& v, const LightingState& l) {
     view = v;
     lighting = l;
+    ++viewSerial;
     viewProj = v.projection * v.view;
     invViewProj = glm::inverse(viewProj);
     // A camera's viewport rectangle: draws and clears stay inside it.
@@ -625,8 +741,7 @@ void GlRenderer::SetView(const ViewState& v, const LightingState& l) {
 void GlRenderer::DrawSkybox(const Material& material) {
     ++stats.skyboxes;
     SetState(false, false, false, false);
-    const Program& p = ProgramFor(material.Shader());
-    Use(p, glm::mat4(1.0f), &material, nullptr, 0, 0);
+    Use(ProgramFor(material.Shader()), glm::mat4(1.0f), &material, nullptr, 0, 0);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
@@ -655,7 +770,6 @@ void GlRenderer::DrawDynamic(const DynamicDraw& draw, const Material& material) 
                  GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(draw.indexCount * sizeof(std::uint32_t)), draw.indices,
                  GL_STREAM_DRAW);
-    glVertexAttrib3f(1, 0.0f, 0.0f, -1.0f);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(draw.indexCount), GL_UNSIGNED_INT, nullptr);
 }
 
@@ -665,7 +779,7 @@ void GlRenderer::Blit(RenderTexture& source, RenderTexture* destination, const M
     GpuTarget* depth = depthSource ? TargetOf(*depthSource) : nullptr;
     SetTarget(destination && !destination->IsScreen() ? destination : nullptr);
     SetState(false, false, false, false);
-    const Program& p = material ? ProgramFor(material->Shader()) : copyProgram;
+    Program& p = material ? ProgramFor(material->Shader()) : copyProgram;
     Use(p, glm::mat4(1.0f), material, nullptr, src ? src->color : whiteTexture, depth ? depth->depth : 0);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);

@@ -108,6 +108,13 @@ TEST_F(CameraMathTest, AllCamerasAreSortedByDepthAndSkipDisabledOnes) {
     EXPECT_EQ(Camera::AllCameras(), (std::vector<Camera*>{&b, &c, &a}));
     c.SetEnabled(false);
     EXPECT_EQ(Camera::AllCameras(), (std::vector<Camera*>{&b, &a}));
+    // Equal depths keep the hierarchy's order, not the order they were (re)enabled in.
+    c.depth = -1;
+    b.SetEnabled(false);
+    c.SetEnabled(true);
+    b.SetEnabled(true);
+    EXPECT_EQ(Camera::AllCameras(), (std::vector<Camera*>{&b, &c, &a}));
+    EXPECT_EQ(Camera::Main(), &a) << "no tagged camera: the first in the hierarchy";
 }
 
 } // namespace
