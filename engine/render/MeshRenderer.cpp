@@ -17,11 +17,15 @@ void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> value) {
 }
 
 bool MeshRenderer::CollectMesh(MeshDraw& draw) {
-    const MeshFilter* filter = GetGameObject().GetComponent<MeshFilter>();
-    if (!filter || !filter->mesh) return false;
-    draw.mesh = filter->mesh;
+    const MeshFilter* found = filter.Get();
+    if (!found) {
+        filter = GetGameObject().GetComponent<MeshFilter>();
+        found = filter.Get();
+    }
+    if (!found || !found->mesh) return false;
+    draw.mesh = found->mesh;
     draw.model = GetTransform().LocalToWorldMatrix();
-    draw.material = RenderMaterial().get();
+    draw.material = instance ? instance.get() : material.get();
     return true;
 }
 

@@ -9,10 +9,13 @@
 // Disable it (SetEnabled(false)) to hide the mesh.
 #include <memory>
 
+#include "engine/object/Ref.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderable.h"
 
 namespace engine {
+
+class MeshFilter;
 
 class MeshRenderer : public Renderable {
 public:
@@ -34,6 +37,9 @@ public:
 private:
     std::shared_ptr<Material> material;  // serialised as "material"
     std::shared_ptr<Material> instance;
+    // The object's filter as last found: every frame asks for it, a lookup is a
+    // cast per component. Reads as null once the filter is destroyed.
+    Ref<MeshFilter> filter;
 };
 
 } // namespace engine

@@ -131,7 +131,9 @@ private:
 bool IsTransparentMaterial(const Material& m) {
     const std::string& s = m.Shader();
     if (StartsWith(s, "UI/") || StartsWith(s, "Particles/") || s.find("Transparent") != std::string::npos) return true;
-    return m.HasColor("_Color") && m.GetColor("_Color").a < 0.999f;
+    const auto& colors = m.Colors();
+    auto color = colors.find("_Color");
+    return color != colors.end() && color->second.a < 0.999f;
 }
 
 RenderPipeline::RenderPipeline(Renderer& r, std::unique_ptr<TextRasterizer> text) : renderer(r), textRasterizer(std::move(text)) {
