@@ -150,6 +150,7 @@ public:
 private:
     Program& ProgramFor(const std::string& shaderName);
     Program& ErrorProgram();
+    Program& CopyProgram();
     Program Build(const std::string& name, const std::string& vertex, const std::string& fragment, std::string& error);
     GLuint Compile(GLenum stage, const std::string& source, std::string& error);
     void Use(Program& program, const glm::mat4& model, const Material* material, const Texture2D* mainTexture,
@@ -173,7 +174,7 @@ private:
     std::string header;
     std::unordered_map<std::string, Program> programs;
     Program errorProgram, copyProgram;
-    bool isErrorProgramTried = false;
+    bool isErrorProgramTried = false, isCopyProgramTried = false;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture2D*, GpuTexture> textures;
     std::unordered_map<std::uint32_t, GpuTarget> targets;
@@ -201,11 +202,8 @@ private:
 
 GlRenderer::GlRenderer() {
     header = gl::IsDesktopContext() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp sampler2D;\n";
-    std::string error;
-    // The error program is built when something first needs it: a start-up that
-    // draws no broken material compiles no shader it does not show.
-    copyProgram = Build("Hidden/Blit", FULLSCREEN_VERTEX, COPY_FRAGMENT, error);
-    if (!error.empty()) Log::Error("GL: built-in shaders failed: ", error);
+    // The built-in programs (error colour, plain copy) are built when something first
+    // needs them: a start-up compiles no shader its first frame does not show.
 
     glGenVertexArrays(1, &dynamicVao);
     glGenBuffers(1, &dynamicVbo);
@@ -345,8 +343,18 @@ Program& GlRenderer::ErrorProgram() {
     return errorProgram;
 }
 
+Program& GlRenderer::CopyProgram() {
+    if (!copyProgram.id && !isCopyProgramTried) {
+        isCopyProgramTried = true;
+        std::string error;
+        copyProgram = Build("Hidden/Blit", FULLSCREEN_VERTEX, COPY_FRAGMENT, error);
+        if (!copyProgram.id) Log::Error("GL: the built-in copy shader failed: ", error);
+    }
+    return copyProgram;
+}
+
 Program& GlRenderer::ProgramFor(const std::string& shaderName) {
-    if (shaderName == "Hidden/Blit") return copyProgram;
+    if (shaderName == "Hidden/Blit") return CopyProgram();
     auto it = programs.find(shaderName);
     if (it != programs.end()) return it->second.id ? it->second : ErrorProgram();
     Program program;
@@ -779,7 +787,7 @@ void GlRenderer::Blit(RenderTexture& source, RenderTexture* destination, const M
     GpuTarget* depth = depthSource ? TargetOf(*depthSource) : nullptr;
     SetTarget(destination && !destination->IsScreen() ? destination : nullptr);
     SetState(false, false, false, false);
-    Program& p = material ? ProgramFor(material->Shader()) : copyProgram;
+    Program& p = material ? ProgramFor(material->Shader()) : CopyProgram();
     Use(p, glm::mat4(1.0f), material, nullptr, src ? src->color : whiteTexture, depth ? depth->depth : 0);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
