@@ -1,5 +1,7 @@
 #include "Scripts/body/ModelView.h"
 
+#include "Scripts/body/CapsuleChain.h"
+
 #include <algorithm>
 #include <sstream>
 
@@ -109,17 +111,15 @@ void ModelView::RebuildColliders() {
     };
     std::vector<Segment> segments;
     if (spline && colliderPrefab) {
-        const auto& nodes = spline->Nodes();
         glm::mat4 toContainer = colliderContainer->WorldToLocalMatrix() * spline->GetTransform().LocalToWorldMatrix();
-        for (size_t i = 0; i + 1 < nodes.size(); ++i) {
-            glm::vec3 a = glm::vec3(toContainer * glm::vec4(nodes[i].position, 1.0f));
-            glm::vec3 b = glm::vec3(toContainer * glm::vec4(nodes[i + 1].position, 1.0f));
-            float length = glm::length(b - a);
+        for (const ChainLink& link : CapsuleChain::Links(*spline, toContainer, CHAIN_TOLERANCE)) {
+            glm::vec3 d = link.end - link.start;
+            float length = glm::length(d);
             if (!(length > 0.0f)) continue;  // two nodes at one place need no capsule
-            segments.push_back({(a + b) * 0.5f, FromZ((b - a) / length), length});
+            segments.push_back({(link.start + link.end) * 0.5f, FromZ(d / length), length});
         }
     }
-    // The container ends up holding exactly one capsule per segment. Capsules of the
+    // The container ends up holding exactly one capsule per merged segment. Capsules of the
     // previous shaping are reused in place (a new stroke replaces hundreds of them),
     // extra ones are destroyed at once so the old chain never shares a step with the new.
     std::vector<engine::Ref<engine::GameObject>> existing;

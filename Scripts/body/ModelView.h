@@ -25,6 +25,14 @@ class Spline;
 class ModelView : public Tessel::Core::AbstractView {
 public:
     static inline const char* TEMPLATE_PATH = "Prefabs/Game/ModelView";
+    /// How far (body units) the capsule chain may stray from the spline where
+    /// consecutive capsules are merged into one. 0.02 is a fifth of the tube's radius
+    /// and half the collision margin of the course's boxes, so the body touches where
+    /// it is drawn; it halves the capsules of a dense stroke (a smoothed stroke has
+    /// a node every 0.2). Outcomes of the named shapes move about as much with 0.005
+    /// as with 0.02 (any change of the chain does that); from 0.05 on, some stages
+    /// lose their last winning shape.
+    static constexpr float CHAIN_TOLERANCE = 0.02f;
 
     /// Loads the template and instantiates it under `parent`; null (and an error) when missing.
     static ModelView* Create(engine::Transform* parent);

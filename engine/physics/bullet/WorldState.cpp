@@ -9,6 +9,7 @@
 #include "engine/object/Time.h"
 #include "engine/object/Transform.h"
 #include "engine/data/Log.h"
+#include "engine/physics/bullet/CompoundShape.h"
 #include "engine/physics/bullet/Convert.h"
 #include "engine/physics/bullet/Materials.h"
 #include "engine/physics/bullet/Shapes.h"
@@ -461,9 +462,10 @@ void WorldState::BuildBody(BodyRecord& b, std::vector<PendingAdd>& pending) {
     btVector3 inertia(mass, mass, mass);
     // One compound, built once: the children go in at their poses in the object's
     // frame, the centre of mass is measured from them, the children are moved into
-    // the centre-of-mass frame and only then is the bounding tree made (one pass over
-    // the final poses, in child order, as adding them one by one would have made it).
-    auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(children.size()));
+    // the centre-of-mass frame and only then is the bounding tree made, in one pass
+    // over the final poses (neighbouring children paired, see CompoundShape).
+    auto built = std::make_unique<CompoundShape>(static_cast<int>(children.size()));
+    CompoundShape* compound = built.get();
     if (!children.empty()) {
         // Uniform density: each child's share of the mass follows its volume.
         btScalar total = 0;
@@ -476,14 +478,14 @@ void WorldState::BuildBody(BodyRecord& b, std::vector<PendingAdd>& pending) {
         for (size_t i = 0; i < shapes.size(); ++i) compound->updateChildTransform(static_cast<int>(i), inverse * poses[i], false);
         compound->recalculateLocalAabb();
     }
-    compound->createAabbTreeFromChildren();
+    compound->BuildTree();
     b.material = children.empty() ? nullptr : children.front()->material;
     b.hasMixedMaterials = false;
     for (ColliderRecord* c : children) b.hasMixedMaterials |= c->material != b.material;
 
     btTransform objectPose = ToBullet(objectPosition, objectRotation);
     btTransform com = objectPose * principal;
-    btCollisionShape* shape = compound.get();
+    btCollisionShape* shape = compound;
     std::unique_ptr<btEmptyShape> empty;
     if (children.empty()) {
         empty = std::make_unique<btEmptyShape>();
@@ -535,7 +537,8 @@ void WorldState::BuildBody(BodyRecord& b, std::vector<PendingAdd>& pending) {
     b.lastWritten = b.body->getWorldTransform();
     b.writtenVersion = t.Version();
     // Keep the old shapes alive until the body no longer refers to them.
-    std::swap(b.compound, compound);
+    std::unique_ptr<btCompoundShape> made = std::move(built);
+    std::swap(b.compound, made);
     std::swap(b.emptyShape, empty);
     b.childShapes = std::move(shapes);
     b.children = std::move(children);
