@@ -1,7 +1,8 @@
 #pragma once
 // ModelView: the drawn body. A tube bent along a spline through the stroke's
 // points, carried by a rigid body whose collision shape is a chain of capsules
-// along the spline. During a run it pushes itself forward every physics step,
+// along the spline (one CapsuleChainCollider on the collider container; its
+// pieces merge consecutive curves within CHAIN_TOLERANCE). During a run it pushes itself forward every physics step,
 // reports when it is stuck and reports every coin it touches.
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "engine/object/Transform.h"
 
 namespace engine {
+class CapsuleChainCollider;
 class CapsuleCollider;
 class PhysicMaterial;
 class Rigidbody;
@@ -49,6 +51,8 @@ public:
     float ModelHeight() const { return modelHeight; }
     glm::vec2 CenterPoint() const { return centerPoint; }
     engine::spline::Spline* GetSpline() const { return spline.Get(); }
+    /// The capsules of the body (null before the first shaping).
+    engine::CapsuleChainCollider* GetChain() const { return chain.Get(); }
     engine::Rigidbody* GetRigidbody() const { return rigidbody.Get(); }
 
     void Reflect(engine::FieldVisitor& visitor) override;
@@ -80,6 +84,7 @@ private:
     glm::vec2 centerPoint{0.0f};
     engine::Ref<engine::spline::Spline> spline;
     engine::Ref<engine::Rigidbody> rigidbody;
+    engine::Ref<engine::CapsuleChainCollider> chain;  // on the collider container
     std::function<void(engine::GameObject&)> onCollectCoin;
     std::function<void()> onModelFreezeZ;
 };

@@ -9,6 +9,7 @@
 #include "engine/object/Time.h"
 #include "engine/object/Transform.h"
 #include "engine/data/Log.h"
+#include "engine/physics/CapsuleChainCollider.h"
 #include "engine/physics/bullet/CompoundShape.h"
 #include "engine/physics/bullet/Convert.h"
 #include "engine/physics/bullet/Materials.h"
@@ -57,6 +58,13 @@ void OwnPose(const Collider& c, glm::vec3& position, glm::quat& rotation, glm::v
     position = t.TransformPoint(c.Center());
     rotation = t.Rotation();
     scale = t.LossyScale();
+}
+
+/// The owner's compound children that stand for `c` no longer map back to it.
+void ForgetChildren(ColliderRecord& c) {
+    auto& children = c.owner->children;
+    for (int i = std::max(c.childIndex, 0); i < c.childIndex + c.childCount && i < static_cast<int>(children.size()); ++i)
+        children[static_cast<size_t>(i)] = nullptr;
 }
 
 } // namespace
@@ -190,8 +198,7 @@ void WorldState::Unregister(Collider& collider) {
     DropOwnObject(*c);
     if (c->owner && !c->isBuiltAsTrigger) {
         // The compound keeps the child shape (the body owns it) until it is rebuilt.
-        if (c->childIndex >= 0 && c->childIndex < static_cast<int>(c->owner->children.size()))
-            c->owner->children[c->childIndex] = nullptr;
+        ForgetChildren(*c);
         c->owner->isCompoundDirty = true;
     }
     // Its contacts end here: the other sides hear it now, while this collider still
@@ -329,8 +336,7 @@ void WorldState::SyncCollider(ColliderRecord& c, std::vector<PendingAdd>& pendin
     bool trigger = c.component->IsTrigger();
     if (owner != c.owner || trigger != c.isBuiltAsTrigger) {
         if (c.owner && !c.isBuiltAsTrigger) {
-            if (c.childIndex >= 0 && c.childIndex < static_cast<int>(c.owner->children.size()))
-                c.owner->children[c.childIndex] = nullptr;
+            ForgetChildren(c);
             c.owner->isCompoundDirty = true;
         }
         DropOwnObject(c);
@@ -443,6 +449,24 @@ void WorldState::BuildBody(BodyRecord& b, std::vector<PendingAdd>& pending) {
             Log::Error(c->component->Describe(), ": its Transform is not finite; the collider is left out of its body");
             continue;
         }
+        if (c->component->ShapeKind() == ColliderShape::CapsuleChain) {
+            // One record, a compound child per piece (all of them map back to the record).
+            auto pieces = MakeChainPieces(static_cast<const CapsuleChainCollider&>(*c->component), p, r, s);
+            if (pieces.empty()) continue;
+            c->childPosition = p;
+            c->childRotation = r;
+            c->childScale = s;
+            c->material = c->component->Material();
+            c->childIndex = static_cast<int>(children.size());
+            c->childCount = static_cast<int>(pieces.size());
+            for (BuiltPiece& piece : pieces) {
+                children.push_back(c.get());
+                volumes.push_back(std::max(piece.built.volume, 1e-9f));
+                shapes.push_back(std::move(piece.built.shape));
+                poses.push_back(ToBullet(piece.position, piece.rotation));
+            }
+            continue;
+        }
         BuiltShape built = MakeShape(*c->component, s);
         if (!built.shape) continue;
         c->childPosition = p;
@@ -450,6 +474,7 @@ void WorldState::BuildBody(BodyRecord& b, std::vector<PendingAdd>& pending) {
         c->childScale = s;
         c->material = c->component->Material();
         c->childIndex = static_cast<int>(children.size());
+        c->childCount = 1;
         children.push_back(c.get());
         shapes.push_back(std::move(built.shape));
         poses.push_back(ToBullet(p, r));

@@ -13,7 +13,8 @@
 #include "engine/data/Polyline.h"
 #include "engine/math/FloatMath.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CapsuleChainCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/spline/Spline.h"
 #include "scenario/AttemptRunner.h"
@@ -81,24 +82,28 @@ TEST_F(BodyTest, CapsuleChainFollowsEveryShaping) {
     body.ApplyPoints({{0, 0}, {0.5f, 0}, {0.5f, 0.5f}}, true);
     Frames(1);  // nothing of the old chain may linger past a reshape either
     body.ApplyPoints({{0, 0}, {0.5f, 0}, {0.5f, 0.5f}, {1, 0.5f}}, true);
-    auto capsules = body.colliderContainer->GetGameObject().GetComponentsInChildren<engine::CapsuleCollider>();
-    ASSERT_EQ(capsules.size(), 3u);
-    for (auto* c : capsules) {
-        EXPECT_FLOAT_EQ(c->Radius(), 0.1f);
-        EXPECT_FLOAT_EQ(c->Height(), 1.1f) << "segment length 1 plus 0.05 past each node";
-        EXPECT_EQ(c->Direction(), 2);
-    }
-    EXPECT_EQ(capsules[1]->GetTransform().LocalPosition(), glm::vec3(1, 0.5f, 0));
+    ASSERT_NE(body.GetChain(), nullptr);
+    const auto& pieces = body.GetChain()->Pieces();
+    ASSERT_EQ(pieces.size(), 3u);
+    EXPECT_FLOAT_EQ(body.GetChain()->Radius(), 0.1f);
+    for (const auto& piece : pieces) EXPECT_FLOAT_EQ(piece.height, 1.1f) << "segment length 1 plus 0.05 past each node";
+    EXPECT_EQ(pieces[1].center, glm::vec3(1, 0.5f, 0));
+    // The world has them all: one compound child per piece.
+    Frames(1);
+    engine::RaycastHit hit;
+    EXPECT_TRUE(engine::Physics::Raycast(*body.GetChain(), glm::vec3(body.GetTransform().Position()) + glm::vec3(1.5f, 1, 1),
+                                         {0, 0, -1}, 5, hit))
+        << "the last piece, from (1, 1) to (2, 1)";
+    EXPECT_NEAR(hit.distance, 0.9f, 1e-3f);
 }
 
 /// The axis of each capsule of the body, in the capsule container's space: a capsule
 /// is as long as its segment plus 0.05 past each end.
 std::vector<std::pair<glm::vec3, glm::vec3>> CapsuleAxes(ModelView& body) {
     std::vector<std::pair<glm::vec3, glm::vec3>> axes;
-    for (auto* c : body.colliderContainer->GetGameObject().GetComponentsInChildren<engine::CapsuleCollider>()) {
-        const engine::Transform& t = c->GetTransform();
-        glm::vec3 half = t.LocalRotation() * glm::vec3(0, 0, 1) * ((c->Height() - 0.1f) * 0.5f);
-        axes.emplace_back(t.LocalPosition() - half, t.LocalPosition() + half);
+    for (const auto& piece : body.GetChain()->Pieces()) {
+        glm::vec3 half = piece.rotation * glm::vec3(0, 0, 1) * ((piece.height - 0.1f) * 0.5f);
+        axes.emplace_back(piece.center - half, piece.center + half);
     }
     return axes;
 }
