@@ -32,6 +32,9 @@ void CapsuleChainCollider::SetPieces(std::vector<CapsulePiece> value) {
             Log::Error(Describe(), ": piece ", i, " is not finite; the pieces are left as they were");
             return;
         }
+    // Normalised as a Transform normalises its rotation: a piece turns exactly as a
+    // capsule on an object of its own with the same rotation would.
+    for (CapsulePiece& piece : value) piece.rotation = glm::normalize(piece.rotation);
     pieces = std::move(value);
     MarkShapeChanged();
 }

@@ -35,7 +35,8 @@ public:
     float Radius() const { return radius; }
     void SetRadius(float value);
     const std::vector<CapsulePiece>& Pieces() const { return pieces; }
-    /// Replaces every piece; a piece that is not finite is refused (error) with the whole call.
+    /// Replaces every piece (rotations normalised); a piece that is not finite is
+    /// refused (error) with the whole call.
     void SetPieces(std::vector<CapsulePiece> value);
 
     void Reflect(FieldVisitor& visitor) override;
