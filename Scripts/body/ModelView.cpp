@@ -1,10 +1,9 @@
 #include "Scripts/body/ModelView.h"
 
-#include "Scripts/body/CapsuleChain.h"
-
 #include <algorithm>
 #include <sstream>
 
+#include "Scripts/body/CapsuleChain.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
 #include "engine/object/Time.h"

@@ -1,9 +1,10 @@
 #pragma once
 // ModelView: the drawn body. A tube bent along a spline through the stroke's
 // points, carried by a rigid body whose collision shape is a chain of capsules
-// along the spline (one CapsuleChainCollider on the collider container; its
-// pieces merge consecutive curves within CHAIN_TOLERANCE). During a run it pushes itself forward every physics step,
-// reports when it is stuck and reports every coin it touches.
+// along the spline: one CapsuleChainCollider on the collider container, whose
+// pieces each join consecutive curves that stay within CHAIN_TOLERANCE of them.
+// During a run it pushes itself forward every physics step, reports when it is
+// stuck and reports every coin it touches.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -30,10 +31,11 @@ public:
     /// How far (body units) the capsule chain may stray from the spline where
     /// consecutive capsules are merged into one. 0.02 is a fifth of the tube's radius
     /// and half the collision margin of the course's boxes, so the body touches where
-    /// it is drawn; it halves the capsules of a dense stroke (a smoothed stroke has
-    /// a node every 0.2). Outcomes of the named shapes move about as much with 0.005
-    /// as with 0.02 (any change of the chain does that); from 0.05 on, some stages
-    /// lose their last winning shape.
+    /// it is drawn; yet it halves the capsules of a dense stroke (a smoothed stroke
+    /// has a node every 0.2) and leaves a handful for a straight-sided triangle. Which
+    /// named shape wins which stage is sensitive to any change of the chain: 0.005
+    /// already changes most of the cells that 0.02 does, while from 0.05 on some
+    /// stages lose their last winning shape.
     static constexpr float CHAIN_TOLERANCE = 0.02f;
 
     /// Loads the template and instantiates it under `parent`; null (and an error) when missing.

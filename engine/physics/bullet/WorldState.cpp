@@ -62,8 +62,9 @@ void OwnPose(const Collider& c, glm::vec3& position, glm::quat& rotation, glm::v
 
 /// The owner's compound children that stand for `c` no longer map back to it.
 void ForgetChildren(ColliderRecord& c) {
+    if (c.childIndex < 0) return;  // not in the compound
     auto& children = c.owner->children;
-    for (int i = std::max(c.childIndex, 0); i < c.childIndex + c.childCount && i < static_cast<int>(children.size()); ++i)
+    for (int i = c.childIndex; i < c.childIndex + c.childCount && i < static_cast<int>(children.size()); ++i)
         children[static_cast<size_t>(i)] = nullptr;
 }
 
@@ -153,6 +154,7 @@ void WorldState::DestroySimulation() {
     }
     for (auto& [serial, c] : colliders) {
         c->childIndex = -1;
+        c->childCount = 0;
         c->needsResolve = true;
         c->isDirty = true;
     }
@@ -236,6 +238,7 @@ void WorldState::Unregister(Rigidbody& body) {
         if (c->isBuiltAsTrigger) DropOwnObject(*c);
         c->owner = nullptr;
         c->childIndex = -1;
+        c->childCount = 0;
         c->needsResolve = true;
         c->isDirty = true;
     }
@@ -343,6 +346,7 @@ void WorldState::SyncCollider(ColliderRecord& c, std::vector<PendingAdd>& pendin
         c.owner = owner;
         c.isBuiltAsTrigger = trigger;
         c.childIndex = -1;
+        c.childCount = 0;
         c.isDirty = true;
     }
     c.needsResolve = false;
@@ -442,6 +446,7 @@ void WorldState::BuildBody(BodyRecord& b, std::vector<PendingAdd>& pending) {
     for (auto& [serial, c] : colliders) {
         if (c->owner != &b || c->isBuiltAsTrigger) continue;
         c->childIndex = -1;
+        c->childCount = 0;
         glm::vec3 p, s;
         glm::quat r;
         ChildPose(*c->component, rb, p, r, s);
