@@ -85,12 +85,19 @@ median() { sort -g | awk '{v[NR] = $1} END {if (NR == 0) print "nan"; else print
 declare -A OURS PEERS
 add() { eval "$1[\"$2\"]+=\"$3 \""; }
 
-ours_profile() {  # cache-dir: one bot attempt on stage 30 with --profile; prints first-frame ms and the profile
-  local start line
+ours_profile() {  # cache-dir: one bot attempt on stage 30 with --profile; prints the profile
+  MESA_SHADER_CACHE_DIR="$1" "$GAME" --window 540x960 --stage 30 --stroke circle --profile 2>/dev/null | grep '^profile '
+}
+
+# Milliseconds from launch to the end of the first frame (after its buffer swap) of a
+# plain start, the one a player gets. Not the bot's --stage run: its first frame is
+# the launcher's empty scene, which draws and compiles next to nothing.
+ours_first_frame() {  # cache-dir
+  local start line first
   start="$(now_ns)"
-  line="$(MESA_SHADER_CACHE_DIR="$1" "$GAME" --window 540x960 --stage 30 --stroke circle --profile 2>/dev/null | grep '^profile ')"
-  local first; first="$(sed -E 's/.*first_frame_unix_ns=([0-9]+).*/\1/' <<<"$line")"
-  echo "$(( (first - start) / 1000000 )) $line"
+  line="$(MESA_SHADER_CACHE_DIR="$1" "$GAME" --window 540x960 --frames 2 --profile 2>/dev/null | grep '^profile ')"
+  first="$(sed -E 's/.*first_frame_unix_ns=([0-9]+).*/\1/' <<<"$line")"
+  echo $(( (first - start) / 1000000 ))
 }
 
 # Prime the warm cache once for each program.
@@ -100,13 +107,13 @@ if [ -n "$PEER" ]; then MESA_SHADER_CACHE_DIR="$WARM_CACHE/peer" timeout 5 $PEER
 for run in $(seq 1 "$RUNS"); do
   echo "run $run/$RUNS" >&2
   # Ours.
-  read -r ms line <<<"$(ours_profile "$WARM_CACHE/ours")"
-  add OURS first_warm "$ms"
+  line="$(ours_profile "$WARM_CACHE/ours")"
+  add OURS first_warm "$(ours_first_frame "$WARM_CACHE/ours")"
   add OURS cpu_p50 "$(sed -E 's/.*cpu_p50_ms=([0-9.]+).*/\1/' <<<"$line")"
   add OURS cpu_p99 "$(sed -E 's/.*cpu_p99_ms=([0-9.]+).*/\1/' <<<"$line")"
   add OURS draws "$(sed -E 's/.*draws_mean=([0-9.]+).*/\1/' <<<"$line")"
-  rm -rf "$WORK/cold"; read -r ms _ <<<"$(ours_profile "$WORK/cold")"
-  add OURS first_cold "$ms"
+  # An empty cache folder: Mesa compiles every shader variant the first frame draws.
+  rm -rf "$WORK/cold"; add OURS first_cold "$(ours_first_frame "$WORK/cold")"
   add OURS map_warm "$(MESA_SHADER_CACHE_DIR="$WARM_CACHE/ours" window_ms "$GAME" --window 540x960)"
   read -r rss cpu <<<"$(MESA_SHADER_CACHE_DIR="$WARM_CACHE/ours" play_stats "$GAME" --window 540x960)"
   add OURS rss "$rss"; add OURS cpu_per_s "$cpu"
