@@ -135,6 +135,35 @@ TEST(GLRender, AnImageEffectRebuildsWorldHeightsFromTheDepthTexture) {
     EXPECT_TRUE(Near(world.Pixel(3, 950), BLUE)) << "the sky (no depth) is not fogged without _SkyFog";
 }
 
+/// Passes the camera image on unchanged.
+class CopyEffect : public Behaviour {
+protected:
+    void OnRenderImage(RenderTexture& source, RenderTexture& destination) override { Graphics::Blit(source, destination); }
+};
+
+TEST(GLRender, WhatNoCameraCoversIsBlackEveryFrame) {
+    // The frame's screen clear waits for the first pass into the screen: direct, at the
+    // end of an image effect chain, or with none at all.
+    for (bool withEffect : {false, true}) {
+        GlTestWorld world;
+        SKIP_WITHOUT_GL(world);
+        Camera& camera = world.MakeCamera({0, 0, -5}, {0, 0, 0}, RED);
+        if (withEffect) camera.GetGameObject().AddComponent<CopyEffect>();
+        world.Frame();
+        EXPECT_TRUE(Near(world.Pixel(500, 480), RED)) << "effect " << withEffect;
+        if (!withEffect) {
+            camera.rect = {0.0f, 0.0f, 0.5f, 1.0f};
+            world.Frame();
+            EXPECT_TRUE(Near(world.Pixel(100, 480), RED));
+            EXPECT_TRUE(Near(world.Pixel(500, 480), Color::Black())) << Describe(world.Pixel(500, 480));
+        }
+        camera.SetEnabled(false);
+        world.Frame();
+        EXPECT_TRUE(Near(world.Pixel(100, 480), Color::Black())) << "effect " << withEffect << ": "
+                                                                  << Describe(world.Pixel(100, 480));
+    }
+}
+
 TEST(GLRender, CanvasImagesLandWhereScreenPointsMeetTheirRectangles) {
     GlTestWorld world;
     SKIP_WITHOUT_GL(world);
