@@ -53,6 +53,9 @@ trap 'rm -rf "$WORK"' EXIT
 export ALSOFT_DRIVERS=null          # no sound card: OpenAL's real-time null output
 export TUMBLELINE_DATA_DIR="$WORK/data"
 WARM_CACHE="$WORK/warm-cache"
+# Mesa makes only the last folder of MESA_SHADER_CACHE_DIR: without its parents it
+# caches nothing, and every "warm" run would compile its shaders again.
+mkdir -p "$WARM_CACHE/ours" "$WARM_CACHE/peer"
 
 now_ns() { date +%s%N; }
 
