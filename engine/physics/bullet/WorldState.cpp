@@ -19,10 +19,11 @@ namespace engine::bullet {
 
 namespace {
 
-// Sized from what our courses use: every shape on stages 1-60 peaks at 69 contact
-// manifolds and 74 pair algorithms at once (stage 31 with the triangle, its winner,
-// at 59 and 61). Twice that keeps a long stroke in the pools; past them Bullet
-// allocates from the heap. A manifold is 880 bytes, an algorithm slot 192.
+// Sized from what our courses use: every shape on stages 1-60 peaks at 41 contact
+// manifolds and 46 pair algorithms at once (stage 30 with the circle at 38 and 40;
+// before consecutive capsules were merged, 69 and 74). The headroom keeps a long
+// stroke in the pools; past them Bullet allocates from the heap. A manifold is
+// 880 bytes, an algorithm slot 192.
 constexpr int MANIFOLD_POOL_SIZE = 128;
 constexpr int ALGORITHM_POOL_SIZE = 128;
 
