@@ -235,12 +235,15 @@ try {
   if (soundAfterTouch.some((state) => state !== 'running')) fail(`after the first touch the sound is ${soundAfterTouch}`);
   // The music streams: a playing source with several buffers queued, taken back and
   // queued again as they play (a queue that stays the same has stopped refilling).
-  const queueBefore = await streamQueues(page);
-  if (queueBefore.length !== 1 || queueBefore[0].length < 2) fail(`the music does not stream: queues ${JSON.stringify(queueBefore)}`);
-  await sleep(600);
-  const queueAfter = await streamQueues(page);
-  if (queueAfter.length !== 1 || queueAfter[0].length < 2 || queueAfter[0][0] === queueBefore[0][0])
-    fail(`the music's queue does not move on: ${JSON.stringify(queueBefore)} then ${JSON.stringify(queueAfter)}`);
+  // (Buffers are reused in no fixed order, so any change of the queue shows a refill.)
+  const queues = [];
+  for (let i = 0; i < 4; i++) {
+    if (i) await sleep(300);
+    const queue = await streamQueues(page);
+    if (queue.length !== 1 || queue[0].length < 2) fail(`the music does not stream: queues ${JSON.stringify(queue)}`);
+    queues.push(JSON.stringify(queue[0]));
+  }
+  if (queues.every((q) => q === queues[0])) fail(`the music's queue does not move on: ${queues[0]} for a second`);
   // A hidden tab pauses the game and its sound; showing it again resumes both.
   await setHidden(page, true);
   await frames(page, 5);
