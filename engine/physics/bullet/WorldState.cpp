@@ -109,6 +109,8 @@ void WorldState::CreateSimulation() {
         configuration = std::make_unique<btDefaultCollisionConfiguration>(info);
     }
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+    if (!capsuleBox) capsuleBox = std::make_unique<CapsuleBoxAlgorithm::CreateFunc>();
+    capsuleBox->Register(*dispatcher);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), configuration.get());

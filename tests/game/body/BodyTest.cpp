@@ -141,7 +141,7 @@ TEST(Determinism, TheSameStrokeOnTheSameStagePlaysTheSameWay) {
     uint64_t first = HashAttempt("triangle", 9);
     uint64_t second = HashAttempt("triangle", 9);
     EXPECT_EQ(first, second);
-    EXPECT_EQ(first, 16085792562525228336ull) << "expected hash of the canned attempt (update when the simulation changes on purpose)";
+    EXPECT_EQ(first, 11080670894396960811ull) << "expected hash of the canned attempt (update when the simulation changes on purpose)";
 }
 
 } // namespace
