@@ -33,13 +33,15 @@ Runtime::~Runtime() {
 Runtime* Runtime::CurrentOrNull() { return currentRuntime; }
 
 int Runtime::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
-    hooks.push_back({nextHookId, phase, std::move(hook)});
+    hooks.push_back({nextHookId, phase, std::make_shared<const std::function<void()>>(std::move(hook))});
+    hooksPerPhase[static_cast<int>(phase)] += 1;
     return nextHookId++;
 }
 
 void Runtime::RemovePhaseHook(int id) {
     for (auto it = hooks.begin(); it != hooks.end(); ++it)
         if (it->id == id) {
+            hooksPerPhase[static_cast<int>(it->phase)] -= 1;
             hooks.erase(it);
             return;
         }
@@ -52,14 +54,15 @@ double Now() {
 } // namespace
 
 void Runtime::RunHooks(FramePhase phase) {
+    if (hooksPerPhase[static_cast<int>(phase)] == 0) return;
     double start = Now();
     // Index loop: a hook may add hooks (they run from the next frame on).
     size_t count = hooks.size();
     for (size_t i = 0; i < count && i < hooks.size(); ++i) {
         if (hooks[i].phase != phase) continue;
-        auto call = hooks[i].call;
+        std::shared_ptr<const std::function<void()>> call = hooks[i].call;
         try {
-            call();
+            (*call)();
         } catch (const std::exception& e) {
             Log::Error("engine service hook threw: ", e.what());
         }

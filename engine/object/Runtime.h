@@ -79,9 +79,11 @@ private:
     struct Hook {
         int id;
         FramePhase phase;
-        std::function<void()> call;
+        // Shared: a pass holds the hook it calls (the hook may remove itself) without copying it.
+        std::shared_ptr<const std::function<void()>> call;
     };
     std::vector<Hook> hooks;
+    int hooksPerPhase[FRAME_PHASE_COUNT] = {};  // a phase without hooks is skipped, untimed
     int nextHookId = 1;
     bool isPaused = false;
     bool isQuitRequested = false;

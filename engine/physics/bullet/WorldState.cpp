@@ -625,7 +625,7 @@ void WorldState::ApplyPending(BodyRecord& b) {
         else
             body.setCenterOfMassTransform(com);  // gravity, velocities and contacts still act in the step
         body.activate(true);
-        if (b.isInWorld) world->updateSingleAabb(&body);
+        // No bounds update: the body is awake, and the step updates the bounds of awake bodies first.
         rb.pendingPosition.reset();
         rb.pendingRotation.reset();
     }
