@@ -19,6 +19,7 @@ Runtime::Runtime(Settings settings) {
     Time::Mutable().fixedDeltaTime = settings.fixedDeltaTime;
     Time::Mutable().maximumDeltaTime = settings.maximumDeltaTime;
     scene = std::make_unique<Scene>();
+    SetPhaseTimed(FramePhase::PhysicsStep, true);
     previous = currentRuntime;
     currentRuntime = this;
 }
@@ -54,8 +55,9 @@ double Now() {
 } // namespace
 
 void Runtime::RunHooks(FramePhase phase) {
-    if (hooksPerPhase[static_cast<int>(phase)] == 0) return;
-    double start = Now();
+    int index = static_cast<int>(phase);
+    if (hooksPerPhase[index] == 0) return;
+    double start = isPhaseTimed[index] ? Now() : 0.0;
     // Index loop: a hook may add hooks (they run from the next frame on).
     size_t count = hooks.size();
     for (size_t i = 0; i < count && i < hooks.size(); ++i) {
@@ -67,7 +69,7 @@ void Runtime::RunHooks(FramePhase phase) {
             Log::Error("engine service hook threw: ", e.what());
         }
     }
-    profile.phaseSeconds[static_cast<int>(phase)] += Now() - start;
+    if (isPhaseTimed[index]) profile.phaseSeconds[index] += Now() - start;
 }
 
 void Runtime::RunFrame(double unscaledDeltaTime) {
