@@ -71,7 +71,7 @@ glm::vec2 Canvas::PixelSize() const {
 }
 
 float Canvas::ScaleFactor() const {
-    const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+    const CanvasScaler* scaler = CanvasScaler::Of(GetGameObject());
     return scaler && scaler->Enabled() ? scaler->ScaleFactorFor(PixelSize()) : 1.0f;
 }
 
