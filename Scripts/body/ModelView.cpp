@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <sstream>
 
+#include "Scripts/body/CapsuleChain.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
 #include "engine/object/Time.h"
 #include "engine/data/Log.h"
+#include "engine/physics/CapsuleChainCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicMaterial.h"
@@ -102,54 +104,34 @@ void ModelView::RebuildColliders() {
     }
     if (!colliderPrefab) engine::Log::Error("ModelView: the template sets no colliderPrefab");
     // The chain lives in the spline's space; the container sits at the body's origin.
-    struct Segment {
-        glm::vec3 center;
-        glm::quat rotation;
-        float length;
-    };
-    std::vector<Segment> segments;
+    std::vector<engine::CapsulePiece> pieces;
     if (spline && colliderPrefab) {
-        const auto& nodes = spline->Nodes();
         glm::mat4 toContainer = colliderContainer->WorldToLocalMatrix() * spline->GetTransform().LocalToWorldMatrix();
-        for (size_t i = 0; i + 1 < nodes.size(); ++i) {
-            glm::vec3 a = glm::vec3(toContainer * glm::vec4(nodes[i].position, 1.0f));
-            glm::vec3 b = glm::vec3(toContainer * glm::vec4(nodes[i + 1].position, 1.0f));
-            float length = glm::length(b - a);
+        auto links = CapsuleChain::Links(*spline, toContainer, CHAIN_TOLERANCE);
+        pieces.reserve(links.size());
+        for (const ChainLink& link : links) {
+            glm::vec3 d = link.end - link.start;
+            float length = glm::length(d);
             if (!(length > 0.0f)) continue;  // two nodes at one place need no capsule
-            segments.push_back({(a + b) * 0.5f, FromZ((b - a) / length), length});
+            // Each capsule reaches 0.05 past both ends of its piece, closing the joints.
+            pieces.push_back({(link.start + link.end) * 0.5f, FromZ(d / length), length + 0.1f});
         }
     }
-    // The container ends up holding exactly one capsule per segment. Capsules of the
-    // previous shaping are reused in place (a new stroke replaces hundreds of them),
-    // extra ones are destroyed at once so the old chain never shares a step with the new.
-    std::vector<engine::Ref<engine::GameObject>> existing;
-    for (engine::Transform* child : colliderContainer->Children()) existing.emplace_back(&child->GetGameObject());
-    for (size_t i = segments.size(); i < existing.size(); ++i)
-        if (existing[i]) engine::DestroyImmediate(*existing[i]);
-    const engine::CapsuleCollider* prefab = colliderPrefab.Get();
-    for (size_t i = 0; i < segments.size(); ++i) {
-        engine::GameObject* object = i < existing.size() ? existing[i].Get() : nullptr;
-        if (!object) {
-            // Reused capsules keep their names: the chain is refilled in index order.
-            object = &GetGameObject().GetScene()->CreateGameObject("Capsule" + std::to_string(i), colliderContainer.Get());
-            object->SetLayer(prefab->GetGameObject().Layer());
-            object->SetTag(prefab->GetGameObject().Tag());
-            auto* made = object->AddComponent<engine::CapsuleCollider>();
-            made->SetIsTrigger(prefab->IsTrigger());
+    // One collider for the whole chain, on the container: a stroke's hundreds of
+    // capsules need no object each, and a new stroke replaces them in one call.
+    engine::GameObject& container = colliderContainer->GetGameObject();
+    if (!chain) {
+        chain = engine::Ref<engine::CapsuleChainCollider>(container.GetComponent<engine::CapsuleChainCollider>());
+        if (!chain) chain = engine::Ref<engine::CapsuleChainCollider>(container.AddComponent<engine::CapsuleChainCollider>());
+        if (const engine::CapsuleCollider* prefab = colliderPrefab.Get()) {
+            container.SetLayer(prefab->GetGameObject().Layer());
+            container.SetTag(prefab->GetGameObject().Tag());
+            chain->SetIsTrigger(prefab->IsTrigger());
         }
-        engine::Transform& t = object->GetTransform();
-        t.SetLocalPosition(segments[i].center);
-        t.SetLocalRotation(segments[i].rotation);
-        t.SetLocalScale(glm::vec3(1.0f));
-        if (auto* capsule = object->GetComponent<engine::CapsuleCollider>()) {
-            capsule->SetDirection(2);
-            capsule->SetRadius(0.1f);
-            capsule->SetHeight(segments[i].length + 0.1f);
-            capsule->SetCenter(glm::vec3(0.0f));
-            capsule->SetMaterial(physicMaterial);
-        }
-        object->SetActive(true);
+        chain->SetRadius(0.1f);
+        chain->SetMaterial(physicMaterial);
     }
+    chain->SetPieces(std::move(pieces));
 }
 
 void ModelView::ResetForce() {

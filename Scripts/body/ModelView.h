@@ -1,8 +1,10 @@
 #pragma once
 // ModelView: the drawn body. A tube bent along a spline through the stroke's
 // points, carried by a rigid body whose collision shape is a chain of capsules
-// along the spline. During a run it pushes itself forward every physics step,
-// reports when it is stuck and reports every coin it touches.
+// along the spline: one CapsuleChainCollider on the collider container, whose
+// pieces each join consecutive curves that stay within CHAIN_TOLERANCE of them.
+// During a run it pushes itself forward every physics step, reports when it is
+// stuck and reports every coin it touches.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "engine/object/Transform.h"
 
 namespace engine {
+class CapsuleChainCollider;
 class CapsuleCollider;
 class PhysicMaterial;
 class Rigidbody;
@@ -25,6 +28,15 @@ class Spline;
 class ModelView : public Tessel::Core::AbstractView {
 public:
     static inline const char* TEMPLATE_PATH = "Prefabs/Game/ModelView";
+    /// How far (body units) the capsule chain may stray from the spline where
+    /// consecutive capsules are merged into one. 0.02 is a fifth of the tube's radius
+    /// and half the collision margin of the course's boxes, so the body touches where
+    /// it is drawn; yet it halves the capsules of a dense stroke (a smoothed stroke
+    /// has a node every 0.2) and leaves a handful for a straight-sided triangle. Which
+    /// named shape wins which stage is sensitive to any change of the chain: 0.005
+    /// already changes most of the cells that 0.02 does, while from 0.05 on some
+    /// stages lose their last winning shape.
+    static constexpr float CHAIN_TOLERANCE = 0.02f;
 
     /// Loads the template and instantiates it under `parent`; null (and an error) when missing.
     static ModelView* Create(engine::Transform* parent);
@@ -41,6 +53,8 @@ public:
     float ModelHeight() const { return modelHeight; }
     glm::vec2 CenterPoint() const { return centerPoint; }
     engine::spline::Spline* GetSpline() const { return spline.Get(); }
+    /// The capsules of the body (null before the first shaping).
+    engine::CapsuleChainCollider* GetChain() const { return chain.Get(); }
     engine::Rigidbody* GetRigidbody() const { return rigidbody.Get(); }
 
     void Reflect(engine::FieldVisitor& visitor) override;
@@ -72,6 +86,7 @@ private:
     glm::vec2 centerPoint{0.0f};
     engine::Ref<engine::spline::Spline> spline;
     engine::Ref<engine::Rigidbody> rigidbody;
+    engine::Ref<engine::CapsuleChainCollider> chain;  // on the collider container
     std::function<void(engine::GameObject&)> onCollectCoin;
     std::function<void()> onModelFreezeZ;
 };

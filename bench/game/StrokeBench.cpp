@@ -3,7 +3,7 @@
 // capsule chain and the compound shape built in the physics world.
 //   - fresh: the first stroke of an attempt, which also makes the body from its template;
 //   - reshape: a later stroke on the same body (its capsules reused).
-// "capsules" counts the body's compound children after shaping.
+// "capsules" counts the body's capsules (compound children) after shaping.
 #include <cmath>
 #include <vector>
 
@@ -16,7 +16,7 @@
 #include "engine/data/Polyline.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
-#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CapsuleChainCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "scenario/GameSession.h"
 
@@ -53,7 +53,7 @@ void ShapeBodyInline(ModelView& body, const std::vector<glm::vec2>& raw) {
 }
 
 size_t CapsuleCount(const ModelView& body) {
-    return body.GetGameObject().GetComponentsInChildren<engine::CapsuleCollider>().size();
+    return body.GetChain() ? body.GetChain()->Pieces().size() : 0;
 }
 
 void BM_StrokePipeline(benchmark::State& state, bool fresh) {

@@ -1,6 +1,6 @@
 #pragma once
 // Collider: the base of the collision shapes (CapsuleCollider, BoxCollider,
-// SphereCollider, MeshCollider).
+// SphereCollider, MeshCollider, CapsuleChainCollider).
 //
 //   auto& coin = scene.CreateGameObject("Coin");
 //   coin.SetTag("Coin");
@@ -32,7 +32,7 @@ struct WorldState;
 
 /// Which concrete shape a collider is, so that the physics world can build it
 /// without trying a cast per shape type.
-enum class ColliderShape { Other, Box, Sphere, Capsule, ConvexMesh };
+enum class ColliderShape { Other, Box, Sphere, Capsule, ConvexMesh, CapsuleChain };
 
 class Collider : public Behaviour {
 public:

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsRegistration.h"
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleChainCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicMaterial.h"
@@ -18,6 +19,7 @@ void RegisterPhysicsComponents() {
     auto& registry = ComponentRegistry::Instance();
     registry.Register<Rigidbody>("Rigidbody").Method("WakeUp", &Rigidbody::WakeUp).Method("Sleep", &Rigidbody::Sleep);
     registry.Register<CapsuleCollider>("CapsuleCollider");
+    registry.Register<CapsuleChainCollider>("CapsuleChainCollider");
     registry.Register<BoxCollider>("BoxCollider");
     registry.Register<SphereCollider>("SphereCollider");
     registry.Register<MeshCollider>("MeshCollider");

@@ -8,6 +8,7 @@
 
 #include "engine/data/Log.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleChainCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
@@ -44,14 +45,8 @@ BuiltShape MakeSphere(const SphereCollider& sphere, const glm::vec3& scale) {
     return {std::make_unique<btSphereShape>(r), 4.0f / 3.0f * PI * r * r * r};
 }
 
-BuiltShape MakeCapsule(const CapsuleCollider& capsule, const glm::vec3& scale) {
-    int axis = capsule.Direction();
-    if (axis < 0 || axis > 2) return Fail(capsule, "the capsule direction must be 0, 1 or 2");
-    float radial = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
-    float r = capsule.Radius() * radial;
-    float height = capsule.Height() * scale[axis];
-    if (!IsFinite(r) || !IsFinite(height) || r <= 0 || height < 0)
-        return Fail(capsule, "the capsule radius must be finite and > 0, its height finite and >= 0");
+/// A capsule along `axis` of radius `r` and `height` end to end (caps included), both already scaled.
+BuiltShape CapsuleShape(int axis, float r, float height) {
     // Bullet's capsule height is the cylinder between the caps.
     float cylinder = std::max(0.0f, height - 2 * r);
     std::unique_ptr<btCollisionShape> shape;
@@ -62,6 +57,19 @@ BuiltShape MakeCapsule(const CapsuleCollider& capsule, const glm::vec3& scale) {
     else
         shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
     return {std::move(shape), PI * r * r * cylinder + 4.0f / 3.0f * PI * r * r * r};
+}
+
+bool IsCapsuleSize(float r, float height) { return IsFinite(r) && IsFinite(height) && r > 0 && height >= 0; }
+
+BuiltShape MakeCapsule(const CapsuleCollider& capsule, const glm::vec3& scale) {
+    int axis = capsule.Direction();
+    if (axis < 0 || axis > 2) return Fail(capsule, "the capsule direction must be 0, 1 or 2");
+    float radial = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+    float r = capsule.Radius() * radial;
+    float height = capsule.Height() * scale[axis];
+    if (!IsCapsuleSize(r, height))
+        return Fail(capsule, "the capsule radius must be finite and > 0, its height finite and >= 0");
+    return CapsuleShape(axis, r, height);
 }
 
 /// True when the points span a volume (not all on one plane).
@@ -120,9 +128,32 @@ BuiltShape MakeShape(const Collider& collider, const glm::vec3& scale) {
     case ColliderShape::Sphere: return MakeSphere(static_cast<const SphereCollider&>(collider), s);
     case ColliderShape::Capsule: return MakeCapsule(static_cast<const CapsuleCollider&>(collider), s);
     case ColliderShape::ConvexMesh: return MakeHull(static_cast<const MeshCollider&>(collider), s);
+    case ColliderShape::CapsuleChain: return Fail(collider, "a capsule chain is only a shape as part of a rigid body, and not as a trigger");
     case ColliderShape::Other: break;
     }
     return Fail(collider, "unknown collider type");
+}
+
+std::vector<BuiltPiece> MakeChainPieces(const CapsuleChainCollider& chain, const glm::vec3& position, const glm::quat& rotation,
+                                        const glm::vec3& scale) {
+    std::vector<BuiltPiece> built;
+    glm::vec3 s = glm::abs(scale);
+    if (!IsFinite(s)) {
+        Fail(chain, "its object's scale is not finite");
+        return built;
+    }
+    // As a CapsuleCollider along z on a child object at the piece's place.
+    float r = chain.Radius() * std::max(s.x, s.y);
+    built.reserve(chain.Pieces().size());
+    for (const CapsulePiece& piece : chain.Pieces()) {
+        float height = piece.height * s.z;
+        if (!IsCapsuleSize(r, height)) {
+            Fail(chain, "the radius must be finite and > 0, every piece's height finite and >= 0");
+            return {};
+        }
+        built.push_back({CapsuleShape(2, r, height), position + rotation * (s * piece.center), rotation * piece.rotation});
+    }
+    return built;
 }
 
 } // namespace engine::bullet

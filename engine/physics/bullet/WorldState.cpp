@@ -9,6 +9,8 @@
 #include "engine/object/Time.h"
 #include "engine/object/Transform.h"
 #include "engine/data/Log.h"
+#include "engine/physics/CapsuleChainCollider.h"
+#include "engine/physics/bullet/CompoundShape.h"
 #include "engine/physics/bullet/Convert.h"
 #include "engine/physics/bullet/Materials.h"
 #include "engine/physics/bullet/Shapes.h"
@@ -56,6 +58,14 @@ void OwnPose(const Collider& c, glm::vec3& position, glm::quat& rotation, glm::v
     position = t.TransformPoint(c.Center());
     rotation = t.Rotation();
     scale = t.LossyScale();
+}
+
+/// The owner's compound children that stand for `c` no longer map back to it.
+void ForgetChildren(ColliderRecord& c) {
+    if (c.childIndex < 0) return;  // not in the compound
+    auto& children = c.owner->children;
+    for (int i = c.childIndex; i < c.childIndex + c.childCount && i < static_cast<int>(children.size()); ++i)
+        children[static_cast<size_t>(i)] = nullptr;
 }
 
 } // namespace
@@ -146,6 +156,7 @@ void WorldState::DestroySimulation() {
     }
     for (auto& [serial, c] : colliders) {
         c->childIndex = -1;
+        c->childCount = 0;
         c->needsResolve = true;
         c->isDirty = true;
     }
@@ -191,8 +202,7 @@ void WorldState::Unregister(Collider& collider) {
     DropOwnObject(*c);
     if (c->owner && !c->isBuiltAsTrigger) {
         // The compound keeps the child shape (the body owns it) until it is rebuilt.
-        if (c->childIndex >= 0 && c->childIndex < static_cast<int>(c->owner->children.size()))
-            c->owner->children[c->childIndex] = nullptr;
+        ForgetChildren(*c);
         c->owner->isCompoundDirty = true;
     }
     // Its contacts end here: the other sides hear it now, while this collider still
@@ -230,6 +240,7 @@ void WorldState::Unregister(Rigidbody& body) {
         if (c->isBuiltAsTrigger) DropOwnObject(*c);
         c->owner = nullptr;
         c->childIndex = -1;
+        c->childCount = 0;
         c->needsResolve = true;
         c->isDirty = true;
     }
@@ -330,14 +341,14 @@ void WorldState::SyncCollider(ColliderRecord& c, std::vector<PendingAdd>& pendin
     bool trigger = c.component->IsTrigger();
     if (owner != c.owner || trigger != c.isBuiltAsTrigger) {
         if (c.owner && !c.isBuiltAsTrigger) {
-            if (c.childIndex >= 0 && c.childIndex < static_cast<int>(c.owner->children.size()))
-                c.owner->children[c.childIndex] = nullptr;
+            ForgetChildren(c);
             c.owner->isCompoundDirty = true;
         }
         DropOwnObject(c);
         c.owner = owner;
         c.isBuiltAsTrigger = trigger;
         c.childIndex = -1;
+        c.childCount = 0;
         c.isDirty = true;
     }
     c.needsResolve = false;
@@ -437,11 +448,30 @@ void WorldState::BuildBody(BodyRecord& b, std::vector<PendingAdd>& pending) {
     for (auto& [serial, c] : colliders) {
         if (c->owner != &b || c->isBuiltAsTrigger) continue;
         c->childIndex = -1;
+        c->childCount = 0;
         glm::vec3 p, s;
         glm::quat r;
         ChildPose(*c->component, rb, p, r, s);
         if (!IsFinite(p) || !IsFinite(r) || !IsFinite(s)) {
             Log::Error(c->component->Describe(), ": its Transform is not finite; the collider is left out of its body");
+            continue;
+        }
+        if (c->component->ShapeKind() == ColliderShape::CapsuleChain) {
+            // One record, a compound child per piece (all of them map back to the record).
+            auto pieces = MakeChainPieces(static_cast<const CapsuleChainCollider&>(*c->component), p, r, s);
+            if (pieces.empty()) continue;
+            c->childPosition = p;
+            c->childRotation = r;
+            c->childScale = s;
+            c->material = c->component->Material();
+            c->childIndex = static_cast<int>(children.size());
+            c->childCount = static_cast<int>(pieces.size());
+            for (BuiltPiece& piece : pieces) {
+                children.push_back(c.get());
+                volumes.push_back(std::max(piece.built.volume, 1e-9f));
+                shapes.push_back(std::move(piece.built.shape));
+                poses.push_back(ToBullet(piece.position, piece.rotation));
+            }
             continue;
         }
         BuiltShape built = MakeShape(*c->component, s);
@@ -451,6 +481,7 @@ void WorldState::BuildBody(BodyRecord& b, std::vector<PendingAdd>& pending) {
         c->childScale = s;
         c->material = c->component->Material();
         c->childIndex = static_cast<int>(children.size());
+        c->childCount = 1;
         children.push_back(c.get());
         shapes.push_back(std::move(built.shape));
         poses.push_back(ToBullet(p, r));
@@ -463,9 +494,10 @@ void WorldState::BuildBody(BodyRecord& b, std::vector<PendingAdd>& pending) {
     btVector3 inertia(mass, mass, mass);
     // One compound, built once: the children go in at their poses in the object's
     // frame, the centre of mass is measured from them, the children are moved into
-    // the centre-of-mass frame and only then is the bounding tree made (one pass over
-    // the final poses, in child order, as adding them one by one would have made it).
-    auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(children.size()));
+    // the centre-of-mass frame and only then is the bounding tree made, in one pass
+    // over the final poses (neighbouring children paired, see CompoundShape).
+    auto built = std::make_unique<CompoundShape>(static_cast<int>(children.size()));
+    CompoundShape* compound = built.get();
     if (!children.empty()) {
         // Uniform density: each child's share of the mass follows its volume.
         btScalar total = 0;
@@ -478,14 +510,14 @@ void WorldState::BuildBody(BodyRecord& b, std::vector<PendingAdd>& pending) {
         for (size_t i = 0; i < shapes.size(); ++i) compound->updateChildTransform(static_cast<int>(i), inverse * poses[i], false);
         compound->recalculateLocalAabb();
     }
-    compound->createAabbTreeFromChildren();
+    compound->BuildTree();
     b.material = children.empty() ? nullptr : children.front()->material;
     b.hasMixedMaterials = false;
     for (ColliderRecord* c : children) b.hasMixedMaterials |= c->material != b.material;
 
     btTransform objectPose = ToBullet(objectPosition, objectRotation);
     btTransform com = objectPose * principal;
-    btCollisionShape* shape = compound.get();
+    btCollisionShape* shape = compound;
     std::unique_ptr<btEmptyShape> empty;
     if (children.empty()) {
         empty = std::make_unique<btEmptyShape>();
@@ -537,7 +569,8 @@ void WorldState::BuildBody(BodyRecord& b, std::vector<PendingAdd>& pending) {
     b.lastWritten = b.body->getWorldTransform();
     b.writtenVersion = t.Version();
     // Keep the old shapes alive until the body no longer refers to them.
-    std::swap(b.compound, compound);
+    std::unique_ptr<btCompoundShape> made = std::move(built);
+    std::swap(b.compound, made);
     std::swap(b.emptyShape, empty);
     b.childShapes = std::move(shapes);
     b.children = std::move(children);

@@ -57,8 +57,10 @@ struct ColliderRecord {
     glm::vec3 builtScale{0.0f};
     bool isPoseRejected = false;  // a non-finite pose was reported for this Transform version
 
-    // Body child: index in the owner's compound and the pose it was built with.
+    // Body child: index in the owner's compound (the first of childCount children:
+    // a capsule chain has one per piece) and the pose it was built with.
     int childIndex = -1;
+    int childCount = 0;
     glm::vec3 childPosition{0.0f};
     glm::quat childRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 childScale{1.0f};
