@@ -83,11 +83,19 @@ private:
     struct Hook {
         int id;
         FramePhase phase;
-        // Shared: a pass holds the hook it calls (the hook may remove itself) without copying it.
-        std::shared_ptr<const std::function<void()>> call;
+        std::function<void()> call;
+        bool isRemoved = false;
     };
-    std::vector<Hook> hooks;
-    int hooksPerPhase[FRAME_PHASE_COUNT] = {};  // a phase without hooks is skipped, untimed
+    /// Drops removed hooks and adds those added during a pass (none runs meanwhile).
+    void SettleHooks();
+
+    // By phase, in the order they were added. While a pass runs the lists stay as
+    // they are, so a hook is called in place: additions wait in `addedHooks`,
+    // removals only mark the hook.
+    std::vector<Hook> hooks[FRAME_PHASE_COUNT];
+    std::vector<Hook> addedHooks;
+    int runningPasses = 0;
+    bool hasRemovedHooks = false;
     bool isPhaseTimed[FRAME_PHASE_COUNT] = {};  // the physics step's is set on construction
     int nextHookId = 1;
     bool isPaused = false;

@@ -156,10 +156,13 @@ std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
     if (canvases.size() < 2) return canvases;
     // Hierarchy order breaks ties of sorting order; its keys are made only for ties
     // (this runs twice a frame).
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    auto before = [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return HierarchyKey(a->GetTransform()) < HierarchyKey(b->GetTransform());
-    });
+    };
+    // A stable insertion sort: a handful of canvases, and no buffer to allocate each frame.
+    for (size_t i = 1; i < canvases.size(); ++i)
+        for (size_t j = i; j > 0 && before(canvases[j], canvases[j - 1]); --j) std::swap(canvases[j], canvases[j - 1]);
     return canvases;
 }
 
