@@ -123,6 +123,8 @@ void WorldState::CreateSimulation() {
         configuration = std::make_unique<btDefaultCollisionConfiguration>(info);
     }
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+    if (!capsuleBox) capsuleBox = std::make_unique<CapsuleBoxAlgorithm::CreateFunc>();
+    capsuleBox->Register(*dispatcher);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), configuration.get());
@@ -660,7 +662,7 @@ void WorldState::ApplyPending(BodyRecord& b) {
         else
             body.setCenterOfMassTransform(com);  // gravity, velocities and contacts still act in the step
         body.activate(true);
-        if (b.isInWorld) world->updateSingleAabb(&body);
+        // No bounds update: the body is awake, and the step updates the bounds of awake bodies first.
         rb.pendingPosition.reset();
         rb.pendingRotation.reset();
     }
