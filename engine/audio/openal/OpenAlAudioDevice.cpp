@@ -382,9 +382,19 @@ private:
         }
         s.nextFrame = frame;
         FillStream(v);
-        if (s.queued.empty()) StopStream(v);
-        else if (!s.isPausedByUser && !isPaused) alSourcePlay(v.source);
-        // Paused: the first refill after Resume starts it (it is stopped with buffers queued).
+        if (s.queued.empty()) {
+            StopStream(v);
+            return;
+        }
+        // Never left stopped with a fresh queue: OpenAL counts a stopped source's whole
+        // queue as played, and the next refill would skip it. Held voices wait paused.
+        alSourcePlay(v.source);
+        if (s.isPausedByUser) {
+            alSourcePause(v.source);
+        } else if (isPaused && !pauseDevice) {
+            alSourcePause(v.source);
+            pausedByDevice.insert(v.source);
+        }
     }
 
     /// Takes back the buffers OpenAL has played, fills them with what comes next and queues them.
@@ -419,11 +429,14 @@ private:
     void RefillStreams() {
         for (auto& [id, v] : voices) {
             if (!v.stream || !v.stream->isActive) continue;
+            // Ran dry while held (paused): what is queued was played; refill once it may go on.
+            bool isHeld = v.stream->isPausedByUser || isPaused;
+            if (isHeld && State(v.source) == AL_STOPPED) continue;
             FillStream(v);
             if (State(v.source) != AL_STOPPED) continue;
             if (v.stream->queued.empty())
                 StopStream(v);  // played to its end
-            else if (!v.stream->isPausedByUser && !isPaused)
+            else
                 alSourcePlay(v.source);  // it ran dry (a long frame): go on with what is queued now
         }
     }

@@ -138,7 +138,8 @@ TEST(AudioRecording, FramesRenderTheirTimeExactlyAndSilenceIsExact) {
 
 // A streamed clip on the loopback device: sound without a gap across its loop
 // points and over a frame longer than its queue, the position wrapping with the
-// loop and held while paused, and the end on time once it no longer loops.
+// loop and held while paused, and, told not to loop while paused, the rest of the
+// pass after the pause and then the end on time.
 TEST(AudioRecording, AStreamedClipPlaysWithoutGapsPausesAndEndsOnTime) {
     ::testsupport::TempDir dir;
     std::filesystem::create_directories(dir.Path() / "Sounds");
@@ -179,15 +180,18 @@ TEST(AudioRecording, AStreamedClipPlaysWithoutGapsPausesAndEndsOnTime) {
         for (int i = 0; i < 20; ++i, elapsed += 0.01) runtime.RunFrame(0.01);
         EXPECT_FALSE(source->IsPlaying());
         EXPECT_NEAR(source->Time(), held, 1e-6) << "paused: the stream does not move on";
+        // No longer looping, while paused: what is queued past the loop point goes,
+        // and the rest of this pass plays on from where it was held.
+        source->SetLoop(false);
+        for (int i = 0; i < 5; ++i, elapsed += 0.01) runtime.RunFrame(0.01);
+        EXPECT_FALSE(source->IsPlaying());
+        EXPECT_NEAR(source->Time(), held, 0.002);
         pausedTo = elapsed;
         source->UnPause();
-        for (int i = 0; i < 30; ++i, elapsed += 0.01) runtime.RunFrame(0.01);
+        endAt = elapsed + (0.5 - held);
+        for (int i = 0; i < 10; ++i, elapsed += 0.01) runtime.RunFrame(0.01);
         EXPECT_TRUE(source->IsPlaying());
-
-        // The rest of this pass, then silence.
-        source->SetLoop(false);
-        double left = 0.5 - source->Time();
-        endAt = elapsed + left;
+        EXPECT_NEAR(source->Time(), held + 0.1, 0.03) << "on from the held position";
         for (int i = 0; i < 80; ++i, elapsed += 0.01) runtime.RunFrame(0.01);
         EXPECT_FALSE(source->IsPlaying()) << "ended";
         EXPECT_EQ(source->Time(), 0.0);
