@@ -23,6 +23,8 @@ public:
     ~Component() override = default;
 
     GameObject& GetGameObject() const { return *gameObject; }
+    /// Null while the component is being made, before it joins its object.
+    GameObject* GameObjectOrNull() const { return gameObject; }
     Transform& GetTransform() const;
 
     /// The registered type name (object templates) or the C++ type name.

@@ -1,5 +1,6 @@
 #include "engine/object/Runtime.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/object/FixedStepClock.h"
@@ -19,6 +20,7 @@ Runtime::Runtime(Settings settings) {
     Time::Mutable().fixedDeltaTime = settings.fixedDeltaTime;
     Time::Mutable().maximumDeltaTime = settings.maximumDeltaTime;
     scene = std::make_unique<Scene>();
+    SetPhaseTimed(FramePhase::PhysicsStep, true);
     previous = currentRuntime;
     currentRuntime = this;
 }
@@ -26,23 +28,51 @@ Runtime::Runtime(Settings settings) {
 Runtime::~Runtime() {
     Shutdown();
     scene.reset();
-    hooks.clear();
+    for (auto& list : hooks) list.clear();
+    addedHooks.clear();
     if (currentRuntime == this) currentRuntime = previous;
 }
 
 Runtime* Runtime::CurrentOrNull() { return currentRuntime; }
 
 int Runtime::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
-    hooks.push_back({nextHookId, phase, std::move(hook)});
+    Hook added{nextHookId, phase, std::move(hook)};
+    if (runningPasses > 0)
+        addedHooks.push_back(std::move(added));
+    else
+        hooks[static_cast<int>(phase)].push_back(std::move(added));
     return nextHookId++;
 }
 
 void Runtime::RemovePhaseHook(int id) {
-    for (auto it = hooks.begin(); it != hooks.end(); ++it)
-        if (it->id == id) {
-            hooks.erase(it);
-            return;
-        }
+    auto remove = [&](std::vector<Hook>& list) {
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if (it->id == id && !it->isRemoved) {
+                if (runningPasses > 0) {
+                    it->isRemoved = true;
+                    hasRemovedHooks = true;
+                } else {
+                    list.erase(it);
+                }
+                return true;
+            }
+        return false;
+    };
+    if (remove(addedHooks)) return;
+    for (auto& list : hooks)
+        if (remove(list)) return;
+}
+
+void Runtime::SettleHooks() {
+    if (hasRemovedHooks) {
+        for (auto& list : hooks)
+            list.erase(std::remove_if(list.begin(), list.end(), [](const Hook& h) { return h.isRemoved; }), list.end());
+        addedHooks.erase(std::remove_if(addedHooks.begin(), addedHooks.end(), [](const Hook& h) { return h.isRemoved; }),
+                         addedHooks.end());
+        hasRemovedHooks = false;
+    }
+    for (Hook& h : addedHooks) hooks[static_cast<int>(h.phase)].push_back(std::move(h));
+    addedHooks.clear();
 }
 
 namespace {
@@ -52,19 +82,29 @@ double Now() {
 } // namespace
 
 void Runtime::RunHooks(FramePhase phase) {
-    double start = Now();
-    // Index loop: a hook may add hooks (they run from the next frame on).
-    size_t count = hooks.size();
-    for (size_t i = 0; i < count && i < hooks.size(); ++i) {
-        if (hooks[i].phase != phase) continue;
-        auto call = hooks[i].call;
-        try {
-            call();
-        } catch (const std::exception& e) {
-            Log::Error("engine service hook threw: ", e.what());
+    int index = static_cast<int>(phase);
+    std::vector<Hook>& list = hooks[index];
+    if (list.empty()) return;
+    double start = isPhaseTimed[index] ? Now() : 0.0;
+    {
+        // Settles the lists when the outermost pass ends, also when a hook throws through it.
+        struct Pass {
+            Runtime& runtime;
+            explicit Pass(Runtime& r) : runtime(r) { ++runtime.runningPasses; }
+            ~Pass() {
+                if (--runtime.runningPasses == 0) runtime.SettleHooks();
+            }
+        } pass(*this);
+        for (Hook& hook : list) {
+            if (hook.isRemoved) continue;
+            try {
+                hook.call();
+            } catch (const std::exception& e) {
+                Log::Error("engine service hook threw: ", e.what());
+            }
         }
     }
-    profile.phaseSeconds[static_cast<int>(phase)] += Now() - start;
+    if (isPhaseTimed[index]) profile.phaseSeconds[index] += Now() - start;
 }
 
 void Runtime::RunFrame(double unscaledDeltaTime) {

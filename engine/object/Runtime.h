@@ -57,14 +57,18 @@ public:
     /// OnApplicationQuit on every behaviour (once).
     void Shutdown();
 
-    /// Wall-clock seconds spent in frames and in each phase's hooks, for benchmarks.
+    /// Wall-clock seconds spent in frames and in the timed phases' hooks, for benchmarks.
     struct Profile {
         double frameSeconds = 0;
-        double phaseSeconds[FRAME_PHASE_COUNT] = {};  ///< by FramePhase
+        double phaseSeconds[FRAME_PHASE_COUNT] = {};  ///< by FramePhase; 0 for phases not timed
         long frames = 0;
         long fixedSteps = 0;
     };
     const Profile& GetProfile() const { return profile; }
+    /// Whether `phase`'s hooks are timed into the profile. Only the physics step is by
+    /// default: a timed phase reads the clock twice a frame, a cost a frame of a fast
+    /// headless run notices.
+    void SetPhaseTimed(FramePhase phase, bool isTimed) { isPhaseTimed[static_cast<int>(phase)] = isTimed; }
     void ResetProfile() { profile = Profile{}; }
 
     /// Where real time comes from (wall clock in a window; the frame clock headless).
@@ -80,8 +84,19 @@ private:
         int id;
         FramePhase phase;
         std::function<void()> call;
+        bool isRemoved = false;
     };
-    std::vector<Hook> hooks;
+    /// Drops removed hooks and adds those added during a pass (none runs meanwhile).
+    void SettleHooks();
+
+    // By phase, in the order they were added. While a pass runs the lists stay as
+    // they are, so a hook is called in place: additions wait in `addedHooks`,
+    // removals only mark the hook.
+    std::vector<Hook> hooks[FRAME_PHASE_COUNT];
+    std::vector<Hook> addedHooks;
+    int runningPasses = 0;
+    bool hasRemovedHooks = false;
+    bool isPhaseTimed[FRAME_PHASE_COUNT] = {};  // the physics step's is set on construction
     int nextHookId = 1;
     bool isPaused = false;
     bool isQuitRequested = false;

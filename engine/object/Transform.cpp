@@ -114,8 +114,17 @@ void Transform::SetRotation(const glm::quat& q) {
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
-    SetPosition(p);
-    SetRotation(q);
+    // What SetPosition then SetRotation would give (neither depends on the other's
+    // value), with one walk over the subtree instead of two: the physics writes every
+    // body's pose each step.
+    if (!parent) {
+        localPosition = p;
+        localRotation = glm::normalize(q);
+    } else {
+        localPosition = glm::vec3(parent->WorldToLocalMatrix() * glm::vec4(p, 1.0f));
+        localRotation = glm::normalize(glm::inverse(parent->Rotation()) * q);
+    }
+    MarkChanged();
 }
 
 glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }

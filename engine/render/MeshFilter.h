@@ -31,11 +31,13 @@ public:
     std::string primitive;
     glm::vec3 primitiveSize{1.0f, 1.0f, 1.0f};
 
-    /// Replaces `mesh` with a new mesh of `primitive` / `primitiveSize`. An unknown
-    /// name logs an error naming the object and leaves `mesh` as it was; empty does nothing.
+    /// Replaces `mesh` with a mesh of `primitive` / `primitiveSize`, shared with the
+    /// other filters of this thread that hold the same primitive (a course's hundred
+    /// boxes are one mesh). An unknown name logs an error naming the object and
+    /// leaves `mesh` as it was; empty does nothing.
     void BuildPrimitive();
 
-    /// The mesh for a primitive name, or null for an unknown or empty name.
+    /// A new mesh for a primitive name, or null for an unknown or empty name.
     static std::shared_ptr<Mesh> MakePrimitive(const std::string& name, const glm::vec3& size);
 
     void Reflect(FieldVisitor& visitor) override;

@@ -111,9 +111,13 @@ public:
 private:
     struct PendingFields {
         Component* component;
-        const Json* json;
-        std::string componentName;
-        std::vector<std::string> ignored;
+        const Json* json;  // the component's entry: its "type" names it in messages
+    };
+
+    /// The current path, joined only when a message needs it.
+    struct LazyPath {
+        const TemplateBuilder& builder;
+        operator std::string() const { return builder.CurrentPath(); }
     };
 
     [[noreturn]] void Fail(const std::string& objectPath, const std::string& what) {
@@ -182,7 +186,7 @@ private:
                 auto component = ComponentRegistry::Instance().Create(type);
                 if (!component) Fail(CurrentPath(), "unknown component type \"" + type + "\"");
                 Component* raw = object->AddComponent(std::move(component));
-                fields.push_back({raw, &entry, type, {"type"}});
+                fields.push_back({raw, &entry});
             }
         }
         if (node.contains("children")) {
@@ -195,7 +199,7 @@ private:
 
     /// Reads the object's own values; the object's name is on the path.
     void ApplyObjectFields(GameObject& object, const Json& node) {
-        const std::string path = CurrentPath();
+        LazyPath path{*this};
         if (node.contains("active")) {
             if (!node["active"].is_boolean()) Fail(path, "field \"active\": expected true or false");
             object.SetActive(node["active"].get<bool>());
@@ -227,7 +231,7 @@ private:
     }
 
     std::unique_ptr<GameObject> BuildNested(const Json& node, int level) {
-        std::string where = CurrentPath();
+        LazyPath where{*this};
         if (!node["prefab"].is_string()) Fail(where, "field \"prefab\": expected a resource path");
         std::string nestedPath = node["prefab"].get<std::string>();
         for (auto it = node.begin(); it != node.end(); ++it) {
@@ -259,12 +263,14 @@ private:
     void ReadFields(const PendingFields& pending) {
         JsonReadVisitor reader(*pending.json, *this);
         pending.component->Reflect(reader);
-        std::string where = "component " + pending.componentName + ", ";
+        // Messages are made only for a failure: templates are instantiated by the hundred.
+        auto where = [&] { return "component " + (*pending.json)["type"].get<std::string>() + ", "; };
         // The tree is complete here: the object's path comes from its parents.
-        if (!reader.Error().empty()) Fail(pending.component->GetTransform().Path(), where + reader.Error());
-        auto unknown = reader.UnknownMembers(pending.ignored);
+        if (!reader.Error().empty()) Fail(pending.component->GetTransform().Path(), where() + reader.Error());
+        thread_local const std::vector<std::string> IGNORED = {"type"};
+        auto unknown = reader.UnknownMembers(IGNORED);
         if (!unknown.empty())
-            Fail(pending.component->GetTransform().Path(), where + "unknown field \"" + unknown.front() + "\"");
+            Fail(pending.component->GetTransform().Path(), where() + "unknown field \"" + unknown.front() + "\"");
     }
 
     std::string file;

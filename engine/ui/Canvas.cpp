@@ -13,16 +13,41 @@
 
 namespace engine {
 
+namespace {
+/// Every Canvas alive on this thread, in creation order.
+thread_local std::vector<Canvas*> liveCanvases;
+} // namespace
+
+Canvas::Canvas() { liveCanvases.push_back(this); }
+
+Canvas::~Canvas() {
+    auto it = std::find(liveCanvases.begin(), liveCanvases.end(), this);
+    if (it != liveCanvases.end()) liveCanvases.erase(it);
+}
+
+bool Canvas::HasCanvas(const GameObject& object) {
+    for (const Canvas* c : liveCanvases)
+        if (c->GameObjectOrNull() == &object) return true;
+    return false;
+}
+
+Canvas* Canvas::AsCanvas(UiSurface* surface) {
+    for (Canvas* c : liveCanvases)
+        if (static_cast<UiSurface*>(c) == surface) return c;
+    return nullptr;
+}
+
 bool Canvas::IsRootCanvas() const {
     for (const Transform* t = GetTransform().Parent(); t; t = t->Parent())
-        if (t->GetGameObject().GetComponent<Canvas>()) return false;
+        if (HasCanvas(t->GetGameObject())) return false;
     return true;
 }
 
 Canvas* Canvas::RootCanvas() {
     Canvas* root = this;
     for (const Transform* t = GetTransform().Parent(); t; t = t->Parent())
-        if (auto* c = t->GetGameObject().GetComponent<Canvas>()) root = c;
+        if (HasCanvas(t->GetGameObject()))
+            if (auto* c = t->GetGameObject().GetComponent<Canvas>()) root = c;  // the first, in component order
     return root;
 }
 
@@ -46,7 +71,7 @@ glm::vec2 Canvas::PixelSize() const {
 }
 
 float Canvas::ScaleFactor() const {
-    const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+    const CanvasScaler* scaler = CanvasScaler::Of(GetGameObject());
     return scaler && scaler->Enabled() ? scaler->ScaleFactorFor(PixelSize()) : 1.0f;
 }
 
@@ -125,16 +150,19 @@ std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
     Scene* scene = Scene::CurrentOrNull();
     if (!scene) return canvases;
     for (UiSurface* surface : RenderRegistry::UiSurfaces()) {
-        auto* c = dynamic_cast<Canvas*>(surface);
+        Canvas* c = AsCanvas(surface);
         if (c && c->GetGameObject().GetScene() == scene && c->IsActiveAndEnabled() && c->IsRootCanvas()) canvases.push_back(c);
     }
     if (canvases.size() < 2) return canvases;
     // Hierarchy order breaks ties of sorting order; its keys are made only for ties
     // (this runs twice a frame).
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    auto before = [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return HierarchyKey(a->GetTransform()) < HierarchyKey(b->GetTransform());
-    });
+    };
+    // A stable insertion sort: a handful of canvases, and no buffer to allocate each frame.
+    for (size_t i = 1; i < canvases.size(); ++i)
+        for (size_t j = i; j > 0 && before(canvases[j], canvases[j - 1]); --j) std::swap(canvases[j], canvases[j - 1]);
     return canvases;
 }
 

@@ -38,6 +38,9 @@ enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpac
 
 class Canvas : public UiSurface {
 public:
+    Canvas();
+    ~Canvas() override;
+
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> worldCamera;
     float planeDistance = 100.0f;  ///< world units in front of worldCamera (ScreenSpaceCamera)
@@ -80,6 +83,12 @@ public:
 
 private:
     static void LayOutChildren(Transform& parent);
+    /// Whether `object` has a Canvas, from the list of live canvases: the layout pass
+    /// asks it of every ancestor each frame, and a search of the object's components
+    /// by type costs far more than the few canvases there are.
+    static bool HasCanvas(const GameObject& object);
+    /// `surface` as a Canvas, or null (a pointer compare against the live canvases).
+    static Canvas* AsCanvas(UiSurface* surface);
 };
 
 } // namespace engine

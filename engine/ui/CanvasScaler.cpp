@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Screen.h"
@@ -9,6 +10,27 @@
 #include "engine/ui/Canvas.h"
 
 namespace engine {
+
+namespace {
+thread_local std::vector<CanvasScaler*> liveScalers;  // every CanvasScaler alive on this thread
+} // namespace
+
+CanvasScaler::CanvasScaler() { liveScalers.push_back(this); }
+
+CanvasScaler::~CanvasScaler() {
+    auto it = std::find(liveScalers.begin(), liveScalers.end(), this);
+    if (it != liveScalers.end()) liveScalers.erase(it);
+}
+
+CanvasScaler* CanvasScaler::Of(const GameObject& object) {
+    CanvasScaler* found = nullptr;
+    for (CanvasScaler* s : liveScalers) {
+        if (s->GameObjectOrNull() != &object) continue;
+        if (found) return object.GetComponent<CanvasScaler>();  // several: the component order decides
+        found = s;
+    }
+    return found;
+}
 
 float CanvasScaler::ScaleFactor() const {
     if (const Canvas* canvas = GetComponent<Canvas>()) return ScaleFactorFor(canvas->PixelSize());

@@ -22,6 +22,14 @@ enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
 
 class CanvasScaler : public Behaviour {
 public:
+    CanvasScaler();
+    ~CanvasScaler() override;
+
+    /// The first CanvasScaler of `object` (in component order), or null; found
+    /// through the list of live scalers, without a type search of its components
+    /// (the canvases ask for theirs every frame).
+    static CanvasScaler* Of(const GameObject& object);
+
     CanvasScaleMode uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
     glm::vec2 referenceResolution{1080.0f, 1920.0f};  ///< canvas units
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;

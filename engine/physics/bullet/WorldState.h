@@ -24,6 +24,7 @@
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/bullet/CapsuleBoxAlgorithm.h"
 
 namespace engine {
 class GameObject;
@@ -121,6 +122,8 @@ struct WorldState {
     std::weak_ptr<void> hookAlive;  // expires when the runtime drops its hooks
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+    // Before the dispatcher, which refers to it: capsule-box contacts in closed form.
+    std::unique_ptr<CapsuleBoxAlgorithm::CreateFunc> capsuleBox;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btBroadphaseInterface> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;

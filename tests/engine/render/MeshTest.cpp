@@ -145,3 +145,35 @@ TEST_F(MeshFilterTest, TemplateBuildsThePrimitiveInAwakeAndClonesShareIt) {
 }
 
 } // namespace
+
+namespace {
+
+// A course is a hundred boxes of one size: one mesh, held only as long as a filter holds it.
+TEST_F(MeshFilterTest, FiltersOfTheSamePrimitiveShareOneMeshWhileItLives) {
+    auto make = [&](const char* primitive, glm::vec3 size) {
+        auto* filter = runtime.GetScene().CreateGameObject("Piece").AddComponent<MeshFilter>();
+        filter->primitive = primitive;
+        filter->primitiveSize = size;
+        filter->BuildPrimitive();
+        return filter;
+    };
+    MeshFilter* a = make("Box", {1, 1, 1});
+    MeshFilter* b = make("Box", {1, 1, 1});
+    MeshFilter* wider = make("Box", {2, 1, 1});
+    MeshFilter* sphere = make("Sphere", {1, 1, 1});
+    ASSERT_TRUE(a->mesh);
+    EXPECT_EQ(a->mesh, b->mesh);
+    EXPECT_NE(a->mesh, wider->mesh);
+    EXPECT_NE(a->mesh, sphere->mesh);
+    EXPECT_NEAR(wider->mesh->Bounds().Size().x, 2.0f, 1e-5f);
+
+    std::weak_ptr<Mesh> first = a->mesh;
+    a->mesh.reset();
+    b->mesh.reset();
+    EXPECT_TRUE(first.expired()) << "the cache keeps no mesh alive";
+    MeshFilter* again = make("Box", {1, 1, 1});
+    ASSERT_TRUE(again->mesh);
+    EXPECT_NEAR(again->mesh->Bounds().Size().x, 1.0f, 1e-5f);
+}
+
+} // namespace

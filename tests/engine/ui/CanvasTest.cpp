@@ -176,3 +176,31 @@ TEST_F(CanvasTest, ScalerBlendsWidthAndHeightInLogSpace) {
 }
 
 } // namespace
+
+namespace {
+
+// Which canvas is a root and which scaler counts follow the components as they
+// come and go: a canvas under another lays out through it until that one goes.
+TEST_F(CanvasTest, RootsAndScalersFollowTheComponentsThatComeAndGo) {
+    Screen::SetSize(540, 960);  // half the reference: scale 0.5 with a scaler
+    Canvas& outer = MakeCanvas(RenderMode::ScreenSpaceOverlay, nullptr);
+    RectTransform& panel = MakeRect("Panel", outer.GetRectTransform(), {50, 50});
+    auto* inner = panel.GetGameObject().AddComponent<Canvas>();
+    EXPECT_TRUE(outer.IsRootCanvas());
+    EXPECT_FALSE(inner->IsRootCanvas());
+    EXPECT_EQ(inner->RootCanvas(), &outer);
+    ASSERT_EQ(Canvas::RootCanvasesInDrawOrder().size(), 1u);
+    EXPECT_EQ(Canvas::RootCanvasesInDrawOrder().front(), &outer);
+    EXPECT_FLOAT_EQ(outer.ScaleFactor(), 0.5f);
+    EXPECT_FLOAT_EQ(inner->ScaleFactor(), 1.0f) << "no scaler on the inner canvas's object";
+
+    runtime.GetScene().DestroyImmediate(*outer.GetComponent<CanvasScaler>());
+    EXPECT_FLOAT_EQ(outer.ScaleFactor(), 1.0f);
+    runtime.GetScene().DestroyImmediate(outer);
+    EXPECT_TRUE(inner->IsRootCanvas());
+    EXPECT_EQ(inner->RootCanvas(), inner);
+    ASSERT_EQ(Canvas::RootCanvasesInDrawOrder().size(), 1u);
+    EXPECT_EQ(Canvas::RootCanvasesInDrawOrder().front(), inner);
+}
+
+} // namespace

@@ -32,8 +32,8 @@ protected:
 };
 
 TEST_F(PanelBotTest, ThreeAttemptsWithPanelPressesAdvanceTheStoredStageOnEveryWin) {
-    // A vertical stroke wins the first stages; a stub of a stroke gets stuck.
-    for (auto [shape, firstWins] : {std::pair{"vline", true}, std::pair{"short", false}}) {
+    // A vertical stroke wins the first stages; a flat line gets stuck.
+    for (auto [shape, firstWins] : {std::pair{"vline", true}, std::pair{"line", false}}) {
         SCOPED_TRACE(shape);
         TearDown();
         SetUp();
