@@ -27,15 +27,23 @@ constexpr int MAX_OBJECT_DEPTH = 100;
 /// small enough that physics and the goal test still mean something.
 constexpr float MAX_TEMPLATE_COORDINATE = 100000.0f;
 
+/// A nested template's parsed text, and whether it was built whole once (its
+/// text-only checks then need not run again).
+struct NestedTemplate {
+    Json json;
+    bool isChecked = false;
+};
+
 /// The parsed text of a nested template, read once per file (layouts nest the
 /// same pieces many times, and every attempt instantiates them again).
-std::shared_ptr<const Json> NestedJson(const std::string& path) {
-    thread_local std::map<std::pair<std::string, std::string>, std::shared_ptr<const Json>> cache;
+std::shared_ptr<NestedTemplate> NestedJson(const std::string& path) {
+    thread_local std::map<std::pair<std::string, std::string>, std::shared_ptr<NestedTemplate>> cache;
     auto key = std::make_pair(Resources::Root().string(), path);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     auto text = Resources::ReadText(path, ".json");  // refuses unsafe paths
     if (!text) return nullptr;
-    auto parsed = std::make_shared<const Json>(Json::parse(*text, nullptr, false));
+    auto parsed = std::make_shared<NestedTemplate>();
+    parsed->json = Json::parse(*text, nullptr, false);
     cache[key] = parsed;
     return parsed;
 }
@@ -52,9 +60,12 @@ class TemplateBuilder final : public FieldReadContext {
 public:
     /// `depth`: how many templates enclose this one; `level`: the object level its
     /// root lands on in the outermost tree; `isFromFile`: a template file rather than
-    /// the copy of a live object (whose values were checked when it was made).
-    TemplateBuilder(std::string file, int depth, int level, bool isFromFile)
-        : file(std::move(file)), depth(depth), rootLevel(level), isFromFile(isFromFile) {}
+    /// the copy of a live object (whose values were checked when it was made);
+    /// `isChecked`: the same text was built whole once already (when its template
+    /// loaded), so the checks that depend only on the text, unknown fields and
+    /// coordinates, are not made again: templates are instantiated by the hundred.
+    TemplateBuilder(std::string file, int depth, int level, bool isFromFile, bool isChecked = false)
+        : file(std::move(file)), depth(depth), rootLevel(level), isFromFile(isFromFile), isChecked(isChecked) {}
 
     std::unique_ptr<GameObject> Build(const Json& node) {
         auto root = BuildNode(node, rootLevel);
@@ -165,11 +176,12 @@ private:
             name = node["name"].get<std::string>();
         }
         PathScope scope(pathNames, name);
-        for (auto it = node.begin(); it != node.end(); ++it) {
-            bool known = false;
-            for (const char* k : KNOWN) known = known || it.key() == k;
-            if (!known) Fail(CurrentPath(), "unknown field \"" + it.key() + "\"");
-        }
+        if (!isChecked)
+            for (auto it = node.begin(); it != node.end(); ++it) {
+                bool known = false;
+                for (const char* k : KNOWN) known = known || it.key() == k;
+                if (!known) Fail(CurrentPath(), "unknown field \"" + it.key() + "\"");
+            }
         bool rect = node.contains("rectTransform");
         if (rect && node.contains("transform")) Fail(CurrentPath(), "give either \"transform\" or \"rectTransform\", not both");
         auto object = std::make_unique<GameObject>(name, rect);
@@ -216,9 +228,10 @@ private:
         if (node.contains(key)) {
             if (!node[key].is_object()) Fail(path, std::string("field \"") + key + "\": expected an object");
             // Transform fields hold only values, never references: read them now.
-            JsonReadVisitor reader(node[key], *this);
+            JsonReadVisitor reader(node[key], *this, !isChecked);
             object.GetTransform().Reflect(reader);
             if (!reader.Error().empty()) Fail(path, std::string(key) + ": " + reader.Error());
+            if (isChecked) return;
             auto unknown = reader.UnknownMembers({});
             if (!unknown.empty()) Fail(path, std::string(key) + ": unknown field \"" + unknown.front() + "\"");
             glm::vec3 position = object.GetTransform().LocalPosition();
@@ -241,16 +254,17 @@ private:
                 Fail(where, "field \"" + k + "\": a nested template takes only name, active, tag, layer and transform values");
         }
         if (depth >= MAX_NESTING) Fail(where, "templates nest too deeply (a template that contains itself?)");
-        std::shared_ptr<const Json> nested = NestedJson(nestedPath);
+        std::shared_ptr<NestedTemplate> nested = NestedJson(nestedPath);
         if (!nested) Fail(where, "no template at \"" + nestedPath + "\"");
-        if (nested->is_discarded()) Fail(where, "the template \"" + nestedPath + "\" is not valid JSON");
-        TemplateBuilder inner(nestedPath + ".json", depth + 1, level, isFromFile);
+        if (nested->json.is_discarded()) Fail(where, "the template \"" + nestedPath + "\" is not valid JSON");
+        TemplateBuilder inner(nestedPath + ".json", depth + 1, level, isFromFile, nested->isChecked);
         std::unique_ptr<GameObject> object;
         try {
-            object = inner.Build(*nested);
+            object = inner.Build(nested->json);
         } catch (TemplateError& e) {
             Fail(where, "in nested template: " + e.message);
         }
+        if (isFromFile) nested->isChecked = true;
         if (node.contains("name")) {
             if (!node["name"].is_string()) Fail(where, "field \"name\": expected a string");
             object->SetName(node["name"].get<std::string>());
@@ -261,12 +275,13 @@ private:
     }
 
     void ReadFields(const PendingFields& pending) {
-        JsonReadVisitor reader(*pending.json, *this);
+        JsonReadVisitor reader(*pending.json, *this, !isChecked);
         pending.component->Reflect(reader);
         // Messages are made only for a failure: templates are instantiated by the hundred.
         auto where = [&] { return "component " + (*pending.json)["type"].get<std::string>() + ", "; };
         // The tree is complete here: the object's path comes from its parents.
         if (!reader.Error().empty()) Fail(pending.component->GetTransform().Path(), where() + reader.Error());
+        if (isChecked) return;
         thread_local const std::vector<std::string> IGNORED = {"type"};
         auto unknown = reader.UnknownMembers(IGNORED);
         if (!unknown.empty())
@@ -277,6 +292,7 @@ private:
     int depth;
     int rootLevel;
     bool isFromFile;
+    bool isChecked;
     GameObject* rootObject = nullptr;
     std::vector<PendingFields> fields;
     std::vector<const std::string*> pathNames;  // names of the objects being built, outermost first
@@ -369,6 +385,7 @@ std::shared_ptr<Prefab> Prefab::FromText(const std::string& text, const std::str
         Log::Error(error);
         return nullptr;
     }
+    prefab->isChecked = true;
     return prefab;
 }
 
@@ -381,6 +398,7 @@ std::shared_ptr<Prefab> Prefab::FromJson(nlohmann::json&& node, const std::strin
         Log::Error(error);
         return nullptr;
     }
+    prefab->isChecked = true;
     return prefab;
 }
 
@@ -398,7 +416,7 @@ std::shared_ptr<Prefab> Prefab::LoadFromResources(const std::string& path) {
 }
 
 std::unique_ptr<GameObject> Prefab::BuildDetached(std::string& error) const {
-    TemplateBuilder builder(file, 0, 0, true);
+    TemplateBuilder builder(file, 0, 0, true, isChecked);
     try {
         return builder.Build(*json);
     } catch (TemplateError& e) {
