@@ -147,13 +147,19 @@ UiPlacement Canvas::Placement() const {
 
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
     std::vector<Canvas*> canvases;
+    CollectRootCanvasesInDrawOrder(canvases);
+    return canvases;
+}
+
+void Canvas::CollectRootCanvasesInDrawOrder(std::vector<Canvas*>& canvases) {
+    canvases.clear();
     Scene* scene = Scene::CurrentOrNull();
-    if (!scene) return canvases;
+    if (!scene) return;
     for (UiSurface* surface : RenderRegistry::UiSurfaces()) {
         Canvas* c = AsCanvas(surface);
         if (c && c->GetGameObject().GetScene() == scene && c->IsActiveAndEnabled() && c->IsRootCanvas()) canvases.push_back(c);
     }
-    if (canvases.size() < 2) return canvases;
+    if (canvases.size() < 2) return;
     // Hierarchy order breaks ties of sorting order; its keys are made only for ties
     // (this runs twice a frame).
     auto before = [](const Canvas* a, const Canvas* b) {
@@ -163,11 +169,16 @@ std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
     // A stable insertion sort: a handful of canvases, and no buffer to allocate each frame.
     for (size_t i = 1; i < canvases.size(); ++i)
         for (size_t j = i; j > 0 && before(canvases[j], canvases[j - 1]); --j) std::swap(canvases[j], canvases[j - 1]);
-    return canvases;
 }
 
 void Canvas::UpdateAllLayouts() {
-    for (Canvas* c : RootCanvasesInDrawOrder()) c->UpdateLayout();
+    // Runs every frame: the list's storage is kept from one frame to the next (taken
+    // out while in use, so that a nested call only costs an allocation).
+    thread_local std::vector<Canvas*> kept;
+    std::vector<Canvas*> canvases = std::move(kept);
+    CollectRootCanvasesInDrawOrder(canvases);
+    for (Canvas* c : canvases) c->UpdateLayout();
+    kept = std::move(canvases);
 }
 
 void Canvas::Reflect(FieldVisitor& v) {

@@ -69,6 +69,8 @@ public:
     /// The active, enabled root canvases of the current scene, back to front: by
     /// sortingOrder, ties in hierarchy order (the later one on top).
     static std::vector<Canvas*> RootCanvasesInDrawOrder();
+    /// The same into `canvases` (cleared first), which keeps its storage.
+    static void CollectRootCanvasesInDrawOrder(std::vector<Canvas*>& canvases);
 
     // As a surface of the render pipeline (enabled canvases are on its list, so
     // the per-frame layout, event and drawing passes never search the scene).
