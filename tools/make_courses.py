@@ -290,19 +290,19 @@ STAGES = {
     13: ["start", "gap_narrow", "start"],                           # a gap on its own
     14: ["start", "gate_narrow", "gap_narrow", "start"],            # a gap after a narrow gate
     15: ["start", "gate_narrow", "rails", "drop", "start"],         # squeeze, then a wider hole, a drop
-    16: ["start", "gate_narrow", "tunnel_low", "rails", "start"],   # squeeze, lie down, bridge the hole
+    16: ["start", "tunnel_low", "gate_left", "rails", "start"],     # lie down, squeeze past the side, bridge the hole
     17: ["start", "gap_narrow", "bridge", "start"],                 # gap, then a bridge
     18: ["start", "bar_low", "rails_wide", "start"],                # a hole only wide bodies span
     19: ["start", "hurdle", "gate", "start"],                       # a hurdle to climb
     20: ["start", "bar_low", "gap", "start"],                       # duck, then a wider gap
-    21: ["start", "gap", "bumps", "kicker", "start"],               # gap, then tumbling pieces
+    21: ["start", "tunnel_low", "gap", "bumps", "kicker", "start"],  # lie down, a gap, then tumbling pieces
     22: ["start", "hurdle", "gate_narrow", "start"],                # climb, then squeeze
     23: ["start", "rails_wide", "bridge_narrow", "start"],          # wide for the hole, narrow for the bridge
     24: ["start", "gap_narrow", "gate_narrow", "bar", "start"],     # gap, squeeze, duck
     25: ["start", "hurdle_high", "steps", "start"],                 # a high hurdle
-    26: ["start", "gap", "rails", "bar", "start"],                  # gap, hole, bar
-    27: ["start", "bridge_narrow", "tunnel_low", "rails", "gate", "start"],  # four in a row
-    28: ["start", "gate_narrow", "gap", "rails", "start"],          # squeeze, the wide gap, a hole
+    26: ["start", "gap_narrow", "rails_wide", "bar", "start"],      # gap, the wide hole, bar
+    27: ["start", "bridge_narrow", "tunnel_low", "rails_wide", "gate", "start"],  # four in a row
+    28: ["start", "gate_wide", "gap", "rails_wide", "start"],       # the wide gap, then the wide hole
     29: ["start", "bar_low", "rails_wide", "gap_narrow", "start"],  # duck, span the hole, cross the gap
     30: ["start", "hurdle", "rails_wide", "bar_low", "start"],      # climb, span, duck
 }
