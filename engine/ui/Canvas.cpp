@@ -31,6 +31,10 @@ bool Canvas::HasCanvas(const GameObject& object) {
     return false;
 }
 
+Canvas* Canvas::Of(const GameObject& object) {
+    return HasCanvas(object) ? object.GetComponent<Canvas>() : nullptr;
+}
+
 Canvas* Canvas::AsCanvas(UiSurface* surface) {
     for (Canvas* c : liveCanvases)
         if (static_cast<UiSurface*>(c) == surface) return c;

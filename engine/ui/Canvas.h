@@ -46,6 +46,10 @@ public:
     float planeDistance = 100.0f;  ///< world units in front of worldCamera (ScreenSpaceCamera)
     int sortingOrder = 0;          ///< higher draws later, on top
 
+    /// The first Canvas of `object` (in component order), or null: for most objects
+    /// answered from the list of live canvases, without a type search of its components.
+    static Canvas* Of(const GameObject& object);
+
     /// No Canvas above it.
     bool IsRootCanvas() const;
     /// The outermost Canvas at or above this one.
