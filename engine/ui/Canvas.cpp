@@ -120,14 +120,23 @@ void Canvas::UpdateLayout() {
             if (parentScale[i] != 0) local[i] /= parentScale[i];
         if (root->LocalScale() != local) root->SetLocalScale(local);
     }
-    LayOutChildren(*root);
+    Rect rootRect = root->GetRect();
+    LayOutChildren(*root, &rootRect);
 }
 
-void Canvas::LayOutChildren(Transform& parent) {
-    // Top-down, inactive elements included, as a depth-first walk would.
+void Canvas::LayOutChildren(Transform& parent, const Rect* parentRect) {
+    // Top-down, inactive elements included, as a depth-first walk would. Each
+    // element's rectangle is handed to its children: asked for again, it would be
+    // computed from the root down once per element.
     for (Transform* child : parent.Children()) {
-        if (RectTransform* rect = AsRectTransform(child)) rect->ApplyLayout();
-        LayOutChildren(*child);
+        RectTransform* rect = AsRectTransform(child);
+        if (!rect) {
+            LayOutChildren(*child, nullptr);
+            continue;
+        }
+        if (parentRect) rect->ApplyLayoutIn(*parentRect);
+        Rect own = rect->RectIn(parentRect ? glm::vec2(parentRect->width, parentRect->height) : glm::vec2(0.0f));
+        LayOutChildren(*child, &own);
     }
 }
 

@@ -33,6 +33,7 @@ namespace engine {
 
 class Camera;
 class RectTransform;
+struct Rect;
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
@@ -88,7 +89,8 @@ public:
     void Reflect(FieldVisitor& visitor) override;
 
 private:
-    static void LayOutChildren(Transform& parent);
+    /// `parentRect`: the parent's GetRect() when it is a RectTransform, else null.
+    static void LayOutChildren(Transform& parent, const Rect* parentRect);
     /// Whether `object` has a Canvas, from the list of live canvases: the layout pass
     /// asks it of every ancestor each frame, and a search of the object's components
     /// by type costs far more than the few canvases there are.
