@@ -79,7 +79,7 @@ THIRD_PARTY = {
     "bullet": [r"engine/physics/bullet/"],
     "sqlite3": [r"engine/data/sqlite/", r"tests/engine/data/"],
     "epoxy": [r"engine/render/gl/"],
-    "stb": [r"engine/render/"],
+    "stb": [r"engine/render/", r"engine/audio/vorbis/", r"engine/audio/web/"],
     "emscripten": [r"engine/\w+/web/"],
 }
 THIRD_PARTY_PATTERNS = [

@@ -2,7 +2,9 @@
 
 #include <system_error>
 
+#include "engine/audio/AudioStream.h"
 #include "engine/audio/WavFile.h"
+#include "engine/audio/vorbis/VorbisFile.h"
 #include "engine/data/Log.h"
 #include "engine/resources/FileRead.h"
 #include "engine/resources/Resources.h"
@@ -20,17 +22,24 @@ std::shared_ptr<AudioClip> AudioClip::FromPcm16(std::string name, int frequency,
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFromResources(const std::string& path) {
-    auto file = Resources::Resolve(path, ".wav");
-    if (!file) return nullptr;
-    std::error_code ec;
-    if (!std::filesystem::exists(*file, ec)) return nullptr;
-    std::string shown = path + ".wav";
-    if (!std::filesystem::is_regular_file(*file, ec)) {
-        Log::Error(shown, ": cannot read the clip file (not a regular file)");
-        return nullptr;
+    for (const char* extension : {".wav", ".ogg"}) {
+        auto file = Resources::Resolve(path, extension);
+        if (!file) return nullptr;
+        std::error_code ec;
+        if (!std::filesystem::exists(*file, ec)) continue;
+        if (!std::filesystem::is_regular_file(*file, ec)) {
+            Log::Error(path, extension, ": cannot read the clip file (not a regular file)");
+            return nullptr;
+        }
+        return extension == std::string(".wav") ? LoadWav(path, *file) : LoadVorbis(path, *file);
     }
+    return nullptr;
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, const std::filesystem::path& file) {
+    std::string shown = path + ".wav";
     std::vector<std::uint8_t> bytes;
-    if (!ReadWholeFile(*file, bytes)) {
+    if (!ReadWholeFile(file, bytes)) {
         Log::Error(shown, ": cannot read the clip file");
         return nullptr;
     }
@@ -44,13 +53,64 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromResources(const std::string& path)
     std::string name = path.substr(path.find_last_of('/') + 1);
     auto clip = FromPcm16(name, pcm->sampleRate, pcm->channels, {});
     clip->SetResourcePath(path);
-    clip->file = *file;
+    clip->file = file;
     clip->frames = frames;
     clip->isDecoded = false;
     return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::LoadVorbis(const std::string& path, const std::filesystem::path& file) {
+    std::string shown = path + ".ogg";
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(file, bytes)) {
+        Log::Error(shown, ": cannot read the clip file");
+        return nullptr;
+    }
+    std::string why;
+    auto info = ReadVorbisInfo(bytes, why);
+    if (!info) {
+        Log::Error(shown, ": ", why);
+        return nullptr;
+    }
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    auto clip = FromPcm16(name, info->sampleRate, info->channels, {});
+    clip->SetResourcePath(path);
+    clip->file = file;
+    clip->frames = info->frames;
+    clip->isDecoded = false;
+    clip->isStreamed = true;
+    return clip;
+}
+
+std::unique_ptr<AudioStream> AudioClip::OpenStream() const {
+    if (!isStreamed) return nullptr;
+    std::vector<std::uint8_t> bytes;
+    std::string why = "cannot read the clip file";
+    std::unique_ptr<AudioStream> stream;
+    if (ReadWholeFile(file, bytes)) {
+        // The file must still be the one whose format and length the clip took.
+        auto info = ReadVorbisInfo(bytes, why);
+        if (info && (info->sampleRate != frequency || info->channels != channels || info->frames != frames))
+            why = "the file changed since it was loaded";
+        else if (info)
+            stream = OpenVorbisStream(std::move(bytes), frames, why);
+    }
+    if (!stream && !isStreamFailureReported) {
+        isStreamFailureReported = true;
+        Log::Error(ResourcePath(), ".ogg: ", why, "; the clip plays silence");
+    }
+    return stream;
+}
+
+void AudioClip::ReleaseSamples() const {
+    if (file.empty() || !isDecoded || samples.empty()) return;
+    frames = samples.size() / static_cast<std::size_t>(channels);
+    samples = {};
+    isDecoded = false;
+}
+
 void AudioClip::Decode() const {
+    if (isStreamed) return;  // never held whole
     isDecoded = true;
     std::vector<std::uint8_t> bytes;
     std::string why = "cannot read the clip file";

@@ -156,6 +156,13 @@ async function audioStates(page) {
   return page.evaluate(() => window.tumbleline.audioContexts.map((c) => c.state));
 }
 
+// The buffers queued on the OpenAL sources that stream (the music), by id, oldest first.
+async function streamQueues(page) {
+  return page.evaluate(() => Object.values(AL.currentCtx ? AL.currentCtx.sources : {})
+    .filter((src) => src.type === 0x1029 /* AL_STREAMING */ && src.state === 0x1012 /* AL_PLAYING */)
+    .map((src) => src.bufQueue.map((b) => b.id)));
+}
+
 // What the browser does when the tab goes to the background or comes back.
 async function setHidden(page, hidden) {
   await page.evaluate((isHidden) => {
@@ -226,6 +233,17 @@ try {
   const soundAfterTouch = await audioStates(page);
   if (!soundAfterTouch.length) fail('the game made no audio context');
   if (soundAfterTouch.some((state) => state !== 'running')) fail(`after the first touch the sound is ${soundAfterTouch}`);
+  // The music streams: a playing source with several buffers queued, taken back and
+  // queued again as they play (a queue that stays the same has stopped refilling).
+  // (Buffers are reused in no fixed order, so any change of the queue shows a refill.)
+  const queues = [];
+  for (let i = 0; i < 4; i++) {
+    if (i) await sleep(300);
+    const queue = await streamQueues(page);
+    if (queue.length !== 1 || queue[0].length < 2) fail(`the music does not stream: queues ${JSON.stringify(queue)}`);
+    queues.push(JSON.stringify(queue[0]));
+  }
+  if (queues.every((q) => q === queues[0])) fail(`the music's queue does not move on: ${queues[0]} for a second`);
   // A hidden tab pauses the game and its sound; showing it again resumes both.
   await setHidden(page, true);
   await frames(page, 5);

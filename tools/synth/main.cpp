@@ -8,7 +8,8 @@
 // panel buttons' click
 // (22,050 Hz mono 16-bit WAV) and SoundLocalAssets.json, which names them for the
 // sound manager. The output is the same on every run; the files in the asset
-// folder were made by it.
+// folder were made by it through make-sounds.sh, which encodes the three music
+// loops as Ogg Vorbis (the game streams them) and keeps the sounds as WAV.
 //
 // Loudness: the music is brought to an RMS of -20 dBFS and listed at volume 0.6;
 // the sounds to -13 dBFS (peaks at most -1 dBFS) and listed at 1, so the music

@@ -10,15 +10,18 @@
 #define ALC_APIENTRY
 #endif
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <set>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/audio/WavFile.h"
 #include "engine/data/Log.h"
 
@@ -28,6 +31,11 @@ namespace {
 
 constexpr int RENDER_CHUNK_FRAMES = 4096;
 constexpr int RECORD_CHANNELS = 2;
+// A streamed clip plays from this many buffers queued ahead, refilled once per
+// frame: 8 × 2,048 frames is 0.74 s at 22,050 Hz, enough for a frame that takes
+// half a second, and each refill decodes only one or two buffers' worth.
+constexpr int STREAM_BUFFER_COUNT = 8;
+constexpr int STREAM_BUFFER_FRAMES = 2048;
 
 class OpenAlDevice final : public AudioDevice {
 public:
@@ -44,7 +52,7 @@ public:
 
     ~OpenAlDevice() override {
         Bind();
-        for (auto& [id, v] : voices) alDeleteSources(1, &v.source);
+        for (auto& [id, v] : voices) DeleteSource(v);
         voices.clear();
         for (auto& [clip, b] : buffers) alDeleteBuffers(1, &b.buffer);
         buffers.clear();
@@ -86,7 +94,7 @@ public:
         alSource3f(source, AL_POSITION, 0.0f, 0.0f, -1.0f);
         if (resampler >= 0) alSourcei(source, AL_SOURCE_RESAMPLER_SOFT, resampler);
         int id = nextVoice++;
-        voices[id] = Voice{source, nullptr};
+        voices[id].source = source;
         return id;
     }
 
@@ -94,9 +102,8 @@ public:
         auto it = voices.find(voice);
         if (it == voices.end()) return;
         Bind();
-        alSourceStop(it->second.source);
-        alDeleteSources(1, &it->second.source);
         pausedByDevice.erase(it->second.source);
+        DeleteSource(it->second);
         voices.erase(it);
     }
 
@@ -104,17 +111,29 @@ public:
         Voice* v = Get(voice);
         if (!v) return;
         Bind();
-        alSourceStop(v->source);
         pausedByDevice.erase(v->source);
+        StopStream(*v);
+        alSourceStop(v->source);
         alSourcei(v->source, AL_BUFFER, 0);
         v->clip = std::move(clip);
+        // A streamed clip loops by refilling its queue from the start, never by OpenAL.
+        alSourcei(v->source, AL_LOOPING, v->loop && !IsStreamed(*v) ? AL_TRUE : AL_FALSE);
+        if (IsStreamed(*v)) return;
         if (ALuint buffer = BufferOf(v->clip)) alSourcei(v->source, AL_BUFFER, static_cast<ALint>(buffer));
     }
 
     void SetLoop(int voice, bool loop) override {
         if (Voice* v = Get(voice)) {
             Bind();
-            alSourcei(v->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+            v->loop = loop;
+            alSourcei(v->source, AL_LOOPING, loop && !IsStreamed(*v) ? AL_TRUE : AL_FALSE);
+            if (!v->stream || !v->stream->isActive) return;
+            if (loop) {
+                v->stream->isEnded = false;  // a stream that had given its last frame goes on from the start
+            } else {
+                // What is queued may already run on into the next pass: requeue from where it is.
+                RestartStreamAt(*v, StreamFrame(*v));
+            }
         }
     }
 
@@ -133,6 +152,10 @@ public:
         if (!v) return;
         Bind();
         pausedByDevice.erase(v->source);
+        if (IsStreamed(*v)) {
+            StartStream(*v);
+            return;
+        }
         alSourceRewind(v->source);
         if (v->clip && BufferOf(v->clip)) alSourcePlay(v->source);
     }
@@ -141,6 +164,7 @@ public:
         if (Voice* v = Get(voice)) {
             Bind();
             pausedByDevice.erase(v->source);
+            StopStream(*v);
             alSourceStop(v->source);
         }
     }
@@ -149,6 +173,7 @@ public:
         Voice* v = Get(voice);
         if (!v) return;
         Bind();
+        if (v->stream && v->stream->isActive) v->stream->isPausedByUser = true;
         if (pausedByDevice.erase(v->source)) {
             // Paused with the device already: it stays paused when the device resumes.
             return;
@@ -160,6 +185,7 @@ public:
         Voice* v = Get(voice);
         if (!v) return;
         Bind();
+        if (v->stream) v->stream->isPausedByUser = false;  // restarted by the next refill if it ran dry
         if (State(v->source) != AL_PAUSED) return;
         if (isPaused && !pauseDevice) {
             pausedByDevice.insert(v->source);  // continues when the device resumes
@@ -172,6 +198,11 @@ public:
         const Voice* v = Find(voice);
         if (!v) return false;
         Bind();
+        if (IsStreamed(*v)) {
+            const Stream* s = v->stream.get();
+            // Stopped with buffers still to come: it ran dry and the next refill restarts it.
+            return s && s->isActive && !s->isPausedByUser && !(State(v->source) == AL_STOPPED && s->isEnded);
+        }
         return State(v->source) == AL_PLAYING || pausedByDevice.count(v->source) > 0;
     }
 
@@ -179,6 +210,7 @@ public:
         const Voice* v = Find(voice);
         if (!v) return 0.0;
         Bind();
+        if (IsStreamed(*v)) return StreamSeconds(*v);
         ALfloat seconds = 0;
         alGetSourcef(v->source, AL_SEC_OFFSET, &seconds);
         return seconds;
@@ -216,8 +248,9 @@ public:
 
     void Advance(double seconds) override {
         if (++advanceCount % 256 == 0) PurgeBuffers();
-        if (!renderSamples || !(seconds > 0)) return;
         Bind();
+        RefillStreams();
+        if (!renderSamples || !(seconds > 0)) return;
         recordedSeconds += seconds;
         long long target = std::llround(recordedSeconds * rate);
         std::vector<float> mixed(static_cast<std::size_t>(RENDER_CHUNK_FRAMES) * RECORD_CHANNELS);
@@ -225,6 +258,8 @@ public:
         while (framesRendered < target) {
             int count = static_cast<int>(std::min<long long>(target - framesRendered, RENDER_CHUNK_FRAMES));
             std::size_t values = static_cast<std::size_t>(count) * RECORD_CHANNELS;
+            // A long frame renders more than a stream has queued: top the queues up per chunk.
+            if (framesRendered + count < target) RefillStreams();
             if (isPaused)
                 std::fill(mixed.begin(), mixed.begin() + static_cast<std::ptrdiff_t>(values), 0.0f);
             else
@@ -238,9 +273,27 @@ public:
     }
 
 private:
+    /// What one queued buffer of a stream holds.
+    struct Segment {
+        long long firstFrame = 0;  ///< where in the clip it starts
+        int frames = 0;
+    };
+    /// A streamed clip's playback on one voice: its decoder and its buffer queue.
+    struct Stream {
+        std::unique_ptr<AudioStream> decoder;  ///< only while playing: none kept when stopped
+        std::vector<ALuint> buffers;            ///< made once per voice
+        std::vector<ALuint> idle;               ///< not queued
+        std::deque<Segment> queued;             ///< oldest first, as in OpenAL's queue
+        long long nextFrame = 0;                ///< where the next buffer starts in the clip
+        bool isActive = false;                  ///< playing or paused: not stopped, not drained
+        bool isEnded = false;                   ///< the decoder gave its last frame
+        bool isPausedByUser = false;
+    };
     struct Voice {
         ALuint source = 0;
         std::shared_ptr<const AudioClip> clip;
+        bool loop = false;
+        std::unique_ptr<Stream> stream;  ///< made the first time the voice streams
     };
     struct Buffer {
         std::weak_ptr<const AudioClip> clip;
@@ -264,6 +317,153 @@ private:
         }
     }
 
+    static bool IsStreamed(const Voice& v) { return v.clip && v.clip->IsStreamed(); }
+
+    void DeleteSource(Voice& v) {
+        alSourceStop(v.source);
+        alSourcei(v.source, AL_BUFFER, 0);
+        alDeleteSources(1, &v.source);
+        if (v.stream) alDeleteBuffers(static_cast<ALsizei>(v.stream->buffers.size()), v.stream->buffers.data());
+        v.stream.reset();
+    }
+
+    /// Stops the stream, empties its queue and lets its decoder go.
+    void StopStream(Voice& v) {
+        if (!v.stream) return;
+        Stream& s = *v.stream;
+        alSourceStop(v.source);
+        alSourcei(v.source, AL_BUFFER, 0);  // unqueues everything
+        s.idle = s.buffers;
+        s.queued.clear();
+        s.decoder.reset();
+        s.isActive = false;
+        s.isEnded = false;
+        s.isPausedByUser = false;
+    }
+
+    void StartStream(Voice& v) {
+        StopStream(v);
+        if (!v.stream) {
+            auto s = std::make_unique<Stream>();
+            s->buffers.resize(STREAM_BUFFER_COUNT);
+            alGetError();
+            alGenBuffers(STREAM_BUFFER_COUNT, s->buffers.data());
+            if (alGetError() != AL_NO_ERROR) {
+                Log::Error("audio: OpenAL has no buffers for streaming \"", v.clip->Name(), "\"");
+                return;
+            }
+            s->idle = s->buffers;
+            v.stream = std::move(s);
+        }
+        Stream& s = *v.stream;
+        s.decoder = v.clip->OpenStream();
+        if (!s.decoder) return;  // the clip logged why; it plays silence
+        s.nextFrame = 0;
+        s.isActive = true;
+        FillStream(v);
+        if (s.queued.empty()) {
+            StopStream(v);  // an empty clip
+            return;
+        }
+        alSourcePlay(v.source);
+    }
+
+    /// Plays on from `frame` with a fresh queue (the source restarts at once unless paused).
+    void RestartStreamAt(Voice& v, long long frame) {
+        Stream& s = *v.stream;
+        alSourceStop(v.source);
+        alSourcei(v.source, AL_BUFFER, 0);
+        s.idle = s.buffers;
+        s.queued.clear();
+        s.isEnded = false;
+        if (!s.decoder->Seek(frame)) {
+            StopStream(v);
+            return;
+        }
+        s.nextFrame = frame;
+        FillStream(v);
+        if (s.queued.empty()) {
+            StopStream(v);
+            return;
+        }
+        // Never left stopped with a fresh queue: OpenAL counts a stopped source's whole
+        // queue as played, and the next refill would skip it. Held voices wait paused.
+        alSourcePlay(v.source);
+        if (s.isPausedByUser) {
+            alSourcePause(v.source);
+        } else if (isPaused && !pauseDevice) {
+            alSourcePause(v.source);
+            pausedByDevice.insert(v.source);
+        }
+    }
+
+    /// Takes back the buffers OpenAL has played, fills them with what comes next and queues them.
+    void FillStream(Voice& v) {
+        Stream& s = *v.stream;
+        ALint processed = 0;
+        alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &processed);
+        for (; processed > 0 && !s.queued.empty(); --processed) {
+            ALuint buffer = 0;
+            alSourceUnqueueBuffers(v.source, 1, &buffer);
+            s.queued.pop_front();
+            s.idle.push_back(buffer);
+        }
+        const int channels = v.clip->Channels();
+        const long long clipFrames = v.clip->SampleFrames();
+        streamBlock.resize(static_cast<std::size_t>(STREAM_BUFFER_FRAMES) * static_cast<std::size_t>(channels));
+        while (!s.isEnded && !s.idle.empty()) {
+            int got = s.decoder->ReadLooped(streamBlock.data(), STREAM_BUFFER_FRAMES, v.loop);
+            if (got < STREAM_BUFFER_FRAMES) s.isEnded = true;
+            if (got <= 0) break;
+            ALuint buffer = s.idle.back();
+            s.idle.pop_back();
+            alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, streamBlock.data(),
+                         static_cast<ALsizei>(static_cast<std::size_t>(got) * channels * sizeof(std::int16_t)),
+                         v.clip->Frequency());
+            alSourceQueueBuffers(v.source, 1, &buffer);
+            s.queued.push_back(Segment{s.nextFrame, got});
+            s.nextFrame = clipFrames > 0 ? (s.nextFrame + got) % clipFrames : 0;
+        }
+    }
+
+    void RefillStreams() {
+        for (auto& [id, v] : voices) {
+            if (!v.stream || !v.stream->isActive) continue;
+            // Ran dry while held (paused): what is queued was played; refill once it may go on.
+            bool isHeld = v.stream->isPausedByUser || isPaused;
+            if (isHeld && State(v.source) == AL_STOPPED) continue;
+            FillStream(v);
+            if (State(v.source) != AL_STOPPED) continue;
+            if (v.stream->queued.empty())
+                StopStream(v);  // played to its end
+            else
+                alSourcePlay(v.source);  // it ran dry (a long frame): go on with what is queued now
+        }
+    }
+
+    double StreamSeconds(const Voice& v) const {
+        if (!v.stream || !v.stream->isActive || v.clip->Frequency() <= 0) return 0.0;
+        return static_cast<double>(StreamFrame(v)) / v.clip->Frequency();
+    }
+
+    /// Where a stream is in its clip: the start of the buffer OpenAL is in, plus the
+    /// offset into it (OpenAL counts from the head of the queue, played buffers included).
+    long long StreamFrame(const Voice& v) const {
+        const Stream* s = v.stream.get();
+        ALint offset = 0;
+        alGetSourcei(v.source, AL_SAMPLE_OFFSET, &offset);
+        long long frame = s->nextFrame;
+        for (const Segment& segment : s->queued) {
+            if (offset < segment.frames) {
+                frame = segment.firstFrame + offset;
+                break;
+            }
+            offset -= segment.frames;
+        }
+        long long clipFrames = v.clip->SampleFrames();
+        return clipFrames > 0 ? frame % clipFrames : 0;
+    }
+
     static ALint State(ALuint source) {
         ALint state = AL_STOPPED;
         alGetSourcei(source, AL_SOURCE_STATE, &state);
@@ -281,13 +481,14 @@ private:
 
     /// The clip's buffer, made on first use; 0 for no clip or an empty one.
     ALuint BufferOf(const std::shared_ptr<const AudioClip>& clip) {
-        if (!clip || clip->Samples().empty()) return 0;
+        if (!clip || clip->IsStreamed()) return 0;
         auto it = buffers.find(clip.get());
         if (it != buffers.end()) {
             if (it->second.clip.lock() == clip) return it->second.buffer;
             alDeleteBuffers(1, &it->second.buffer);  // an earlier clip at the same address
             buffers.erase(it);
         }
+        if (clip->Samples().empty()) return 0;
         alGetError();
         ALuint buffer = 0;
         alGenBuffers(1, &buffer);
@@ -301,6 +502,7 @@ private:
             return 0;
         }
         buffers[clip.get()] = Buffer{clip, buffer};
+        clip->ReleaseSamples();  // OpenAL keeps its own copy
         return buffer;
     }
 
@@ -330,6 +532,7 @@ private:
     bool isOutOfSourcesReported = false;
     ALint resampler = -1;  ///< -1: OpenAL's default
     unsigned advanceCount = 0;
+    std::vector<std::int16_t> streamBlock;  ///< one buffer's worth of decoded samples, reused
 
     // Loopback recording.
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
@@ -348,7 +551,14 @@ std::shared_ptr<AudioDevice> OpenDevice(std::string& why) {
         why = "OpenAL cannot open the default output device";
         return nullptr;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
+#ifdef __EMSCRIPTEN__
+    const ALCint* attributes = nullptr;  // the browser's OpenAL refuses attributes it does not know
+#else
+    // No effect sends: the engine has no reverb or other effects, and OpenAL Soft
+    // sizes every one of its (256) voices for the sends asked for, 0.7 MB for the default 2.
+    const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+#endif
+    ALCcontext* context = alcCreateContext(device, attributes);
     if (!context) {
         alcCloseDevice(device);
         why = "OpenAL cannot create a context on the default output device";
@@ -382,7 +592,7 @@ std::shared_ptr<AudioDevice> OpenLoopback(const std::filesystem::path& wavFile, 
         return nullptr;
     }
     const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY, sampleRate, ALC_HRTF_SOFT, ALC_FALSE, 0};
+                                 ALC_FREQUENCY, sampleRate, ALC_HRTF_SOFT, ALC_FALSE, ALC_MAX_AUXILIARY_SENDS, 0, 0};
     ALCcontext* context = alcCreateContext(device, attributes);
     if (!context) {
         alcCloseDevice(device);

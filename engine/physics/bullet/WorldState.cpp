@@ -19,8 +19,13 @@ namespace engine::bullet {
 
 namespace {
 
-constexpr int MANIFOLD_POOL_SIZE = 256;
-constexpr int ALGORITHM_POOL_SIZE = 256;
+// Sized from what our courses use: every shape on stages 1-60 peaks at 41 contact
+// manifolds and 46 pair algorithms at once (stage 30 with the circle at 38 and 40;
+// before consecutive capsules were merged, 69 and 74). The headroom keeps a long
+// stroke in the pools; past them Bullet allocates from the heap. A manifold is
+// 880 bytes, an algorithm slot 192.
+constexpr int MANIFOLD_POOL_SIZE = 128;
+constexpr int ALGORITHM_POOL_SIZE = 128;
 
 std::uint64_t PairKey(int trigger, int other) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(trigger)) << 32) | static_cast<std::uint32_t>(other);
@@ -111,8 +116,7 @@ void WorldState::CreateSimulation() {
     // kept across rebuilds, which saves most of a rebuild's cost.
     if (!configuration) {
         // Bullet's default pools hold 4,096 contact manifolds and 4,096 pair algorithms
-        // (about 4 MB). One body on a course touches a few dozen pieces at a time;
-        // past the pools Bullet allocates from the heap, so a long stroke still works.
+        // (about 4 MB). One body on a course touches a few dozen pieces at a time.
         btDefaultCollisionConstructionInfo info;
         info.m_defaultMaxPersistentManifoldPoolSize = MANIFOLD_POOL_SIZE;
         info.m_defaultMaxCollisionAlgorithmPoolSize = ALGORITHM_POOL_SIZE;

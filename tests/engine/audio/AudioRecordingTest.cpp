@@ -14,6 +14,7 @@
 #include "engine/audio/WavFile.h"
 #include "engine/object/Runtime.h"
 #include "engine/object/Scene.h"
+#include "engine/resources/Resources.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -133,6 +134,80 @@ TEST(AudioRecording, FramesRenderTheirTimeExactlyAndSilenceIsExact) {
         EXPECT_GT(Peak(pcm, pausedTo + 0.05, stoppedAt), 5000) << "back after the pause";
         EXPECT_EQ(Peak(pcm, stoppedAt + 0.02, elapsed), 0) << "stopped: exact silence";
     }
+}
+
+// A streamed clip on the loopback device: sound without a gap across its loop
+// points and over a frame longer than its queue, the position wrapping with the
+// loop and held while paused, and, told not to loop while paused, the rest of the
+// pass after the pause and then the end on time.
+TEST(AudioRecording, AStreamedClipPlaysWithoutGapsPausesAndEndsOnTime) {
+    ::testsupport::TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "Sounds");
+    // 0.5 s of stereo tone at 22,050 Hz, 0.5 full scale.
+    std::filesystem::copy_file(std::filesystem::path(__FILE__).parent_path() / "data" / "tone-stereo.ogg",
+                               dir.Path() / "Sounds" / "tone.ogg");
+    auto root = Resources::Root();
+    Resources::SetRoot(dir.Path());
+    auto clip = AudioClip::LoadFromResources("Sounds/tone");
+    Resources::SetRoot(root);
+    ASSERT_TRUE(clip && clip->IsStreamed());
+
+    auto file = dir.Path() / "stream.wav";
+    const int rate = 44100;
+    double elapsed = 0, pausedFrom = 0, pausedTo = 0, endAt = 0;
+    {
+        Runtime runtime;
+        AudioSettings settings;
+        settings.recordFile = file;
+        settings.recordSampleRate = rate;
+        auto audio = AudioSystem::Install(runtime, settings);
+        ASSERT_TRUE(audio->IsRecording());
+        auto* source = runtime.GetScene().CreateGameObject("Speaker").AddComponent<AudioSource>();
+        source->SetClip(clip);
+        source->SetLoop(true);
+        source->Play();
+        for (int i = 0; i < 48; ++i, elapsed += 1.0 / 60) runtime.RunFrame(1.0 / 60);  // 0.8 s: through one loop point
+        EXPECT_TRUE(source->IsPlaying());
+        EXPECT_NEAR(source->Time(), 0.3, 0.03) << "the position wraps with the loop";
+        runtime.RunFrame(1.5);  // one long frame: three loop points, twice what is queued
+        elapsed += 1.5;
+        EXPECT_TRUE(source->IsPlaying());
+        EXPECT_NEAR(source->Time(), std::fmod(elapsed, 0.5), 0.03);
+
+        source->Pause();
+        pausedFrom = elapsed;
+        double held = source->Time();
+        for (int i = 0; i < 20; ++i, elapsed += 0.01) runtime.RunFrame(0.01);
+        EXPECT_FALSE(source->IsPlaying());
+        EXPECT_NEAR(source->Time(), held, 1e-6) << "paused: the stream does not move on";
+        // No longer looping, while paused: what is queued past the loop point goes,
+        // and the rest of this pass plays on from where it was held.
+        source->SetLoop(false);
+        for (int i = 0; i < 5; ++i, elapsed += 0.01) runtime.RunFrame(0.01);
+        EXPECT_FALSE(source->IsPlaying());
+        EXPECT_NEAR(source->Time(), held, 0.002);
+        pausedTo = elapsed;
+        source->UnPause();
+        endAt = elapsed + (0.5 - held);
+        for (int i = 0; i < 10; ++i, elapsed += 0.01) runtime.RunFrame(0.01);
+        EXPECT_TRUE(source->IsPlaying());
+        EXPECT_NEAR(source->Time(), held + 0.1, 0.03) << "on from the held position";
+        for (int i = 0; i < 80; ++i, elapsed += 0.01) runtime.RunFrame(0.01);
+        EXPECT_FALSE(source->IsPlaying()) << "ended";
+        EXPECT_EQ(source->Time(), 0.0);
+    }
+    PcmData pcm = ReadWav(file);
+    ASSERT_EQ(pcm.channels, 2);
+    // Every 10 ms while it plays holds the tone at nearly its full level: no gap at a seam or refill.
+    auto quietest = [&](double from, double to) {
+        int lowest = 1 << 20;
+        for (double t = from; t + 0.01 <= to; t += 0.01) lowest = std::min(lowest, Peak(pcm, t, t + 0.01));
+        return lowest;
+    };
+    EXPECT_GT(quietest(0.02, pausedFrom), 12000) << "playing, across loops and the long frame";
+    EXPECT_EQ(Peak(pcm, pausedFrom + 0.02, pausedTo), 0) << "paused: exact silence";
+    EXPECT_GT(quietest(pausedTo + 0.02, endAt - 0.03), 12000) << "after the pause";
+    EXPECT_EQ(Peak(pcm, endAt + 0.03, elapsed), 0) << "ended: exact silence";
 }
 
 } // namespace
