@@ -7,7 +7,15 @@
 void StageLabel::Refresh() {
     GameView* view = GameView::Instance();
     if (!text || !view || !view->Context()) return;
-    text->SetText(prefix + std::to_string(view->Context()->stage()) + suffix);
+    int stage = view->Context()->stage();
+    // The same inputs make the same text: nothing to do while the label still shows it.
+    if (hasWritten && stage == writtenStage && prefix == writtenPrefix && suffix == writtenSuffix && text->GetText() == written) return;
+    written = prefix + std::to_string(stage) + suffix;
+    writtenStage = stage;
+    writtenPrefix = prefix;
+    writtenSuffix = suffix;
+    hasWritten = true;
+    text->SetText(written);
 }
 
 void StageLabel::Reflect(engine::FieldVisitor& v) {

@@ -29,6 +29,14 @@ public:
 
     void Reflect(engine::FieldVisitor& visitor) override;
 
+private:
+    // What the last Refresh wrote, from which stage and strings: a live label is
+    // refreshed every frame, and making the same text again each time costs more
+    // than comparing it.
+    bool hasWritten = false;
+    int writtenStage = 0;
+    std::string writtenPrefix, writtenSuffix, written;
+
 protected:
     void OnEnable() override { Refresh(); }
     void Update() override {

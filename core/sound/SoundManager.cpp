@@ -211,7 +211,18 @@ int PlayAudio(AudioType type, const SoundManager::ClipRef& clip, float volume, b
 
 void UpdateChannels(Channels& live) {
     auto& state = S();
-    for (int id : Ids(live)) {
+    // Runs for each kind of channel every frame: the ids are copied (an update may
+    // pool its channel) into storage kept from one call to the next, taken out while
+    // in use so that a nested call only costs an allocation.
+    thread_local std::vector<int> kept;
+    std::vector<int> ids = std::move(kept);
+    ids.clear();
+    for (auto& [id, audio] : live) ids.push_back(id);
+    struct KeepStorage {
+        std::vector<int>& ids;
+        ~KeepStorage() { kept = std::move(ids); }
+    } keep{ids};
+    for (int id : ids) {
         auto it = live.find(id);
         if (it == live.end()) continue;
         Audio& audio = *it->second;

@@ -13,7 +13,10 @@ glm::vec2 RectTransform::ParentSize() const {
 }
 
 Rect RectTransform::GetRect() const {
-    glm::vec2 parentSize = AsRectTransform(Parent()) ? ParentSize() : glm::vec2(0.0f);
+    return RectIn(AsRectTransform(Parent()) ? ParentSize() : glm::vec2(0.0f));
+}
+
+Rect RectTransform::RectIn(glm::vec2 parentSize) const {
     glm::vec2 size = (anchorMax - anchorMin) * parentSize + sizeDelta;
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
@@ -21,7 +24,10 @@ Rect RectTransform::GetRect() const {
 void RectTransform::ApplyLayout() {
     const RectTransform* p = AsRectTransform(Parent());
     if (!p) return;
-    Rect pr = p->GetRect();
+    ApplyLayoutIn(p->GetRect());
+}
+
+void RectTransform::ApplyLayoutIn(const Rect& pr) {
     glm::vec2 parentSize{pr.width, pr.height};
     // The anchor reference point in the parent's local space: with stretched anchors
     // it sits between them at the pivot's fractions.

@@ -35,6 +35,12 @@ public:
     /// position changed since the previous layout, the anchored position is updated
     /// from it first. Does nothing without a rect parent.
     void ApplyLayout();
+    /// ApplyLayout with the rect parent's GetRect() already known (a top-down pass
+    /// has just computed it: asking the parent again would walk up to the root).
+    void ApplyLayoutIn(const Rect& parentRect);
+    /// GetRect() with the parent's size already known (the rect parent's, or zero
+    /// without one).
+    Rect RectIn(glm::vec2 parentSize) const;
     /// The four corners in world space: lower-left, upper-left, upper-right, lower-right.
     void GetWorldCorners(glm::vec3 corners[4]) const;
 

@@ -340,7 +340,7 @@ Json WriteField(const FieldType& type, const void* value, FieldWriteContext& c) 
 }
 
 bool JsonReadVisitor::Visit(const char* name, const FieldType& type, void* value) {
-    visited.emplace_back(name);
+    if (isTrackingVisits) visited.emplace_back(name);
     if (!object.is_object()) return false;
     auto it = object.find(name);
     if (it == object.end()) return false;

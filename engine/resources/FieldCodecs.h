@@ -49,11 +49,14 @@ Json WriteField(const FieldType& type, const void* value, FieldWriteContext& con
 /// Reads the members of one JSON object into a Reflect()-ing value; reports unknown members.
 class JsonReadVisitor final : public FieldVisitor {
 public:
-    JsonReadVisitor(const Json& object, FieldReadContext& context) : object(object), context(context) {}
+    /// `isTrackingVisits` false: UnknownMembers is not going to be asked (a template
+    /// that was checked whole when it loaded), so the visited names are not kept.
+    JsonReadVisitor(const Json& object, FieldReadContext& context, bool isTrackingVisits = true)
+        : object(object), context(context), isTrackingVisits(isTrackingVisits) {}
     bool IsReading() const override { return true; }
     /// The first problem found, "" when none: `field "x": why`.
     const std::string& Error() const { return error; }
-    /// Members of the object that no Visit asked for.
+    /// Members of the object that no Visit asked for (only while tracking visits).
     std::vector<std::string> UnknownMembers(const std::vector<std::string>& ignored) const;
 
 protected:
@@ -62,6 +65,7 @@ protected:
 private:
     const Json& object;
     FieldReadContext& context;
+    bool isTrackingVisits;
     std::vector<std::string> visited;
     std::string error;
 };

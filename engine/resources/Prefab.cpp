@@ -27,15 +27,23 @@ constexpr int MAX_OBJECT_DEPTH = 100;
 /// small enough that physics and the goal test still mean something.
 constexpr float MAX_TEMPLATE_COORDINATE = 100000.0f;
 
+/// A nested template's parsed text, and whether it was built whole once (its
+/// text-only checks then need not run again).
+struct NestedTemplate {
+    Json json;
+    bool isChecked = false;
+};
+
 /// The parsed text of a nested template, read once per file (layouts nest the
 /// same pieces many times, and every attempt instantiates them again).
-std::shared_ptr<const Json> NestedJson(const std::string& path) {
-    thread_local std::map<std::pair<std::string, std::string>, std::shared_ptr<const Json>> cache;
+std::shared_ptr<NestedTemplate> NestedJson(const std::string& path) {
+    thread_local std::map<std::pair<std::string, std::string>, std::shared_ptr<NestedTemplate>> cache;
     auto key = std::make_pair(Resources::Root().string(), path);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     auto text = Resources::ReadText(path, ".json");  // refuses unsafe paths
     if (!text) return nullptr;
-    auto parsed = std::make_shared<const Json>(Json::parse(*text, nullptr, false));
+    auto parsed = std::make_shared<NestedTemplate>();
+    parsed->json = Json::parse(*text, nullptr, false);
     cache[key] = parsed;
     return parsed;
 }
@@ -52,9 +60,12 @@ class TemplateBuilder final : public FieldReadContext {
 public:
     /// `depth`: how many templates enclose this one; `level`: the object level its
     /// root lands on in the outermost tree; `isFromFile`: a template file rather than
-    /// the copy of a live object (whose values were checked when it was made).
-    TemplateBuilder(std::string file, int depth, int level, bool isFromFile)
-        : file(std::move(file)), depth(depth), rootLevel(level), isFromFile(isFromFile) {}
+    /// the copy of a live object (whose values were checked when it was made);
+    /// `isChecked`: the same text was built whole once already (when its template
+    /// loaded), so the checks that depend only on the text, unknown fields and
+    /// coordinates, are not made again: templates are instantiated by the hundred.
+    TemplateBuilder(std::string file, int depth, int level, bool isFromFile, bool isChecked = false)
+        : file(std::move(file)), depth(depth), rootLevel(level), isFromFile(isFromFile), isChecked(isChecked) {}
 
     std::unique_ptr<GameObject> Build(const Json& node) {
         auto root = BuildNode(node, rootLevel);
@@ -151,46 +162,75 @@ private:
         std::vector<const std::string*>& names;
     };
 
+    /// The members of an object node, found in one pass over it (a lookup by name
+    /// for each would search the node's map a dozen times per object).
+    struct NodeFields {
+        const Json* name = nullptr;
+        const Json* active = nullptr;
+        const Json* tag = nullptr;
+        const Json* layer = nullptr;
+        const Json* transform = nullptr;
+        const Json* rectTransform = nullptr;
+        const Json* components = nullptr;
+        const Json* children = nullptr;
+        const Json* prefab = nullptr;
+        const std::string* unknown = nullptr;  // the first other member, in the node's order
+
+        explicit NodeFields(const Json& node) {
+            for (auto it = node.begin(); it != node.end(); ++it) {
+                const std::string& k = it.key();
+                const Json* v = &it.value();
+                if (k == "name") name = v;
+                else if (k == "active") active = v;
+                else if (k == "tag") tag = v;
+                else if (k == "layer") layer = v;
+                else if (k == "transform") transform = v;
+                else if (k == "rectTransform") rectTransform = v;
+                else if (k == "components") components = v;
+                else if (k == "children") children = v;
+                else if (k == "prefab") prefab = v;
+                else if (!unknown) unknown = &k;
+            }
+        }
+    };
+
     std::unique_ptr<GameObject> BuildNode(const Json& node, int level) {
         if (!node.is_object()) Fail(pathNames.empty() ? "<root>" : CurrentPath("?"), "expected an object node");
         if (level >= MAX_OBJECT_DEPTH)
             Fail(CurrentPath(), "objects nest more than " + std::to_string(MAX_OBJECT_DEPTH) +
                                     " levels deep (nested templates included)");
-        if (node.contains("prefab")) return BuildNested(node, level);
+        NodeFields members(node);
+        if (members.prefab) return BuildNested(node, members, level);
 
-        static const char* KNOWN[] = {"name", "active", "tag", "layer", "transform", "rectTransform", "components", "children"};
         std::string name = "GameObject";
-        if (node.contains("name")) {
-            if (!node["name"].is_string()) Fail(CurrentPath("?"), "field \"name\": expected a string");
-            name = node["name"].get<std::string>();
+        if (members.name) {
+            if (!members.name->is_string()) Fail(CurrentPath("?"), "field \"name\": expected a string");
+            name = members.name->get_ref<const std::string&>();
         }
         PathScope scope(pathNames, name);
-        for (auto it = node.begin(); it != node.end(); ++it) {
-            bool known = false;
-            for (const char* k : KNOWN) known = known || it.key() == k;
-            if (!known) Fail(CurrentPath(), "unknown field \"" + it.key() + "\"");
-        }
-        bool rect = node.contains("rectTransform");
-        if (rect && node.contains("transform")) Fail(CurrentPath(), "give either \"transform\" or \"rectTransform\", not both");
+        if (!isChecked && members.unknown) Fail(CurrentPath(), "unknown field \"" + *members.unknown + "\"");
+        bool rect = members.rectTransform != nullptr;
+        if (rect && members.transform) Fail(CurrentPath(), "give either \"transform\" or \"rectTransform\", not both");
         auto object = std::make_unique<GameObject>(name, rect);
-        ApplyObjectFields(*object, node);
+        ApplyObjectFields(*object, members);
 
-        if (node.contains("components")) {
-            const Json& list = node["components"];
+        if (members.components) {
+            const Json& list = *members.components;
             if (!list.is_array()) Fail(CurrentPath(), "field \"components\": expected a list");
             for (size_t i = 0; i < list.size(); ++i) {
                 const Json& entry = list[i];
-                if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
+                auto typeField = entry.is_object() ? entry.find("type") : entry.end();
+                if (typeField == entry.end() || !typeField->is_string())
                     Fail(CurrentPath(), "component " + std::to_string(i) + ": expected {\"type\": \"Name\", ...fields}");
-                std::string type = entry["type"].get<std::string>();
+                const std::string& type = typeField->get_ref<const std::string&>();
                 auto component = ComponentRegistry::Instance().Create(type);
                 if (!component) Fail(CurrentPath(), "unknown component type \"" + type + "\"");
                 Component* raw = object->AddComponent(std::move(component));
                 fields.push_back({raw, &entry});
             }
         }
-        if (node.contains("children")) {
-            const Json& list = node["children"];
+        if (members.children) {
+            const Json& list = *members.children;
             if (!list.is_array()) Fail(CurrentPath(), "field \"children\": expected a list");
             for (auto& child : list) object->AdoptDetachedChild(BuildNode(child, level + 1));
         }
@@ -198,27 +238,28 @@ private:
     }
 
     /// Reads the object's own values; the object's name is on the path.
-    void ApplyObjectFields(GameObject& object, const Json& node) {
+    void ApplyObjectFields(GameObject& object, const NodeFields& members) {
         LazyPath path{*this};
-        if (node.contains("active")) {
-            if (!node["active"].is_boolean()) Fail(path, "field \"active\": expected true or false");
-            object.SetActive(node["active"].get<bool>());
+        if (members.active) {
+            if (!members.active->is_boolean()) Fail(path, "field \"active\": expected true or false");
+            object.SetActive(members.active->get<bool>());
         }
-        if (node.contains("tag")) {
-            if (!node["tag"].is_string()) Fail(path, "field \"tag\": expected a string");
-            object.SetTag(node["tag"].get<std::string>());
+        if (members.tag) {
+            if (!members.tag->is_string()) Fail(path, "field \"tag\": expected a string");
+            object.SetTag(members.tag->get<std::string>());
         }
-        if (node.contains("layer")) {
-            if (!node["layer"].is_number_integer()) Fail(path, "field \"layer\": expected an integer");
-            object.SetLayer(node["layer"].get<int>());
+        if (members.layer) {
+            if (!members.layer->is_number_integer()) Fail(path, "field \"layer\": expected an integer");
+            object.SetLayer(members.layer->get<int>());
         }
-        const char* key = node.contains("rectTransform") ? "rectTransform" : "transform";
-        if (node.contains(key)) {
-            if (!node[key].is_object()) Fail(path, std::string("field \"") + key + "\": expected an object");
+        const char* key = members.rectTransform ? "rectTransform" : "transform";
+        if (const Json* value = members.rectTransform ? members.rectTransform : members.transform) {
+            if (!value->is_object()) Fail(path, std::string("field \"") + key + "\": expected an object");
             // Transform fields hold only values, never references: read them now.
-            JsonReadVisitor reader(node[key], *this);
+            JsonReadVisitor reader(*value, *this, !isChecked);
             object.GetTransform().Reflect(reader);
             if (!reader.Error().empty()) Fail(path, std::string(key) + ": " + reader.Error());
+            if (isChecked) return;
             auto unknown = reader.UnknownMembers({});
             if (!unknown.empty()) Fail(path, std::string(key) + ": unknown field \"" + unknown.front() + "\"");
             glm::vec3 position = object.GetTransform().LocalPosition();
@@ -230,43 +271,45 @@ private:
         }
     }
 
-    std::unique_ptr<GameObject> BuildNested(const Json& node, int level) {
+    std::unique_ptr<GameObject> BuildNested(const Json& node, const NodeFields& members, int level) {
         LazyPath where{*this};
-        if (!node["prefab"].is_string()) Fail(where, "field \"prefab\": expected a resource path");
-        std::string nestedPath = node["prefab"].get<std::string>();
-        for (auto it = node.begin(); it != node.end(); ++it) {
+        if (!members.prefab->is_string()) Fail(where, "field \"prefab\": expected a resource path");
+        const std::string& nestedPath = members.prefab->get_ref<const std::string&>();
+        for (auto it = node.begin(); it != node.end() && !isChecked; ++it) {
             const std::string& k = it.key();
             if (k != "prefab" && k != "name" && k != "active" && k != "tag" && k != "layer" && k != "transform" &&
                 k != "rectTransform")
                 Fail(where, "field \"" + k + "\": a nested template takes only name, active, tag, layer and transform values");
         }
         if (depth >= MAX_NESTING) Fail(where, "templates nest too deeply (a template that contains itself?)");
-        std::shared_ptr<const Json> nested = NestedJson(nestedPath);
+        std::shared_ptr<NestedTemplate> nested = NestedJson(nestedPath);
         if (!nested) Fail(where, "no template at \"" + nestedPath + "\"");
-        if (nested->is_discarded()) Fail(where, "the template \"" + nestedPath + "\" is not valid JSON");
-        TemplateBuilder inner(nestedPath + ".json", depth + 1, level, isFromFile);
+        if (nested->json.is_discarded()) Fail(where, "the template \"" + nestedPath + "\" is not valid JSON");
+        TemplateBuilder inner(nestedPath + ".json", depth + 1, level, isFromFile, nested->isChecked);
         std::unique_ptr<GameObject> object;
         try {
-            object = inner.Build(*nested);
+            object = inner.Build(nested->json);
         } catch (TemplateError& e) {
             Fail(where, "in nested template: " + e.message);
         }
-        if (node.contains("name")) {
-            if (!node["name"].is_string()) Fail(where, "field \"name\": expected a string");
-            object->SetName(node["name"].get<std::string>());
+        if (isFromFile) nested->isChecked = true;
+        if (members.name) {
+            if (!members.name->is_string()) Fail(where, "field \"name\": expected a string");
+            object->SetName(members.name->get<std::string>());
         }
         PathScope scope(pathNames, object->Name());
-        ApplyObjectFields(*object, node);
+        ApplyObjectFields(*object, members);
         return object;
     }
 
     void ReadFields(const PendingFields& pending) {
-        JsonReadVisitor reader(*pending.json, *this);
+        JsonReadVisitor reader(*pending.json, *this, !isChecked);
         pending.component->Reflect(reader);
         // Messages are made only for a failure: templates are instantiated by the hundred.
         auto where = [&] { return "component " + (*pending.json)["type"].get<std::string>() + ", "; };
         // The tree is complete here: the object's path comes from its parents.
         if (!reader.Error().empty()) Fail(pending.component->GetTransform().Path(), where() + reader.Error());
+        if (isChecked) return;
         thread_local const std::vector<std::string> IGNORED = {"type"};
         auto unknown = reader.UnknownMembers(IGNORED);
         if (!unknown.empty())
@@ -277,6 +320,7 @@ private:
     int depth;
     int rootLevel;
     bool isFromFile;
+    bool isChecked;
     GameObject* rootObject = nullptr;
     std::vector<PendingFields> fields;
     std::vector<const std::string*> pathNames;  // names of the objects being built, outermost first
@@ -369,6 +413,7 @@ std::shared_ptr<Prefab> Prefab::FromText(const std::string& text, const std::str
         Log::Error(error);
         return nullptr;
     }
+    prefab->isChecked = true;
     return prefab;
 }
 
@@ -381,6 +426,7 @@ std::shared_ptr<Prefab> Prefab::FromJson(nlohmann::json&& node, const std::strin
         Log::Error(error);
         return nullptr;
     }
+    prefab->isChecked = true;
     return prefab;
 }
 
@@ -398,7 +444,7 @@ std::shared_ptr<Prefab> Prefab::LoadFromResources(const std::string& path) {
 }
 
 std::unique_ptr<GameObject> Prefab::BuildDetached(std::string& error) const {
-    TemplateBuilder builder(file, 0, 0, true);
+    TemplateBuilder builder(file, 0, 0, true, isChecked);
     try {
         return builder.Build(*json);
     } catch (TemplateError& e) {

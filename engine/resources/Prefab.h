@@ -47,6 +47,7 @@ private:
     Prefab();
     std::unique_ptr<nlohmann::json> json;
     std::string file;
+    bool isChecked = false;  // built whole once: later builds skip the checks of the text alone
 };
 
 /// Instantiates a template in the current scene; null (and an error) for a null template.

@@ -109,6 +109,9 @@ void AnalyticsSdk::RequestTrackingAuthorization(std::function<void(TrackingAutho
 TrackingAuthorizationStatus AnalyticsSdk::GetTrackingAuthorizationStatus() { return State().status; }
 
 void AnalyticsSdk::Update() {
+    // Runs every frame, nearly always with nothing due: an empty queue is left
+    // alone (making a deque to swap with allocates).
+    if (State().pending.empty()) return;
     // Requests made by these callbacks complete next frame.
     std::deque<std::function<void()>> due;
     due.swap(State().pending);

@@ -189,6 +189,9 @@ void SocialSdk::ShareLink(const ShareLinkContent& content, std::function<void(co
 }
 
 void SocialSdk::Update() {
+    // Runs every frame, nearly always with nothing due: an empty queue is left
+    // alone (making a deque to swap with allocates).
+    if (State().pending.empty()) return;
     // Take the current queue first: calls made by these callbacks complete next frame.
     std::deque<std::function<void()>> due;
     due.swap(State().pending);

@@ -31,6 +31,10 @@ bool Canvas::HasCanvas(const GameObject& object) {
     return false;
 }
 
+Canvas* Canvas::Of(const GameObject& object) {
+    return HasCanvas(object) ? object.GetComponent<Canvas>() : nullptr;
+}
+
 Canvas* Canvas::AsCanvas(UiSurface* surface) {
     for (Canvas* c : liveCanvases)
         if (static_cast<UiSurface*>(c) == surface) return c;
@@ -116,14 +120,23 @@ void Canvas::UpdateLayout() {
             if (parentScale[i] != 0) local[i] /= parentScale[i];
         if (root->LocalScale() != local) root->SetLocalScale(local);
     }
-    LayOutChildren(*root);
+    Rect rootRect = root->GetRect();
+    LayOutChildren(*root, &rootRect);
 }
 
-void Canvas::LayOutChildren(Transform& parent) {
-    // Top-down, inactive elements included, as a depth-first walk would.
+void Canvas::LayOutChildren(Transform& parent, const Rect* parentRect) {
+    // Top-down, inactive elements included, as a depth-first walk would. Each
+    // element's rectangle is handed to its children: asked for again, it would be
+    // computed from the root down once per element.
     for (Transform* child : parent.Children()) {
-        if (RectTransform* rect = AsRectTransform(child)) rect->ApplyLayout();
-        LayOutChildren(*child);
+        RectTransform* rect = AsRectTransform(child);
+        if (!rect) {
+            LayOutChildren(*child, nullptr);
+            continue;
+        }
+        if (parentRect) rect->ApplyLayoutIn(*parentRect);
+        Rect own = rect->RectIn(parentRect ? glm::vec2(parentRect->width, parentRect->height) : glm::vec2(0.0f));
+        LayOutChildren(*child, &own);
     }
 }
 
@@ -147,13 +160,19 @@ UiPlacement Canvas::Placement() const {
 
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
     std::vector<Canvas*> canvases;
+    CollectRootCanvasesInDrawOrder(canvases);
+    return canvases;
+}
+
+void Canvas::CollectRootCanvasesInDrawOrder(std::vector<Canvas*>& canvases) {
+    canvases.clear();
     Scene* scene = Scene::CurrentOrNull();
-    if (!scene) return canvases;
+    if (!scene) return;
     for (UiSurface* surface : RenderRegistry::UiSurfaces()) {
         Canvas* c = AsCanvas(surface);
         if (c && c->GetGameObject().GetScene() == scene && c->IsActiveAndEnabled() && c->IsRootCanvas()) canvases.push_back(c);
     }
-    if (canvases.size() < 2) return canvases;
+    if (canvases.size() < 2) return;
     // Hierarchy order breaks ties of sorting order; its keys are made only for ties
     // (this runs twice a frame).
     auto before = [](const Canvas* a, const Canvas* b) {
@@ -163,11 +182,16 @@ std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
     // A stable insertion sort: a handful of canvases, and no buffer to allocate each frame.
     for (size_t i = 1; i < canvases.size(); ++i)
         for (size_t j = i; j > 0 && before(canvases[j], canvases[j - 1]); --j) std::swap(canvases[j], canvases[j - 1]);
-    return canvases;
 }
 
 void Canvas::UpdateAllLayouts() {
-    for (Canvas* c : RootCanvasesInDrawOrder()) c->UpdateLayout();
+    // Runs every frame: the list's storage is kept from one frame to the next (taken
+    // out while in use, so that a nested call only costs an allocation).
+    thread_local std::vector<Canvas*> kept;
+    std::vector<Canvas*> canvases = std::move(kept);
+    CollectRootCanvasesInDrawOrder(canvases);
+    for (Canvas* c : canvases) c->UpdateLayout();
+    kept = std::move(canvases);
 }
 
 void Canvas::Reflect(FieldVisitor& v) {

@@ -33,6 +33,7 @@ namespace engine {
 
 class Camera;
 class RectTransform;
+struct Rect;
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
@@ -45,6 +46,10 @@ public:
     Ref<Camera> worldCamera;
     float planeDistance = 100.0f;  ///< world units in front of worldCamera (ScreenSpaceCamera)
     int sortingOrder = 0;          ///< higher draws later, on top
+
+    /// The first Canvas of `object` (in component order), or null: for most objects
+    /// answered from the list of live canvases, without a type search of its components.
+    static Canvas* Of(const GameObject& object);
 
     /// No Canvas above it.
     bool IsRootCanvas() const;
@@ -69,6 +74,8 @@ public:
     /// The active, enabled root canvases of the current scene, back to front: by
     /// sortingOrder, ties in hierarchy order (the later one on top).
     static std::vector<Canvas*> RootCanvasesInDrawOrder();
+    /// The same into `canvases` (cleared first), which keeps its storage.
+    static void CollectRootCanvasesInDrawOrder(std::vector<Canvas*>& canvases);
 
     // As a surface of the render pipeline (enabled canvases are on its list, so
     // the per-frame layout, event and drawing passes never search the scene).
@@ -82,7 +89,8 @@ public:
     void Reflect(FieldVisitor& visitor) override;
 
 private:
-    static void LayOutChildren(Transform& parent);
+    /// `parentRect`: the parent's GetRect() when it is a RectTransform, else null.
+    static void LayOutChildren(Transform& parent, const Rect* parentRect);
     /// Whether `object` has a Canvas, from the list of live canvases: the layout pass
     /// asks it of every ancestor each frame, and a search of the object's components
     /// by type costs far more than the few canvases there are.

@@ -38,6 +38,8 @@ float CanvasScaler::ScaleFactor() const {
 }
 
 float CanvasScaler::ScaleFactorFor(glm::vec2 pixelSize) const {
+    ScaleInputs inputs{uiScaleMode, referenceResolution, screenMatchMode, matchWidthOrHeight, scaleFactor, pixelSize};
+    if (hasLastScale && inputs == lastInputs) return lastScale;
     float s = 1.0f;
     if (uiScaleMode == CanvasScaleMode::ConstantPixelSize) {
         s = scaleFactor;
@@ -53,7 +55,10 @@ float CanvasScaler::ScaleFactorFor(glm::vec2 pixelSize) const {
         }
         }
     }
-    return std::isfinite(s) && s > 0 ? s : 1.0f;
+    lastScale = std::isfinite(s) && s > 0 ? s : 1.0f;
+    lastInputs = inputs;
+    hasLastScale = true;
+    return lastScale;
 }
 
 void CanvasScaler::Reflect(FieldVisitor& v) {

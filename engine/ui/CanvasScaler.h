@@ -42,6 +42,23 @@ public:
     float ScaleFactorFor(glm::vec2 pixelSize) const;
 
     void Reflect(FieldVisitor& visitor) override;
+
+private:
+    // The last answer of ScaleFactorFor and what it was computed from: every canvas
+    // asks each frame, nearly always with the same values, and the blend costs a log
+    // and a power.
+    struct ScaleInputs {
+        CanvasScaleMode uiScaleMode;
+        glm::vec2 referenceResolution;
+        ScreenMatchMode screenMatchMode;
+        float matchWidthOrHeight;
+        float scaleFactor;
+        glm::vec2 pixelSize;
+        bool operator==(const ScaleInputs&) const = default;
+    };
+    mutable bool hasLastScale = false;
+    mutable ScaleInputs lastInputs{};
+    mutable float lastScale = 1.0f;
 };
 
 } // namespace engine

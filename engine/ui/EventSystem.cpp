@@ -74,9 +74,11 @@ template <class H, class F> bool Execute(GameObject* target, const char* hookNam
 void CollectTargets(const GameObject& o, bool isRoot, std::vector<Graphic*>& out) {
     if (!o.ActiveSelf()) return;
     if (!isRoot)
-        if (auto* nested = o.GetComponent<Canvas>(); nested && !nested->Enabled()) return;
-    for (Graphic* g : o.GetComponents<Graphic>())
-        if (g->Enabled() && g->raycastTarget) out.push_back(g);
+        if (auto* nested = Canvas::Of(o); nested && !nested->Enabled()) return;
+    // Every pointer move walks the canvases: the components are tested in place
+    // rather than gathered into a list for each object.
+    for (auto& c : o.Components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled() && g->raycastTarget) out.push_back(g);
     for (Transform* child : o.GetTransform().Children()) CollectTargets(child->GetGameObject(), false, out);
 }
 
@@ -122,9 +124,10 @@ int EventSystem::Install(Runtime& runtime) {
 std::vector<GameObject*> EventSystem::RaycastAll(glm::vec2 screenPoint) {
     std::vector<GameObject*> hits;
     auto canvases = Canvas::RootCanvasesInDrawOrder();
+    std::vector<Graphic*> targets;
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Camera* camera = (*it)->EventCamera();
-        std::vector<Graphic*> targets;
+        targets.clear();
         CollectTargets((*it)->GetGameObject(), true, targets);
         for (auto g = targets.rbegin(); g != targets.rend(); ++g)
             if ((*g)->Raycast(screenPoint, camera)) hits.push_back(&(*g)->GetGameObject());

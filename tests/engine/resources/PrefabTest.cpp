@@ -124,6 +124,31 @@ TEST_F(PrefabTest, NestedTemplatesTakeOverrides) {
     EXPECT_EQ(layout->GetTransform().GetChild(1)->LocalPosition(), glm::vec3(0, 0, 5));
 }
 
+// Later builds of a template skip the checks of its text; a nested piece that
+// failed them must still fail in every template that nests it.
+TEST_F(PrefabTest, BrokenNestedPieceFailsInEveryTemplateThatNestsIt) {
+    dir.Write("Prefabs/Piece.json", R"({"name": "Piece", "components": [{"type": "Probe", "cuont": 1}]})");
+    dir.Write("Prefabs/A.json", R"({"name": "A", "children": [{"prefab": "Prefabs/Piece"}]})");
+    dir.Write("Prefabs/B.json", R"({"name": "B", "children": [{"prefab": "Prefabs/Piece"}]})");
+    dir.Write("Prefabs/Good.json", R"({"name": "G", "children": [{"prefab": "Prefabs/Layout"}]})");
+    dir.Write("Prefabs/Layout.json", R"({"name": "Layout", "transform": {"position": [0, 2, 0]},
+        "components": [{"type": "Probe", "count": 3}]})");
+    ScopedLogCapture capture;
+    EXPECT_FALSE(Resources::Load<Prefab>("Prefabs/A"));
+    EXPECT_FALSE(Resources::Load<Prefab>("Prefabs/B"));
+    EXPECT_EQ(capture.Count(LogLevel::Error, R"(unknown field "cuont")"), 2);
+    auto good = Resources::Load<Prefab>("Prefabs/Good");
+    ASSERT_TRUE(good);
+    for (int i = 0; i < 2; ++i) {
+        GameObject* g = Instantiate(good);
+        ASSERT_TRUE(g);
+        Transform* layout = g->GetTransform().GetChild(0);
+        ASSERT_TRUE(layout);
+        EXPECT_EQ(layout->LocalPosition(), glm::vec3(0, 2, 0));
+        EXPECT_EQ(layout->GetGameObject().GetComponent<Probe>()->count, 3);
+    }
+}
+
 TEST_F(PrefabTest, CloneOfALiveObjectRemapsInnerReferencesAndKeepsOuterOnes) {
     dir.Write("Prefabs/Good.json", GOOD);
     GameObject* original = Instantiate(Resources::Load<Prefab>("Prefabs/Good"));

@@ -173,6 +173,12 @@ TEST_F(CanvasTest, ScalerBlendsWidthAndHeightInLogSpace) {
     scaler.uiScaleMode = CanvasScaleMode::ConstantPixelSize;
     scaler.scaleFactor = 2.0f;
     EXPECT_EQ(scaler.ScaleFactorFor({1080, 1080}), 2.0f);
+    // The scale is remembered between calls: a changed reference must still count.
+    scaler.uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    scaler.screenMatchMode = ScreenMatchMode::Expand;
+    EXPECT_NEAR(scaler.ScaleFactorFor({1080, 1080}), 0.5625f, 1e-5f);
+    scaler.referenceResolution = {540, 540};
+    EXPECT_NEAR(scaler.ScaleFactorFor({1080, 1080}), 2.0f, 1e-5f);
 }
 
 } // namespace

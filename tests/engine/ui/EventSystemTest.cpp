@@ -245,6 +245,15 @@ TEST_F(EventSystemTest, HiddenOrMissedButtonsGetNoClick) {
     Push(InputEvent::PointerUp(CENTRE));
     Frame();
     EXPECT_EQ(clicks, 1);
+
+    // A disabled canvas below the root hides what is under it from hit tests.
+    auto* nested = panel.AddComponent<Canvas>();
+    nested->SetEnabled(false);
+    Click(CENTRE);
+    EXPECT_EQ(clicks, 1) << "under a disabled nested canvas";
+    nested->SetEnabled(true);
+    Click(CENTRE);
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(EventSystemTest, ClicksPushedWithinOneFrameEachGoThroughOnce) {

@@ -117,6 +117,10 @@ TEST_F(GameScreensTest, InGamePanelShowsTheStageBeingPlayed) {
     BootAtStage(12);
     Frames(1);
     EXPECT_EQ(InGameText("StageChip/Label").GetText(), "STAGE 12");
+    // The live label writes again only when its text differs from what it would write.
+    InGameText("StageChip/Label").SetText("changed elsewhere");
+    Frames(1);
+    EXPECT_EQ(InGameText("StageChip/Label").GetText(), "STAGE 12");
     RunUntilShowed(GUIName::GUI_UIMainGameHandler);
     auto* content = GUIManager::instance().GetGUI<UIMainGame>(GUIName::GUI_UIMainGameHandler);
     EXPECT_NE(content, nullptr);
