@@ -146,7 +146,13 @@ void AudioSource::SetMute(bool value) {
 }
 
 void AudioSource::SetVolume(float value) {
-    volume = std::clamp(value, 0.0f, 1.0f);
+    float clamped = std::clamp(value, 0.0f, 1.0f);
+    // Sound fades set the volume every frame, mostly to what it already is. A flat
+    // (2D) mix depends on the settings alone, and every other setter pushes its own
+    // change, so the mix already sent is still right; a spatial mix also follows
+    // positions and is recomputed.
+    if (clamped == volume && spatialBlend <= 0) return;
+    volume = clamped;
     PushMix();
 }
 

@@ -246,6 +246,27 @@ TEST_F(AudioSourceTest, ASpatialSourceFollowsTheListener) {
     ears.GetTransform().SetPosition({0, 0, 6});
     Frames(1);
     EXPECT_FLOAT_EQ(s.CurrentMix().gain, 0.5f) << "refreshed after the frame, no call needed";
+    // Setting the same volume (as fades do every frame) still follows a move made since.
+    s.GetTransform().SetPosition({0, 0, 10});
+    s.SetVolume(s.Volume());
+    EXPECT_FLOAT_EQ(s.CurrentMix().gain, 0.25f);
+}
+
+// Setting the volume it already has changes nothing; a new value, or an out-of-range
+// one that clamps to something new, reaches the mix at once.
+TEST_F(AudioSourceTest, AFlatSourcesMixFollowsVolumeChangesOnly) {
+    AudioSource& s = NewSource(Tone("t", 5.0));
+    s.Play();
+    struct Case {
+        float set, gain;
+    } cases[] = {{0.5f, 0.5f}, {0.5f, 0.5f}, {2.0f, 1.0f}, {1.0f, 1.0f}, {-1.0f, 0.0f}, {0.25f, 0.25f}};
+    for (const Case& c : cases) {
+        s.SetVolume(c.set);
+        EXPECT_FLOAT_EQ(s.CurrentMix().gain, c.gain) << "volume " << c.set;
+    }
+    s.SetMute(true);
+    s.SetVolume(0.25f);
+    EXPECT_EQ(s.CurrentMix().gain, 0.0f) << "muted stays muted";
 }
 
 TEST_F(AudioSourceTest, PriorityDecidesWhoYieldsWhenThePlayingVoicesAreFull) {
