@@ -305,9 +305,11 @@ void AudioSource::RefreshSpatialVoices(float deltaTime) {
     } else {
         ears = ListenerMotion{};
     }
-    // Copy: a refresh never adds or removes voices, but stay safe against re-entry.
-    std::vector<AudioSource*> list = Voiced();
-    for (AudioSource* source : list) {
+    // By index, without a copy of the list each frame: a refresh never adds or
+    // removes voices, and should a pushed mix do so anyway, no iterator is left dangling.
+    const std::vector<AudioSource*>& list = Voiced();
+    for (size_t i = 0; i < list.size(); ++i) {
+        AudioSource* source = list[i];
         if (source->spatialBlend <= 0) continue;
         glm::vec3 position = source->GetTransform().Position();
         if (deltaTime > 0) {

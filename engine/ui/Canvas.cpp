@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/object/GameObject.h"
 #include "engine/object/RectTransform.h"
@@ -14,15 +15,23 @@
 namespace engine {
 
 namespace {
-/// Every Canvas alive on this thread, in creation order.
+/// Every Canvas alive on this thread, ordered by address as a UiSurface: the layout
+/// and draw passes ask which of the render list's surfaces are canvases, and a
+/// search of an unordered list made that quadratic in the number of canvases.
 thread_local std::vector<Canvas*> liveCanvases;
+
+bool SurfaceBefore(const Canvas* c, const UiSurface* surface) {
+    return std::less<const UiSurface*>()(static_cast<const UiSurface*>(c), surface);
+}
 } // namespace
 
-Canvas::Canvas() { liveCanvases.push_back(this); }
+Canvas::Canvas() {
+    liveCanvases.insert(std::lower_bound(liveCanvases.begin(), liveCanvases.end(), this, SurfaceBefore), this);
+}
 
 Canvas::~Canvas() {
-    auto it = std::find(liveCanvases.begin(), liveCanvases.end(), this);
-    if (it != liveCanvases.end()) liveCanvases.erase(it);
+    auto it = std::lower_bound(liveCanvases.begin(), liveCanvases.end(), this, SurfaceBefore);
+    if (it != liveCanvases.end() && *it == this) liveCanvases.erase(it);
 }
 
 bool Canvas::HasCanvas(const GameObject& object) {
@@ -36,9 +45,8 @@ Canvas* Canvas::Of(const GameObject& object) {
 }
 
 Canvas* Canvas::AsCanvas(UiSurface* surface) {
-    for (Canvas* c : liveCanvases)
-        if (static_cast<UiSurface*>(c) == surface) return c;
-    return nullptr;
+    auto it = std::lower_bound(liveCanvases.begin(), liveCanvases.end(), surface, SurfaceBefore);
+    return it != liveCanvases.end() && static_cast<UiSurface*>(*it) == surface ? *it : nullptr;
 }
 
 bool Canvas::IsRootCanvas() const {
@@ -169,6 +177,7 @@ void Canvas::CollectRootCanvasesInDrawOrder(std::vector<Canvas*>& canvases) {
     Scene* scene = Scene::CurrentOrNull();
     if (!scene) return;
     for (UiSurface* surface : RenderRegistry::UiSurfaces()) {
+        if (!surface) continue;  // a removed surface's gap: most of the list between compactions
         Canvas* c = AsCanvas(surface);
         if (c && c->GetGameObject().GetScene() == scene && c->IsActiveAndEnabled() && c->IsRootCanvas()) canvases.push_back(c);
     }

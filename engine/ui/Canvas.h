@@ -95,7 +95,7 @@ private:
     /// asks it of every ancestor each frame, and a search of the object's components
     /// by type costs far more than the few canvases there are.
     static bool HasCanvas(const GameObject& object);
-    /// `surface` as a Canvas, or null (a pointer compare against the live canvases).
+    /// `surface` as a Canvas, or null (a binary search of the live canvases by address).
     static Canvas* AsCanvas(UiSurface* surface);
 };
 
