@@ -79,6 +79,7 @@ glm::mat4 Transform::LocalToWorldMatrix() const {
     cachedWorld = m;
     cachedVersion = version;
     isCacheValid = true;
+    isInverseCached = false;
     return m;
 }
 
@@ -87,7 +88,15 @@ void Transform::InvalidateWorldCache() {
     for (Transform* c : children) c->InvalidateWorldCache();
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+glm::mat4 Transform::WorldToLocalMatrix() const {
+    // Refreshing the world matrix forgets an inverse made from an older one.
+    glm::mat4 world = LocalToWorldMatrix();
+    if (!isInverseCached) {
+        cachedInverse = glm::inverse(world);
+        isInverseCached = true;
+    }
+    return cachedInverse;
+}
 
 glm::vec3 Transform::Position() const {
     if (!parent) return localPosition;

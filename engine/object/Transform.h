@@ -105,6 +105,10 @@ private:
     mutable glm::mat4 cachedWorld{1.0f};
     mutable unsigned cachedVersion = 0;
     mutable bool isCacheValid = false;
+    // WorldToLocalMatrix of `cachedWorld`: the physics sets every body's world pose each
+    // step through its parent's inverse, and most parents stand still.
+    mutable glm::mat4 cachedInverse{1.0f};
+    mutable bool isInverseCached = false;
 };
 
 } // namespace engine
