@@ -34,27 +34,6 @@ thread_local RenderPipeline* currentPipeline = nullptr;
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-struct Frustum {
-    glm::vec4 planes[6];
-    explicit Frustum(const glm::mat4& m) {
-        auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
-        planes[0] = row(3) + row(0);
-        planes[1] = row(3) - row(0);
-        planes[2] = row(3) + row(1);
-        planes[3] = row(3) - row(1);
-        planes[4] = row(3) + row(2);
-        planes[5] = row(3) - row(2);
-        for (auto& p : planes) p /= std::max(1e-20f, glm::length(glm::vec3(p)));
-    }
-    /// A world box (centre, half extents) inside or crossing the view.
-    bool Sees(const glm::vec3& center, const glm::vec3& extents) const {
-        for (const auto& p : planes) {
-            glm::vec3 n(p);
-            if (glm::dot(n, center) + p.w < -glm::dot(glm::abs(n), extents)) return false;
-        }
-        return true;
-    }
-};
 
 /// Half extents of the world box around a local box of half extents `e` under `m`.
 glm::vec3 WorldExtents(const glm::mat4& m, const glm::vec3& e) {
@@ -100,6 +79,28 @@ bool KeyLess(const std::vector<int>& keys, int aBegin, int aEnd, int bBegin, int
 }
 
 } // namespace
+
+struct RenderPipeline::Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& m) {
+        auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+        planes[0] = row(3) + row(0);
+        planes[1] = row(3) - row(0);
+        planes[2] = row(3) + row(1);
+        planes[3] = row(3) - row(1);
+        planes[4] = row(3) + row(2);
+        planes[5] = row(3) - row(2);
+        for (auto& p : planes) p /= std::max(1e-20f, glm::length(glm::vec3(p)));
+    }
+    /// A world box (centre, half extents) inside or crossing the view.
+    bool Sees(const glm::vec3& center, const glm::vec3& extents) const {
+        for (const auto& p : planes) {
+            glm::vec3 n(p);
+            if (glm::dot(n, center) + p.w < -glm::dot(glm::abs(n), extents)) return false;
+        }
+        return true;
+    }
+};
 
 /// What the UI graphics of one surface draw through.
 class RenderPipeline::UiContext final : public UiDrawContext {
@@ -178,11 +179,11 @@ void RenderPipeline::CollectDrawables(Scene* scene) {
     RenderRegistry::Compact();
     staticBatcher.BeginFrame(frame);
     auto addMesh = [this](std::shared_ptr<Mesh> mesh, const glm::mat4& model, const Material* material, int layer,
-                          bool transparent) {
+                          bool transparent, const std::vector<StaticBatcher::MemberSpan>* spans) {
         const MeshBounds& b = mesh->Bounds();
         glm::vec3 center(model * glm::vec4(b.Center(), 1.0f));
         glm::vec3 extents = WorldExtents(model, b.Size() * 0.5f);
-        meshes.push_back({std::move(mesh), model, material, center, extents, layer, transparent});
+        meshes.push_back({std::move(mesh), model, material, center, extents, layer, transparent, spans});
     };
     const auto& renderables = RenderRegistry::Renderables();
     for (size_t i = 0; i < renderables.size(); ++i) {
@@ -196,14 +197,14 @@ void RenderPipeline::CollectDrawables(Scene* scene) {
             bool transparent = IsTransparentMaterial(*material);
             const GameObject* root = &r->GetTransform().Root()->GetGameObject();
             if (!staticBatcher.Offer(r, draw.mesh, draw.model, material, layer, root, transparent))
-                addMesh(std::move(draw.mesh), draw.model, material, layer, transparent);
+                addMesh(std::move(draw.mesh), draw.model, material, layer, transparent, nullptr);
             continue;
         }
         glm::vec3 center;
         if (r->CollectDynamic(center)) dynamics.push_back({r, center, layer});
     }
 
-    for (const StaticBatcher::Batch& b : staticBatcher.EndFrame()) addMesh(b.mesh, b.model, b.material, b.layer, false);
+    for (const StaticBatcher::Batch& b : staticBatcher.EndFrame()) addMesh(b.mesh, b.model, b.material, b.layer, false, b.spans);
 
     // UI graphics, grouped by surface, each group in hierarchy order.
     const auto& graphics = RenderRegistry::UiRenderables();
@@ -407,10 +408,7 @@ void RenderPipeline::DrawCameraImage(Camera& camera, RenderTexture* target, bool
     std::stable_sort(transparentOrder.begin(), transparentOrder.end(),
                      [](const SortedItem& a, const SortedItem& b) { return a.distance > b.distance; });
 
-    for (const SortedItem& s : opaqueOrder) {
-        const MeshItem& m = meshes[static_cast<size_t>(s.index)];
-        renderer.DrawMesh(m.mesh, m.model, *m.material, false);
-    }
+    for (const SortedItem& s : opaqueOrder) DrawOpaque(meshes[static_cast<size_t>(s.index)], frustum);
     for (const SurfaceItem& s : uiSurfaces) {
         UiPlacement placement = s.surface->Placement();
         bool mine = (placement == UiPlacement::Camera && s.surface->PlacementCamera() == &camera) ||
@@ -422,9 +420,27 @@ void RenderPipeline::DrawCameraImage(Camera& camera, RenderTexture* target, bool
             DrawDynamic(dynamics[static_cast<size_t>(s.index)], camera);
         } else {
             const MeshItem& m = meshes[static_cast<size_t>(s.index)];
-            renderer.DrawMesh(m.mesh, m.model, *m.material, true);
+            renderer.DrawMesh(m.mesh, m.model, *m.material, true, nullptr);
         }
     }
+}
+
+void RenderPipeline::DrawOpaque(const MeshItem& m, const Frustum& frustum) {
+    if (!m.spans) {
+        renderer.DrawMesh(m.mesh, m.model, *m.material, false, nullptr);
+        return;
+    }
+    // A merged batch: only the members the camera can see, in their order (the
+    // triangles left out would all be clipped away), still in one draw.
+    visibleRuns.clear();
+    for (const StaticBatcher::MemberSpan& span : *m.spans) {
+        if (!frustum.Sees(span.center, span.extents)) continue;
+        if (!visibleRuns.empty() && visibleRuns.back().first + visibleRuns.back().count == span.firstIndex)
+            visibleRuns.back().count += span.indexCount;
+        else
+            visibleRuns.push_back({span.firstIndex, span.indexCount});
+    }
+    if (!visibleRuns.empty()) renderer.DrawMesh(m.mesh, m.model, *m.material, false, &visibleRuns);
 }
 
 void RenderPipeline::DrawDynamic(const DynamicItem& item, const Camera& camera) {

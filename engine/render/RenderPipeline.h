@@ -82,6 +82,7 @@ private:
         glm::vec3 extents;  // half size of the world box
         int layer;
         bool transparent;
+        const std::vector<StaticBatcher::MemberSpan>* spans;  // a merged batch's members, or null
     };
     struct DynamicItem {
         const Renderable* renderable = nullptr;
@@ -125,6 +126,8 @@ private:
     LightingState Lighting() const;
     void RenderCamera(Camera& camera);
     void DrawCameraImage(Camera& camera, RenderTexture* target, bool isViewportSized = false);
+    struct Frustum;
+    void DrawOpaque(const MeshItem& item, const Frustum& frustum);
     void DrawDynamic(const DynamicItem& item, const Camera& camera);
     void DrawSurface(const SurfaceItem& surface, bool depthTest);
     void AddTriangles(const UiVertex* vertices, std::size_t vertexCount, const std::uint32_t* indices,
@@ -142,6 +145,7 @@ private:
 
     std::vector<MeshItem> meshes;
     StaticBatcher staticBatcher;  // opaque meshes that stay put, merged per material
+    std::vector<IndexRun> visibleRuns;  // of the batch being drawn
     std::vector<DynamicItem> dynamics;
     std::vector<SurfaceItem> uiSurfaces;
     std::vector<GraphicItem> uiGraphics;

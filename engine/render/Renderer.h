@@ -65,6 +65,12 @@ struct DynamicDraw {
 };
 
 /// What a backend was asked to do in the last frame (tests and benchmarks read it).
+/// A stretch of a mesh's index list: `count` indices from `first`.
+struct IndexRun {
+    std::uint32_t first = 0, count = 0;
+    bool operator==(const IndexRun& o) const { return first == o.first && count == o.count; }
+};
+
 struct RenderStats {
     int cameras = 0;
     int meshDraws = 0;
@@ -105,8 +111,9 @@ public:
     /// A gradient (or other) sky behind everything, through the material.
     virtual void DrawSkybox(const Material& material) = 0;
     /// `model` is the mesh's local-to-world matrix. `transparent`: blend, no depth writes.
+    /// `runs` (null: all of the mesh): the parts of its index list to draw, in order, in one draw.
     virtual void DrawMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& model, const Material& material,
-                          bool transparent) = 0;
+                          bool transparent, const std::vector<IndexRun>* runs) = 0;
     virtual void DrawDynamic(const DynamicDraw& draw, const Material& material) = 0;
 
     /// Full-screen pass: `source` as "_MainTex" (and `depthSource`'s depth as

@@ -54,7 +54,7 @@ const std::vector<StaticBatcher::Batch>& StaticBatcher::EndFrame() {
             continue;
         }
         if (!group.mesh || group.offered != group.built) Merge(group);
-        batches.push_back({group.mesh, glm::mat4(1.0f), std::get<0>(key), std::get<1>(key)});
+        batches.push_back({group.mesh, glm::mat4(1.0f), std::get<0>(key), std::get<1>(key), &group.spans});
     }
     return batches;
 }
@@ -62,6 +62,7 @@ const std::vector<StaticBatcher::Batch>& StaticBatcher::EndFrame() {
 void StaticBatcher::Merge(StaticBatcher::Group& group) {
     ++rebuilds;
     MeshData data;
+    group.spans.clear();
     for (const Member& m : group.offered) {
         const Mesh& mesh = *m.mesh;
         const auto base = static_cast<std::uint32_t>(data.vertices.size());
@@ -70,8 +71,11 @@ void StaticBatcher::Merge(StaticBatcher::Group& group) {
         const auto& n = mesh.Normals();
         const auto& uv = mesh.Uvs();
         const auto& c = mesh.Colors();
+        glm::vec3 low(0.0f), high(0.0f);
         for (size_t i = 0; i < v.size(); ++i) {
             data.vertices.push_back(glm::vec3(m.model * glm::vec4(v[i], 1.0f)));
+            low = i == 0 ? data.vertices.back() : glm::min(low, data.vertices.back());
+            high = i == 0 ? data.vertices.back() : glm::max(high, data.vertices.back());
             data.normals.push_back(normalMatrix * (i < n.size() ? n[i] : glm::vec3(0, 1, 0)));
             data.uvs.push_back(i < uv.size() ? uv[i] : glm::vec2(0.0f));
             data.colors.push_back(i < c.size() ? c[i] : Color::White());
@@ -79,7 +83,13 @@ void StaticBatcher::Merge(StaticBatcher::Group& group) {
         // Same triangles in the same order: they land on the screen exactly as the
         // member's own draw would put them, mirrored members included, so culling
         // keeps the same faces.
+        MemberSpan span;
+        span.center = (low + high) * 0.5f;
+        span.extents = (high - low) * 0.5f;
+        span.firstIndex = static_cast<std::uint32_t>(data.indices.size());
         for (std::uint32_t i : mesh.Indices()) data.indices.push_back(base + i);
+        span.indexCount = static_cast<std::uint32_t>(data.indices.size()) - span.firstIndex;
+        if (span.indexCount > 0) group.spans.push_back(span);
     }
     if (!group.mesh) group.mesh = std::make_shared<Mesh>();
     group.mesh->SwapData(data);

@@ -34,11 +34,19 @@ class StaticBatcher {
 public:
     static constexpr int STABLE_FRAMES = 8;
 
+    /// One member's triangles inside a merged mesh, with its world box: a camera that
+    /// cannot see the box skips them (a field of towers is mostly off the screen).
+    struct MemberSpan {
+        glm::vec3 center{0.0f}, extents{0.0f};
+        std::uint32_t firstIndex = 0, indexCount = 0;
+    };
     struct Batch {
         std::shared_ptr<Mesh> mesh;  ///< in world space (or a lone member's own mesh)
         glm::mat4 model{1.0f};       ///< identity, or a lone member's model matrix
         const Material* material = nullptr;
         int layer = 0;
+        /// A merged mesh's members in index order (null for a lone member); valid until the next EndFrame.
+        const std::vector<MemberSpan>* spans = nullptr;
     };
 
     /// Frames are counted by the caller; offering the same source twice in one frame counts once.
@@ -74,6 +82,7 @@ private:
         std::vector<Member> offered;  // this frame
         std::vector<Member> built;    // what `mesh` was merged from
         std::shared_ptr<Mesh> mesh;
+        std::vector<MemberSpan> spans;  // of `mesh`
         std::uint64_t lastFrame = 0;
     };
 

@@ -112,6 +112,9 @@ struct GpuMesh {
     std::uint64_t version = 0;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    // What the index buffer holds: the mesh's whole list (empty), or these runs of it.
+    std::vector<IndexRun> uploadedRuns;
+    std::vector<std::uint32_t> scratch;
 };
 
 struct GpuTexture {
@@ -140,7 +143,7 @@ public:
     void SetView(const ViewState& view, const LightingState& lighting) override;
     void DrawSkybox(const Material& material) override;
     void DrawMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& model, const Material& material,
-                  bool transparent) override;
+                  bool transparent, const std::vector<IndexRun>* runs) override;
     void DrawDynamic(const DynamicDraw& draw, const Material& material) override;
     void Blit(RenderTexture& source, RenderTexture* destination, const Material* material,
               RenderTexture* depthSource) override;
@@ -551,6 +554,7 @@ GpuMesh& GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
                  GL_DYNAMIC_DRAW);
     gpu.indexCount = static_cast<GLsizei>(idx.size());
+    gpu.uploadedRuns.clear();
     gpu.version = mesh->Version();
     return gpu;
 }
@@ -754,11 +758,37 @@ void GlRenderer::DrawSkybox(const Material& material) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void GlRenderer::DrawMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& model, const Material& material, bool transparent) {
+void GlRenderer::DrawMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& model, const Material& material, bool transparent,
+                          const std::vector<IndexRun>* runs) {
     if (!mesh || mesh->IsEmpty()) return;
-    ++stats.meshDraws;
-    stats.triangles += mesh->TriangleCount();
     GpuMesh& gpu = Upload(mesh);
+    const auto& indices = mesh->Indices();
+    const auto total = static_cast<std::uint32_t>(indices.size());
+    const bool isWhole = !runs || (runs->size() == 1 && (*runs)[0].first == 0 && (*runs)[0].count >= total);
+    if (isWhole ? !gpu.uploadedRuns.empty() : gpu.uploadedRuns != *runs) {
+        // The runs go into the mesh's own index buffer as one list: the driver shades
+        // only their vertices, and the buffer changes only when the runs do.
+        glBindVertexArray(gpu.vao);
+        if (isWhole) {
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                         indices.data(), GL_DYNAMIC_DRAW);
+            gpu.uploadedRuns.clear();
+        } else {
+            gpu.scratch.clear();
+            for (const IndexRun& run : *runs) {
+                const std::uint32_t first = std::min(run.first, total);
+                const std::uint32_t end = first + std::min(run.count, total - first);
+                gpu.scratch.insert(gpu.scratch.end(), indices.begin() + first, indices.begin() + end);
+            }
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpu.scratch.size() * sizeof(std::uint32_t)),
+                         gpu.scratch.data(), GL_DYNAMIC_DRAW);
+            gpu.uploadedRuns = *runs;
+        }
+        gpu.indexCount = static_cast<GLsizei>(isWhole ? indices.size() : gpu.scratch.size());
+    }
+    if (gpu.indexCount == 0) return;
+    ++stats.meshDraws;
+    stats.triangles += static_cast<int>(gpu.indexCount / 3);
     SetState(true, true, !transparent, transparent);
     Use(ProgramFor(material.Shader()), model, &material, nullptr, 0, 0);
     glBindVertexArray(gpu.vao);

@@ -32,9 +32,18 @@ void NullRenderer::SetView(const ViewState&, const LightingState&) {}
 
 void NullRenderer::DrawSkybox(const Material&) { ++stats.skyboxes; }
 
-void NullRenderer::DrawMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4&, const Material&, bool) {
+void NullRenderer::DrawMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4&, const Material&, bool,
+                            const std::vector<IndexRun>* runs) {
     ++stats.meshDraws;
-    stats.triangles += mesh->TriangleCount();
+    if (!runs) {
+        stats.triangles += mesh->TriangleCount();
+        return;
+    }
+    const auto total = static_cast<std::uint32_t>(mesh->Indices().size());
+    for (const IndexRun& run : *runs) {
+        const std::uint32_t first = std::min(run.first, total);
+        stats.triangles += static_cast<int>(std::min(run.count, total - first) / 3);
+    }
 }
 
 void NullRenderer::DrawDynamic(const DynamicDraw& draw, const Material&) {

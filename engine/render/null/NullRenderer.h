@@ -24,7 +24,7 @@ public:
     void SetView(const ViewState& view, const LightingState& lighting) override;
     void DrawSkybox(const Material& material) override;
     void DrawMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& model, const Material& material,
-                  bool transparent) override;
+                  bool transparent, const std::vector<IndexRun>* runs) override;
     void DrawDynamic(const DynamicDraw& draw, const Material& material) override;
     void Blit(RenderTexture& source, RenderTexture* destination, const Material* material,
               RenderTexture* depthSource) override;

@@ -7,6 +7,8 @@
 #include "engine/object/RectTransform.h"
 #include "engine/data/Log.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/StaticBatcher.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
@@ -57,6 +59,46 @@ TEST(GLRender, FrontFacesShowAndBackFacesAreCulled) {
     glm::vec3 left = camera->WorldToScreenPoint({-1.5f, 0, 0}), right = camera->WorldToScreenPoint({1.5f, 0, 0});
     EXPECT_TRUE(Near(world.Pixel(static_cast<int>(left.x), static_cast<int>(left.y)), RED));
     EXPECT_TRUE(Near(world.Pixel(static_cast<int>(right.x), static_cast<int>(right.y)), GREY)) << "the back face is culled";
+}
+
+TEST(GLRender, AMergedBatchDrawsOnlyTheMembersTheCameraSeesInOneDraw) {
+    GlTestWorld world;
+    SKIP_WITHOUT_GL(world);
+    Camera& camera = world.MakeCamera({0, 0, -5}, {0, 0, 0}, GREY);
+    auto material = std::make_shared<Material>("Unlit/Color");
+    material->SetColor("_Color", RED);
+    const float xs[] = {-40, -20, 0, 20, 40};
+    // One root and one material: the boxes merge into one batch.
+    GameObject& row = world.Scene().CreateGameObject("Row");
+    for (float x : xs)
+        world.MakePrimitive("Box", glm::vec3(1.0f), {x, 0, 0}, RED, material).GetTransform().SetParent(&row.GetTransform());
+    for (int i = 0; i <= StaticBatcher::STABLE_FRAMES + 1; ++i) world.Frame();
+    const int perCube = MeshFilter::MakePrimitive("Box", glm::vec3(1.0f))->TriangleCount();
+    const RenderStats& stats = world.Rendering().GetRenderer().Stats();
+    auto centre = [&] { return world.Pixel(270, 480); };
+
+    EXPECT_EQ(stats.meshDraws, 1);
+    EXPECT_EQ(stats.triangles, perCube) << "only the box in view";
+    EXPECT_TRUE(Near(centre(), RED)) << Describe(centre());
+    // Another box in view: the drawn part follows the camera.
+    camera.GetTransform().SetPosition({20, 0, -5});
+    world.Frame();
+    EXPECT_EQ(stats.triangles, perCube);
+    EXPECT_TRUE(Near(centre(), RED)) << "the box at x 20: " << Describe(centre());
+    // Between two boxes: nothing of the batch in view, nothing drawn.
+    camera.GetTransform().SetPosition({10, 0, -2});
+    world.Frame();
+    EXPECT_EQ(stats.meshDraws, 0);
+    EXPECT_TRUE(Near(centre(), GREY));
+    // Far back, all five boxes in view again: the whole list.
+    camera.GetTransform().SetPosition({0, 0, -200});
+    world.Frame();
+    EXPECT_EQ(stats.meshDraws, 1);
+    EXPECT_EQ(stats.triangles, 5 * perCube);
+    for (float x : xs) {
+        glm::vec3 s = camera.WorldToScreenPoint({x, 0, 0});
+        EXPECT_TRUE(Near(world.Pixel(static_cast<int>(s.x), static_cast<int>(s.y)), RED)) << "box at x " << x;
+    }
 }
 
 } // namespace

@@ -66,6 +66,18 @@ TEST_F(StaticBatcherTest, StillDrawsMergeAfterTheyHaveSettledIntoOneWorldSpaceMe
     EXPECT_LT(FaceNormal(merged, 1).z, 0.0f);
     for (int k = 0; k < 3; ++k) EXPECT_EQ(merged.Indices()[3 + k], 3 + mesh->Indices()[k]);
     EXPECT_EQ(batches[0].material, &material);
+    // Each member's stretch of the index list and its world box, for culling members one by one.
+    ASSERT_NE(batches[0].spans, nullptr);
+    ASSERT_EQ(batches[0].spans->size(), 2u);
+    const StaticBatcher::MemberSpan &a = (*batches[0].spans)[0], &b = (*batches[0].spans)[1];
+    EXPECT_EQ(a.firstIndex, 0u);
+    EXPECT_EQ(a.indexCount, 3u);
+    EXPECT_EQ(b.firstIndex, 3u);
+    EXPECT_EQ(b.indexCount, 3u);
+    EXPECT_EQ(a.center, glm::vec3(-4.5f, 0.5f, 0.0f));
+    EXPECT_EQ(a.extents, glm::vec3(0.5f, 0.5f, 0.0f));
+    EXPECT_EQ(b.center, glm::vec3(4.0f, 1.0f, 0.0f)) << "the mirrored, scaled member spans x 3..5, y 0..2";
+    EXPECT_EQ(b.extents, glm::vec3(1.0f, 1.0f, 0.0f));
 }
 
 TEST_F(StaticBatcherTest, SteadyScenesMergeOnceAndMovingOrTransparentDrawsStayAlone) {
