@@ -50,13 +50,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, const std
         Log::Error(shown, ": ", why);
         return nullptr;
     }
-    std::string name = path.substr(path.find_last_of('/') + 1);
-    auto clip = FromPcm16(name, pcm->sampleRate, pcm->channels, {});
-    clip->SetResourcePath(path);
-    clip->file = file;
-    clip->frames = frames;
-    clip->isDecoded = false;
-    return clip;
+    return Undecoded(path, file, pcm->sampleRate, pcm->channels, frames, false);
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadVorbis(const std::string& path, const std::filesystem::path& file) {
@@ -72,13 +66,17 @@ std::shared_ptr<AudioClip> AudioClip::LoadVorbis(const std::string& path, const 
         Log::Error(shown, ": ", why);
         return nullptr;
     }
-    std::string name = path.substr(path.find_last_of('/') + 1);
-    auto clip = FromPcm16(name, info->sampleRate, info->channels, {});
+    return Undecoded(path, file, info->sampleRate, info->channels, info->frames, true);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Undecoded(const std::string& path, const std::filesystem::path& file,
+                                                int frequency, int channels, std::size_t frames, bool isStreamed) {
+    auto clip = FromPcm16(path.substr(path.find_last_of('/') + 1), frequency, channels, {});
     clip->SetResourcePath(path);
     clip->file = file;
-    clip->frames = info->frames;
+    clip->frames = frames;
     clip->isDecoded = false;
-    clip->isStreamed = true;
+    clip->isStreamed = isStreamed;
     return clip;
 }
 

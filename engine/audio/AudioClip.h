@@ -70,6 +70,9 @@ private:
     void Decode() const;
     static std::shared_ptr<AudioClip> LoadWav(const std::string& path, const std::filesystem::path& file);
     static std::shared_ptr<AudioClip> LoadVorbis(const std::string& path, const std::filesystem::path& file);
+    /// A clip that knows its format and length from the file's header; its samples are read when played.
+    static std::shared_ptr<AudioClip> Undecoded(const std::string& path, const std::filesystem::path& file,
+                                                int frequency, int channels, std::size_t frames, bool isStreamed);
 
     std::string name;
     int frequency = 0;
