@@ -18,12 +18,7 @@ bool IsFinitePiece(const CapsulePiece& p) {
 } // namespace
 
 void CapsuleChainCollider::SetRadius(float value) {
-    if (!std::isfinite(value)) {
-        Log::Error(Describe(), ": the radius is not finite; ignored");
-        return;
-    }
-    radius = value;
-    MarkShapeChanged();
+    SetFiniteShapeValue(radius, value, "radius");
 }
 
 void CapsuleChainCollider::SetPieces(std::vector<CapsulePiece> value) {

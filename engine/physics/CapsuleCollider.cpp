@@ -8,21 +8,11 @@
 namespace engine {
 
 void CapsuleCollider::SetRadius(float value) {
-    if (!std::isfinite(value)) {
-        Log::Error(Describe(), ": the radius is not finite; ignored");
-        return;
-    }
-    radius = value;
-    MarkShapeChanged();
+    SetFiniteShapeValue(radius, value, "radius");
 }
 
 void CapsuleCollider::SetHeight(float value) {
-    if (!std::isfinite(value)) {
-        Log::Error(Describe(), ": the height is not finite; ignored");
-        return;
-    }
-    height = value;
-    MarkShapeChanged();
+    SetFiniteShapeValue(height, value, "height");
 }
 
 void CapsuleCollider::SetDirection(int value) {

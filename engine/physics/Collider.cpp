@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.h"
 
+#include <cmath>
+
 #include "engine/object/GameObject.h"
 #include "engine/data/Log.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -22,6 +24,15 @@ void Collider::SetIsTrigger(bool value) {
 void Collider::SetMaterial(std::shared_ptr<PhysicMaterial> value) {
     if (material == value) return;
     material = std::move(value);
+    MarkShapeChanged();
+}
+
+void Collider::SetFiniteShapeValue(float& field, float value, const char* name) {
+    if (!std::isfinite(value)) {
+        Log::Error(Describe(), ": the ", name, " is not finite; ignored");
+        return;
+    }
+    field = value;
     MarkShapeChanged();
 }
 

@@ -67,6 +67,9 @@ protected:
     void OnDisable() final;
     /// Shape parameters changed: the world rebuilds the shape before the next step.
     void MarkShapeChanged();
+    /// Sets a float shape parameter, or logs and keeps the old value when `value` is
+    /// not finite (a NaN radius would poison the whole world's step).
+    void SetFiniteShapeValue(float& field, float value, const char* name);
 
 private:
     friend struct bullet::WorldState;
