@@ -152,7 +152,7 @@ protected:
         body->isStartGame = false;
         body->GetRigidbody()->SetIsKinematic(true);
         body->GetTransform().SetPosition({0, 1, view.finalCourse->Position().z});
-        Frames(1);
+        for (int i = 0; i < 3 && !view.isEndGame; ++i) Frames(1);  // judged on the next physics step
         ASSERT_TRUE(view.isEndGame);
         ASSERT_EQ(view.LastEndReason(), GameView::EndReason::Goal);
     }
