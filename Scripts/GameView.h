@@ -47,8 +47,11 @@ public:
     /// How the attempt ended (for bots, tools and logs; the game's flow never reads it).
     enum class EndReason { None, Goal, Fall, Stuck };
     EndReason LastEndReason() const { return endReason; }
-    /// Game seconds from the start of the run (the first accepted stroke) to its end, or to now.
+    /// Game seconds simulated from the start of the run (the first accepted stroke)
+    /// to its end, or to now: the run's physics steps times the fixed step.
     double RunSeconds() const;
+    /// Physics steps simulated since the stroke (see RunSeconds).
+    long RunSteps() const { return runSteps; }
     ModelView* Model() const { return modelView.Get(); }
     DrawView* Drawing() const { return drawView.Get(); }
     const std::vector<engine::Ref<CourseView>>& Courses() const { return courses; }
@@ -89,7 +92,7 @@ public:
 
 protected:
     void Awake() override;
-    void Update() override;
+    void FixedUpdate() override;
     void LateUpdate() override;
     void SetUpLight();
 
@@ -106,7 +109,6 @@ private:
 
     EndReason endReason = EndReason::None;
     int coinTotal = 0;
-    double runStartTime = -1;
-    double runEndTime = -1;
+    long runSteps = 0;
     static thread_local engine::Ref<GameView> instance;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "Scripts/drawing/DrawView.h"
 #include "Scripts/GameCheck.h"
@@ -20,6 +21,17 @@
 #include "engine/ui/RectTransformUtility.h"
 
 namespace scenario {
+
+namespace {
+uint32_t HashPose(const glm::vec3& position, const glm::quat& rotation) {
+    const float values[7] = {position.x, position.y, position.z, rotation.x, rotation.y, rotation.z, rotation.w};
+    uint32_t hash = 2166136261u;
+    unsigned char bytes[sizeof values];
+    std::memcpy(bytes, values, sizeof values);
+    for (unsigned char b : bytes) hash = (hash ^ b) * 16777619u;
+    return hash;
+}
+} // namespace
 
 std::string AttemptResult::Line() const {
     char text[160];
@@ -134,7 +146,10 @@ std::optional<AttemptResult> AttemptRunner::DrawAndRun(engine::Application& app,
     }
     if (ModelView* body = viewRef->Model()) {
         glm::vec3 p = body->GetTransform().Position();
-        engine::Log::Message("the attempt ended with the body at (", p.x, ", ", p.y, ", ", p.z, ")");
+        result.poseHash = HashPose(p, body->GetTransform().Rotation());
+        char hash[16];
+        std::snprintf(hash, sizeof hash, "%08x", result.poseHash);
+        engine::Log::Message("the attempt ended with the body at (", p.x, ", ", p.y, ", ", p.z, "), pose hash ", hash);
     }
     result.stage = viewRef->Context()->stage();
     result.coins = viewRef->Coin();

@@ -2,6 +2,7 @@
 // Plays one headless attempt the way a player would: the bot presses inside the
 // drawing area, moves the pointer along a stroke one sample per frame and
 // releases, all through the input queue; then the attempt runs to its end.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ struct AttemptResult {
     std::string reason;  ///< goal, fall, stuck or timeout
     double seconds = 0;  ///< game seconds from the first accepted stroke to the end
     int coins = 0;
+    /// FNV-1a over the bits of the body's final world position and rotation (0 without a body).
+    uint32_t poseHash = 0;
 
     /// "stage=N result=win|fail reason=... time=S.SS coins=C"
     std::string Line() const;
