@@ -121,6 +121,7 @@ void GameView::SpawnDynamicCourse() {
                             : CourseView::CreateDynamic(Stage(), courseContainer.Get());
     if (!piece) {
         courseCount += 1;  // the creator has reported the missing template
+        missingCourses += 1;
         return;
     }
     piece->GetTransform().SetPosition({0.0f, currentCourseY, courseLength * static_cast<float>(courseCount)});
@@ -138,7 +139,10 @@ void GameView::SpawnDynamicCourse() {
 
 void GameView::SpawnManualCourse(int stage) {
     engine::GameObject* layout = CourseView::CreateManual(stage, courseContainer.Get());
-    if (!layout) return;
+    if (!layout) {
+        missingCourses += 1;
+        return;
+    }
     auto pieces = layout->GetComponentsInChildren<CourseView>();
     for (size_t i = 0; i < pieces.size(); ++i) {
         CourseView* piece = pieces[i];

@@ -55,6 +55,9 @@ public:
     ModelView* Model() const { return modelView.Get(); }
     DrawView* Drawing() const { return drawView.Get(); }
     const std::vector<engine::Ref<CourseView>>& Courses() const { return courses; }
+    /// Every piece the stage asks for was made (a piece whose template cannot be
+    /// loaded is reported by its creator and leaves a course nobody can finish).
+    bool IsCourseComplete() const { return missingCourses == 0; }
 
     const std::optional<GameContext>& Context() const { return gameContext; }
     int Coin() const { return coin.Value(); }
@@ -89,6 +92,7 @@ public:
     engine::Ref<DrawView> drawView;
     engine::Ref<ModelView> modelView;
     std::vector<engine::Ref<CourseView>> courses;
+    int missingCourses = 0;  ///< pieces (or a whole layout) that could not be made
 
 protected:
     void Awake() override;

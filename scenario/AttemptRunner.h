@@ -19,7 +19,8 @@ namespace scenario {
 struct AttemptResult {
     int stage = 0;
     bool win = false;
-    std::string reason;  ///< goal, fall, stuck or timeout
+    std::string reason;  ///< goal, fall, stuck or timeout; "error" when the attempt could not be played
+    std::string error;   ///< with reason "error": why
     double seconds = 0;  ///< game seconds from the first accepted stroke to the end
     int coins = 0;
     /// FNV-1a over the bits of the body's final world position and rotation (0 without a body).
@@ -56,6 +57,8 @@ public:
 
     /// Draws `stroke` on the current game view's drawing area and runs to the end
     /// (with `focusLoss`, losing focus on the way unless the attempt ends first).
+    /// A quit requested before the attempt ended (the window closed, SIGTERM) gives
+    /// nullopt: the attempt has no result.
     static std::optional<AttemptResult> DrawAndRun(engine::Application& app, const std::vector<glm::vec2>& stroke,
                                                    std::string& error,
                                                    const std::optional<FocusLoss>& focusLoss = std::nullopt);

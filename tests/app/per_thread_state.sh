@@ -16,6 +16,7 @@ WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 # Shared on purpose, or written once before any worker starts and only read after:
 ALLOWED='Log\.cpp:.*State\(\)::state'                       # the log: one, behind its mutex
+ALLOWED+='|TerminationSignal\.cpp:.*::received$'              # a signal is the process's, not a thread's
 ALLOWED+='|guard variable|vtable|typeinfo|VTT|__tls_guard|DW\.ref'
 ALLOWED+='|FieldTypeOf<.*>\(\)::type'                       # reflection tables, made once under the static guard
 ALLOWED+='|::(names|families|KNOWN|MODES|NONE|UNUSED|SIDE_FILE_SUFFIXES|material|zero|Empty|INVALID_TOUCH|NO_HIT)(\[abi:cxx11\])?$'
