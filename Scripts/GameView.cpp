@@ -99,16 +99,16 @@ void GameView::SetContext(const GameContext& context) {
         SpawnManualCourse(context.stage());
         isManualCourse = true;
     }
-    coinTotal = CountCoins(courseContainer.Get());
+    coinTotal = CountCoins(courseContainer.Get(), finalCourse ? finalCourse->Position().z : 0.0f, !finalCourse);
     // Every attempt simulates in a fresh physics world, so that the same stroke on
     // the same stage plays the same way whatever came before.
     if (auto* world = engine::PhysicsWorld::CurrentOrNull()) world->RequestRebuild();
 }
 
-int GameView::CountCoins(const engine::Transform* root) {
+int GameView::CountCoins(const engine::Transform* root, float goalZ, bool isEveryCoin) {
     if (!root) return 0;
-    int count = root->GetGameObject().CompareTag("Coin") ? 1 : 0;
-    for (const engine::Transform* child : root->Children()) count += CountCoins(child);
+    int count = root->GetGameObject().CompareTag("Coin") && (isEveryCoin || root->Position().z < goalZ) ? 1 : 0;
+    for (const engine::Transform* child : root->Children()) count += CountCoins(child, goalZ, isEveryCoin);
     return count;
 }
 
@@ -185,6 +185,11 @@ void GameView::Update() {
     }
     if (!isOnCourse) {
         endReason = EndReason::Fall;
+        EndGame(false);
+        return;
+    }
+    if (RunSeconds() >= RUN_TIME_LIMIT) {
+        endReason = EndReason::Timeout;
         EndGame(false);
     }
 }

@@ -21,6 +21,7 @@ struct AttemptResult {
     std::string reason;  ///< goal, fall, stuck or timeout
     double seconds = 0;  ///< game seconds from the first accepted stroke to the end
     int coins = 0;
+    int coinTotal = 0;   ///< the coins the stage counts (those before its goal line)
 
     /// "stage=N result=win|fail reason=... time=S.SS coins=C"
     std::string Line() const;
@@ -36,7 +37,9 @@ struct FocusLoss {
 
 class AttemptRunner {
 public:
-    /// Game seconds after the stroke before an attempt that has not ended counts as a timeout.
+    /// Game seconds after the stroke before an attempt that has not ended counts as a timeout
+    /// (the game's own limit on a run, GameView::RUN_TIME_LIMIT, ends a running one first;
+    /// this one ends an attempt whose stroke made no body).
     static constexpr double TIMEOUT_SECONDS = 60.0;
 
     /// Boots the start scene (the stored stage) or, with `stage`, launches that stage

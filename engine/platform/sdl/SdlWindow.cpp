@@ -123,6 +123,16 @@ std::unique_ptr<Display::Window> Display::Window::Open(const DisplaySettings& s,
     // One pointer from the mouse and touches from the touch screen; never one dressed as the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The click that brings the window to the front is a press like any other: it can start a stroke.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+#if defined(__linux__)
+    // No display server named: nothing to probe (and Wayland's client library would print
+    // its own complaint about the session). A driver asked for by name is still tried.
+    if (!s.offscreen && !std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return nullptr;
+    }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = SDL_GetError();
         return nullptr;
