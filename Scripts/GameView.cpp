@@ -1,5 +1,6 @@
 #include "Scripts/GameView.h"
 
+#include <cmath>
 #include <limits>
 
 #include "Scripts/scenery/ConfettiView.h"
@@ -121,6 +122,7 @@ void GameView::SpawnDynamicCourse() {
                             : CourseView::CreateDynamic(Stage(), courseContainer.Get());
     if (!piece) {
         courseCount += 1;  // the creator has reported the missing template
+        missingCourses += 1;
         return;
     }
     piece->GetTransform().SetPosition({0.0f, currentCourseY, courseLength * static_cast<float>(courseCount)});
@@ -138,7 +140,10 @@ void GameView::SpawnDynamicCourse() {
 
 void GameView::SpawnManualCourse(int stage) {
     engine::GameObject* layout = CourseView::CreateManual(stage, courseContainer.Get());
-    if (!layout) return;
+    if (!layout) {
+        missingCourses += 1;
+        return;
+    }
     auto pieces = layout->GetComponentsInChildren<CourseView>();
     for (size_t i = 0; i < pieces.size(); ++i) {
         CourseView* piece = pieces[i];
@@ -154,7 +159,12 @@ void GameView::SpawnManualCourse(int stage) {
     }
 }
 
-void GameView::Update() {
+// The attempt is judged once per physics step, not per frame: the step sequence
+// after the stroke is the same at any frame rate, so a run ends on the same step
+// with the same pose on a 60 Hz desktop, a 120 Hz phone and a headless bot.
+// Passed pieces are deactivated at once (destroyed at the end of the frame) so
+// that the simulation loses them on the same step too.
+void GameView::FixedUpdate() {
     if (!isStartGame || isEndGame || courses.empty() || !modelView) return;
     // Pieces may have gone with a destroyed parent; forget them.
     while (!courses.empty() && !courses.front()) courses.erase(courses.begin());
@@ -163,6 +173,7 @@ void GameView::Update() {
 
     CourseView* first = courses.front().Get();
     if (body.z > first->GetTransform().Position().z + 2 * courseLength) {
+        first->GetGameObject().SetActive(false);
         engine::Destroy(first->GetGameObject());
         courses.erase(courses.begin());
         if (!isManualCourse && courseCount < GetMaxCourse()) SpawnDynamicCourse();
@@ -188,10 +199,11 @@ void GameView::Update() {
         EndGame(false);
         return;
     }
-    if (RunSeconds() >= RUN_TIME_LIMIT) {
+    if (runSteps >= std::lround(RUN_TIME_LIMIT / engine::Time::FixedDeltaTime())) {
         endReason = EndReason::Timeout;
         EndGame(false);
     }
+    ++runSteps;
 }
 
 void GameView::LateUpdate() {
@@ -206,6 +218,9 @@ void GameView::OnDrawPoints(const std::vector<glm::vec2>& points, const glm::vec
     if (points.size() < 2) return;
     bool isNew = false;
     if (!modelView) {
+        // The run simulates in a world built when the body appears: statics and the
+        // body in creation order, however long the stroke took to draw.
+        if (auto* world = engine::PhysicsWorld::CurrentOrNull()) world->RequestRebuild();
         modelView = engine::Ref<ModelView>(ModelView::Create(&GetTransform()));
         if (!modelView) return;  // the creator has reported why
         engine::Ref<GameView> self(this);
@@ -228,7 +243,7 @@ void GameView::OnDrawPoints(const std::vector<glm::vec2>& points, const glm::vec
 void GameView::StartGame() {
     SoundManager::PlayLocalSound("jump");
     isStartGame = true;
-    runStartTime = engine::Time::GameTime();
+    runSteps = 0;
     if (modelView) modelView->isStartGame = true;
 }
 
@@ -249,7 +264,6 @@ void GameView::OnModelFreezeZ() {
 
 void GameView::EndGame(bool bFinish) {
     isEndGame = true;
-    runEndTime = engine::Time::GameTime();
     SoundManager::StopAllMusic();
     if (modelView) modelView->isEndGame = true;
     std::string stage = std::to_string(Stage());
@@ -269,10 +283,7 @@ void GameView::EndGame(bool bFinish) {
     }
 }
 
-double GameView::RunSeconds() const {
-    if (runStartTime < 0) return 0;
-    return (runEndTime >= 0 ? runEndTime : engine::Time::GameTime()) - runStartTime;
-}
+double GameView::RunSeconds() const { return static_cast<double>(runSteps) * engine::Time::FixedDeltaTime(); }
 
 void GameView::ResetAll() {
     CourseView::ClearRandom();

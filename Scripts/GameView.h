@@ -50,11 +50,17 @@ public:
     /// How the attempt ended (for bots, tools and logs; the game's flow never reads it).
     enum class EndReason { None, Goal, Fall, Stuck, Timeout };
     EndReason LastEndReason() const { return endReason; }
-    /// Game seconds from the start of the run (the first accepted stroke) to its end, or to now.
+    /// Game seconds simulated from the start of the run (the first accepted stroke)
+    /// to its end, or to now: the run's physics steps times the fixed step.
     double RunSeconds() const;
+    /// Physics steps simulated since the stroke (see RunSeconds).
+    long RunSteps() const { return runSteps; }
     ModelView* Model() const { return modelView.Get(); }
     DrawView* Drawing() const { return drawView.Get(); }
     const std::vector<engine::Ref<CourseView>>& Courses() const { return courses; }
+    /// Every piece the stage asks for was made (a piece whose template cannot be
+    /// loaded is reported by its creator and leaves a course nobody can finish).
+    bool IsCourseComplete() const { return missingCourses == 0; }
 
     const std::optional<GameContext>& Context() const { return gameContext; }
     int Coin() const { return coin.Value(); }
@@ -91,10 +97,11 @@ public:
     engine::Ref<DrawView> drawView;
     engine::Ref<ModelView> modelView;
     std::vector<engine::Ref<CourseView>> courses;
+    int missingCourses = 0;  ///< pieces (or a whole layout) that could not be made
 
 protected:
     void Awake() override;
-    void Update() override;
+    void FixedUpdate() override;
     void LateUpdate() override;
     void SetUpLight();
 
@@ -112,7 +119,6 @@ private:
 
     EndReason endReason = EndReason::None;
     int coinTotal = 0;
-    double runStartTime = -1;
-    double runEndTime = -1;
+    long runSteps = 0;
     static thread_local engine::Ref<GameView> instance;
 };

@@ -10,8 +10,13 @@
 #include <system_error>
 
 namespace {
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+/// Decimal digits, with a '-' before them only: strtoll alone would also take
+/// leading blanks and a '+' ("+5", " 5").
 bool ParseInt(const std::string& text, long long minimum, long long maximum, long long& out) {
-    if (text.empty()) return false;
+    size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (text.size() <= first || !IsDigit(text[first])) return false;
     errno = 0;
     char* end = nullptr;
     long long value = std::strtoll(text.c_str(), &end, 10);
@@ -103,7 +108,7 @@ const char* CommandLine::Usage() {
            "  --save-winners DIR    with --check-levels: write a stroke that wins each stage to\n"
            "                        DIR/stageN.json, and one that wins it with every coin to\n"
            "                        DIR/stageN-stars.json (for --stroke-file)\n"
-           "  --workers N           with --check-levels: attempts played at once (default: one per core)\n"
+           "  --workers N           with --check-levels: attempts played at once (default: one per CPU the process may use)\n"
            "  --audio-out FILE      record the mixed sound into the WAV file FILE (any speed, no sound card)\n"
            "  --mute                start with music and sounds muted\n"
            "  --profile             at the end print one line: frames, first frame time, main-thread CPU\n"

@@ -19,6 +19,7 @@
 #include "engine/data/Log.h"
 #include "engine/data/PreferenceStore.h"
 #include "engine/data/PreferenceStoreFactory.h"
+#include "engine/platform/TerminationSignal.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneTemplate.h"
 #include "scenario/AttemptPool.h"
@@ -96,6 +97,13 @@ int CheckLevels(const CommandLine& cl) {
         std::printf("stages no stroke wins with every coin:");
         for (int s : starless) std::printf(" %d", s);
         std::printf("\n");
+    }
+    auto errors = report.Errors();
+    if (!errors.empty()) {
+        // A stage that cannot even be set up says nothing about its difficulty: report why.
+        std::printf("%zu stages could not be played:\n", errors.size());
+        for (const auto& [stage, why] : errors) std::printf("stage %d: %s\n", stage, why.c_str());
+        return 1;
     }
     auto trivial = report.TrivialStages();
     if (!trivial.empty()) {
@@ -264,11 +272,17 @@ int main(int argc, char** argv) {
         // Let the last sting finish in a recording.
         if (ok && app.Audio().IsRecording()) app.RunUntilQuiet(5.0);
         app.GetRuntime().Shutdown();
+        if (int sig = engine::TerminationSignal::Received()) {
+            std::fprintf(stderr, "tumbleline: stopped by signal %d\n", sig);
+            return 128 + sig;
+        }
         if (!ok) {
             std::fprintf(stderr, "tumbleline: %s\n", why.c_str());
             return 1;
         }
         return 0;
     }
-    return app.Run([](engine::Scene& scene) { engine::LoadSceneTemplate(scene, "Scenes/Start"); });
+    int status = app.Run([](engine::Scene& scene) { engine::LoadSceneTemplate(scene, "Scenes/Start"); });
+    if (int sig = engine::TerminationSignal::Received()) return 128 + sig;
+    return status;
 }

@@ -122,6 +122,15 @@ double LevelCheckReport::RandomShare(int stage, const std::string& family) const
     return played ? static_cast<double>(won) / played : 0;
 }
 
+std::map<int, std::string> LevelCheckReport::Errors() const {
+    std::map<int, std::string> errors;
+    for (const auto* all : {&results, &randomResults})
+        for (const auto& [stage, list] : *all)
+            for (const AttemptResult& r : list)
+                if (r.reason == "error" && !errors.count(stage)) errors[stage] = r.error.empty() ? "unknown" : r.error;
+    return errors;
+}
+
 std::string LevelCheckReport::Table() const {
     std::ostringstream out;
     char cell[32];

@@ -23,6 +23,9 @@ struct LevelCheckReport {
     /// stage → one result per random stroke, stroke i at index i.
     std::map<int, std::vector<AttemptResult>> randomResults;
 
+    /// stage → why its attempts could not be played (the first such attempt's error),
+    /// for the stages where some could not.
+    std::map<int, std::string> Errors() const;
     /// Stages that no shape and no random stroke wins.
     std::vector<int> UnwinnableStages() const;
     /// Stages that every named shape that can win anywhere ("dot" never does) wins.

@@ -101,4 +101,16 @@ set +e
 "$BIN" --difficulty 5 >/dev/null 2>&1; rc=$?
 set -e
 [ $rc -eq 2 ] || fail "--difficulty without --check-levels: exit $rc"
+# SIGTERM during a windowed bot attempt: the attempt has no result, so no result
+# line, and the exit status says the signal (128 + 15).
+"$BIN" --offscreen --data-dir "$DIR/d" --stage 1 --stroke line --focus-loss 0.5:3600 >"$DIR/term.out" 2>"$DIR/term.err" &
+pid=$!
+for _ in $(seq 600); do grep -q "focus lost" "$DIR/term.err" && break; sleep 0.1; done
+grep -q "focus lost" "$DIR/term.err" || { kill -9 $pid; fail "the terminated attempt never got under way: $(tail -3 "$DIR/term.err")"; }
+kill -TERM $pid
+set +e
+wait $pid; rc=$?
+set -e
+[ $rc -eq 143 ] || fail "SIGTERM during an attempt: exit $rc"
+[ ! -s "$DIR/term.out" ] || fail "SIGTERM during an attempt printed: $(cat "$DIR/term.out")"
 echo "cli ok"

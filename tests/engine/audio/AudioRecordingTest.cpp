@@ -160,7 +160,7 @@ TEST(AudioRecording, AStreamedClipPlaysWithoutGapsPausesAndEndsOnTime) {
     ::testsupport::TempDir dir;
     std::filesystem::create_directories(dir.Path() / "Sounds");
     // 0.5 s of stereo tone at 22,050 Hz, 0.5 full scale.
-    std::filesystem::copy_file(std::filesystem::path(__FILE__).parent_path() / "data" / "tone-stereo.ogg",
+    std::filesystem::copy_file(std::filesystem::path(TUMBLE_TESTS_DIR) / "engine" / "audio" / "data" / "tone-stereo.ogg",
                                dir.Path() / "Sounds" / "tone.ogg");
     auto root = Resources::Root();
     Resources::SetRoot(dir.Path());

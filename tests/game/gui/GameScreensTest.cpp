@@ -9,11 +9,14 @@
 #include "../GameFixture.h"
 #include "../ReferenceStrokes.h"
 #include "Scripts/drawing/DrawView.h"
+#include "Scripts/GUI/GameScreenView.h"
 #include "Scripts/GUI/GuiRegistration.h"
 #include "Scripts/GUI/UIMainGame.h"
 #include "Scripts/GUIName.h"
 #include "Scripts/GameView.h"
 #include "Scripts/body/ModelView.h"
+#include "core/screens/LimitedCanvas.h"
+#include "core/screens/ScreenLoader.h"
 #include "core/sound/Audio.h"
 #include "core/sound/SoundManager.h"
 #include "engine/audio/AudioClip.h"
@@ -98,6 +101,26 @@ TEST_F(GameScreensTest, CoinCounterCountsEachCoinAndStartsEveryAttemptAtZero) {
     EXPECT_EQ(count.GetText(), "x0") << "the new attempt's count, from its first frame";
     Collect();
     EXPECT_EQ(count.GetText(), "x1");
+}
+
+TEST_F(GameScreensTest, GameScreenViewIsMadeInTheScreenCanvasAndFollowsItsCoinProperty) {
+    Boot();
+    GameScreenView* view = GameScreenView::Create();
+    ASSERT_NE(view, nullptr);
+    auto* limited = Tessel::Core::ScreenLoader::GetLimitedCanvas();
+    ASSERT_NE(limited, nullptr);
+    EXPECT_EQ(view->GetTransform().Parent(), &limited->slots[3]->GetTransform()) << "slot 3 of the screen canvas";
+    ASSERT_TRUE(view->textCoin);
+    engine::rx::ReactiveProperty<int> coin{4};
+    view->UpdateCoin(coin);
+    EXPECT_EQ(view->textCoin->GetText(), "x4") << "the value at subscription";
+    coin.SetValue(5);
+    EXPECT_EQ(view->textCoin->GetText(), "x5");
+    engine::Ref<engine::GameObject> object(&view->GetGameObject());
+    engine::Destroy(view->GetGameObject());
+    Frames(1);
+    ASSERT_FALSE(object);
+    EXPECT_FALSE(coin.HasObservers()) << "the subscription ends with the view's object";
 }
 
 TEST_F(GameScreensTest, CoinsTouchedAfterTheAttemptEndedAreNotCollected) {
