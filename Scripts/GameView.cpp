@@ -11,6 +11,7 @@
 #include "engine/object/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "Scripts/progress/PlayerDataManagerReference.h"
+#include "Scripts/progress/StageResultsManager.h"
 #include "core/sound/SoundManager.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
@@ -43,6 +44,7 @@ GameView* GameView::Create(engine::Transform* parent) {
 
 void GameView::Awake() {
     playerDataManager = Project::PlayerDataManagerReference::GetInstance();
+    stageResults = Project::PlayerDataManagerReference::GetStageResults();
     instance = engine::Ref<GameView>(this);
     if (resetButton) {
         engine::Ref<GameView> self(this);
@@ -271,10 +273,15 @@ void GameView::EndGame(bool bFinish) {
         SoundManager::PlayLocalSound("win");
         if (confetti) confetti->PlayConfetti();
         engine::AnalyticsSdk::ProgressionEvent(engine::ProgressionStatus::Complete, stage);
-        // The last stage there can be is kept: one more would wrap to a negative number
-        // that no stored record may hold.
-        if (playerDataManager->data.currentStage < std::numeric_limits<int>::max()) playerDataManager->data.currentStage += 1;
+        // A stage replayed from the map leaves the player where they were. The last
+        // stage there can be is kept: one more would wrap to a negative number that no
+        // stored record may hold.
+        int& current = playerDataManager->data.currentStage;
+        if (Stage() >= current && current < std::numeric_limits<int>::max()) current += 1;
         playerDataManager->Save();
+        // Both records are stored before the panel shows what they hold.
+        resultChange = stageResults->RecordWin(Stage(), Project::StageResults::StarsFor(coin.Value(), coinTotal),
+                                               coin.Value(), RunSeconds());
         GUIManager::instance().ShowGUI(GUIName::GUI_UIWinHandler, {});
     } else {
         SoundManager::PlayLocalSound("fail");

@@ -8,6 +8,7 @@
 
 #include "Scripts/course/CourseView.h"
 #include "Scripts/GameContext.h"
+#include "Scripts/progress/StageResults.h"
 #include "core/views/AbstractView.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Transform.h"
@@ -23,6 +24,7 @@ class DrawView;
 class ModelView;
 namespace Project {
 class PlayerDataManager;
+class StageResultsManager;
 }
 
 class GameView : public Tessel::Core::AbstractView {
@@ -68,6 +70,8 @@ public:
     /// before the goal line when it was laid out. The attempt ends as the body's middle
     /// reaches the line, so a coin beyond it can never be taken.
     int CoinTotal() const { return coinTotal; }
+    /// What this attempt's win changed in the stage's best result (all false before a win).
+    const Project::StageResults::Change& ResultChange() const { return resultChange; }
 
     void Reflect(engine::FieldVisitor& visitor) override;
 
@@ -80,6 +84,7 @@ public:
 
     // Run state.
     std::shared_ptr<Project::PlayerDataManager> playerDataManager;
+    std::shared_ptr<Project::StageResultsManager> stageResults;
     float courseLength = 10;
     int courseCount = 0;
     bool isStartGame = false;
@@ -119,6 +124,7 @@ private:
 
     EndReason endReason = EndReason::None;
     int coinTotal = 0;
+    Project::StageResults::Change resultChange;
     long runSteps = 0;
     static thread_local engine::Ref<GameView> instance;
 };

@@ -87,7 +87,7 @@ const char* CommandLine::Usage() {
            "  --frames N            run N frames, then quit cleanly\n"
            "  --data-dir DIR        where progress is stored (also TUMBLELINE_DATA_DIR;\n"
            "                        default $XDG_DATA_HOME/tumbleline or ~/.local/share/tumbleline)\n"
-           "  --show-progress       print the stored progress record and exit\n"
+           "  --show-progress       print the stored progress record, then the best results per stage, and exit\n"
            "  --reset-progress      erase the stored progress, then start from stage 1\n"
            "  --log-file FILE       also write the log to FILE\n"
            "  --assets DIR          the asset folder (holds Resources/; also TUMBLELINE_ASSETS)\n"

@@ -10,6 +10,7 @@
 #include "Scripts/GameView.h"
 #include "engine/render/RenderSystem.h"
 #include "Scripts/progress/RealPlayerDataManager.h"
+#include "Scripts/progress/StageResultsManager.h"
 #include "app/CommandLine.h"
 #include "core/sound/SoundManager.h"
 #include "engine/audio/AudioSystem.h"
@@ -153,6 +154,7 @@ int main(int argc, char** argv) {
 
     std::filesystem::path dataDir = engine::ResolveDataDirectory(cl->dataDir);
     const char* key = Project::RealPlayerDataManager::SAVE_KEY;
+    const char* resultsKey = Project::StageResultsManager::SAVE_KEY;
 
     if (cl->showProgress || (cl->resetProgress && !cl->headless && cl->frames < 0)) {
         auto store = engine::OpenPreferenceStore(dataDir);
@@ -164,13 +166,20 @@ int main(int argc, char** argv) {
                 return 1;
             }
             store->DeleteKey(key);
+            store->DeleteKey(resultsKey);
             std::fprintf(stderr, "tumbleline: progress erased\n");
         }
         if (cl->showProgress) {
+            // The progress record on the first line, the best results on the second,
+            // each exactly as stored.
             if (auto text = store->GetString(key))
                 std::printf("%s\n", text->c_str());
             else
                 std::fprintf(stderr, "tumbleline: no progress stored yet\n");
+            if (auto text = store->GetString(resultsKey))
+                std::printf("%s\n", text->c_str());
+            else if (store->HasKey(key))
+                std::fprintf(stderr, "tumbleline: no stage won yet (no stage results stored)\n");
         }
         return 0;
     }
@@ -225,7 +234,10 @@ int main(int argc, char** argv) {
         Tessel::Core::Sound::SoundManager::SetMuteMusic(true);
         Tessel::Core::Sound::SoundManager::SetMuteSound(true);
     }
-    if (cl->resetProgress) engine::PreferenceStore::Current().DeleteKey(key);
+    if (cl->resetProgress) {
+        engine::PreferenceStore::Current().DeleteKey(key);
+        engine::PreferenceStore::Current().DeleteKey(resultsKey);
+    }
     engine::Display* display = app.GetDisplay();
     std::optional<int> demoStage;
     if (display) {

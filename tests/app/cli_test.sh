@@ -41,6 +41,15 @@ echo "$a" | grep -Eq '^stage=31 result=(win|fail) reason=(goal|fall|stuck|timeou
 [ "$a" = "$b" ] || fail "two runs differ: $a / $b"
 [ "$(grep -c 'CourseView CreateDynamic id ' "$DIR/log1")" -eq 6 ] || fail "six draws expected"
 [ ! -f "$DIR/b/prefs.db" ] || [ -z "$(sqlite3 "$DIR/b/prefs.db" "SELECT value FROM prefs WHERE key='PlayerData'")" ] || fail "--stage touched the stored progress"
+[ ! -f "$DIR/b/prefs.db" ] || [ -z "$(sqlite3 "$DIR/b/prefs.db" "SELECT value FROM prefs WHERE key='StageResults'")" ] || fail "--stage touched the stored results"
+
+# A win of the stored stage: --show-progress prints the progress record, then the best results.
+"$BIN" --headless --data-dir "$DIR/w" --stroke circle >/dev/null 2>&1 || fail "winning run"
+out="$("$BIN" --data-dir "$DIR/w" --show-progress)"
+[ "$(echo "$out" | sed -n 1p)" = '{"currentStage":2,"numberOfCoins":0}' ] || fail "after a win, line 1: $out"
+echo "$out" | sed -n 2p | grep -Eq '^\{"stages":\[\{"stage":1,"stars":[123],"coins":[0-9]+,"time":[0-9]+\.[0-9]+\}\]\}$' \
+  || fail "after a win, line 2: $out"
+[ "$(echo "$out" | wc -l)" -eq 2 ] || fail "--show-progress printed more than two lines: $out"
 
 # Bad bot input: one line, exit 2.
 echo '[[0.1, 0.2], [0.3]]' >"$DIR/bad.json"
