@@ -1,5 +1,6 @@
 #include "Scripts/GameView.h"
 
+#include <cmath>
 #include <limits>
 
 #include "Scripts/scenery/ConfettiView.h"
@@ -101,16 +102,16 @@ void GameView::SetContext(const GameContext& context) {
         SpawnManualCourse(context.stage());
         isManualCourse = true;
     }
-    coinTotal = CountCoins(courseContainer.Get());
+    coinTotal = CountCoins(courseContainer.Get(), finalCourse ? finalCourse->Position().z : 0.0f, !finalCourse);
     // Every attempt simulates in a fresh physics world, so that the same stroke on
     // the same stage plays the same way whatever came before.
     if (auto* world = engine::PhysicsWorld::CurrentOrNull()) world->RequestRebuild();
 }
 
-int GameView::CountCoins(const engine::Transform* root) {
+int GameView::CountCoins(const engine::Transform* root, float goalZ, bool isEveryCoin) {
     if (!root) return 0;
-    int count = root->GetGameObject().CompareTag("Coin") ? 1 : 0;
-    for (const engine::Transform* child : root->Children()) count += CountCoins(child);
+    int count = root->GetGameObject().CompareTag("Coin") && (isEveryCoin || root->Position().z < goalZ) ? 1 : 0;
+    for (const engine::Transform* child : root->Children()) count += CountCoins(child, goalZ, isEveryCoin);
     return count;
 }
 
@@ -199,6 +200,10 @@ void GameView::FixedUpdate() {
         endReason = EndReason::Fall;
         EndGame(false);
         return;
+    }
+    if (runSteps >= std::lround(RUN_TIME_LIMIT / engine::Time::FixedDeltaTime())) {
+        endReason = EndReason::Timeout;
+        EndGame(false);
     }
     ++runSteps;
 }

@@ -30,6 +30,9 @@ class StageResultsManager;
 class GameView : public Tessel::Core::AbstractView {
 public:
     static inline const char* TEMPLATE_PATH = "Prefabs/Game/GameView";
+    /// Game seconds a run may last: a body that keeps rocking without getting anywhere
+    /// never counts as stuck, and the player should not wait on it for ever.
+    static constexpr double RUN_TIME_LIMIT = 60.0;
 
     /// Loads the template and instantiates it under `parent` (null: a scene root);
     /// the creation step runs inside. Null (and an error) when the template is missing.
@@ -47,7 +50,7 @@ public:
     void OnModelFreezeZ();
 
     /// How the attempt ended (for bots, tools and logs; the game's flow never reads it).
-    enum class EndReason { None, Goal, Fall, Stuck };
+    enum class EndReason { None, Goal, Fall, Stuck, Timeout };
     EndReason LastEndReason() const { return endReason; }
     /// Game seconds simulated from the start of the run (the first accepted stroke)
     /// to its end, or to now: the run's physics steps times the fixed step.
@@ -63,7 +66,9 @@ public:
 
     const std::optional<GameContext>& Context() const { return gameContext; }
     int Coin() const { return coin.Value(); }
-    /// The coins on the stage's course when it was laid out (the win panel's "COINS 3/4").
+    /// The coins the attempt can collect (the win panel's "COINS 3/4"): those on the course
+    /// before the goal line when it was laid out. The attempt ends as the body's middle
+    /// reaches the line, so a coin beyond it can never be taken.
     int CoinTotal() const { return coinTotal; }
     /// What this attempt's win changed in the stage's best result (all false before a win).
     const Project::StageResults::Change& ResultChange() const { return resultChange; }
@@ -113,8 +118,9 @@ private:
     void SpawnManualCourse(int stage);
     int GetMaxCourse() const;
     int Stage() const { return gameContext ? gameContext->stage() : 0; }
-    /// Scene objects tagged "Coin" at or below `root`.
-    static int CountCoins(const engine::Transform* root);
+    /// Scene objects tagged "Coin" at or below `root` whose world z is short of `goalZ`
+    /// (every one with `isEveryCoin`: a course without a goal).
+    static int CountCoins(const engine::Transform* root, float goalZ, bool isEveryCoin);
 
     EndReason endReason = EndReason::None;
     int coinTotal = 0;

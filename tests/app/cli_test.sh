@@ -79,8 +79,11 @@ p1="$(sox "$DIR/f1.wav" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')"
 awk -v a="$p0" -v b="$p1" 'BEGIN { exit !(b <= a + 0.001) }' || fail "louder after a focus loss: peak $p1, without $p0"
 
 # No display: the demo attempt plays on the test record; the stored stage stays.
+# It says so in one line; its result line is the only other output.
 for i in 1 2; do
-  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$BIN" --data-dir "$DIR/demo" >/dev/null 2>&1 || fail "demo run"
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$BIN" --data-dir "$DIR/demo" >"$DIR/demo.out" 2>"$DIR/demo.err" || fail "demo run"
+  [ "$(wc -l <"$DIR/demo.err")" -eq 1 ] || fail "the demo said more than one line: $(cat "$DIR/demo.err")"
+  grep -q '^stage=1 result=' "$DIR/demo.out" || fail "the demo printed no result line: $(cat "$DIR/demo.out")"
 done
 out="$("$BIN" --data-dir "$DIR/demo" --show-progress)"
 [ "$out" = '{"currentStage":1,"numberOfCoins":0}' ] || fail "the demo moved the progress: $out"
