@@ -96,9 +96,10 @@ void UIMainMenu::Layout() {
     laidOutWidth = area.width;
     laidOutHeight = area.height;
     const int count = static_cast<int>(cells.size());
-    // The column count that gives the largest square cells.
+    // Of the column counts that fill every row, the one that gives the largest square cells.
     float pitch = 0;
     for (int c = 1; c <= count; ++c) {
+        if (count % c != 0) continue;
         int rows = (count + c - 1) / c;
         float p = std::min(area.width / static_cast<float>(c), area.height / static_cast<float>(rows));
         if (p > pitch) pitch = p, columns = c;

@@ -6,10 +6,10 @@
 // button (bound to OnClickPlayBtn) goes back to the attempt as it was.
 //
 // The cells are clones of the template's inactive `cellTemplate` (a Button with an
-// Image, and "Number" and "Stars" texts below it), laid out in code: as many columns
-// as make the largest square cells in the grid's rectangle, so a phone held
-// upright shows five columns of six and a landscape window ten of three. The
-// layout follows the grid's size whenever it changes (a window resized or turned).
+// Image, and "Number" and "Stars" texts below it), laid out in code: of the column
+// counts that fill every row, the one that makes the largest square cells in the
+// grid's rectangle, so a phone held upright shows five columns of six and a wide
+// landscape window fifteen of two. The layout follows the grid's size whenever it changes (a window resized or turned).
 #include <vector>
 
 #include "engine/object/Color.h"
