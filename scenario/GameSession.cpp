@@ -6,6 +6,7 @@
 
 #include "Scripts/course/CourseView.h"
 #include "Scripts/GameRegistration.h"
+#include "Scripts/StageChoice.h"
 #include "Scripts/progress/PlayerDataManagerReference.h"
 #include "core/sound/SoundManager.h"
 #include "engine/render/RenderSettings.h"
@@ -22,6 +23,7 @@ namespace scenario {
 
 void GameSession::ResetGameStatics() {
     Project::PlayerDataManagerReference::ResetForTests();
+    StageChoice::ResetForTests();
     Velkin::GUI::GUIManager::ResetForTests();
     Tessel::Core::Sound::SoundManager::ResetForTests();
     engine::RenderSettings::Reset();

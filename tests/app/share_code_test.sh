@@ -28,9 +28,13 @@ for arg in "$code" "https://example.org/tumbleline/#play=$code"; do
     [ "$got" = "$line" ] || fail "--play $arg: '$got', the original: '$line'"
     [ "$(pose "$DIR/err2")" = "$hash" ] || fail "--play $arg: another final pose"
 done
-# Watching does not move the stored progress (a first run stored stage 1).
-[ "$("$BIN" --data-dir "$DIR/d" --show-progress)" = '{"currentStage":1,"numberOfCoins":0}' ] ||
-    fail "watching a shared win moved the stored progress"
+# Watching does not move the stored progress (a first run stored stage 1) nor
+# records a best result of the player's.
+progress="$("$BIN" --data-dir "$DIR/d" --show-progress 2>/dev/null)"
+[ "$(echo "$progress" | head -1)" = '{"currentStage":1,"numberOfCoins":0}' ] ||
+    fail "watching a shared win moved the stored progress: $progress"
+[ "$(sqlite3 "$DIR/d/prefs.db" "SELECT count(*) FROM prefs WHERE key='StageResults' AND value LIKE '%\"stage\":12%'")" = 0 ] ||
+    fail "watching a shared win recorded the player's best result"
 # A replay prints the same code again.
 [ "$("$BIN" --play "$code" --headless --print-code --data-dir "$DIR/d" 2>/dev/null | head -1)" = "$code" ] ||
     fail "the replay's own code differs"
