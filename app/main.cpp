@@ -187,6 +187,17 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (cl->assets.empty() && !std::filesystem::is_directory(engine::Resources::Root())) {
+        std::string looked;
+        for (const auto& candidate : engine::Resources::DefaultRootCandidates())
+            looked += (looked.empty() ? "" : ", ") + ("\"" + candidate.parent_path().string() + "\"");
+        std::fprintf(stderr,
+                     "tumbleline: the game's assets were not found (looked for a Resources/ folder in %s): "
+                     "give --assets DIR or set TUMBLELINE_ASSETS\n",
+                     looked.c_str());
+        return 2;
+    }
+
     if (cl->checkFirst > 0) {
         // The checker reports in its table; the game's own lines would drown it.
         engine::Log::SetTerminalEnabled(false);

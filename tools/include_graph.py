@@ -75,7 +75,7 @@ ENGINE["engine/loop"] = ["engine"] + [s for s in ENGINE if s.startswith("engine/
 # tests of those backends), as patterns on the path. GLM and nlohmann/json are
 # allowed everywhere.
 THIRD_PARTY = {
-    "SDL": [r"engine/platform/sdl/", r"engine/render/gl/"],
+    "SDL": [r"engine/platform/sdl/", r"engine/render/gl/", r"engine/render/ttf/"],
     "AL": [r"engine/audio/openal/"],
     "bullet": [r"engine/physics/bullet/"],
     "sqlite3": [r"engine/data/sqlite/", r"tests/engine/data/"],
