@@ -98,6 +98,7 @@ async function measure(path, ratio, kind) {
   await page.waitForTimeout(settleSeconds * 1000);
   const figures = {};
   for (const m of MEASURES) Object.assign(figures, await m(page, kind));
+  if (lines.length) figures['render scale'] = lines[lines.length - 1].replace(/.*render scale /, '');
   await context.close();
   return figures;
 }

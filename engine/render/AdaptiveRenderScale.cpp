@@ -7,11 +7,7 @@
 
 namespace engine {
 
-const std::vector<float>& AdaptiveRenderScale::Steps() {
-    // About 15 % fewer pixels per axis a step: a change is not seen as a jump.
-    static const std::vector<float> steps{1.0f, 0.85f, 0.72f, 0.62f, 0.53f, 0.45f, 0.38f, 0.32f, RenderScale::MIN};
-    return steps;
-}
+static_assert(AdaptiveRenderScale::STEPS.back() == RenderScale::MIN, "the ladder ends at the smallest scale");
 
 float AdaptiveRenderScale::InitialFor(double ratio) {
     if (!(ratio > 1.0)) return RenderScale::MAX;
@@ -22,10 +18,9 @@ AdaptiveRenderScale::AdaptiveRenderScale(float initialScale) : AdaptiveRenderSca
 
 AdaptiveRenderScale::AdaptiveRenderScale(float initialScale, const Settings& s) : settings(s), upWait(s.upAfterSeconds) {
     // The largest step that draws no more pixels than asked for.
-    const auto& steps = Steps();
-    step = static_cast<int>(steps.size()) - 1;
-    for (size_t i = 0; i < steps.size(); ++i)
-        if (steps[i] <= initialScale + 1e-4f) {
+    step = static_cast<int>(STEPS.size()) - 1;
+    for (size_t i = 0; i < STEPS.size(); ++i)
+        if (STEPS[i] <= initialScale + 1e-4f) {
             step = static_cast<int>(i);
             break;
         }
@@ -69,7 +64,7 @@ float AdaptiveRenderScale::OnFrame(double frameSeconds, double now) {
         windowSum -= window.front();
         window.erase(window.begin());
     }
-    const int lowest = static_cast<int>(Steps().size()) - 1;
+    const int lowest = static_cast<int>(STEPS.size()) - 1;
     if (static_cast<int>(window.size()) >= settings.windowFrames &&
         windowSum / static_cast<double>(window.size()) > budget * (1.0 + settings.slowShare)) {
         if (step < lowest) {

@@ -17,6 +17,7 @@
 //     the body: that frame says nothing about the scale, and a change there would
 //     show). Frames in those holds are not counted.
 // Times are wall seconds; the class keeps no clock of its own (tests feed it).
+#include <array>
 #include <vector>
 
 namespace engine {
@@ -34,8 +35,9 @@ public:
         double longestUpWaitSeconds = 48.0;
     };
 
-    /// The ladder's steps, largest first.
-    static const std::vector<float>& Steps();
+    /// The ladder's steps, largest first: about 15 % fewer pixels per axis a step, so
+    /// that a change is not seen as a jump.
+    static constexpr std::array<float, 9> STEPS{1.0f, 0.85f, 0.72f, 0.62f, 0.53f, 0.45f, 0.38f, 0.32f, 0.25f};
     /// The starting scale for a device pixel ratio: the ratio's extra pixels are not
     /// all drawn (a ratio of 3 starts at 0.5 of its pixels per axis).
     static float InitialFor(double devicePixelRatio);
@@ -49,7 +51,7 @@ public:
     void OnPointerDown();
     void OnPointerUp(double now);
 
-    float Scale() const { return Steps()[static_cast<size_t>(step)]; }
+    float Scale() const { return STEPS[static_cast<size_t>(step)]; }
     int Changes() const { return changes; }
 
 private:

@@ -299,11 +299,11 @@ void RenderPipeline::RenderFrame() {
         it = frame - it->second.lastFrame > 120 ? textCache.erase(it) : std::next(it);
 }
 
-void RenderPipeline::BindScreen() {
+void RenderPipeline::BindScreen(bool isCoveredWhole) {
     renderer.SetTarget(nullptr);
     if (!isScreenClearPending) return;
     isScreenClearPending = false;
-    renderer.Clear(true, true, Color::Black());
+    renderer.Clear(!isCoveredWhole, true, Color::Black());
 }
 
 void RenderPipeline::RenderCameraNow(Camera& camera) {
@@ -368,7 +368,9 @@ void RenderPipeline::RenderCamera(Camera& camera) {
         }
         int id = effects[i]->GetInstanceID();
         std::uint64_t before = destination->WriteCount();
-        if (destination->IsScreen()) BindScreen();
+        // The last pass covers the whole screen (the chain is the screen's size): the
+        // frame's colour clear would be drawn over at once.
+        if (destination->IsScreen()) BindScreen(w == Screen::Width() && h == Screen::Height());
         effectDepthSource = depth;
         LifecycleCalls::RenderImage(*effects[i], *current, *destination);
         effectDepthSource = nullptr;
@@ -382,8 +384,8 @@ void RenderPipeline::RenderCamera(Camera& camera) {
         current = destination;
     }
     if (isScaled) {
-        // The upscale: the render textures filter bilinearly.
-        BindScreen();
+        // The upscale, over the whole screen: the render textures filter bilinearly.
+        BindScreen(true);
         renderer.Blit(*current, nullptr, nullptr, nullptr);
         RenderTexture::Screen().MarkWritten();
         DrawCameraSurfaces(camera, ViewOf(camera), false);

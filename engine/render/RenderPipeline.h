@@ -170,8 +170,9 @@ private:
     // right before it, it joins that pass instead of costing a pass of its own (a
     // software rasteriser runs every target switch as a separate job).
     bool isScreenClearPending = false;
-    /// Binds the back buffer and issues the frame's clear if it is still due.
-    void BindScreen();
+    /// Binds the back buffer and issues the frame's clear if it is still due (only its
+    /// depth when the draw that follows covers every pixel of the screen).
+    void BindScreen(bool isCoveredWhole = false);
 
     UiBatch batch;
     Renderable::DynamicGeometry dynamicGeometry;  // scratch, reused by every dynamic draw

@@ -35,8 +35,9 @@ public:
     }
 
 private:
-    static inline float fixedScale = 0.0f;
-    static inline long pixelBudget = 0;
+    // Per thread, as the world it belongs to (a level checker's worker has its own).
+    static inline thread_local float fixedScale = 0.0f;
+    static inline thread_local long pixelBudget = 0;
 };
 
 } // namespace engine

@@ -116,7 +116,10 @@ private:
         if (adaptiveScale && lastFrameAt > 0) {
             const float before = adaptiveScale->Scale();
             const float scale = adaptiveScale->OnFrame(now - lastFrameAt, now);
-            if (scale != before) RenderScale::Set(scale);
+            if (scale != before) {
+                RenderScale::Set(scale);
+                Log::Message("render scale ", scale, " (was ", before, ")");
+            }
         }
         lastFrameAt = now;
     }
