@@ -1,15 +1,19 @@
 #include "Scripts/GameView.h"
 
+#include <cmath>
 #include <limits>
 
 #include "Scripts/scenery/ConfettiView.h"
 #include "Scripts/drawing/DrawView.h"
+#include "Scripts/drawing/StrokeCode.h"
+#include "Scripts/progress/TestPlayerDataManager.h"
 #include "Scripts/GUI/UIMainGame.h"
 #include "Scripts/GUIName.h"
 #include "Scripts/body/ModelView.h"
 #include "engine/object/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "Scripts/progress/PlayerDataManagerReference.h"
+#include "Scripts/progress/StageResultsManager.h"
 #include "core/sound/SoundManager.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
@@ -28,6 +32,20 @@ using Velkin::GUI::GUIManager;
 
 thread_local engine::Ref<GameView> GameView::instance;
 
+namespace {
+/// The last stroke played, shown as a ghost when its stage is tried again.
+struct LastAttempt {
+    int stage = 0;
+    std::vector<glm::vec2> points;
+};
+LastAttempt& Last() {
+    thread_local LastAttempt last;
+    return last;
+}
+} // namespace
+
+void GameView::ResetForTests() { Last() = LastAttempt{}; }
+
 GameView* GameView::Create(engine::Transform* parent) {
     auto prefab = engine::Resources::Load<engine::Prefab>(TEMPLATE_PATH);
     if (!prefab) {
@@ -42,6 +60,7 @@ GameView* GameView::Create(engine::Transform* parent) {
 
 void GameView::Awake() {
     playerDataManager = Project::PlayerDataManagerReference::GetInstance();
+    stageResults = Project::PlayerDataManagerReference::GetStageResults();
     instance = engine::Ref<GameView>(this);
     if (resetButton) {
         engine::Ref<GameView> self(this);
@@ -99,16 +118,17 @@ void GameView::SetContext(const GameContext& context) {
         SpawnManualCourse(context.stage());
         isManualCourse = true;
     }
-    coinTotal = CountCoins(courseContainer.Get());
+    coinTotal = CountCoins(courseContainer.Get(), finalCourse ? finalCourse->Position().z : 0.0f, !finalCourse);
+    if (drawView && Last().stage == context.stage()) drawView->ShowGhost(Last().points);
     // Every attempt simulates in a fresh physics world, so that the same stroke on
     // the same stage plays the same way whatever came before.
     if (auto* world = engine::PhysicsWorld::CurrentOrNull()) world->RequestRebuild();
 }
 
-int GameView::CountCoins(const engine::Transform* root) {
+int GameView::CountCoins(const engine::Transform* root, float goalZ, bool isEveryCoin) {
     if (!root) return 0;
-    int count = root->GetGameObject().CompareTag("Coin") ? 1 : 0;
-    for (const engine::Transform* child : root->Children()) count += CountCoins(child);
+    int count = root->GetGameObject().CompareTag("Coin") && (isEveryCoin || root->Position().z < goalZ) ? 1 : 0;
+    for (const engine::Transform* child : root->Children()) count += CountCoins(child, goalZ, isEveryCoin);
     return count;
 }
 
@@ -121,6 +141,7 @@ void GameView::SpawnDynamicCourse() {
                             : CourseView::CreateDynamic(Stage(), courseContainer.Get());
     if (!piece) {
         courseCount += 1;  // the creator has reported the missing template
+        missingCourses += 1;
         return;
     }
     piece->GetTransform().SetPosition({0.0f, currentCourseY, courseLength * static_cast<float>(courseCount)});
@@ -138,7 +159,10 @@ void GameView::SpawnDynamicCourse() {
 
 void GameView::SpawnManualCourse(int stage) {
     engine::GameObject* layout = CourseView::CreateManual(stage, courseContainer.Get());
-    if (!layout) return;
+    if (!layout) {
+        missingCourses += 1;
+        return;
+    }
     auto pieces = layout->GetComponentsInChildren<CourseView>();
     for (size_t i = 0; i < pieces.size(); ++i) {
         CourseView* piece = pieces[i];
@@ -194,6 +218,10 @@ void GameView::FixedUpdate() {
         EndGame(false);
         return;
     }
+    if (runSteps >= std::lround(RUN_TIME_LIMIT / engine::Time::FixedDeltaTime())) {
+        endReason = EndReason::Timeout;
+        EndGame(false);
+    }
     ++runSteps;
 }
 
@@ -228,7 +256,41 @@ void GameView::OnDrawPoints(const std::vector<glm::vec2>& points, const glm::vec
     modelView->GetTransform().SetEulerAngles({0.0f, 0.0f, 0.0f});
     modelView->ResetForce();
     if (isNew) StartGame();
-    if (drawView) drawView->GetGameObject().SetActive(false);
+    if (drawView) {
+        if (!isSharedRun) Last() = LastAttempt{Stage(), drawView->PlayedPoints()};
+        drawView->GetGameObject().SetActive(false);
+    }
+}
+
+std::string GameView::ShareCode(std::string* why) const {
+    PlayedStroke stroke;
+    stroke.stage = Stage();
+    if (drawView && modelView) {
+        stroke.points = drawView->PlayedPoints();
+        stroke.drawMillis = drawView->PlayedDrawMillis();
+    }
+    std::string reason = modelView ? StrokeCode::WhyNotEncodable(stroke) : "no stroke has been played yet";
+    if (!reason.empty()) {
+        if (why) *why = reason;
+        return "";
+    }
+    return StrokeCode::Encode(stroke);
+}
+
+void GameView::UseSeparateRecord() {
+    if (isOnSeparateRecord) return;
+    playerDataManager = std::make_shared<Project::TestPlayerDataManager>();
+    // The stage map's best results stay the player's own as well.
+    stageResults = std::make_shared<Project::StageResultsManager>(Project::StageResultsManager::TEST_SAVE_KEY, true);
+    isOnSeparateRecord = true;
+}
+
+void GameView::WatchSharedRun(const PlayedStroke& run) {
+    UseSeparateRecord();
+    isSharedRun = true;
+    if (!drawView) return;
+    drawView->ShowGhost({});
+    drawView->Replay(run.points, run.drawMillis);
 }
 
 void GameView::StartGame() {
@@ -262,10 +324,15 @@ void GameView::EndGame(bool bFinish) {
         SoundManager::PlayLocalSound("win");
         if (confetti) confetti->PlayConfetti();
         engine::AnalyticsSdk::ProgressionEvent(engine::ProgressionStatus::Complete, stage);
-        // The last stage there can be is kept: one more would wrap to a negative number
-        // that no stored record may hold.
-        if (playerDataManager->data.currentStage < std::numeric_limits<int>::max()) playerDataManager->data.currentStage += 1;
+        // A stage replayed from the map leaves the player where they were. The last
+        // stage there can be is kept: one more would wrap to a negative number that no
+        // stored record may hold.
+        int& current = playerDataManager->data.currentStage;
+        if (Stage() >= current && current < std::numeric_limits<int>::max()) current += 1;
         playerDataManager->Save();
+        // Both records are stored before the panel shows what they hold.
+        resultChange = stageResults->RecordWin(Stage(), Project::StageResults::StarsFor(coin.Value(), coinTotal),
+                                               coin.Value(), RunSeconds());
         GUIManager::instance().ShowGUI(GUIName::GUI_UIWinHandler, {});
     } else {
         SoundManager::PlayLocalSound("fail");

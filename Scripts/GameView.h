@@ -4,10 +4,12 @@
 // boot makes the next one.
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Scripts/course/CourseView.h"
 #include "Scripts/GameContext.h"
+#include "Scripts/progress/StageResults.h"
 #include "core/views/AbstractView.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Transform.h"
@@ -19,15 +21,20 @@ namespace engine {
 class Material;
 }
 class ConfettiView;
+struct PlayedStroke;
 class DrawView;
 class ModelView;
 namespace Project {
 class PlayerDataManager;
+class StageResultsManager;
 }
 
 class GameView : public Tessel::Core::AbstractView {
 public:
     static inline const char* TEMPLATE_PATH = "Prefabs/Game/GameView";
+    /// Game seconds a run may last: a body that keeps rocking without getting anywhere
+    /// never counts as stuck, and the player should not wait on it for ever.
+    static constexpr double RUN_TIME_LIMIT = 60.0;
 
     /// Loads the template and instantiates it under `parent` (null: a scene root);
     /// the creation step runs inside. Null (and an error) when the template is missing.
@@ -45,7 +52,7 @@ public:
     void OnModelFreezeZ();
 
     /// How the attempt ended (for bots, tools and logs; the game's flow never reads it).
-    enum class EndReason { None, Goal, Fall, Stuck };
+    enum class EndReason { None, Goal, Fall, Stuck, Timeout };
     EndReason LastEndReason() const { return endReason; }
     /// Game seconds simulated from the start of the run (the first accepted stroke)
     /// to its end, or to now: the run's physics steps times the fixed step.
@@ -55,11 +62,33 @@ public:
     ModelView* Model() const { return modelView.Get(); }
     DrawView* Drawing() const { return drawView.Get(); }
     const std::vector<engine::Ref<CourseView>>& Courses() const { return courses; }
+    /// Every piece the stage asks for was made (a piece whose template cannot be
+    /// loaded is reported by its creator and leaves a course nobody can finish).
+    bool IsCourseComplete() const { return missingCourses == 0; }
 
     const std::optional<GameContext>& Context() const { return gameContext; }
     int Coin() const { return coin.Value(); }
-    /// The coins on the stage's course when it was laid out (the win panel's "COINS 3/4").
+    /// The coins the attempt can collect (the win panel's "COINS 3/4"): those on the course
+    /// before the goal line when it was laid out. The attempt ends as the body's middle
+    /// reaches the line, so a coin beyond it can never be taken.
     int CoinTotal() const { return coinTotal; }
+    /// What this attempt's win changed in the stage's best result (all false before a win).
+    const Project::StageResults::Change& ResultChange() const { return resultChange; }
+
+    /// The share code of this attempt's stroke; empty (with `why` set when given)
+    /// before the stroke or when the stroke cannot be put in a code.
+    std::string ShareCode(std::string* why = nullptr) const;
+    /// Plays `run` (a shared stroke of this view's stage) instead of the player: its
+    /// stroke is drawn at the pace it was drawn, then the attempt runs, on a
+    /// separate record. Call right after SetContext.
+    void WatchSharedRun(const PlayedStroke& run);
+    bool IsSharedRun() const { return isSharedRun; }
+    /// A win or loss here moves the player's stored progress neither way.
+    void UseSeparateRecord();
+    bool IsOnSeparateRecord() const { return isOnSeparateRecord; }
+
+    /// Forgets the stroke shown as the next retry's ghost (tests).
+    static void ResetForTests();
 
     void Reflect(engine::FieldVisitor& visitor) override;
 
@@ -72,6 +101,7 @@ public:
 
     // Run state.
     std::shared_ptr<Project::PlayerDataManager> playerDataManager;
+    std::shared_ptr<Project::StageResultsManager> stageResults;
     float courseLength = 10;
     int courseCount = 0;
     bool isStartGame = false;
@@ -89,6 +119,7 @@ public:
     engine::Ref<DrawView> drawView;
     engine::Ref<ModelView> modelView;
     std::vector<engine::Ref<CourseView>> courses;
+    int missingCourses = 0;  ///< pieces (or a whole layout) that could not be made
 
 protected:
     void Awake() override;
@@ -104,11 +135,15 @@ private:
     void SpawnManualCourse(int stage);
     int GetMaxCourse() const;
     int Stage() const { return gameContext ? gameContext->stage() : 0; }
-    /// Scene objects tagged "Coin" at or below `root`.
-    static int CountCoins(const engine::Transform* root);
+    /// Scene objects tagged "Coin" at or below `root` whose world z is short of `goalZ`
+    /// (every one with `isEveryCoin`: a course without a goal).
+    static int CountCoins(const engine::Transform* root, float goalZ, bool isEveryCoin);
 
     EndReason endReason = EndReason::None;
     int coinTotal = 0;
+    Project::StageResults::Change resultChange;
     long runSteps = 0;
+    bool isSharedRun = false;
+    bool isOnSeparateRecord = false;
     static thread_local engine::Ref<GameView> instance;
 };

@@ -10,8 +10,13 @@
 #include <system_error>
 
 namespace {
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+/// Decimal digits, with a '-' before them only: strtoll alone would also take
+/// leading blanks and a '+' ("+5", " 5").
 bool ParseInt(const std::string& text, long long minimum, long long maximum, long long& out) {
-    if (text.empty()) return false;
+    size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (text.size() <= first || !IsDigit(text[first])) return false;
     errno = 0;
     char* end = nullptr;
     long long value = std::strtoll(text.c_str(), &end, 10);
@@ -82,7 +87,7 @@ const char* CommandLine::Usage() {
            "  --frames N            run N frames, then quit cleanly\n"
            "  --data-dir DIR        where progress is stored (also TUMBLELINE_DATA_DIR;\n"
            "                        default $XDG_DATA_HOME/tumbleline or ~/.local/share/tumbleline)\n"
-           "  --show-progress       print the stored progress record and exit\n"
+           "  --show-progress       print the stored progress record, then the best results per stage, and exit\n"
            "  --reset-progress      erase the stored progress, then start from stage 1\n"
            "  --log-file FILE       also write the log to FILE\n"
            "  --assets DIR          the asset folder (holds Resources/; also TUMBLELINE_ASSETS)\n"
@@ -91,6 +96,9 @@ const char* CommandLine::Usage() {
            "  --stroke SHAPE        the bot plays one attempt drawing SHAPE (line, vline, short, circle,\n"
            "                        square, triangle, zigzag, wave, L, U, diagonal, dot)\n"
            "  --stroke-file F       the bot draws the points of F, a JSON array of [x, y] in 0..1 (a file of 1 MiB at most)\n"
+           "  --play CODE|URL       watch a shared run (a code, or a link holding #play=CODE); with\n"
+           "                        --headless print its result line\n"
+           "  --print-code          with the bot or --play: print each attempt's share code before its result\n"
            "  --stage N             with the bot: play stage N (1 to 1000000) on the test store (progress untouched)\n"
            "  --attempts K          with the bot: play K attempts in a row, pressing the result panel's\n"
            "                        button between them; one line per attempt\n"
@@ -101,8 +109,9 @@ const char* CommandLine::Usage() {
            "                        and print the share that wins\n"
            "  --csv FILE            with --difficulty: also write the shares to FILE as CSV\n"
            "  --save-winners DIR    with --check-levels: write a stroke that wins each stage to\n"
-           "                        DIR/stageN.json (for --stroke-file)\n"
-           "  --workers N           with --check-levels: attempts played at once (default: one per core)\n"
+           "                        DIR/stageN.json, and one that wins it with every coin to\n"
+           "                        DIR/stageN-stars.json (for --stroke-file)\n"
+           "  --workers N           with --check-levels: attempts played at once (default: one per CPU the process may use)\n"
            "  --audio-out FILE      record the mixed sound into the WAV file FILE (any speed, no sound card)\n"
            "  --mute                start with music and sounds muted\n"
            "  --profile             at the end print one line: frames, first frame time, main-thread CPU\n"
@@ -254,6 +263,10 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             cl.screenshots.back().second = seconds;
         } else if (arg == "--stroke") {
             if (!value(cl.stroke, "a shape name (see --help)")) return std::nullopt;
+        } else if (arg == "--play") {
+            if (!value(cl.play, "a stroke code or a link holding #play=CODE")) return std::nullopt;
+        } else if (arg == "--print-code") {
+            cl.printCode = true;
         } else if (arg == "--stroke-file") {
             if (!value(cl.strokeFile, "a JSON file of [x, y] points")) return std::nullopt;
         } else if (arg == "--data-dir") {
@@ -291,6 +304,16 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
     }
     if (!cl.csvFile.empty() && cl.difficulty == 0) {
         error = "tumbleline: --csv needs --difficulty N";
+        return std::nullopt;
+    }
+    if (!cl.play.empty() && (!cl.stroke.empty() || !cl.strokeFile.empty() || cl.stage || cl.attempts > 1 ||
+                             cl.focusLossAfter >= 0 || cl.checkFirst)) {
+        error = "tumbleline: --play plays the code's own stroke and stage: not with --stroke, --stroke-file, "
+                "--stage, --attempts, --focus-loss or --check-levels";
+        return std::nullopt;
+    }
+    if (cl.printCode && cl.stroke.empty() && cl.strokeFile.empty() && cl.play.empty()) {
+        error = "tumbleline: --print-code needs --stroke, --stroke-file or --play";
         return std::nullopt;
     }
     if (cl.stage && cl.stroke.empty() && cl.strokeFile.empty()) {

@@ -26,7 +26,7 @@ struct CommandLine {
     int stage = 0;           ///< with the bot: play this stage on the test store (0: the stored stage)
     int checkFirst = 0, checkLast = 0;  ///< --check-levels A-B
     int difficulty = 0;      ///< --difficulty N: random strokes per stage in the level check
-    int workers = 0;         ///< --workers N: attempts played at once by the level check (0: one per core)
+    int workers = 0;         ///< --workers N: attempts played at once by the level check (0: one per CPU the process may use)
     std::string csvFile;     ///< --csv FILE: the level check's difficulty figures as CSV
     std::string winnersDir;  ///< --save-winners DIR: a winning stroke per stage as DIR/stageN.json
     std::string audioOut;  ///< record the mixed sound into this WAV file
@@ -38,6 +38,8 @@ struct CommandLine {
     bool offscreen = false;  ///< GL frames with no display (SDL's offscreen driver)
     /// --screenshot FILE --screenshot-at SECONDS, repeatable: game seconds after the attempt's view was made.
     std::vector<std::pair<std::string, double>> screenshots;
+    std::string play;        ///< --play CODE|URL: watch a shared run (headless: print its result line)
+    bool printCode = false;  ///< --print-code: print the share code of each bot attempt before its result
     int attempts = 1;  ///< with the bot: attempts in a row, each started from the result panel's button
     /// --focus-loss S:D: with the bot, lose focus S game seconds after the stroke for D seconds of frames.
     double focusLossAfter = -1, focusLossFor = 0;

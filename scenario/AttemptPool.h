@@ -21,11 +21,15 @@ namespace scenario {
 struct AttemptJob {
     int stage = 1;
     std::vector<glm::vec2> stroke;  ///< normalised drawing-area coordinates
+    /// When set, the job opens this share code as a link does instead of drawing
+    /// (`stage` and `stroke` are then not used).
+    std::string code;
 };
 
 class AttemptPool {
 public:
-    /// One worker per core (at least one); one where there are no threads.
+    /// One worker per CPU the process may run on (its affinity mask; at least one);
+    /// one where there are no threads.
     static int DefaultWorkers();
 
     /// Plays every job; result i belongs to job i. `progress(done, total)` is called on

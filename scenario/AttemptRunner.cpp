@@ -3,8 +3,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "Scripts/drawing/DrawView.h"
+#include "Scripts/share/SharedPlay.h"
 #include "Scripts/GameCheck.h"
 #include "Scripts/GameView.h"
 #include "Scripts/body/ModelView.h"
@@ -23,6 +27,35 @@
 namespace scenario {
 
 namespace {
+/// The first error line written on this thread while it lives: the level checker
+/// plays attempts on several threads at once and has the terminal log off, so the
+/// reason a stage could not be set up must travel with that stage's result.
+class FirstErrorOnThisThread {
+public:
+    FirstErrorOnThisThread() : sink(std::make_shared<Sink>()) { engine::Log::AddSink(sink); }
+    ~FirstErrorOnThisThread() { engine::Log::RemoveSink(sink); }
+    FirstErrorOnThisThread(const FirstErrorOnThisThread&) = delete;
+    FirstErrorOnThisThread& operator=(const FirstErrorOnThisThread&) = delete;
+
+    std::string Text() const {
+        std::lock_guard<std::mutex> lock(sink->mutex);
+        return sink->first;
+    }
+
+private:
+    struct Sink final : engine::LogSink {
+        const std::thread::id thread = std::this_thread::get_id();
+        std::mutex mutex;
+        std::string first;
+        void Write(engine::LogLevel level, const std::string& text) override {
+            if (level != engine::LogLevel::Error || std::this_thread::get_id() != thread) return;
+            std::lock_guard<std::mutex> lock(mutex);
+            if (first.empty()) first = text;
+        }
+    };
+    std::shared_ptr<Sink> sink;
+};
+
 uint32_t HashPose(const glm::vec3& position, const glm::quat& rotation) {
     const float values[7] = {position.x, position.y, position.z, rotation.x, rotation.y, rotation.z, rotation.w};
     uint32_t hash = 2166136261u;
@@ -43,6 +76,7 @@ std::string AttemptResult::Line() const {
 std::optional<AttemptResult> AttemptRunner::Play(engine::Application& app, const std::vector<glm::vec2>& stroke,
                                                  std::optional<int> stage, std::string& error,
                                                  const std::optional<FocusLoss>& focusLoss) {
+    FirstErrorOnThisThread firstError;
     if (stage) {
         app.LoadStartScene([&](engine::Scene& scene) { engine::LoadSceneTemplate(scene, "Scenes/Check"); });
         app.RunFrames(1);  // the launcher's scene starts its services (analytics) first
@@ -50,7 +84,33 @@ std::optional<AttemptResult> AttemptRunner::Play(engine::Application& app, const
     } else {
         app.LoadStartScene([](engine::Scene& scene) { engine::LoadSceneTemplate(scene, "Scenes/Start"); });
     }
-    return DrawAndRun(app, stroke, error, focusLoss);
+    auto result = DrawAndRun(app, stroke, error, focusLoss);
+    if (!result && !firstError.Text().empty()) {
+        // Name the cause itself: the level checker shows no log to look above in.
+        const std::string seeAbove = " (see the errors above)";
+        if (error.size() >= seeAbove.size() && error.compare(error.size() - seeAbove.size(), seeAbove.size(), seeAbove) == 0)
+            error.resize(error.size() - seeAbove.size());
+        error += ": " + firstError.Text();
+    }
+    return result;
+}
+
+std::optional<AttemptResult> AttemptRunner::PlayShared(engine::Application& app, const PlayedStroke& run,
+                                                       std::string& error) {
+    SharedPlay::Watch(run);
+    app.LoadStartScene([](engine::Scene& scene) { engine::LoadSceneTemplate(scene, "Scenes/Start"); });
+    app.RunFrames(2);
+    GameView* view = GameView::Instance();
+    if (!view || !view->Context() || view->Courses().empty()) {
+        error = "the shared run's stage could not be set up (see the errors above)";
+        return std::nullopt;
+    }
+    engine::Ref<GameView> viewRef(view);
+    // The stroke draws itself first, at its own pace.
+    double stopAt = engine::Time::GameTime() + run.drawMillis / 1000.0 + 1.0;
+    while (viewRef && !viewRef->isStartGame && engine::Time::GameTime() < stopAt && !app.GetRuntime().IsQuitRequested())
+        app.RunFrames(1);
+    return RunToEnd(app, viewRef.Get(), error, std::nullopt);
 }
 
 void AttemptRunner::LoseFocus(engine::Application& app, double seconds) {
@@ -73,7 +133,7 @@ GameView* AttemptRunner::Draw(engine::Application& app, const std::vector<glm::v
         error = "no game view was made (see the errors above)";
         return nullptr;
     }
-    if (view->Courses().empty()) {
+    if (view->Courses().empty() || !view->IsCourseComplete()) {
         error = "the stage's course could not be built (see the errors above)";
         return nullptr;
     }
@@ -126,6 +186,15 @@ std::optional<AttemptResult> AttemptRunner::DrawAndRun(engine::Application& app,
                                                        const std::optional<FocusLoss>& focusLoss) {
     GameView* view = Draw(app, stroke, error);
     if (!view) return std::nullopt;
+    return RunToEnd(app, view, error, focusLoss);
+}
+
+std::optional<AttemptResult> AttemptRunner::RunToEnd(engine::Application& app, GameView* view, std::string& error,
+                                                     const std::optional<FocusLoss>& focusLoss) {
+    if (!view) {
+        error = "the game view went away";
+        return std::nullopt;
+    }
     engine::Ref<GameView> viewRef(view);
     double stopAt = engine::Time::GameTime() + TIMEOUT_SECONDS;
     bool isFocusLossDue = focusLoss.has_value();
@@ -144,6 +213,11 @@ std::optional<AttemptResult> AttemptRunner::DrawAndRun(engine::Application& app,
         error = "the game view went away during the attempt";
         return std::nullopt;
     }
+    if (!viewRef->isEndGame && app.GetRuntime().IsQuitRequested()) {
+        // Closed or terminated before the attempt ended: it has no result to report.
+        error = "the run was stopped before the attempt ended";
+        return std::nullopt;
+    }
     if (ModelView* body = viewRef->Model()) {
         glm::vec3 p = body->GetTransform().Position();
         result.poseHash = HashPose(p, body->GetTransform().Rotation());
@@ -153,11 +227,15 @@ std::optional<AttemptResult> AttemptRunner::DrawAndRun(engine::Application& app,
     }
     result.stage = viewRef->Context()->stage();
     result.coins = viewRef->Coin();
+    result.coinTotal = viewRef->CoinTotal();
+    result.code = viewRef->ShareCode();
+    if (viewRef->Drawing()) result.playedPoints = viewRef->Drawing()->PlayedPoints();
     result.seconds = viewRef->RunSeconds();
     switch (viewRef->LastEndReason()) {
     case GameView::EndReason::Goal: result.reason = "goal"; result.win = true; break;
     case GameView::EndReason::Fall: result.reason = "fall"; break;
     case GameView::EndReason::Stuck: result.reason = "stuck"; break;
+    case GameView::EndReason::Timeout:
     case GameView::EndReason::None: result.reason = "timeout"; break;
     }
     return result;

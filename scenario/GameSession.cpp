@@ -1,7 +1,12 @@
 #include "scenario/GameSession.h"
 
+#include "Scripts/GameView.h"
+#include "Scripts/drawing/DrawView.h"
+#include "Scripts/share/SharedPlay.h"
+
 #include "Scripts/course/CourseView.h"
 #include "Scripts/GameRegistration.h"
+#include "Scripts/StageChoice.h"
 #include "Scripts/progress/PlayerDataManagerReference.h"
 #include "core/sound/SoundManager.h"
 #include "engine/render/RenderSettings.h"
@@ -18,6 +23,7 @@ namespace scenario {
 
 void GameSession::ResetGameStatics() {
     Project::PlayerDataManagerReference::ResetForTests();
+    StageChoice::ResetForTests();
     Velkin::GUI::GUIManager::ResetForTests();
     Tessel::Core::Sound::SoundManager::ResetForTests();
     engine::RenderSettings::Reset();
@@ -29,6 +35,9 @@ void GameSession::ResetGameStatics() {
     Tessel::Core::Transitioner::ResetForTests();
     RoutineHandler::ResetForTests();
     Project::FacebookManager::ResetForTests();
+    SharedPlay::ResetForTests();
+    GameView::ResetForTests();
+    DrawView::SetGhostsEnabled(true);
 }
 
 GameSession::GameSession(const std::filesystem::path& dataDirectory, unsigned seed) {
