@@ -18,6 +18,7 @@
 //     show). Frames in those holds are not counted.
 // Times are wall seconds; the class keeps no clock of its own (tests feed it).
 #include <array>
+#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -51,7 +52,7 @@ public:
     void OnPointerDown();
     void OnPointerUp(double now);
 
-    float Scale() const { return STEPS[static_cast<size_t>(step)]; }
+    float Scale() const { return STEPS[static_cast<std::size_t>(step)]; }
     int Changes() const { return changes; }
 
 private:
