@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fuzzes the readers of outside input with libFuzzer (clang, ASan+UBSan):
-# record (the stored progress record), stroke (the bot's stroke file),
+# record (the stored progress record and best results), stroke (the bot's stroke file),
 # template (object templates) and code (the share code of a link).
 #
 #   tools/fuzz.sh [SECONDS] [TARGET...]      fuzz each target for SECONDS (default 60), one after another
