@@ -6,6 +6,7 @@
 #include "Scripts/scenery/ConfettiView.h"
 #include "Scripts/drawing/DrawView.h"
 #include "Scripts/drawing/StrokeCode.h"
+#include "Scripts/share/SharedPlay.h"
 #include "Scripts/progress/TestPlayerDataManager.h"
 #include "Scripts/GUI/UIMainGame.h"
 #include "Scripts/GUIName.h"
@@ -321,6 +322,8 @@ void GameView::EndGame(bool bFinish) {
     if (modelView) modelView->isEndGame = true;
     std::string stage = std::to_string(Stage());
     if (bFinish) {
+        // The player's try of a shared stage is done once won: NEXT goes back to the stored stage.
+        if (SharedPlay::CurrentMode() == SharedPlay::Mode::Try && !isSharedRun) SharedPlay::Continue();
         SoundManager::PlayLocalSound("win");
         if (confetti) confetti->PlayConfetti();
         engine::AnalyticsSdk::ProgressionEvent(engine::ProgressionStatus::Complete, stage);
