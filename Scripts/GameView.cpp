@@ -1,6 +1,7 @@
 #include "Scripts/GameView.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "Scripts/scenery/ConfettiView.h"
@@ -289,6 +290,8 @@ void GameView::UseSeparateRecord() {
 void GameView::WatchSharedRun(const PlayedStroke& run) {
     UseSeparateRecord();
     isSharedRun = true;
+    engine::Log::Message("watching a shared run of stage ", run.stage, ": ", run.points.size(), " points drawn in ",
+                         run.drawMillis, " ms");
     if (!drawView) return;
     drawView->ShowGhost({});
     drawView->Replay(run.points, run.drawMillis);
@@ -318,6 +321,14 @@ void GameView::OnModelFreezeZ() {
 
 void GameView::EndGame(bool bFinish) {
     isEndGame = true;
+    {
+        // The same words as the bot's result line, for a player's (or a page's) log.
+        const char* reason = endReason == EndReason::Goal ? "goal" : endReason == EndReason::Fall ? "fall" : "stuck";
+        char line[160];
+        std::snprintf(line, sizeof line, "stage=%d result=%s reason=%s time=%.2f coins=%d", Stage(),
+                      bFinish ? "win" : "fail", reason, RunSeconds(), coin.Value());
+        engine::Log::Message("the attempt ended: ", line, isSharedRun ? " (a shared run)" : "");
+    }
     SoundManager::StopAllMusic();
     if (modelView) modelView->isEndGame = true;
     std::string stage = std::to_string(Stage());
