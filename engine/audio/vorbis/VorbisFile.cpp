@@ -60,6 +60,8 @@ std::int16_t ToSample(float value) {
     return static_cast<std::int16_t>(std::lrint(scaled));
 }
 
+constexpr int SKIP_BLOCK_FRAMES = 4096;
+
 /// Where a decoder keeps its tables and scratch space.
 struct Arena {
     explicit Arena(std::size_t size) : bytes(new char[size]) {}
@@ -190,10 +192,20 @@ public:
     }
 
     bool Seek(long long frame) override {
-        if (frame <= 0) return Rewind();
-        position = std::min(static_cast<std::size_t>(frame), frames);
-        isFailed = !stb_vorbis_seek(decoder, static_cast<unsigned>(position));
-        return !isFailed;
+        // From the start, decoding what comes before: the decoder's own seek searches
+        // the pages by their granule positions and stops on assertions (or worse,
+        // where they are compiled out) when a damaged file gives it wrong ones.
+        // Seeks are rare (a loop turned off mid-play, a virtual voice heard again).
+        if (!Rewind()) return false;
+        std::size_t target = std::min(static_cast<std::size_t>(std::max(frame, 0LL)), frames);
+        decoded.resize(static_cast<std::size_t>(SKIP_BLOCK_FRAMES) * static_cast<std::size_t>(channels));
+        while (position < target) {
+            int wanted = static_cast<int>(std::min<std::size_t>(SKIP_BLOCK_FRAMES, target - position));
+            int got = stb_vorbis_get_samples_float_interleaved(decoder, channels, decoded.data(), wanted * channels);
+            if (got <= 0) break;  // the audio ends early: reads give nothing more
+            position += static_cast<std::size_t>(got);
+        }
+        return true;
     }
 
 private:
