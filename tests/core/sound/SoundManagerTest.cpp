@@ -161,8 +161,7 @@ TEST_F(ManagerTest, BadClipFilesAreReportedByNameAndTheirEntriesHaveNoClip) {
 // decoder free what it never allocated) is refused when the list is read: one error
 // naming the file it read, and the music that would use it plays nothing.
 TEST_F(ManagerTest, ADamagedOggClipMakesOneErrorNamingItAndPlaysNothing) {
-    auto tone = std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "engine" / "audio" / "data" /
-                "tone-stereo.ogg";
+    auto tone = std::filesystem::path(TUMBLE_TESTS_DIR) / "engine" / "audio" / "data" / "tone-stereo.ogg";
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(engine::ReadWholeFile(tone, bytes)) << tone;
     constexpr std::size_t VENDOR_LENGTH = 107;  // in the comment header, which opens the second page
