@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes the readers of outside input with libFuzzer (clang, ASan+UBSan):
 # record (the stored progress record), stroke (the bot's stroke file),
-# template (object templates) and audio (WAV and Ogg Vorbis files, with the
-# Vorbis decoder compiled in).
+# template (object templates), code (the share code of a link) and audio (WAV
+# and Ogg Vorbis files, with the Vorbis decoder compiled in).
 #
 #   tools/fuzz.sh [SECONDS] [TARGET...]      fuzz each target for SECONDS (default 60), one after another
 #   tools/fuzz.sh --corpus-only [TARGET...]  run each target once over its seed corpus (what the tests do)
@@ -22,9 +22,9 @@ if [ "${1:-}" = "--corpus-only" ]; then corpusOnly=1; shift
 elif [[ "${1:-}" =~ ^[0-9]+$ ]]; then seconds="$1"; shift
 fi
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(record stroke template audio)
+[ ${#targets[@]} -gt 0 ] || targets=(record stroke template code audio)
 for t in "${targets[@]}"; do
-  case "$t" in record|stroke|template|audio) ;; *) echo "fuzz.sh: unknown target \"$t\" (record, stroke, template, audio)" >&2; exit 2 ;; esac
+  case "$t" in record|stroke|template|code|audio) ;; *) echo "fuzz.sh: unknown target \"$t\" (record, stroke, template, code, audio)" >&2; exit 2 ;; esac
 done
 
 if [ ! -f "$BUILD/build.ninja" ]; then
