@@ -49,15 +49,7 @@ LastAttempt& Last() {
 void GameView::ResetForTests() { Last() = LastAttempt{}; }
 
 GameView* GameView::Create(engine::Transform* parent) {
-    auto prefab = engine::Resources::Load<engine::Prefab>(TEMPLATE_PATH);
-    if (!prefab) {
-        engine::Log::Error("GameView: no template at \"", TEMPLATE_PATH, "\"");
-        return nullptr;
-    }
-    engine::GameObject* object = engine::Instantiate(prefab, parent);
-    GameView* view = object ? object->GetComponent<GameView>() : nullptr;
-    if (object && !view) engine::Log::Error("GameView: the template \"", TEMPLATE_PATH, "\" has no GameView on its root");
-    return view;
+    return engine::InstantiateTemplate<GameView>(TEMPLATE_PATH, parent, "GameView");
 }
 
 void GameView::Awake() {
