@@ -359,6 +359,10 @@ double GameView::RunSeconds() const { return static_cast<double>(runSteps) * eng
 
 void GameView::ResetAll() {
     CourseView::ClearRandom();
+    // The next view is made inside Dispose and this one is destroyed only at the end
+    // of the frame: leave the simulation now, or the fixed steps still to come in
+    // this frame would let the ended attempt's body take the new course's coins.
+    GetGameObject().SetActive(false);
     Dispose();
 }
 
