@@ -215,7 +215,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"RectPositionFarAway", R"({"name": "X", "rectTransform": {"position": [-100001, 0, 0]}})",
                    R"(object "X": rectTransform: field "position": coordinates must lie within)"},
         BrokenCase{"FloatBeyondFloatRange", R"({"name": "X", "transform": {"scale": [1, 1e300, 1]}})",
-                   R"(object "X": transform: field "scale": numbers must lie within the range of a float)"}),
+                   R"(object "X": transform: field "scale": numbers must lie within the range of a float)"},
+        // Within a double's range, beyond a float's: it would narrow to infinity.
+        BrokenCase{"FieldJustBeyondFloatRange", R"({"name": "X", "children": [{"name": "Y", "components": [{"type": "Probe", "speed": 1e39}]}]})",
+                   R"(object "X/Y": component Probe, field "speed": number beyond the range of a float)"},
+        BrokenCase{"ScaleFarOut", R"({"name": "X", "children": [{"name": "Y", "transform": {"scale": [1, 1, 9.2e18]}}]})",
+                   R"(object "X/Y": transform: field "scale": factors must lie within -10000 and 10000)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 /// `levels` objects, each the only child of the one before: L0/L1/..., the last holding `innermost`.
