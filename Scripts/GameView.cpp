@@ -266,9 +266,9 @@ void GameView::EndGame(bool bFinish) {
         SoundManager::PlayLocalSound("win");
         if (confetti) confetti->PlayConfetti();
         engine::AnalyticsSdk::ProgressionEvent(engine::ProgressionStatus::Complete, stage);
-        // The last stage there can be is kept: one more would wrap to a negative number
-        // that no stored record may hold.
-        if (playerDataManager->data.currentStage < std::numeric_limits<int>::max()) playerDataManager->data.currentStage += 1;
+        // The last stage there is stays: a record beyond it would not be read back.
+        if (playerDataManager->data.currentStage < Project::PlayerTransaction::MAX_STAGE)
+            playerDataManager->data.currentStage += 1;
         playerDataManager->Save();
         GUIManager::instance().ShowGUI(GUIName::GUI_UIWinHandler, {});
     } else {

@@ -206,8 +206,8 @@ TEST_F(RunLoopTest, FailSavesNothingAndShowsTheFailPanel) {
 
 
 
-TEST_F(RunLoopTest, AWinOnTheHighestStageKeepsItInsteadOfWrappingAround) {
-    const std::string highest = R"({"currentStage":2147483647,"numberOfCoins":0})";
+TEST_F(RunLoopTest, AWinOnTheLastStageKeepsItInsteadOfGoingBeyond) {
+    const std::string highest = R"({"currentStage":1000000,"numberOfCoins":0})";
     engine::PreferenceStore::Current().SetString("PlayerData", highest);
     Boot();
     Frames(1);
@@ -219,7 +219,8 @@ TEST_F(RunLoopTest, AWinOnTheHighestStageKeepsItInsteadOfWrappingAround) {
     EXPECT_EQ(engine::PreferenceStore::Current().GetString("PlayerData").value_or(""), highest);
     view.ResetAll();
     ASSERT_NE(GameView::Instance(), nullptr);
-    EXPECT_EQ(GameView::Instance()->Context()->stage(), 2147483647) << "the record was kept, not replaced";
+    EXPECT_EQ(GameView::Instance()->Context()->stage(), Project::PlayerTransaction::MAX_STAGE)
+        << "the record was kept, not replaced";
 }
 
 } // namespace
