@@ -1,5 +1,6 @@
 #include "Scripts/GameView.h"
 
+#include <cmath>
 #include <limits>
 
 #include "Scripts/scenery/ConfettiView.h"
@@ -10,6 +11,7 @@
 #include "engine/object/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "Scripts/progress/PlayerDataManagerReference.h"
+#include "Scripts/progress/StageResultsManager.h"
 #include "core/sound/SoundManager.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
@@ -42,6 +44,7 @@ GameView* GameView::Create(engine::Transform* parent) {
 
 void GameView::Awake() {
     playerDataManager = Project::PlayerDataManagerReference::GetInstance();
+    stageResults = Project::PlayerDataManagerReference::GetStageResults();
     instance = engine::Ref<GameView>(this);
     if (resetButton) {
         engine::Ref<GameView> self(this);
@@ -99,16 +102,16 @@ void GameView::SetContext(const GameContext& context) {
         SpawnManualCourse(context.stage());
         isManualCourse = true;
     }
-    coinTotal = CountCoins(courseContainer.Get());
+    coinTotal = CountCoins(courseContainer.Get(), finalCourse ? finalCourse->Position().z : 0.0f, !finalCourse);
     // Every attempt simulates in a fresh physics world, so that the same stroke on
     // the same stage plays the same way whatever came before.
     if (auto* world = engine::PhysicsWorld::CurrentOrNull()) world->RequestRebuild();
 }
 
-int GameView::CountCoins(const engine::Transform* root) {
+int GameView::CountCoins(const engine::Transform* root, float goalZ, bool isEveryCoin) {
     if (!root) return 0;
-    int count = root->GetGameObject().CompareTag("Coin") ? 1 : 0;
-    for (const engine::Transform* child : root->Children()) count += CountCoins(child);
+    int count = root->GetGameObject().CompareTag("Coin") && (isEveryCoin || root->Position().z < goalZ) ? 1 : 0;
+    for (const engine::Transform* child : root->Children()) count += CountCoins(child, goalZ, isEveryCoin);
     return count;
 }
 
@@ -198,6 +201,10 @@ void GameView::FixedUpdate() {
         EndGame(false);
         return;
     }
+    if (runSteps >= std::lround(RUN_TIME_LIMIT / engine::Time::FixedDeltaTime())) {
+        endReason = EndReason::Timeout;
+        EndGame(false);
+    }
     ++runSteps;
 }
 
@@ -266,10 +273,14 @@ void GameView::EndGame(bool bFinish) {
         SoundManager::PlayLocalSound("win");
         if (confetti) confetti->PlayConfetti();
         engine::AnalyticsSdk::ProgressionEvent(engine::ProgressionStatus::Complete, stage);
-        // The last stage there is stays: a record beyond it would not be read back.
-        if (playerDataManager->data.currentStage < Project::PlayerTransaction::MAX_STAGE)
-            playerDataManager->data.currentStage += 1;
+        // A stage replayed from the map leaves the player where they were. The last
+        // stage there is stays: a record beyond it would not be read back.
+        int& current = playerDataManager->data.currentStage;
+        if (Stage() >= current && current < Project::PlayerTransaction::MAX_STAGE) current += 1;
         playerDataManager->Save();
+        // Both records are stored before the panel shows what they hold.
+        resultChange = stageResults->RecordWin(Stage(), Project::StageResults::StarsFor(coin.Value(), coinTotal),
+                                               coin.Value(), RunSeconds());
         GUIManager::instance().ShowGUI(GUIName::GUI_UIWinHandler, {});
     } else {
         SoundManager::PlayLocalSound("fail");

@@ -10,6 +10,7 @@
 #include "Scripts/GameView.h"
 #include "engine/render/RenderSystem.h"
 #include "Scripts/progress/RealPlayerDataManager.h"
+#include "Scripts/progress/StageResultsManager.h"
 #include "app/CommandLine.h"
 #include "core/sound/SoundManager.h"
 #include "engine/audio/AudioSystem.h"
@@ -76,18 +77,30 @@ int CheckLevels(const CommandLine& cl) {
     if (!cl.winnersDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(cl.winnersDir, ec);
-        for (int stage = cl.checkFirst; stage <= cl.checkLast; ++stage) {
-            auto winner = report.WinningStroke(stage);
-            if (!winner) continue;
-            std::filesystem::path file = std::filesystem::path(cl.winnersDir) / ("stage" + std::to_string(stage) + ".json");
+        auto save = [&](int stage, const char* suffix,
+                        const std::optional<std::pair<std::string, std::vector<glm::vec2>>>& stroke) {
+            if (!stroke) return true;
+            std::filesystem::path file =
+                std::filesystem::path(cl.winnersDir) / ("stage" + std::to_string(stage) + suffix + ".json");
             std::ofstream out(file, std::ios::binary);
-            out << scenario::StrokeShapes::ToJson(winner->second);
+            out << scenario::StrokeShapes::ToJson(stroke->second);
             if (!out) {
                 std::fprintf(stderr, "tumbleline: cannot write \"%s\"\n", file.string().c_str());
-                return 2;
+                return false;
             }
-            std::fprintf(stderr, "stage %d: %s -> %s\n", stage, winner->first.c_str(), file.string().c_str());
-        }
+            std::fprintf(stderr, "stage %d: %s -> %s\n", stage, stroke->first.c_str(), file.string().c_str());
+            return true;
+        };
+        // stageN.json wins the stage; stageN-stars.json wins it with every coin.
+        for (int stage = cl.checkFirst; stage <= cl.checkLast; ++stage)
+            if (!save(stage, "", report.WinningStroke(stage)) || !save(stage, "-stars", report.ThreeStarStroke(stage)))
+                return 2;
+    }
+    auto starless = report.StagesWithoutThreeStars();
+    if (!starless.empty()) {
+        std::printf("stages no stroke wins with every coin:");
+        for (int s : starless) std::printf(" %d", s);
+        std::printf("\n");
     }
     auto errors = report.Errors();
     if (!errors.empty()) {
@@ -144,6 +157,7 @@ int main(int argc, char** argv) {
 
     std::filesystem::path dataDir = engine::ResolveDataDirectory(cl->dataDir);
     const char* key = Project::RealPlayerDataManager::SAVE_KEY;
+    const char* resultsKey = Project::StageResultsManager::SAVE_KEY;
 
     if (cl->showProgress || (cl->resetProgress && !cl->headless && cl->frames < 0)) {
         auto store = engine::OpenPreferenceStore(dataDir);
@@ -155,13 +169,20 @@ int main(int argc, char** argv) {
                 return 1;
             }
             store->DeleteKey(key);
+            store->DeleteKey(resultsKey);
             std::fprintf(stderr, "tumbleline: progress erased\n");
         }
         if (cl->showProgress) {
+            // The progress record on the first line, the best results on the second,
+            // each exactly as stored.
             if (auto text = store->GetString(key))
                 std::printf("%s\n", text->c_str());
             else
                 std::fprintf(stderr, "tumbleline: no progress stored yet\n");
+            if (auto text = store->GetString(resultsKey))
+                std::printf("%s\n", text->c_str());
+            else if (store->HasKey(key))
+                std::fprintf(stderr, "tumbleline: no stage won yet (no stage results stored)\n");
         }
         return 0;
     }
@@ -203,14 +224,23 @@ int main(int argc, char** argv) {
     settings.randomSeed = cl->seed;
     settings.audioOut = cl->audioOut;
     RegisterGameTypes();
+    // A run that becomes the no-display demo says so in one line of its own: the display's
+    // fallback warning and the game's diagnostic lines stay in the log file.
+    bool isDemoPossible = !cl->headless && !cl->offscreen && !stroke && cl->frames < 0;
+    if (isDemoPossible) engine::Log::SetTerminalLevel(engine::LogLevel::Error);
     engine::Application app(settings);
+    bool isDemo = isDemoPossible && app.GetDisplay() && app.GetDisplay()->IsHeadless();
+    if (isDemoPossible && !isDemo) engine::Log::SetTerminalLevel(engine::LogLevel::Message);
     ProfileReport profileReport;
     if (cl->profile) profileReport.profile = std::make_unique<engine::FrameProfile>(app.GetRuntime());
     if (cl->mute) {
         Tessel::Core::Sound::SoundManager::SetMuteMusic(true);
         Tessel::Core::Sound::SoundManager::SetMuteSound(true);
     }
-    if (cl->resetProgress) engine::PreferenceStore::Current().DeleteKey(key);
+    if (cl->resetProgress) {
+        engine::PreferenceStore::Current().DeleteKey(key);
+        engine::PreferenceStore::Current().DeleteKey(resultsKey);
+    }
     engine::Display* display = app.GetDisplay();
     std::optional<int> demoStage;
     if (display) {

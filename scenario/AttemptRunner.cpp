@@ -199,11 +199,13 @@ std::optional<AttemptResult> AttemptRunner::DrawAndRun(engine::Application& app,
     }
     result.stage = viewRef->Context()->stage();
     result.coins = viewRef->Coin();
+    result.coinTotal = viewRef->CoinTotal();
     result.seconds = viewRef->RunSeconds();
     switch (viewRef->LastEndReason()) {
     case GameView::EndReason::Goal: result.reason = "goal"; result.win = true; break;
     case GameView::EndReason::Fall: result.reason = "fall"; break;
     case GameView::EndReason::Stuck: result.reason = "stuck"; break;
+    case GameView::EndReason::Timeout:
     case GameView::EndReason::None: result.reason = "timeout"; break;
     }
     return result;

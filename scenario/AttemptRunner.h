@@ -23,6 +23,7 @@ struct AttemptResult {
     std::string error;   ///< with reason "error": why
     double seconds = 0;  ///< game seconds from the first accepted stroke to the end
     int coins = 0;
+    int coinTotal = 0;   ///< the coins the stage counts (those before its goal line)
     /// FNV-1a over the bits of the body's final world position and rotation (0 without a body).
     uint32_t poseHash = 0;
 
@@ -40,8 +41,10 @@ struct FocusLoss {
 
 class AttemptRunner {
 public:
-    /// Game seconds after the stroke before an attempt that has not ended counts as a timeout.
-    static constexpr double TIMEOUT_SECONDS = 60.0;
+    /// Game seconds after the stroke before an attempt that has not ended counts as a timeout
+    /// (the game's own limit on a run, GameView::RUN_TIME_LIMIT, ends a running one a
+    /// second earlier; this one ends an attempt whose stroke made no body).
+    static constexpr double TIMEOUT_SECONDS = 61.0;
 
     /// Boots the start scene (the stored stage) or, with `stage`, launches that stage
     /// on the test store; then draws `stroke` (normalised drawing-area coordinates)

@@ -2,9 +2,10 @@
 
 
 #include "Scripts/progress/PrefsUtil.h"
+#include "Scripts/progress/UnreadableRecord.h"
 #include "engine/data/Log.h"
-#include "engine/data/Timestamp.h"
 #include "engine/data/PreferenceStore.h"
+#include "engine/data/Timestamp.h"
 
 namespace Project {
 
@@ -37,28 +38,11 @@ void PlayerDataManager::Load() {
     } else {
         // An unreadable value that could not be kept aside is not overwritten at once:
         // the fresh record is saved over it only when there is progress to save.
-        bool isOutOfTheWay = why.empty() || KeepUnreadableAside(why);
+        bool isOutOfTheWay = why.empty() || KeepUnreadableAside(saveKey, "the progress", why);
         data = PlayerTransaction();
         if (isOutOfTheWay) Save();
     }
     onSave.OnNext();
-}
-
-bool PlayerDataManager::KeepUnreadableAside(const std::string& why) {
-    engine::PreferenceStore& store = engine::PreferenceStore::Current();
-    std::string old = store.Describe(saveKey, QUOTE_CHARS);
-    std::string base = saveKey + ".unreadable-" + engine::LocalTimestamp(), aside = base;
-    for (int n = 2; store.HasKey(aside); ++n) aside = base + "-" + std::to_string(n);
-    if (store.RenameKey(saveKey, aside)) {
-        engine::Log::Warning("the progress stored under \"", saveKey, "\" cannot be read (", why, "); kept it as \"",
-                             aside, "\" and starting from a fresh record. The unreadable value was: ", old);
-        return true;
-    }
-    engine::Log::Warning("the progress stored under \"", saveKey, "\" cannot be read (", why,
-                         ") nor kept aside (the store did not take the copy); starting from a fresh record, which "
-                         "replaces it at the next save. The unreadable value was: ",
-                         old);
-    return false;
 }
 
 void PlayerDataManager::KeepIncompleteAside(const std::string& text, const std::vector<std::string>& defaulted) {

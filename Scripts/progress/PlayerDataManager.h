@@ -38,8 +38,6 @@ protected:
     explicit PlayerDataManager(std::string saveKey);
 
 private:
-    /// False when the store would not take the copy: the value then stays where it is.
-    bool KeepUnreadableAside(const std::string& why);
     /// A readable record that lacks `defaulted` members: its text is copied aside.
     void KeepIncompleteAside(const std::string& text, const std::vector<std::string>& defaulted);
 

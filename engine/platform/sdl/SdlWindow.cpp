@@ -129,6 +129,16 @@ std::unique_ptr<Display::Window> Display::Window::Open(const DisplaySettings& s,
     // SDL's own handlers would turn SIGTERM into an ordinary quit event, and a run
     // could not tell a terminated attempt from a window closed by its user.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The click that brings the window to the front is a press like any other: it can start a stroke.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+#if defined(__linux__)
+    // No display server named: nothing to probe (and Wayland's client library would print
+    // its own complaint about the session). A driver asked for by name is still tried.
+    if (!s.offscreen && !std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return nullptr;
+    }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = SDL_GetError();
         return nullptr;

@@ -14,6 +14,7 @@
 #include "Scripts/GUI/UIMainGame.h"
 #include "Scripts/GUIName.h"
 #include "Scripts/GameView.h"
+#include "Scripts/body/ModelView.h"
 #include "core/screens/LimitedCanvas.h"
 #include "core/screens/ScreenLoader.h"
 #include "core/sound/Audio.h"
@@ -165,6 +166,31 @@ TEST_F(GameScreensTest, FailPanelsButtonPressedByThePointerReplaysTheStageAndHid
     Frames(30);
     EXPECT_EQ(Handler(GUIName::GUI_UIFailHandler).status, GUIStatus::Hidden);
     EXPECT_TRUE(Handler(GUIName::GUI_UIMainGameHandler).IsShowed()) << "the in-game panel is never hidden";
+}
+
+TEST_F(GameScreensTest, FailPanelNamesHowTheAttemptEndedUnderItsTitle) {
+    struct Case {
+        const char* name;
+        void (*end)(GameView&);
+        const char* text;
+    };
+    for (Case c : {Case{"stuck", [](GameView& v) { v.OnModelFreezeZ(); }, "STUCK"},
+                   Case{"fall",
+                        [](GameView& v) {
+                            v.Drawing()->onDrawPoints({{0, 0}, {0.5f, 0}}, {0, 0});
+                            v.Model()->GetTransform().SetPosition({0, -50, 1});
+                        },
+                        "FELL OFF"}}) {
+        SCOPED_TRACE(c.name);
+        BootAtStage(4);
+        c.end(*GameView::Instance());
+        RunUntilShowed(GUIName::GUI_UIFailHandler);
+        engine::Transform& card = *Handler(GUIName::GUI_UIFailHandler).guiObject->GetTransform().Find("Card");
+        EXPECT_EQ(card.Find("Reason")->GetComponent<engine::Text>()->GetText(), c.text);
+        EXPECT_LT(card.Find("Reason")->Position().y, card.Find("Title")->Position().y) << "under the title";
+        GameView::Instance()->ResetAll();
+        Frames(30);
+    }
 }
 
 TEST_F(GameScreensTest, WinPanelPressedTwiceRestartsTheNextStageTwiceAndHidesOnce) {
