@@ -25,6 +25,18 @@ glm::mat4 Material::GetMatrix(const std::string& name) const {
     return it == matrices.end() ? glm::mat4(1.0f) : it->second;
 }
 
+void Material::SetTexture(const std::string& name, std::shared_ptr<RenderTexture> texture) {
+    if (texture)
+        renderTextures[name] = std::move(texture);
+    else
+        renderTextures.erase(name);
+}
+
+RenderTexture* Material::GetRenderTexture(const std::string& name) const {
+    auto it = renderTextures.find(name);
+    return it == renderTextures.end() ? nullptr : it->second.get();
+}
+
 std::string Material::GetTexture(const std::string& name) const {
     auto it = textures.find(name);
     return it == textures.end() ? std::string() : it->second;
