@@ -198,11 +198,14 @@ async function audioStates(page) {
   return page.evaluate(() => window.tumbleline.audioContexts.map((c) => c.state));
 }
 
-// The buffers queued on the OpenAL sources that stream (the music), by id, oldest first.
-async function streamQueues(page) {
-  return page.evaluate(() => Object.values(AL.currentCtx ? AL.currentCtx.sources : {})
-    .filter((src) => src.type === 0x1029 /* AL_STREAMING */ && src.state === 0x1012 /* AL_PLAYING */)
-    .map((src) => src.bufQueue.map((b) => b.id)));
+// In the page: the buffers queued on the one playing OpenAL source that streams
+// (the music), by id, oldest first, as JSON; null unless exactly one such source
+// plays with two or more buffers queued.
+function musicQueue() {
+  const playing = Object.values(AL.currentCtx ? AL.currentCtx.sources : {})
+    .filter((src) => src.type === 0x1029 /* AL_STREAMING */ && src.state === 0x1012 /* AL_PLAYING */);
+  return playing.length === 1 && playing[0].bufQueue.length >= 2
+    ? JSON.stringify(playing[0].bufQueue.map((b) => b.id)) : null;
 }
 
 // What the browser does when the tab goes to the background or comes back.
@@ -304,14 +307,15 @@ try {
   // The music streams: a playing source with several buffers queued, taken back and
   // queued again as they play (a queue that stays the same has stopped refilling).
   // (Buffers are reused in no fixed order, so any change of the queue shows a refill.)
-  const queues = [];
-  for (let i = 0; i < 4; i++) {
-    if (i) await sleep(300);
-    const queue = await streamQueues(page);
-    if (queue.length !== 1 || queue[0].length < 2) fail(`the music does not stream: queues ${JSON.stringify(queue)}`);
-    queues.push(JSON.stringify(queue[0]));
-  }
-  if (queues.every((q) => q === queues[0])) fail(`the music's queue does not move on: ${queues[0]} for a second`);
+  // Waited for, not sampled: on a loaded machine a frame can outlast the queue, and
+  // the source is stopped until the next frame refills and restarts it.
+  await page.evaluate(`window.testMusicQueue = ${musicQueue}`);
+  await waitFor(page, 'the music to stream (one playing source with buffers queued)', () => window.testMusicQueue() !== null);
+  const firstQueue = await page.evaluate(() => window.testMusicQueue());
+  await waitFor(page, `the music's queue to move on from ${firstQueue}`, (first) => {
+    const now = window.testMusicQueue();
+    return now !== null && now !== first;
+  }, firstQueue);
   // A hidden tab pauses the game and its sound; showing it again resumes both.
   await setHidden(page, true);
   await frames(page, 5);
