@@ -28,6 +28,7 @@ int AttemptPool::DefaultWorkers() {
 
 AttemptResult AttemptPool::PlayOne(const AttemptJob& job) {
     GameSession session;
+    engine::Screen::SetSize(job.screen.x, job.screen.y);
     std::string error;
     auto result = AttemptRunner::Play(session.App(), job.stroke, job.stage, error);
     if (result) return *result;

@@ -14,6 +14,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/object/Screen.h"
 #include "scenario/AttemptRunner.h"
 
 namespace scenario {
@@ -21,6 +22,8 @@ namespace scenario {
 struct AttemptJob {
     int stage = 1;
     std::vector<glm::vec2> stroke;  ///< normalised drawing-area coordinates
+    /// The screen the attempt is played on, in pixels.
+    glm::ivec2 screen{engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT};
 };
 
 class AttemptPool {
