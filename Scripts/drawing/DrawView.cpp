@@ -144,8 +144,10 @@ void DrawView::BeginDrag(const engine::PointerEventData& eventData) {
     // The press as the platform reported it, unrounded, when this surface saw it.
     bool hasPress = _isPressed && _strokeFinger == eventData.pointerId;
     StartStroke(hasPress ? _pressPosition : glm::dvec2(eventData.pressPosition), eventData.pointerId);
-    if (hasPress)
+    if (hasPress) {
         for (glm::dvec2 screen : _pressSamples) AddSample(screen);
+        _samplesTaken += static_cast<int>(_pressSamples.size());
+    }
     _pressSamples.clear();
     _isPressed = false;
     _isOwnDrag = false;
@@ -156,6 +158,7 @@ void DrawView::StartStroke(glm::dvec2 screen, int finger) {
     _strokeFinger = finger;
     _firstTouch = ScreenToDrawingPlane(screen);
     _linePoints = {glm::vec2(_firstTouch.x, _firstTouch.y + offsetY0)};
+    _samplesTaken = 1;
     if (_lineRenderer) Tween::KillTarget(_lineRenderer.Get());
     Tween::Kill("LineWidthMulti");
     if (_lineRenderer) {
@@ -188,6 +191,7 @@ void DrawView::TakeFrameSamples() {
             AddSample({mouse.x, mouse.y});
         }
         for (glm::dvec2 screen : path) AddSample(screen);
+        _samplesTaken += static_cast<int>(path.size());
     } else if (_isPressed) {
         _pressSamples.insert(_pressSamples.end(), path.begin(), path.end());
     }
@@ -218,6 +222,7 @@ void DrawView::FollowEnteringFinger() {
         _isOwnDrag = true;
         _sampledFrame = engine::Time::FrameCount();
         for (size_t k = i + 1; k < path.size(); ++k) AddSample(path[k]);
+        _samplesTaken = static_cast<int>(path.size() - i);
         return;
     }
 }
@@ -267,6 +272,8 @@ void DrawView::EndDrag() {
     _isPressed = false;
     size_t n = _linePoints.size();
     float tolerance = std::min(static_cast<float>(n) / 20000.0f, 0.05f);
+    // Every pointer position the stroke took, kept or not: a slow device must not lose any.
+    engine::Log::Message("STROKE SAMPLES: ", _samplesTaken);
     engine::Log::Message("COUNT: ", n, " TOLERENT: ", tolerance);
     std::vector<glm::vec2> simplified = engine::Polyline::Simplify(_linePoints, tolerance);
     engine::Log::Message("COUNT After: ", simplified.size());

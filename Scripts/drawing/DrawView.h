@@ -61,6 +61,9 @@ public:
     /// The stroke so far (raised by offsetY0).
     const std::vector<glm::vec2>& LinePoints() const { return _linePoints; }
     bool IsDrawing() const { return _drawing; }
+    /// Pointer positions the current (or last) stroke took, its press included, before
+    /// the spacing test; logged as "STROKE SAMPLES: n" when it ends.
+    int SamplesTaken() const { return _samplesTaken; }
     engine::RectTransform* Area() const { return _areaRect.Get(); }
     engine::Camera* UiCamera() const { return _uiCamera.Get(); }
     /// A screen point on the drawing plane (world units, 5 in front of the UI camera as on
@@ -121,6 +124,7 @@ private:
     glm::dvec2 _pressPosition{0.0};
     std::vector<glm::dvec2> _pressSamples;
     int _sampledFrame = -1;
+    int _samplesTaken = 0;  ///< pointer positions the stroke took (its press included)
     // The area's region (its template anchors) and its fit to the current screen.
     glm::vec2 _regionMin{0.0f}, _regionMax{1.0f};
     bool _hasRegion = false;

@@ -138,6 +138,7 @@ TEST_F(DrawViewTest, EveryMoveOfAFastStrokeIsASampleHoweverFewTheFrames) {
     ASSERT_EQ(handedOver.size(), 1u) << "lifted in the third frame";
     const auto& raw = draw->LinePoints();
     ASSERT_EQ(raw.size(), 61u) << "the press and all 60 moves";
+    EXPECT_EQ(draw->SamplesTaken(), 62) << "the press, the moves and the lift";
     for (size_t i = 1; i < raw.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(raw[i].x > 0.0f, i % 2 == 1) << "in the order they were made";
