@@ -22,6 +22,9 @@ namespace scenario {
 struct AttemptJob {
     int stage = 1;
     std::vector<glm::vec2> stroke;  ///< normalised drawing-area coordinates
+    /// When set, the job opens this share code as a link does instead of drawing
+    /// (`stage` and `stroke` are then not used).
+    std::string code;
     /// The screen the attempt is played on, in pixels.
     glm::ivec2 screen{engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT};
 };

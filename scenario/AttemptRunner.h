@@ -14,6 +14,7 @@ class Application;
 }
 class DrawView;
 class GameView;
+struct PlayedStroke;
 
 namespace scenario {
 
@@ -27,6 +28,10 @@ struct AttemptResult {
     int coinTotal = 0;   ///< the coins the stage counts (those before its goal line)
     /// FNV-1a over the bits of the body's final world position and rotation (0 without a body).
     uint32_t poseHash = 0;
+    /// The share code of the attempt's stroke (empty when it has none).
+    std::string code;
+    /// The stroke as the game played it (simplified, on the code's grid).
+    std::vector<glm::vec2> playedPoints;
 
     /// "stage=N result=win|fail reason=... time=S.SS coins=C"
     std::string Line() const;
@@ -55,6 +60,12 @@ public:
                                              std::optional<int> stage, std::string& error,
                                              const std::optional<FocusLoss>& focusLoss = std::nullopt);
 
+    /// Opens a shared run as a link does: boots the start scene (the stored
+    /// progress stays as it is) with `run` to watch, lets its stroke draw itself and
+    /// runs the attempt to its end.
+    static std::optional<AttemptResult> PlayShared(engine::Application& app, const PlayedStroke& run,
+                                                   std::string& error);
+
     /// Draws `stroke` on the current game view's drawing area (press, one sample a
     /// frame, release) and returns that view; null with `error` set when it cannot.
     static GameView* Draw(engine::Application& app, const std::vector<glm::vec2>& stroke, std::string& error);
@@ -66,6 +77,10 @@ public:
     static std::optional<AttemptResult> DrawAndRun(engine::Application& app, const std::vector<glm::vec2>& stroke,
                                                    std::string& error,
                                                    const std::optional<FocusLoss>& focusLoss = std::nullopt);
+
+    /// Runs the started attempt of `view` to its end and reads its result.
+    static std::optional<AttemptResult> RunToEnd(engine::Application& app, GameView* view, std::string& error,
+                                                 const std::optional<FocusLoss>& focusLoss);
 
     /// The screen positions of `stroke` (normalised area coordinates) on this screen: the
     /// points the finger takes on the reference screen, where the checker's tables

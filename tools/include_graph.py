@@ -60,7 +60,8 @@ ENGINE = {
     "engine/audio": ["engine/object", "engine/resources"],
     "engine/spline": ["engine/object", "engine/render", "engine/resources"],
     "engine/ui": ["engine/object", "engine/render", "engine/input", "engine/rx", "engine/resources"],
-    "engine/sdk": ["engine/object"],
+    # Its share dialog is the platform's (share sheet, clipboard).
+    "engine/sdk": ["engine/object", "engine/platform"],
     # The window: it makes the GL renderer and feeds the input queue.
     "engine/platform": ["engine/object", "engine/input", "engine/render"],
     # The registration root names every component type of the engine.
@@ -74,7 +75,7 @@ ENGINE["engine/loop"] = ["engine"] + [s for s in ENGINE if s.startswith("engine/
 # tests of those backends), as patterns on the path. GLM and nlohmann/json are
 # allowed everywhere.
 THIRD_PARTY = {
-    "SDL": [r"engine/platform/sdl/", r"engine/render/gl/"],
+    "SDL": [r"engine/platform/sdl/", r"engine/render/gl/", r"engine/render/ttf/"],
     "AL": [r"engine/audio/openal/"],
     "bullet": [r"engine/physics/bullet/"],
     "sqlite3": [r"engine/data/sqlite/", r"tests/engine/data/"],
