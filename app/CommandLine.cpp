@@ -119,6 +119,8 @@ const char* CommandLine::Usage() {
            "                        standard error the costliest frames, one line each\n"
            "  --window WxH          window size in pixels (default 540x960)\n"
            "  --fullscreen          fill the screen\n"
+           "  --render-scale S      draw the 3D image at S (0.25-1) of the window's pixels per axis, UI at full\n"
+           "                        size (default: at most 540x960 scaled pixels)\n"
            "  --offscreen           draw with GL but open no window (no display needed; for screenshots)\n"
            "  --screenshot FILE     write a PNG of the frame to FILE at the time given by the next\n"
            "  --screenshot-at S     ... game seconds (0 to 120) after the attempt's view was made (repeatable pairs)\n"
@@ -231,6 +233,16 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             cl.windowHeight = static_cast<int>(h);
         } else if (arg == "--fullscreen") {
             cl.fullscreen = true;
+        } else if (arg == "--render-scale") {
+            const std::string accepted = "a number from 0.25 to 1 (the 3D image's share of the window's pixels per axis)";
+            if (!value(text, accepted)) return std::nullopt;
+            char* end = nullptr;
+            double scale = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !std::isfinite(scale) || scale < 0.25 || scale > 1.0) {
+                error = Refused(arg, text, accepted);
+                return std::nullopt;
+            }
+            cl.renderScale = static_cast<float>(scale);
         } else if (arg == "--offscreen") {
             cl.offscreen = true;
         } else if (arg == "--screenshot") {

@@ -254,6 +254,7 @@ int main(int argc, char** argv) {
     settings.display.width = cl->windowWidth;
     settings.display.height = cl->windowHeight;
     settings.display.fullscreen = cl->fullscreen;
+    settings.display.renderScale = cl->renderScale;
     settings.display.offscreen = cl->offscreen;
     settings.frames = cl->frames;
     settings.dataDirectory = dataDir;

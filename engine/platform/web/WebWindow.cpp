@@ -12,17 +12,22 @@
 // A hidden tab (visibilitychange) minimises: the application pauses, with its sound.
 // The canvas's drawing buffer follows its CSS size times devicePixelRatio; a change
 // of either (rotation, zoom, a moved window) is a resize.
+// The render scale starts from the device pixel ratio and follows the frame time
+// (AdaptiveRenderScale), unless the page asked for a fixed one.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/data/Log.h"
 #include "engine/object/Screen.h"
 #include "engine/platform/WindowEventQueue.h"
 #include "engine/platform/PlatformWindow.h"
+#include "engine/render/AdaptiveRenderScale.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/TextRasterizer.h"
 
 namespace engine {
@@ -119,6 +124,16 @@ public:
     void Sleep(double) override {}
     std::unique_ptr<TextRasterizer> CreateTextRasterizer() override { return CreateStbTextRasterizer(); }
 
+    void ChooseRenderScale(const DisplaySettings& settings) override {
+        if (settings.renderScale > 0.0f) {
+            RenderScale::Set(settings.renderScale);
+            return;
+        }
+        adaptiveScale = std::make_unique<AdaptiveRenderScale>(AdaptiveRenderScale::InitialFor(pixelRatio));
+        RenderScale::Set(adaptiveScale->Scale());
+        Log::Message("render scale ", adaptiveScale->Scale(), " at device pixel ratio ", pixelRatio, ", adapted to the frame time");
+    }
+
     bool IsFrameLoopExternal() const override { return true; }
     void HandOverFrameLoop(std::function<bool()> frame) override {
         loopFrame = std::move(frame);
@@ -127,6 +142,7 @@ public:
         emscripten_set_main_loop_arg(
             [](void* arg) {
                 auto* self = static_cast<WebWindow*>(arg);
+                self->AdaptRenderScale();
                 if (!self->loopFrame()) emscripten_cancel_main_loop();
             },
             this, 0, 1);
@@ -140,6 +156,24 @@ public:
     }
 
 private:
+    /// Feeds the time since the previous animation frame to the adaptive render scale.
+    void AdaptRenderScale() {
+        const double now = Seconds();
+        if (adaptiveScale && lastFrameAt > 0) {
+            const float before = adaptiveScale->Scale();
+            const float scale = adaptiveScale->OnFrame(now - lastFrameAt, now);
+            if (scale != before) {
+                RenderScale::Set(scale);
+                Log::Message("render scale ", scale, " (was ", before, ")");
+            }
+        }
+        lastFrameAt = now;
+    }
+    void NotePointer(bool isDown) {
+        if (!adaptiveScale) return;
+        isDown ? adaptiveScale->OnPointerDown() : adaptiveScale->OnPointerUp(Seconds());
+    }
+
     // The canvas's CSS size and the device pixel ratio; a change queues a resize.
     void Measure(bool force) {
         double cssW = 0, cssH = 0;
@@ -178,6 +212,7 @@ private:
                 const double* s = samples + i * 4;
                 WindowEvent e;
                 e.type = s[0] == 0 ? T::FingerDown : s[0] == 1 ? T::FingerMove : T::FingerUp;
+                if (e.type != T::FingerMove) NotePointer(e.type == T::FingerDown);
                 e.finger = static_cast<long long>(s[1]);
                 e.x = static_cast<float>(s[2]);
                 e.y = static_cast<float>(s[3]);
@@ -193,6 +228,7 @@ private:
         if (e.type == T::MouseUp && !self->isMouseDown) return EM_FALSE;
         if (e.type == T::MouseDown) self->isMouseDown = true;
         if (e.type == T::MouseUp) self->isMouseDown = false;
+        if (e.type != T::MouseMove) self->NotePointer(e.type == T::MouseDown);
         e.button = event->button == 2 ? 1 : event->button == 1 ? 2 : 0;
         // Canvas CSS pixels: the canvas covers the page from its top-left corner.
         double left = 0, top = 0;
@@ -232,6 +268,8 @@ private:
     int framesPresented = 0;
     std::vector<WindowEvent> pending;  // from the browser's callbacks, until the frame's pump
     std::function<bool()> loopFrame;
+    std::unique_ptr<AdaptiveRenderScale> adaptiveScale;  // null with a fixed scale
+    double lastFrameAt = 0;
 };
 
 } // namespace
@@ -259,6 +297,9 @@ std::unique_ptr<Display::Window> Display::Window::Open(const DisplaySettings&, s
         return nullptr;
     }
     emscripten_webgl_make_context_current(context);
+    // Shader compilation beside the frames where the browser has it: the renderer
+    // then starts every program while the scene loads.
+    emscripten_webgl_enable_extension(context, "KHR_parallel_shader_compile");
     return std::make_unique<WebWindow>(context);
 }
 
