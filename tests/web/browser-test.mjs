@@ -219,7 +219,7 @@ async function touch(cdp, type, points) {
   });
 }
 
-// One stroke, a move per frame (the drawing area samples the finger once a frame).
+// One stroke, a move per frame (a finger that moves no faster than the page draws).
 async function drawStroke(page, cdp, points) {
   await touch(cdp, 'touchStart', [points[0]]);
   await frames(page, 1);
