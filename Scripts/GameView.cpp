@@ -339,10 +339,9 @@ void GameView::EndGame(bool bFinish) {
         if (confetti) confetti->PlayConfetti();
         engine::AnalyticsSdk::ProgressionEvent(engine::ProgressionStatus::Complete, stage);
         // A stage replayed from the map leaves the player where they were. The last
-        // stage there can be is kept: one more would wrap to a negative number that no
-        // stored record may hold.
+        // stage there is stays: a record beyond it would not be read back.
         int& current = playerDataManager->data.currentStage;
-        if (Stage() >= current && current < std::numeric_limits<int>::max()) current += 1;
+        if (Stage() >= current && current < Project::PlayerTransaction::MAX_STAGE) current += 1;
         playerDataManager->Save();
         // Both records are stored before the panel shows what they hold.
         resultChange = stageResults->RecordWin(Stage(), Project::StageResults::StarsFor(coin.Value(), coinTotal),

@@ -33,6 +33,9 @@
 #include "scenario/StrokeShapes.h"
 
 
+// --stage and --check-levels take what the game itself can store.
+static_assert(CommandLine::MAX_STAGE == Project::PlayerTransaction::MAX_STAGE);
+
 namespace {
 
 /// --profile: records from the first frame on and prints its line when the run ends.

@@ -26,6 +26,9 @@ constexpr int MAX_OBJECT_DEPTH = 100;
 /// Largest coordinate of a template's local position: far beyond any course, and
 /// small enough that physics and the goal test still mean something.
 constexpr float MAX_TEMPLATE_COORDINATE = 100000.0f;
+// Scales multiply every coordinate below them: unbounded, one would carry a child
+// far beyond the coordinate bound (and physics shapes into overflow).
+constexpr float MAX_TEMPLATE_SCALE = 10000.0f;
 
 /// A nested template's parsed text, and whether it was built whole once (its
 /// text-only checks then need not run again).
@@ -268,6 +271,12 @@ private:
                     Fail(path, std::string(key) + ": field \"position\": coordinates must lie within -" +
                                    std::to_string(static_cast<int>(MAX_TEMPLATE_COORDINATE)) + " and " +
                                    std::to_string(static_cast<int>(MAX_TEMPLATE_COORDINATE)));
+            glm::vec3 scale = object.GetTransform().LocalScale();
+            for (int axis = 0; axis < 3; ++axis)
+                if (isFromFile && !(std::fabs(scale[axis]) <= MAX_TEMPLATE_SCALE))
+                    Fail(path, std::string(key) + ": field \"scale\": factors must lie within -" +
+                                   std::to_string(static_cast<int>(MAX_TEMPLATE_SCALE)) + " and " +
+                                   std::to_string(static_cast<int>(MAX_TEMPLATE_SCALE)));
         }
     }
 
