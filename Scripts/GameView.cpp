@@ -49,15 +49,7 @@ LastAttempt& Last() {
 void GameView::ResetForTests() { Last() = LastAttempt{}; }
 
 GameView* GameView::Create(engine::Transform* parent) {
-    auto prefab = engine::Resources::Load<engine::Prefab>(TEMPLATE_PATH);
-    if (!prefab) {
-        engine::Log::Error("GameView: no template at \"", TEMPLATE_PATH, "\"");
-        return nullptr;
-    }
-    engine::GameObject* object = engine::Instantiate(prefab, parent);
-    GameView* view = object ? object->GetComponent<GameView>() : nullptr;
-    if (object && !view) engine::Log::Error("GameView: the template \"", TEMPLATE_PATH, "\" has no GameView on its root");
-    return view;
+    return engine::InstantiateTemplate<GameView>(TEMPLATE_PATH, parent, "GameView");
 }
 
 void GameView::Awake() {
@@ -358,6 +350,10 @@ double GameView::RunSeconds() const { return static_cast<double>(runSteps) * eng
 
 void GameView::ResetAll() {
     CourseView::ClearRandom();
+    // The next view is made inside Dispose and this one is destroyed only at the end
+    // of the frame: leave the simulation now, or the fixed steps still to come in
+    // this frame would let the ended attempt's body take the new course's coins.
+    GetGameObject().SetActive(false);
     Dispose();
 }
 

@@ -485,6 +485,19 @@ GameObject* Instantiate(const std::shared_ptr<Prefab>& prefab, Transform* parent
     return Scene::Current().AdoptChecked(std::move(tree), parent);
 }
 
+GameObject* InstantiateTemplate(const std::string& path, Transform* parent, const char* owner, const char* kind) {
+    auto prefab = Resources::Load<Prefab>(path);
+    if (!prefab) {
+        Log::Error(owner, ": no ", kind, " at \"", path, "\"");
+        return nullptr;
+    }
+    return Instantiate(prefab, parent);
+}
+
+void ReportMissingRootComponent(const std::string& path, const char* owner) {
+    Log::Error(owner, ": the template \"", path, "\" has no ", owner, " on its root");
+}
+
 GameObject* Instantiate(const GameObject& original, Transform* parent) {
     CloneWriter writer(original);
     Json node = writer.Write(original);
