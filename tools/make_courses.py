@@ -43,7 +43,14 @@ MATERIALS = {
     # name: (colour, outline) for the materials the pieces add to the shared ones
     "Pit": ([0.05, 0.06, 0.12, 1], [0.02, 0.02, 0.05, 1]),
     "Hazard": ([1.0, 0.86, 0.05, 1], [0.35, 0.25, 0.0, 1]),
+    # The faces of a raised hazard that look back at the camera, a shade darker than its
+    # top, and the shadow it throws on the deck beyond it: together they give it height.
+    "ObstacleSide": ([0.62, 0.15, 0.1, 1], [0.35, 0.06, 0.04, 1]),
+    "RampSide": ([0.78, 0.42, 0.04, 1], [0.45, 0.22, 0.0, 1]),
+    "Shadow": ([0.1, 0.3, 0.62, 1], [0.1, 0.3, 0.62, 1]),
 }
+# Drawn-only parts: materials that have a template without a collider.
+VISUAL_MATERIALS = ("Pit", "Hazard", "Obstacle", "ObstacleSide", "RampSide", "Shadow")
 
 
 def block(name, center, size, material="Track", rotation=None, solid=True):
@@ -93,6 +100,18 @@ def side_marks(name, z0, z1, xs, top=0.0):
             for i, x in enumerate(xs)]
 
 
+def shadow(name, z0, z1, x0=-HALF, x1=HALF, top=0.0):
+    """A darker patch on the deck from z0 to z1 (drawn only): what a raised part throws."""
+    return block(name, ((x0 + x1) / 2, top + 0.006, (z0 + z1) / 2), (x1 - x0, 0.01, z1 - z0), "Shadow", solid=False)
+
+
+def front_face(name, center, size):
+    """A darker skin over the camera-facing side of a box with `center` and `size` (drawn only)."""
+    x, y, z = center
+    w, h, d = size
+    return block(name, (x, y, z - d / 2 - 0.006), (w + 0.01, h + 0.01, 0.01), "ObstacleSide", solid=False)
+
+
 def coin(i, x, y, z):
     return {"prefab": COURSES + "/Parts/Coin", "name": "Coin%d" % i, "transform": {"position": [x, y, z]}}
 
@@ -139,8 +158,24 @@ def steps(drops=(0.45, 0.45), coin_x=0.0):
 
 def kicker(angle=14, length=3.6, height=0.5):
     """A kicker ramp in the middle of a flat deck: bodies hop and land tumbling."""
-    return (flat() + [block("Ramp", (0, height / 2, -0.8), (WIDTH, height, length), "Ramp", (-angle, 0, 0))]
-            + coins([(0, 1.6, 1.6), (0, 1.3, 3.0)])), 0.0
+    center = (0, height / 2, -0.8)
+    a = math.radians(angle)
+    nodes = flat() + [block("Ramp", center, (WIDTH, height, length), "Ramp", (-angle, 0, 0))]
+    # What shows its height from the camera: dark cheeks along the curbs under its top face
+    # (the curbs hide what lies below them) and stripes across the slope, drawn only. The
+    # deck beyond the lip is out of the camera's sight behind the ramp.
+    cheek = 1.4
+    down = (cheek - height) / 2
+    for s, side in ((-1, "L"), (1, "R")):
+        nodes.append(block("Cheek" + side, (s * (HALF + CURB_W / 2), center[1] - down * math.cos(a), center[2] + down * math.sin(a)),
+                           (CURB_W - 0.04, cheek, length), "RampSide", (-angle, 0, 0), solid=False))
+    for k, t in enumerate((-0.3, 0.05, 0.4)):
+        # t: where along the slope, as a share of its length from the middle.
+        along = t * length
+        nodes.append(block("Stripe%d" % k, (0, center[1] + (height / 2 + 0.006) * math.cos(a) + along * math.sin(a),
+                                           center[2] + along * math.cos(a) - (height / 2 + 0.006) * math.sin(a)),
+                           (WIDTH, 0.01, 0.3), "RampSide", (-angle, 0, 0), solid=False))
+    return nodes + coins([(0, 1.6, 1.6), (0, 1.3, 3.0)]), 0.0
 
 
 def gate(opening=3.2, height=3.0, offset=0.0):
@@ -198,13 +233,36 @@ def bridge(width=2.4, length=6.0):
 
 def tunnel(clearance=1.3, length=3.0):
     """A low roof over the whole track: only bodies lying down (or that topple) pass under it."""
-    nodes = flat() + [block("Roof", (0, clearance + 0.25, 0.5), (WIDTH + 2 * CURB_W, 0.5, length), "Obstacle")]
+    roof = ((0, clearance + 0.25, 0.5), (WIDTH + 2 * CURB_W, 0.5, length))
+    nodes = flat() + [block("Roof", *roof, "Obstacle")]
+    # It reads as a slab on posts with a way under it, not as a wall: posts outside the
+    # curbs at its four corners, its edge facing the camera darker than its top, and
+    # the deck in its shade beneath it and just before it (all drawn only).
+    z0, z1 = 0.5 - length / 2, 0.5 + length / 2
+    post_x = HALF + CURB_W + 0.2
+    for s, side in ((-1, "L"), (1, "R")):
+        for z, end in ((z0 + 0.2, "Near"), (z1 - 0.2, "Far")):
+            nodes.append(block("Post%s%s" % (side, end), (s * post_x, (clearance - 1.0) / 2, z), (0.4, clearance + 1.0, 0.4),
+                               "Obstacle", solid=False))
+    nodes.append(front_face("RoofEdge", *roof))
+    nodes.append(shadow("Shade", z0 - 0.4, z1))
     return nodes + coins([(0, 0.5, 0.5), (0, 0.5, 3.5)]), 0.0
 
 
 def hurdle(height=0.35, depth=0.5):
     """A low wall across the track: a body must ride or tumble over it."""
-    nodes = flat() + [block("Hurdle", (0, height / 2, 0.5), (WIDTH, height, depth), "Obstacle")]
+    wall = ((0, height / 2, 0.5), (WIDTH, height, depth))
+    nodes = flat() + [block("Hurdle", *wall, "Obstacle")]
+    # Its height from the camera (the deck beyond it is out of sight behind it): the face
+    # toward the camera darker than its top, a yellow edge along the top, the shade at its
+    # foot and a stand outside each curb (all drawn only).
+    nodes.append(front_face("HurdleFace", *wall))
+    front = 0.5 - depth / 2
+    nodes.append(block("HurdleTop", (0, height + 0.006, 0.5), (WIDTH, 0.01, depth), "Hazard", solid=False))
+    nodes.append(shadow("Shadow", front - 0.3 - 1.2 * height, front))
+    for s, side in ((-1, "L"), (1, "R")):
+        nodes.append(block("Stand" + side, (s * (HALF + CURB_W + 0.15), (height + 0.3 - 1.0) / 2, 0.5),
+                           (0.3, height + 0.3 + 1.0, 0.3), "Obstacle", solid=False))
     return nodes + coins([(0, 1.4, 0.5), (0, 0.6, 3.0)]), 0.0
 
 
@@ -334,13 +392,13 @@ def layout(stage, names):
 
 def write_parts(resources):
     parts = os.path.join(resources, COURSES, "Parts")
-    for material in ("Track", "TrackEdge", "Obstacle", "Ramp", "Pit", "Hazard"):
+    for material in ("Track", "TrackEdge", "Obstacle", "Ramp") + tuple(MATERIALS):
         mesh = [{"type": "MeshFilter", "primitive": "Box", "primitiveSize": [1, 1, 1]},
                 {"type": "MeshRenderer", "material": {"asset": "Materials/" + material}}]
-        if material not in ("Pit", "Hazard"):
+        if material not in MATERIALS:
             write(os.path.join(parts, "Block%s.json" % material),
                   {"name": "Block", "components": mesh + [{"type": "BoxCollider", "size": [1, 1, 1]}]})
-        if material in ("Pit", "Hazard", "Obstacle"):
+        if material in VISUAL_MATERIALS:
             write(os.path.join(parts, "Visual%s.json" % material), {"name": "Mark", "components": mesh})
     for material, (colour, outline) in MATERIALS.items():
         path = os.path.join(resources, "Materials", material + ".json")
