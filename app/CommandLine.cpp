@@ -96,6 +96,9 @@ const char* CommandLine::Usage() {
            "  --stroke SHAPE        the bot plays one attempt drawing SHAPE (line, vline, short, circle,\n"
            "                        square, triangle, zigzag, wave, L, U, diagonal, dot)\n"
            "  --stroke-file F       the bot draws the points of F, a JSON array of [x, y] in 0..1 (a file of 1 MiB at most)\n"
+           "  --play CODE|URL       watch a shared run (a code, or a link holding #play=CODE); with\n"
+           "                        --headless print its result line\n"
+           "  --print-code          with the bot or --play: print each attempt's share code before its result\n"
            "  --stage N             with the bot: play stage N (1 to 1000000) on the test store (progress untouched)\n"
            "  --attempts K          with the bot: play K attempts in a row, pressing the result panel's\n"
            "                        button between them; one line per attempt\n"
@@ -248,6 +251,10 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             cl.screenshots.back().second = seconds;
         } else if (arg == "--stroke") {
             if (!value(cl.stroke, "a shape name (see --help)")) return std::nullopt;
+        } else if (arg == "--play") {
+            if (!value(cl.play, "a stroke code or a link holding #play=CODE")) return std::nullopt;
+        } else if (arg == "--print-code") {
+            cl.printCode = true;
         } else if (arg == "--stroke-file") {
             if (!value(cl.strokeFile, "a JSON file of [x, y] points")) return std::nullopt;
         } else if (arg == "--data-dir") {
@@ -285,6 +292,16 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
     }
     if (!cl.csvFile.empty() && cl.difficulty == 0) {
         error = "tumbleline: --csv needs --difficulty N";
+        return std::nullopt;
+    }
+    if (!cl.play.empty() && (!cl.stroke.empty() || !cl.strokeFile.empty() || cl.stage || cl.attempts > 1 ||
+                             cl.focusLossAfter >= 0 || cl.checkFirst)) {
+        error = "tumbleline: --play plays the code's own stroke and stage: not with --stroke, --stroke-file, "
+                "--stage, --attempts, --focus-loss or --check-levels";
+        return std::nullopt;
+    }
+    if (cl.printCode && cl.stroke.empty() && cl.strokeFile.empty() && cl.play.empty()) {
+        error = "tumbleline: --print-code needs --stroke, --stroke-file or --play";
         return std::nullopt;
     }
     if (cl.stage && cl.stroke.empty() && cl.strokeFile.empty()) {

@@ -3,8 +3,6 @@
 #include "engine/data/Log.h"
 #include "engine/render/Renderer.h"
 
-#if TUMBLE_HAS_GL
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -965,18 +963,3 @@ std::unique_ptr<Renderer> CreateGlRenderer() {
 }
 
 } // namespace engine
-
-#else
-
-namespace engine {
-
-bool AreGlErrorChecksEnabled() { return false; }
-
-std::unique_ptr<Renderer> CreateGlRenderer() {
-    Log::Error("this build has no GL renderer");
-    return nullptr;
-}
-
-} // namespace engine
-
-#endif
