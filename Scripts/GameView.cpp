@@ -1,11 +1,13 @@
 #include "Scripts/GameView.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "Scripts/scenery/ConfettiView.h"
 #include "Scripts/drawing/DrawView.h"
 #include "Scripts/drawing/StrokeCode.h"
+#include "Scripts/share/SharedPlay.h"
 #include "Scripts/progress/TestPlayerDataManager.h"
 #include "Scripts/GUI/UIMainGame.h"
 #include "Scripts/GUIName.h"
@@ -47,15 +49,7 @@ LastAttempt& Last() {
 void GameView::ResetForTests() { Last() = LastAttempt{}; }
 
 GameView* GameView::Create(engine::Transform* parent) {
-    auto prefab = engine::Resources::Load<engine::Prefab>(TEMPLATE_PATH);
-    if (!prefab) {
-        engine::Log::Error("GameView: no template at \"", TEMPLATE_PATH, "\"");
-        return nullptr;
-    }
-    engine::GameObject* object = engine::Instantiate(prefab, parent);
-    GameView* view = object ? object->GetComponent<GameView>() : nullptr;
-    if (object && !view) engine::Log::Error("GameView: the template \"", TEMPLATE_PATH, "\" has no GameView on its root");
-    return view;
+    return engine::InstantiateTemplate<GameView>(TEMPLATE_PATH, parent, "GameView");
 }
 
 void GameView::Awake() {
@@ -288,6 +282,8 @@ void GameView::UseSeparateRecord() {
 void GameView::WatchSharedRun(const PlayedStroke& run) {
     UseSeparateRecord();
     isSharedRun = true;
+    engine::Log::Message("watching a shared run of stage ", run.stage, ": ", run.points.size(), " points drawn in ",
+                         run.drawMillis, " ms");
     if (!drawView) return;
     drawView->ShowGhost({});
     drawView->Replay(run.points, run.drawMillis);
@@ -317,18 +313,27 @@ void GameView::OnModelFreezeZ() {
 
 void GameView::EndGame(bool bFinish) {
     isEndGame = true;
+    {
+        // The same words as the bot's result line, for a player's (or a page's) log.
+        const char* reason = endReason == EndReason::Goal ? "goal" : endReason == EndReason::Fall ? "fall" : "stuck";
+        char line[160];
+        std::snprintf(line, sizeof line, "stage=%d result=%s reason=%s time=%.2f coins=%d", Stage(),
+                      bFinish ? "win" : "fail", reason, RunSeconds(), coin.Value());
+        engine::Log::Message("the attempt ended: ", line, isSharedRun ? " (a shared run)" : "");
+    }
     SoundManager::StopAllMusic();
     if (modelView) modelView->isEndGame = true;
     std::string stage = std::to_string(Stage());
     if (bFinish) {
+        // The player's try of a shared stage is done once won: NEXT goes back to the stored stage.
+        if (SharedPlay::CurrentMode() == SharedPlay::Mode::Try && !isSharedRun) SharedPlay::Continue();
         SoundManager::PlayLocalSound("win");
         if (confetti) confetti->PlayConfetti();
         engine::AnalyticsSdk::ProgressionEvent(engine::ProgressionStatus::Complete, stage);
         // A stage replayed from the map leaves the player where they were. The last
-        // stage there can be is kept: one more would wrap to a negative number that no
-        // stored record may hold.
+        // stage there is stays: a record beyond it would not be read back.
         int& current = playerDataManager->data.currentStage;
-        if (Stage() >= current && current < std::numeric_limits<int>::max()) current += 1;
+        if (Stage() >= current && current < Project::PlayerTransaction::MAX_STAGE) current += 1;
         playerDataManager->Save();
         // Both records are stored before the panel shows what they hold.
         resultChange = stageResults->RecordWin(Stage(), Project::StageResults::StarsFor(coin.Value(), coinTotal),
@@ -345,6 +350,10 @@ double GameView::RunSeconds() const { return static_cast<double>(runSteps) * eng
 
 void GameView::ResetAll() {
     CourseView::ClearRandom();
+    // The next view is made inside Dispose and this one is destroyed only at the end
+    // of the frame: leave the simulation now, or the fixed steps still to come in
+    // this frame would let the ended attempt's body take the new course's coins.
+    GetGameObject().SetActive(false);
     Dispose();
 }
 

@@ -34,6 +34,7 @@ struct CommandLine {
     bool profile = false;  ///< print a frame profile line when the run ends
     int windowWidth = 540, windowHeight = 960;  ///< --window WxH
     bool fullscreen = false;
+    float renderScale = 0.0f;  ///< --render-scale; 0: the platform's choice
     bool offscreen = false;  ///< GL frames with no display (SDL's offscreen driver)
     /// --screenshot FILE --screenshot-at SECONDS, repeatable: game seconds after the attempt's view was made.
     std::vector<std::pair<std::string, double>> screenshots;

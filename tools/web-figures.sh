@@ -2,7 +2,9 @@
 # Prints the browser build's figures (build it first: ./web.sh --build-only):
 #   - the page's download (program + assets), gzip-compressed as a server sends it;
 #   - page open to first frame in headless chromium (phone viewport);
-#   - headless attempt speed in node against the native build, same attempts.
+#   - headless attempt speed in node against the native build, same attempts;
+#   - frames per second at device pixel ratio 1 and 3 against a trivial WebGL2 page
+#     (bench/web/frame-rate.mjs; its --ratios, --settle and --seconds).
 #
 #   tools/web-figures.sh [--runs N] [--stages A-B]
 set -euo pipefail
@@ -47,3 +49,6 @@ attempts=$(( ( ${stages#*-} - ${stages%-*} + 1 ) * 12 ))
 printf "  native: %6.2f s  (%5.1f attempts/s)\n" "$native" "$(echo "$attempts / $native" | bc -l)"
 printf "  node:   %6.2f s  (%5.1f attempts/s)  %.2fx the native time\n" "$node" "$(echo "$attempts / $node" | bc -l)" \
   "$(echo "$node / $native" | bc -l)"
+
+echo "== frames per second on the drawing screen, against a trivial WebGL2 page (headless chromium, SwiftShader)"
+node bench/web/frame-rate.mjs --site "$site" --modules build-web/browser-test/node_modules | sed 's/^/  /'

@@ -8,6 +8,7 @@
 #include "Scripts/GUI/UIMainGameHandler.h"
 #include "Scripts/GUI/UIMainMenu.h"
 #include "Scripts/GUI/UIMainMenuHandler.h"
+#include "Scripts/GUI/ResultShareButtons.h"
 #include "Scripts/GUI/UIWin.h"
 #include "Scripts/GUI/UIWinHandler.h"
 #include "Scripts/drawing/TutorialHint.h"
@@ -24,11 +25,20 @@ void RegisterGuiScreens() {
     r.Register<UIMainGameHandler>("UIMainGameHandler");
     r.Register<UIWinHandler>("UIWinHandler");
     r.Register<UIFailHandler>("UIFailHandler");
-    r.Register<UIMainMenu>("UIMainMenu").Method("OnClickPlayBtn", &UIMainMenu::OnClickPlayBtn);
-    r.Register<UIMainGame>("UIMainGame").Method("OnClickResetAll", &UIMainGame::OnClickResetAll);
+    r.Register<UIMainMenu>("UIMainMenu")
+        .Method("OnClickPlayBtn", &UIMainMenu::OnClickPlayBtn)
+        .Method("OnClickPreviousPage", &UIMainMenu::OnClickPreviousPage)
+        .Method("OnClickNextPage", &UIMainMenu::OnClickNextPage);
+    r.Register<UIMainGame>("UIMainGame")
+        .Method("OnClickResetAll", &UIMainGame::OnClickResetAll)
+        .Method("OnClickStageMap", &UIMainGame::OnClickStageMap);
     r.Register<UIWin>("UIWin").Method("OnClickNextBtn", &UIWin::OnClickNextBtn);
     r.Register<UIFail>("UIFail").Method("OnClickNextBtn", &UIFail::OnClickNextBtn);
     r.Register<StageLabel>("StageLabel");
+    r.Register<ResultShareButtons>("ResultShareButtons")
+        .Method("OnClickShareBtn", &ResultShareButtons::OnClickShareBtn)
+        .Method("OnClickTryBtn", &ResultShareButtons::OnClickTryBtn)
+        .Method("OnClickContinueBtn", &ResultShareButtons::OnClickContinueBtn);
     r.Register<GameScreenView>("GameScreenView");
     r.Register<TutorialHint>("TutorialHint");
 }

@@ -64,6 +64,10 @@ public:
     /// The viewport as fractions of the target: x, y (lower left), width, height.
     /// In templates "rect": [x, y, width, height]. Clipped to the target.
     Rect rect{0.0f, 0.0f, 1.0f, 1.0f};
+    /// Draws its image at the render scale (RenderScale) when it draws the whole
+    /// screen, stretched over it in one bilinear draw; its camera-space canvases are
+    /// drawn after that, at full resolution.
+    bool allowDynamicResolution = false;
 
     /// The first enabled camera tagged "MainCamera", else the first enabled camera.
     static Camera* Main();
@@ -110,6 +114,9 @@ public:
     /// plane at that distance, under the screen point.
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
     glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
+    /// The same as if the viewport had the aspect `aspect` (width / height): a plane
+    /// of a fixed shape whatever the shape of the screen.
+    glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport, float aspect) const;
     glm::vec3 ScreenToViewportPoint(const glm::vec3& screen) const;
     glm::vec3 ViewportToScreenPoint(const glm::vec3& viewport) const;
     /// From the near plane through the screen point (z is ignored); unit direction.

@@ -4,6 +4,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/object/Screen.h"
 #include "engine/render/LayerMask.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/rx/TimerQueue.h"
 #include "engine/sdk/AnalyticsSdk.h"
@@ -17,6 +18,7 @@ const testsupport::StaticReset ENGINE_STATICS("engine", [] {
     engine::Screen::ResetForTests();
     engine::LayerMask::ResetForTests();
     engine::RenderSettings::Reset();
+    engine::RenderScale::ResetForTests();
     engine::Input::ResetForTests();
     engine::InputSystem::ResetForTests();
     engine::PreferenceStore::ResetForTests();

@@ -4,22 +4,30 @@
 //
 // Input: every finger is a touch (fractions of the canvas, like SDL's); the mouse
 // is the pointer on desktop browsers (canvas CSS pixels, times the device pixel
-// ratio). Touch handlers prevent the default action, so the page neither scrolls
-// nor zooms, and the browser sends no imitation mouse events after a touch.
+// ratio). Fingers and pens come from pointer events with every coalesced sample:
+// a browser that draws few frames a second merges the moves of a frame into one
+// event, and the samples it merged are still in it. Touch handlers only prevent
+// the default action, so the page neither scrolls nor zooms, and the browser
+// sends no imitation mouse events after a touch.
 // A hidden tab (visibilitychange) minimises: the application pauses, with its sound.
 // The canvas's drawing buffer follows its CSS size times devicePixelRatio; a change
 // of either (rotation, zoom, a moved window) is a resize.
+// The render scale starts from the device pixel ratio and follows the frame time
+// (AdaptiveRenderScale), unless the page asked for a fixed one.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/data/Log.h"
 #include "engine/object/Screen.h"
 #include "engine/platform/WindowEventQueue.h"
 #include "engine/platform/PlatformWindow.h"
+#include "engine/render/AdaptiveRenderScale.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/TextRasterizer.h"
 
 namespace engine {
@@ -31,6 +39,47 @@ const char* const CANVAS = "#canvas";
 // The page's contract (shell.html): it shows the game once the first frame is out.
 EM_JS(void, NotifyFramePresented, (int frame), {
     if (typeof Module !== 'undefined' && Module['onFramePresented']) Module['onFramePresented'](frame);
+});
+
+// Fingers and pens: every sample of every pointer event, coalesced ones included,
+// queued as (kind 0 down / 1 move / 2 up, pointer id, x, y as fractions of the canvas).
+EM_JS(void, ListenToFingers, (), {
+    var canvas = document.querySelector('#canvas');
+    if (!canvas) return;
+    var queue = Module['tumbleFingerSamples'] = [];
+    var push = function (kind, e) {
+        var r = canvas.getBoundingClientRect();
+        queue.push(kind, e.pointerId, r.width > 0 ? (e.clientX - r.left) / r.width : 0,
+                   r.height > 0 ? (e.clientY - r.top) / r.height : 0);
+    };
+    var isFinger = function (e) { return e.pointerType === 'touch' || e.pointerType === 'pen'; };
+    canvas.addEventListener('pointerdown', function (e) { if (isFinger(e)) push(0, e); });
+    // Moves and lifts anywhere: a finger that leaves the canvas still ends its stroke.
+    // The page's figures (window.tumbleline): finger move events and the samples they held.
+    var page = window['tumbleline'] = window['tumbleline'] || {};
+    page['fingerMoveEvents'] = 0;
+    page['fingerMoveSamples'] = 0;
+    window.addEventListener('pointermove', function (e) {
+        if (!isFinger(e)) return;
+        var samples = e.getCoalescedEvents ? e.getCoalescedEvents() : [];
+        if (!samples.length) samples = [e];
+        page['fingerMoveEvents']++;
+        page['fingerMoveSamples'] += samples.length;
+        for (var i = 0; i < samples.length; i++) push(1, samples[i]);
+    });
+    var lift = function (e) { if (isFinger(e)) push(2, e); };
+    window.addEventListener('pointerup', lift);
+    window.addEventListener('pointercancel', lift);
+});
+
+// Moves up to `max` queued samples (four numbers each) into `out`; returns how many.
+EM_JS(int, TakeFingerSamples, (double* out, int max), {
+    var queue = Module['tumbleFingerSamples'];
+    if (!queue || !queue.length) return 0;
+    var n = Math.min(max, queue.length / 4);
+    for (var i = 0; i < n * 4; i++) HEAPF64[(out >> 3) + i] = queue[i];
+    queue.splice(0, n * 4);
+    return n;
 });
 
 EM_JS(int, PageHasCanvas, (), {
@@ -48,6 +97,7 @@ public:
         emscripten_set_touchmove_callback(target, this, true, OnTouch);
         emscripten_set_touchend_callback(target, this, true, OnTouch);
         emscripten_set_touchcancel_callback(target, this, true, OnTouch);
+        ListenToFingers();
         // Down on the canvas; moves and release anywhere, so a drag that leaves the canvas ends.
         emscripten_set_mousedown_callback(target, this, true, OnMouse);
         emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnMouse);
@@ -74,6 +124,17 @@ public:
     void Sleep(double) override {}
     std::unique_ptr<TextRasterizer> CreateTextRasterizer() override { return CreateStbTextRasterizer(); }
 
+    void ChooseRenderScale(const DisplaySettings& settings) override {
+        if (settings.renderScale > 0.0f) {
+            RenderScale::Set(settings.renderScale);
+            return;
+        }
+        adaptiveScale = std::make_unique<AdaptiveRenderScale>(AdaptiveRenderScale::InitialFor(pixelRatio),
+                                                              AdaptiveRenderScale::LowestFor(pixelRatio));
+        RenderScale::Set(adaptiveScale->Scale());
+        Log::Message("render scale ", adaptiveScale->Scale(), " at device pixel ratio ", pixelRatio, ", adapted to the frame time");
+    }
+
     bool IsFrameLoopExternal() const override { return true; }
     void HandOverFrameLoop(std::function<bool()> frame) override {
         loopFrame = std::move(frame);
@@ -82,6 +143,7 @@ public:
         emscripten_set_main_loop_arg(
             [](void* arg) {
                 auto* self = static_cast<WebWindow*>(arg);
+                self->AdaptRenderScale();
                 if (!self->loopFrame()) emscripten_cancel_main_loop();
             },
             this, 0, 1);
@@ -89,11 +151,30 @@ public:
 
     void Pump(WindowEventQueue& queue) override {
         Measure(false);
+        TakeFingers();
         for (const WindowEvent& e : pending) queue.Push(e);
         pending.clear();
     }
 
 private:
+    /// Feeds the time since the previous animation frame to the adaptive render scale.
+    void AdaptRenderScale() {
+        const double now = Seconds();
+        if (adaptiveScale && lastFrameAt > 0) {
+            const float before = adaptiveScale->Scale();
+            const float scale = adaptiveScale->OnFrame(now - lastFrameAt, now);
+            if (scale != before) {
+                RenderScale::Set(scale);
+                Log::Message("render scale ", scale, " (was ", before, ")");
+            }
+        }
+        lastFrameAt = now;
+    }
+    void NotePointer(bool isDown) {
+        if (!adaptiveScale) return;
+        isDown ? adaptiveScale->OnPointerDown() : adaptiveScale->OnPointerUp(Seconds());
+    }
+
     // The canvas's CSS size and the device pixel ratio; a change queues a resize.
     void Measure(bool force) {
         double cssW = 0, cssH = 0;
@@ -117,23 +198,27 @@ private:
         pending.push_back(e);
     }
 
-    static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* arg) {
-        auto* self = static_cast<WebWindow*>(arg);
-        using T = WindowEvent::Type;
-        T kind = type == EMSCRIPTEN_EVENT_TOUCHSTART ? T::FingerDown
-                 : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? T::FingerMove
-                                                      : T::FingerUp;  // end and cancel
-        for (int i = 0; i < event->numTouches; ++i) {
-            const EmscriptenTouchPoint& t = event->touches[i];
-            if (!t.isChanged) continue;
-            WindowEvent e;
-            e.type = kind;
-            e.finger = t.identifier;
-            e.x = self->cssWidth > 0 ? static_cast<float>(t.targetX / self->cssWidth) : 0.0f;
-            e.y = self->cssHeight > 0 ? static_cast<float>(t.targetY / self->cssHeight) : 0.0f;
-            self->pending.push_back(e);
-        }
+    // The fingers' positions come from the pointer events (ListenToFingers); the touch
+    // events are only kept from doing what the browser would do with them.
+    static EM_BOOL OnTouch(int, const EmscriptenTouchEvent*, void*) {
         return EM_TRUE;  // no scrolling, zooming, pull-to-refresh or imitation mouse events
+    }
+
+    void TakeFingers() {
+        using T = WindowEvent::Type;
+        constexpr int BATCH = 64;
+        double samples[BATCH * 4];
+        for (int n; (n = TakeFingerSamples(samples, BATCH)) > 0;)
+            for (int i = 0; i < n; ++i) {
+                const double* s = samples + i * 4;
+                WindowEvent e;
+                e.type = s[0] == 0 ? T::FingerDown : s[0] == 1 ? T::FingerMove : T::FingerUp;
+                if (e.type != T::FingerMove) NotePointer(e.type == T::FingerDown);
+                e.finger = static_cast<long long>(s[1]);
+                e.x = static_cast<float>(s[2]);
+                e.y = static_cast<float>(s[3]);
+                pending.push_back(e);
+            }
     }
 
     static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* arg) {
@@ -144,6 +229,7 @@ private:
         if (e.type == T::MouseUp && !self->isMouseDown) return EM_FALSE;
         if (e.type == T::MouseDown) self->isMouseDown = true;
         if (e.type == T::MouseUp) self->isMouseDown = false;
+        if (e.type != T::MouseMove) self->NotePointer(e.type == T::MouseDown);
         e.button = event->button == 2 ? 1 : event->button == 1 ? 2 : 0;
         // Canvas CSS pixels: the canvas covers the page from its top-left corner.
         double left = 0, top = 0;
@@ -183,6 +269,8 @@ private:
     int framesPresented = 0;
     std::vector<WindowEvent> pending;  // from the browser's callbacks, until the frame's pump
     std::function<bool()> loopFrame;
+    std::unique_ptr<AdaptiveRenderScale> adaptiveScale;  // null with a fixed scale
+    double lastFrameAt = 0;
 };
 
 } // namespace
@@ -210,6 +298,9 @@ std::unique_ptr<Display::Window> Display::Window::Open(const DisplaySettings&, s
         return nullptr;
     }
     emscripten_webgl_make_context_current(context);
+    // Shader compilation beside the frames where the browser has it: the renderer
+    // then starts every program while the scene loads.
+    emscripten_webgl_enable_extension(context, "KHR_parallel_shader_compile");
     return std::make_unique<WebWindow>(context);
 }
 
