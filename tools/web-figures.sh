@@ -3,7 +3,8 @@
 #   - the page's download (program + assets), gzip-compressed as a server sends it;
 #   - page open to first frame in headless chromium (phone viewport);
 #   - headless attempt speed in node against the native build, same attempts;
-#   - frames per second at device pixel ratio 1 and 3 against a trivial WebGL2 page
+#   - frames per second at device pixel ratio 1 and 3 against a trivial WebGL2 page,
+#     and the touch moves of a one-second stroke the game page received
 #     (bench/web/frame-rate.mjs; its --ratios, --settle and --seconds).
 #
 #   tools/web-figures.sh [--runs N] [--stages A-B]

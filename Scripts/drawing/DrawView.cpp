@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Scripts/drawing/LineSmoother.h"
+#include "Scripts/drawing/StrokeRelease.h"
 #include "Scripts/drawing/StrokeCode.h"
 #include "engine/object/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/data/Log.h"
-#include "engine/data/Polyline.h"
 #include "engine/input/Input.h"
 #include "engine/object/Time.h"
 #include "engine/ui/EventSystem.h"
@@ -306,13 +305,11 @@ void DrawView::EndDrag() {
     _isOwnDrag = false;
     _isPressed = false;
     size_t n = _linePoints.size();
-    float tolerance = std::min(static_cast<float>(n) / 20000.0f, 0.05f);
     // Every pointer position the stroke took, kept or not: a slow device must not lose any.
     engine::Log::Message("STROKE SAMPLES: ", _samplesTaken);
-    engine::Log::Message("COUNT: ", n, " TOLERENT: ", tolerance);
-    std::vector<glm::vec2> simplified = engine::Polyline::Simplify(_linePoints, tolerance);
+    engine::Log::Message("COUNT: ", n, " TOLERENT: ", StrokeRelease::SimplifyTolerance(n));
     double millis = (engine::Time::GameTime() - _dragStartTime) * 1000.0;
-    HandOn(StrokeCode::Quantise(simplified),
+    HandOn(StrokeRelease::Played(_linePoints),
            static_cast<int>(std::clamp(millis + 0.5, 0.0, static_cast<double>(StrokeCode::MAX_DRAW_MILLIS))));
 }
 
@@ -342,7 +339,7 @@ void DrawView::HandOn(std::vector<glm::vec2> played, int drawMillis) {
     engine::Log::Message("COUNT After: ", played.size());
     _playedPoints = std::move(played);
     _playedDrawMillis = drawMillis;
-    std::vector<glm::vec2> smoothed = LineSmoother::SmoothLine(_playedPoints, smoothness);
+    std::vector<glm::vec2> smoothed = StrokeRelease::Smoothed(_playedPoints);
     if (onDrawPoints) onDrawPoints(smoothed, glm::vec2(_firstTouch.x, _firstTouch.y));
     FadeOut(0.75f);
 }
