@@ -57,8 +57,6 @@ public:
     /// Game seconds simulated from the start of the run (the first accepted stroke)
     /// to its end, or to now: the run's physics steps times the fixed step.
     double RunSeconds() const;
-    /// Physics steps simulated since the stroke (see RunSeconds).
-    long RunSteps() const { return runSteps; }
     ModelView* Model() const { return modelView.Get(); }
     DrawView* Drawing() const { return drawView.Get(); }
     const std::vector<engine::Ref<CourseView>>& Courses() const { return courses; }

@@ -27,7 +27,6 @@ public:
 
     /// Where the file goes; the folder is created on the first write. Empty turns the file off.
     void SetDirectory(const std::filesystem::path& directory);
-    const std::filesystem::path& Directory() const { return directory; }
     /// Appends `line` and a newline to the file, if a directory is set.
     void Append(const std::string& line);
     /// For tests: a smaller size limit (0 restores MAX_FILE_BYTES).
