@@ -8,6 +8,7 @@
 #include "Scripts/GUIName.h"
 #include "Scripts/body/ModelView.h"
 #include "engine/object/Time.h"
+#include "engine/platform/DeviceFeedback.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "Scripts/progress/PlayerDataManagerReference.h"
 #include "core/sound/SoundManager.h"
@@ -39,6 +40,18 @@ GameView* GameView::Create(engine::Transform* parent) {
     if (object && !view) engine::Log::Error("GameView: the template \"", TEMPLATE_PATH, "\" has no GameView on its root");
     return view;
 }
+
+namespace {
+
+// Short buzzes on a phone, as quiet as the sound: none when it is muted.
+constexpr int COIN_VIBRATION_MS = 15;
+constexpr int WIN_VIBRATION_MS = 60;
+constexpr int FAIL_VIBRATION_MS = 120;
+void Buzz(int milliseconds) {
+    if (!SoundManager::MuteSound()) engine::DeviceFeedback::Vibrate(milliseconds);
+}
+
+} // namespace
 
 void GameView::Awake() {
     playerDataManager = Project::PlayerDataManagerReference::GetInstance();
@@ -224,6 +237,8 @@ void GameView::StartGame() {
     SoundManager::PlayLocalSound("jump");
     isStartGame = true;
     runStartTime = engine::Time::GameTime();
+    // The player watches the body roll without touching the screen.
+    engine::DeviceFeedback::KeepScreenOn(true);
     if (modelView) modelView->isStartGame = true;
 }
 
@@ -231,6 +246,7 @@ void GameView::OnCollectCoin(engine::GameObject& coinObj) {
     // The body may roll on behind the result panel; what it touches then no longer counts.
     if (isEndGame) return;
     SoundManager::PlayLocalSound("coin");
+    Buzz(COIN_VIBRATION_MS);
     coin.SetValue(coin.Value() + 1);
     // The in-game panel was shown when this view was made; it is missing only when its template is broken.
     if (auto* panel = GUIManager::instance().GetGUI<UIMainGame>(GUIName::GUI_UIMainGameHandler)) panel->UpdateCoin(coin.Value());
@@ -245,6 +261,8 @@ void GameView::OnModelFreezeZ() {
 void GameView::EndGame(bool bFinish) {
     isEndGame = true;
     runEndTime = engine::Time::GameTime();
+    engine::DeviceFeedback::KeepScreenOn(false);
+    Buzz(bFinish ? WIN_VIBRATION_MS : FAIL_VIBRATION_MS);
     SoundManager::StopAllMusic();
     if (modelView) modelView->isEndGame = true;
     std::string stage = std::to_string(Stage());
@@ -267,6 +285,10 @@ void GameView::EndGame(bool bFinish) {
 double GameView::RunSeconds() const {
     if (runStartTime < 0) return 0;
     return (runEndTime >= 0 ? runEndTime : engine::Time::GameTime()) - runStartTime;
+}
+
+void GameView::OnDestroy() {
+    if (isStartGame && !isEndGame) engine::DeviceFeedback::KeepScreenOn(false);
 }
 
 void GameView::ResetAll() {

@@ -91,6 +91,8 @@ protected:
     void Awake() override;
     void Update() override;
     void LateUpdate() override;
+    /// A view that goes mid-attempt (a reset) lets the screen sleep again.
+    void OnDestroy() override;
     void SetUpLight();
 
 private:
