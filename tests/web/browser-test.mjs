@@ -4,7 +4,8 @@
 //
 // Opens the page on a 390x844 CSS-pixel touch screen at device pixel ratio 3,
 // waits for the first frame, draws a stroke that wins stage 1 with touch events
-// (checking that the touch resumed the sound and that hiding the tab pauses it),
+// (checking that the touch resumed the sound and that hiding the tab pauses it and
+// stops the drawing),
 // waits for the win panel, taps NEXT, checks that the page's storage holds stage 2,
 // reloads and checks that the game opens on stage 2; then stores an unreadable
 // record and checks that the game starts over at stage 1, and that a browser without
@@ -244,9 +245,13 @@ try {
     queues.push(JSON.stringify(queue[0]));
   }
   if (queues.every((q) => q === queues[0])) fail(`the music's queue does not move on: ${queues[0]} for a second`);
-  // A hidden tab pauses the game and its sound; showing it again resumes both.
+  // A hidden tab pauses the game and its sound and draws nothing; showing it again resumes all.
   await setHidden(page, true);
-  await frames(page, 5);
+  await sleep(400);  // the one frame that pauses the game
+  const framesHidden = await page.evaluate(() => window.tumbleline.frames);
+  await sleep(800);
+  const framesStillHidden = await page.evaluate(() => window.tumbleline.frames);
+  if (framesStillHidden !== framesHidden) fail(`a hidden page drew ${framesStillHidden - framesHidden} frames in 0.8 s`);
   const soundHidden = await audioStates(page);
   if (soundHidden.some((state) => state !== 'suspended')) fail(`with the tab hidden the sound is ${soundHidden}`);
   await setHidden(page, false);
