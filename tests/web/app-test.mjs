@@ -12,7 +12,7 @@
 //   whole one runs after two reloads, and only its cache is left;
 // - the HUD keeps its size when the phone turns (screenshots at 390x844 and 844x390);
 // - with the page's storage full, the stored progress is played and the game says
-//   that it cannot save, until a save succeeds again.
+//   that it cannot save; with room again the next save lands.
 import { spawn, execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync, mkdirSync, appendFileSync } from 'node:fs';
 import { get } from 'node:http';
@@ -327,9 +327,69 @@ for (const [w, h] of [[390, 844], [844, 390]]) {
 }
 await page.setViewportSize({ width: 390, height: 844 });
 
+// A full page storage: the stored progress is played, the game says it cannot save,
+// and once there is room again the next save lands.
+await context.addInitScript(() => {
+  const setItem = Storage.prototype.setItem;
+  window.testStorageFull = localStorage.getItem('test-storage-full') === '1';
+  Storage.prototype.setItem = function (key, value) {
+    if (window.testStorageFull) throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    return setItem.call(this, key, value);
+  };
+});
+// The share of white pixels (the notice's letters) in the strip at the bottom of the screen.
+async function noticeShare() {
+  const png = await page.screenshot();
+  return page.evaluate(async (b64) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${b64}`;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context2d = canvas.getContext('2d');
+    context2d.drawImage(image, 0, 0);
+    const scale = image.width / window.innerWidth;
+    const x0 = Math.round(image.width * 0.2), width = Math.round(image.width * 0.6), height = Math.round(60 * scale);
+    const { data } = context2d.getImageData(x0, image.height - height, width, height);
+    let white = 0;
+    for (let i = 0; i < data.length; i += 4) if (data[i] > 235 && data[i + 1] > 235 && data[i + 2] > 235) ++white;
+    return white / (data.length / 4);
+  }, png.toString('base64'));
+}
+const shareBefore = await noticeShare();
+await page.evaluate(() => {
+  localStorage.setItem('PlayerData', '{"currentStage":3,"numberOfCoins":0}');
+  localStorage.setItem('test-storage-full', '1');
+});
+const linesBefore = pageLog.length;
+await open('reload');
+await sleep(1500);
+await page.screenshot({ path: join(out, 'storage-full.png') });
+const shareFull = await noticeShare();
+const fullLog = pageLog.slice(linesBefore);
+if (fullLog.some((l) => /no page storage here/.test(l))) fail('a full page storage was taken for none');
+if (!fullLog.some((l) => /refuses writes/.test(l))) fail('the full page storage was not reported');
+await eventsInclude('"status":"start","level":"3"');
+if (!(shareFull > 0.02 && shareFull > 4 * shareBefore)) {
+  fail(`no notice at the bottom with the storage full (white share ${shareFull.toFixed(3)}, ${shareBefore.toFixed(3)} before; see storage-full.png)`);
+}
+await page.evaluate(() => {
+  window.testStorageFull = false;
+  localStorage.removeItem('test-storage-full');
+});
+await drawTheStroke();  // the circle wins stage 3 too
+await eventsInclude('"status":"complete","level":"3"');
+const saved = await page.evaluate(() => localStorage.getItem('PlayerData'));
+if (saved !== '{"currentStage":4,"numberOfCoins":0}') fail(`with room again the win saved ${saved}`);
+await open('reload');
+await sleep(1500);
+const shareAfter = await noticeShare();
+if (shareAfter > shareFull / 4) fail(`the notice stays with room in the storage (white share ${shareAfter.toFixed(3)})`);
+
 const errors = pageLog.filter((l) => /\[error\]|page error/i.test(l));
 if (errors.length) fail(`the page logged errors:\n  ${errors.join('\n  ')}`);
-console.log(`app test: passed (installable, offline stage 1 won by touch with the screen kept on, update ` +
+console.log(`app test: passed (installable, offline stage 1 won by touch with the screen kept on, storage-full notice, update ` +
             `${firstBuild.hash} -> ${nextBuild.hash} after a half deploy was refused; ${sizes.join('; ')})`);
 cleanup();
 process.exit(0);
