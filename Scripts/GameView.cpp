@@ -1,5 +1,6 @@
 #include "Scripts/GameView.h"
 
+#include <cmath>
 #include <limits>
 
 #include "Scripts/scenery/ConfettiView.h"
@@ -11,6 +12,7 @@
 #include "engine/platform/DeviceFeedback.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "Scripts/progress/PlayerDataManagerReference.h"
+#include "Scripts/progress/StageResultsManager.h"
 #include "core/sound/SoundManager.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
@@ -55,6 +57,7 @@ void Buzz(int milliseconds) {
 
 void GameView::Awake() {
     playerDataManager = Project::PlayerDataManagerReference::GetInstance();
+    stageResults = Project::PlayerDataManagerReference::GetStageResults();
     instance = engine::Ref<GameView>(this);
     if (resetButton) {
         engine::Ref<GameView> self(this);
@@ -112,16 +115,16 @@ void GameView::SetContext(const GameContext& context) {
         SpawnManualCourse(context.stage());
         isManualCourse = true;
     }
-    coinTotal = CountCoins(courseContainer.Get());
+    coinTotal = CountCoins(courseContainer.Get(), finalCourse ? finalCourse->Position().z : 0.0f, !finalCourse);
     // Every attempt simulates in a fresh physics world, so that the same stroke on
     // the same stage plays the same way whatever came before.
     if (auto* world = engine::PhysicsWorld::CurrentOrNull()) world->RequestRebuild();
 }
 
-int GameView::CountCoins(const engine::Transform* root) {
+int GameView::CountCoins(const engine::Transform* root, float goalZ, bool isEveryCoin) {
     if (!root) return 0;
-    int count = root->GetGameObject().CompareTag("Coin") ? 1 : 0;
-    for (const engine::Transform* child : root->Children()) count += CountCoins(child);
+    int count = root->GetGameObject().CompareTag("Coin") && (isEveryCoin || root->Position().z < goalZ) ? 1 : 0;
+    for (const engine::Transform* child : root->Children()) count += CountCoins(child, goalZ, isEveryCoin);
     return count;
 }
 
@@ -134,6 +137,7 @@ void GameView::SpawnDynamicCourse() {
                             : CourseView::CreateDynamic(Stage(), courseContainer.Get());
     if (!piece) {
         courseCount += 1;  // the creator has reported the missing template
+        missingCourses += 1;
         return;
     }
     piece->GetTransform().SetPosition({0.0f, currentCourseY, courseLength * static_cast<float>(courseCount)});
@@ -151,7 +155,10 @@ void GameView::SpawnDynamicCourse() {
 
 void GameView::SpawnManualCourse(int stage) {
     engine::GameObject* layout = CourseView::CreateManual(stage, courseContainer.Get());
-    if (!layout) return;
+    if (!layout) {
+        missingCourses += 1;
+        return;
+    }
     auto pieces = layout->GetComponentsInChildren<CourseView>();
     for (size_t i = 0; i < pieces.size(); ++i) {
         CourseView* piece = pieces[i];
@@ -167,7 +174,12 @@ void GameView::SpawnManualCourse(int stage) {
     }
 }
 
-void GameView::Update() {
+// The attempt is judged once per physics step, not per frame: the step sequence
+// after the stroke is the same at any frame rate, so a run ends on the same step
+// with the same pose on a 60 Hz desktop, a 120 Hz phone and a headless bot.
+// Passed pieces are deactivated at once (destroyed at the end of the frame) so
+// that the simulation loses them on the same step too.
+void GameView::FixedUpdate() {
     if (!isStartGame || isEndGame || courses.empty() || !modelView) return;
     // Pieces may have gone with a destroyed parent; forget them.
     while (!courses.empty() && !courses.front()) courses.erase(courses.begin());
@@ -176,6 +188,7 @@ void GameView::Update() {
 
     CourseView* first = courses.front().Get();
     if (body.z > first->GetTransform().Position().z + 2 * courseLength) {
+        first->GetGameObject().SetActive(false);
         engine::Destroy(first->GetGameObject());
         courses.erase(courses.begin());
         if (!isManualCourse && courseCount < GetMaxCourse()) SpawnDynamicCourse();
@@ -199,7 +212,13 @@ void GameView::Update() {
     if (!isOnCourse) {
         endReason = EndReason::Fall;
         EndGame(false);
+        return;
     }
+    if (runSteps >= std::lround(RUN_TIME_LIMIT / engine::Time::FixedDeltaTime())) {
+        endReason = EndReason::Timeout;
+        EndGame(false);
+    }
+    ++runSteps;
 }
 
 void GameView::LateUpdate() {
@@ -214,6 +233,9 @@ void GameView::OnDrawPoints(const std::vector<glm::vec2>& points, const glm::vec
     if (points.size() < 2) return;
     bool isNew = false;
     if (!modelView) {
+        // The run simulates in a world built when the body appears: statics and the
+        // body in creation order, however long the stroke took to draw.
+        if (auto* world = engine::PhysicsWorld::CurrentOrNull()) world->RequestRebuild();
         modelView = engine::Ref<ModelView>(ModelView::Create(&GetTransform()));
         if (!modelView) return;  // the creator has reported why
         engine::Ref<GameView> self(this);
@@ -236,7 +258,7 @@ void GameView::OnDrawPoints(const std::vector<glm::vec2>& points, const glm::vec
 void GameView::StartGame() {
     SoundManager::PlayLocalSound("jump");
     isStartGame = true;
-    runStartTime = engine::Time::GameTime();
+    runSteps = 0;
     // The player watches the body roll without touching the screen.
     engine::DeviceFeedback::KeepScreenOn(true);
     if (modelView) modelView->isStartGame = true;
@@ -260,7 +282,6 @@ void GameView::OnModelFreezeZ() {
 
 void GameView::EndGame(bool bFinish) {
     isEndGame = true;
-    runEndTime = engine::Time::GameTime();
     engine::DeviceFeedback::KeepScreenOn(false);
     Buzz(bFinish ? WIN_VIBRATION_MS : FAIL_VIBRATION_MS);
     SoundManager::StopAllMusic();
@@ -270,10 +291,15 @@ void GameView::EndGame(bool bFinish) {
         SoundManager::PlayLocalSound("win");
         if (confetti) confetti->PlayConfetti();
         engine::AnalyticsSdk::ProgressionEvent(engine::ProgressionStatus::Complete, stage);
-        // The last stage there can be is kept: one more would wrap to a negative number
-        // that no stored record may hold.
-        if (playerDataManager->data.currentStage < std::numeric_limits<int>::max()) playerDataManager->data.currentStage += 1;
+        // A stage replayed from the map leaves the player where they were. The last
+        // stage there can be is kept: one more would wrap to a negative number that no
+        // stored record may hold.
+        int& current = playerDataManager->data.currentStage;
+        if (Stage() >= current && current < std::numeric_limits<int>::max()) current += 1;
         playerDataManager->Save();
+        // Both records are stored before the panel shows what they hold.
+        resultChange = stageResults->RecordWin(Stage(), Project::StageResults::StarsFor(coin.Value(), coinTotal),
+                                               coin.Value(), RunSeconds());
         GUIManager::instance().ShowGUI(GUIName::GUI_UIWinHandler, {});
     } else {
         SoundManager::PlayLocalSound("fail");
@@ -282,10 +308,7 @@ void GameView::EndGame(bool bFinish) {
     }
 }
 
-double GameView::RunSeconds() const {
-    if (runStartTime < 0) return 0;
-    return (runEndTime >= 0 ? runEndTime : engine::Time::GameTime()) - runStartTime;
-}
+double GameView::RunSeconds() const { return static_cast<double>(runSteps) * engine::Time::FixedDeltaTime(); }
 
 void GameView::OnDestroy() {
     if (isStartGame && !isEndGame) engine::DeviceFeedback::KeepScreenOn(false);

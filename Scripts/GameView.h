@@ -8,6 +8,7 @@
 
 #include "Scripts/course/CourseView.h"
 #include "Scripts/GameContext.h"
+#include "Scripts/progress/StageResults.h"
 #include "core/views/AbstractView.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Transform.h"
@@ -23,11 +24,15 @@ class DrawView;
 class ModelView;
 namespace Project {
 class PlayerDataManager;
+class StageResultsManager;
 }
 
 class GameView : public Tessel::Core::AbstractView {
 public:
     static inline const char* TEMPLATE_PATH = "Prefabs/Game/GameView";
+    /// Game seconds a run may last: a body that keeps rocking without getting anywhere
+    /// never counts as stuck, and the player should not wait on it for ever.
+    static constexpr double RUN_TIME_LIMIT = 60.0;
 
     /// Loads the template and instantiates it under `parent` (null: a scene root);
     /// the creation step runs inside. Null (and an error) when the template is missing.
@@ -45,18 +50,28 @@ public:
     void OnModelFreezeZ();
 
     /// How the attempt ended (for bots, tools and logs; the game's flow never reads it).
-    enum class EndReason { None, Goal, Fall, Stuck };
+    enum class EndReason { None, Goal, Fall, Stuck, Timeout };
     EndReason LastEndReason() const { return endReason; }
-    /// Game seconds from the start of the run (the first accepted stroke) to its end, or to now.
+    /// Game seconds simulated from the start of the run (the first accepted stroke)
+    /// to its end, or to now: the run's physics steps times the fixed step.
     double RunSeconds() const;
+    /// Physics steps simulated since the stroke (see RunSeconds).
+    long RunSteps() const { return runSteps; }
     ModelView* Model() const { return modelView.Get(); }
     DrawView* Drawing() const { return drawView.Get(); }
     const std::vector<engine::Ref<CourseView>>& Courses() const { return courses; }
+    /// Every piece the stage asks for was made (a piece whose template cannot be
+    /// loaded is reported by its creator and leaves a course nobody can finish).
+    bool IsCourseComplete() const { return missingCourses == 0; }
 
     const std::optional<GameContext>& Context() const { return gameContext; }
     int Coin() const { return coin.Value(); }
-    /// The coins on the stage's course when it was laid out (the win panel's "COINS 3/4").
+    /// The coins the attempt can collect (the win panel's "COINS 3/4"): those on the course
+    /// before the goal line when it was laid out. The attempt ends as the body's middle
+    /// reaches the line, so a coin beyond it can never be taken.
     int CoinTotal() const { return coinTotal; }
+    /// What this attempt's win changed in the stage's best result (all false before a win).
+    const Project::StageResults::Change& ResultChange() const { return resultChange; }
 
     void Reflect(engine::FieldVisitor& visitor) override;
 
@@ -69,6 +84,7 @@ public:
 
     // Run state.
     std::shared_ptr<Project::PlayerDataManager> playerDataManager;
+    std::shared_ptr<Project::StageResultsManager> stageResults;
     float courseLength = 10;
     int courseCount = 0;
     bool isStartGame = false;
@@ -86,10 +102,11 @@ public:
     engine::Ref<DrawView> drawView;
     engine::Ref<ModelView> modelView;
     std::vector<engine::Ref<CourseView>> courses;
+    int missingCourses = 0;  ///< pieces (or a whole layout) that could not be made
 
 protected:
     void Awake() override;
-    void Update() override;
+    void FixedUpdate() override;
     void LateUpdate() override;
     /// A view that goes mid-attempt (a reset) lets the screen sleep again.
     void OnDestroy() override;
@@ -103,12 +120,13 @@ private:
     void SpawnManualCourse(int stage);
     int GetMaxCourse() const;
     int Stage() const { return gameContext ? gameContext->stage() : 0; }
-    /// Scene objects tagged "Coin" at or below `root`.
-    static int CountCoins(const engine::Transform* root);
+    /// Scene objects tagged "Coin" at or below `root` whose world z is short of `goalZ`
+    /// (every one with `isEveryCoin`: a course without a goal).
+    static int CountCoins(const engine::Transform* root, float goalZ, bool isEveryCoin);
 
     EndReason endReason = EndReason::None;
     int coinTotal = 0;
-    double runStartTime = -1;
-    double runEndTime = -1;
+    Project::StageResults::Change resultChange;
+    long runSteps = 0;
     static thread_local engine::Ref<GameView> instance;
 };

@@ -3,6 +3,7 @@
 #include "Scripts/GUIName.h"
 #include "Scripts/GameFactory.h"
 #include "Scripts/GameView.h"
+#include "Scripts/StageChoice.h"
 #include "Scripts/progress/PlayerDataManagerReference.h"
 #include "engine/rx/AddTo.h"
 #include "engine/object/FieldVisitor.h"
@@ -40,11 +41,22 @@ void Main::SocialStep() {
 
 void Main::InstantiateStage() {
     int stage = isDebug ? debugStage : playerDataManager->data.currentStage;
+    if (!isDebug) {
+        // A stage picked on the map, if it is still one the player has passed.
+        if (auto chosen = StageChoice::Chosen(); chosen && *chosen < stage)
+            stage = *chosen;
+        else
+            StageChoice::Clear();
+    }
     Tessel::Core::IModel* model = GameFactory::Instantiate(GameContext(stage));
     auto* view = dynamic_cast<GameView*>(model);
     if (!view) return;  // the factory has reported why
     engine::Ref<Main> self(this);
-    engine::rx::AddTo(view->OnDispose().Subscribe([self] {
+    engine::Ref<GameView> ended(view);
+    engine::rx::AddTo(view->OnDispose().Subscribe([self, ended] {
+        // A won replay is done: the next view plays the stored stage again. (The
+        // view's object is destroyed only at the end of the frame.)
+        if (ended && ended->LastEndReason() == GameView::EndReason::Goal) StageChoice::Clear();
         if (self) self->InstantiateStage();
     }),
                       engine::Ref<engine::GameObject>(&view->GetGameObject()));

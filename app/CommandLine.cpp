@@ -10,8 +10,13 @@
 #include <system_error>
 
 namespace {
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+/// Decimal digits, with a '-' before them only: strtoll alone would also take
+/// leading blanks and a '+' ("+5", " 5").
 bool ParseInt(const std::string& text, long long minimum, long long maximum, long long& out) {
-    if (text.empty()) return false;
+    size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (text.size() <= first || !IsDigit(text[first])) return false;
     errno = 0;
     char* end = nullptr;
     long long value = std::strtoll(text.c_str(), &end, 10);
@@ -82,7 +87,7 @@ const char* CommandLine::Usage() {
            "  --frames N            run N frames, then quit cleanly\n"
            "  --data-dir DIR        where progress is stored (also TUMBLELINE_DATA_DIR;\n"
            "                        default $XDG_DATA_HOME/tumbleline or ~/.local/share/tumbleline)\n"
-           "  --show-progress       print the stored progress record and exit\n"
+           "  --show-progress       print the stored progress record, then the best results per stage, and exit\n"
            "  --reset-progress      erase the stored progress, then start from stage 1\n"
            "  --log-file FILE       also write the log to FILE\n"
            "  --assets DIR          the asset folder (holds Resources/; also TUMBLELINE_ASSETS)\n"
@@ -101,8 +106,9 @@ const char* CommandLine::Usage() {
            "                        and print the share that wins\n"
            "  --csv FILE            with --difficulty: also write the shares to FILE as CSV\n"
            "  --save-winners DIR    with --check-levels: write a stroke that wins each stage to\n"
-           "                        DIR/stageN.json (for --stroke-file)\n"
-           "  --workers N           with --check-levels: attempts played at once (default: one per core)\n"
+           "                        DIR/stageN.json, and one that wins it with every coin to\n"
+           "                        DIR/stageN-stars.json (for --stroke-file)\n"
+           "  --workers N           with --check-levels: attempts played at once (default: one per CPU the process may use)\n"
            "  --audio-out FILE      record the mixed sound into the WAV file FILE (any speed, no sound card)\n"
            "  --mute                start with music and sounds muted\n"
            "  --profile             at the end print one line: frames, first frame time, main-thread CPU\n"

@@ -26,7 +26,7 @@ struct CommandLine {
     int stage = 0;           ///< with the bot: play this stage on the test store (0: the stored stage)
     int checkFirst = 0, checkLast = 0;  ///< --check-levels A-B
     int difficulty = 0;      ///< --difficulty N: random strokes per stage in the level check
-    int workers = 0;         ///< --workers N: attempts played at once by the level check (0: one per core)
+    int workers = 0;         ///< --workers N: attempts played at once by the level check (0: one per CPU the process may use)
     std::string csvFile;     ///< --csv FILE: the level check's difficulty figures as CSV
     std::string winnersDir;  ///< --save-winners DIR: a winning stroke per stage as DIR/stageN.json
     std::string audioOut;  ///< record the mixed sound into this WAV file

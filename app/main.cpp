@@ -10,6 +10,7 @@
 #include "Scripts/GameView.h"
 #include "engine/render/RenderSystem.h"
 #include "Scripts/progress/RealPlayerDataManager.h"
+#include "Scripts/progress/StageResultsManager.h"
 #include "app/CommandLine.h"
 #include "core/sound/SoundManager.h"
 #include "engine/audio/AudioSystem.h"
@@ -19,6 +20,7 @@
 #include "engine/data/Log.h"
 #include "engine/data/PreferenceStore.h"
 #include "engine/data/PreferenceStoreFactory.h"
+#include "engine/platform/TerminationSignal.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneTemplate.h"
 #include "scenario/AttemptPool.h"
@@ -72,18 +74,37 @@ int CheckLevels(const CommandLine& cl) {
     if (!cl.winnersDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(cl.winnersDir, ec);
-        for (int stage = cl.checkFirst; stage <= cl.checkLast; ++stage) {
-            auto winner = report.WinningStroke(stage);
-            if (!winner) continue;
-            std::filesystem::path file = std::filesystem::path(cl.winnersDir) / ("stage" + std::to_string(stage) + ".json");
+        auto save = [&](int stage, const char* suffix,
+                        const std::optional<std::pair<std::string, std::vector<glm::vec2>>>& stroke) {
+            if (!stroke) return true;
+            std::filesystem::path file =
+                std::filesystem::path(cl.winnersDir) / ("stage" + std::to_string(stage) + suffix + ".json");
             std::ofstream out(file, std::ios::binary);
-            out << scenario::StrokeShapes::ToJson(winner->second);
+            out << scenario::StrokeShapes::ToJson(stroke->second);
             if (!out) {
                 std::fprintf(stderr, "tumbleline: cannot write \"%s\"\n", file.string().c_str());
-                return 2;
+                return false;
             }
-            std::fprintf(stderr, "stage %d: %s -> %s\n", stage, winner->first.c_str(), file.string().c_str());
-        }
+            std::fprintf(stderr, "stage %d: %s -> %s\n", stage, stroke->first.c_str(), file.string().c_str());
+            return true;
+        };
+        // stageN.json wins the stage; stageN-stars.json wins it with every coin.
+        for (int stage = cl.checkFirst; stage <= cl.checkLast; ++stage)
+            if (!save(stage, "", report.WinningStroke(stage)) || !save(stage, "-stars", report.ThreeStarStroke(stage)))
+                return 2;
+    }
+    auto starless = report.StagesWithoutThreeStars();
+    if (!starless.empty()) {
+        std::printf("stages no stroke wins with every coin:");
+        for (int s : starless) std::printf(" %d", s);
+        std::printf("\n");
+    }
+    auto errors = report.Errors();
+    if (!errors.empty()) {
+        // A stage that cannot even be set up says nothing about its difficulty: report why.
+        std::printf("%zu stages could not be played:\n", errors.size());
+        for (const auto& [stage, why] : errors) std::printf("stage %d: %s\n", stage, why.c_str());
+        return 1;
     }
     auto trivial = report.TrivialStages();
     if (!trivial.empty()) {
@@ -133,6 +154,7 @@ int main(int argc, char** argv) {
 
     std::filesystem::path dataDir = engine::ResolveDataDirectory(cl->dataDir);
     const char* key = Project::RealPlayerDataManager::SAVE_KEY;
+    const char* resultsKey = Project::StageResultsManager::SAVE_KEY;
 
     if (cl->showProgress || (cl->resetProgress && !cl->headless && cl->frames < 0)) {
         auto store = engine::OpenPreferenceStore(dataDir);
@@ -144,13 +166,20 @@ int main(int argc, char** argv) {
                 return 1;
             }
             store->DeleteKey(key);
+            store->DeleteKey(resultsKey);
             std::fprintf(stderr, "tumbleline: progress erased\n");
         }
         if (cl->showProgress) {
+            // The progress record on the first line, the best results on the second,
+            // each exactly as stored.
             if (auto text = store->GetString(key))
                 std::printf("%s\n", text->c_str());
             else
                 std::fprintf(stderr, "tumbleline: no progress stored yet\n");
+            if (auto text = store->GetString(resultsKey))
+                std::printf("%s\n", text->c_str());
+            else if (store->HasKey(key))
+                std::fprintf(stderr, "tumbleline: no stage won yet (no stage results stored)\n");
         }
         return 0;
     }
@@ -192,14 +221,23 @@ int main(int argc, char** argv) {
     settings.randomSeed = cl->seed;
     settings.audioOut = cl->audioOut;
     RegisterGameTypes();
+    // A run that becomes the no-display demo says so in one line of its own: the display's
+    // fallback warning and the game's diagnostic lines stay in the log file.
+    bool isDemoPossible = !cl->headless && !cl->offscreen && !stroke && cl->frames < 0;
+    if (isDemoPossible) engine::Log::SetTerminalLevel(engine::LogLevel::Error);
     engine::Application app(settings);
+    bool isDemo = isDemoPossible && app.GetDisplay() && app.GetDisplay()->IsHeadless();
+    if (isDemoPossible && !isDemo) engine::Log::SetTerminalLevel(engine::LogLevel::Message);
     ProfileReport profileReport;
     if (cl->profile) profileReport.profile = std::make_unique<engine::FrameProfile>(app.GetRuntime());
     if (cl->mute) {
         Tessel::Core::Sound::SoundManager::SetMuteMusic(true);
         Tessel::Core::Sound::SoundManager::SetMuteSound(true);
     }
-    if (cl->resetProgress) engine::PreferenceStore::Current().DeleteKey(key);
+    if (cl->resetProgress) {
+        engine::PreferenceStore::Current().DeleteKey(key);
+        engine::PreferenceStore::Current().DeleteKey(resultsKey);
+    }
     engine::Display* display = app.GetDisplay();
     std::optional<int> demoStage;
     if (display) {
@@ -246,11 +284,17 @@ int main(int argc, char** argv) {
         // Let the last sting finish in a recording.
         if (ok && app.Audio().IsRecording()) app.RunUntilQuiet(5.0);
         app.GetRuntime().Shutdown();
+        if (int sig = engine::TerminationSignal::Received()) {
+            std::fprintf(stderr, "tumbleline: stopped by signal %d\n", sig);
+            return 128 + sig;
+        }
         if (!ok) {
             std::fprintf(stderr, "tumbleline: %s\n", why.c_str());
             return 1;
         }
         return 0;
     }
-    return app.Run([](engine::Scene& scene) { engine::LoadSceneTemplate(scene, "Scenes/Start"); });
+    int status = app.Run([](engine::Scene& scene) { engine::LoadSceneTemplate(scene, "Scenes/Start"); });
+    if (int sig = engine::TerminationSignal::Received()) return 128 + sig;
+    return status;
 }

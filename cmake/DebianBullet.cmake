@@ -6,32 +6,39 @@
 #   tumble_add_debian_bullet(tumble_bullet)      # a static library target
 #   target_link_libraries(x PRIVATE tumble_bullet)
 #
-# The source is fetched once by tools/debian-source.sh with apt's own client and
-# unpacked under TUMBLE_BULLET_SOURCE_CACHE (the build folder by default): later
-# configures reuse it. Only the three libraries the engine needs are built:
-# LinearMath, BulletCollision and BulletDynamics, as a float build with the same
+# Exactly one Bullet: the version and the checksum of its Debian source
+# description are pinned here, and the fetch refuses any other (the "same result
+# everywhere" promise depends on exactly which Bullet is compiled). The source is
+# unpacked once by tools/debian-source.sh into TUMBLE_DEPS_CACHE, which every
+# build folder of the checkout shares (desktop, browser, sanitizer...), and
+# patched there: cmake/patches/bullet-engine-trigonometry.patch turns Bullet's
+# float trigonometry wrappers (LinearMath/btScalar.h) into calls of the engine's
+# own functions, so that Bullet computes the same bits natively and in the
+# browser. Only the three libraries the engine needs are built: LinearMath,
+# BulletCollision and BulletDynamics, as a float build with the same
 # definitions as Debian's package.
 
-set(TUMBLE_BULLET_SOURCE_CACHE "${CMAKE_BINARY_DIR}/_deps/bullet" CACHE PATH
-    "Where Debian's bullet source package is unpacked (fetched once)")
+set(TUMBLE_BULLET_DEBIAN_VERSION "3.24+dfsg-2")
+set(TUMBLE_BULLET_DSC_SHA256 "ce142e57647b58d72a976d5dd1612da8e305fe7374a356db474c21af271498c3")
+set(TUMBLE_DEPS_CACHE "${PROJECT_SOURCE_DIR}/.cache/deps" CACHE PATH
+    "Where Debian source packages are unpacked and patched, shared by every build folder")
 
 function(tumble_add_debian_bullet target)
-  set(tree_file "${TUMBLE_BULLET_SOURCE_CACHE}/tree.txt")
-  if(EXISTS "${tree_file}")
-    file(READ "${tree_file}" tree)
-    string(STRIP "${tree}" tree)
+  set(patches "${PROJECT_SOURCE_DIR}/cmake/patches/bullet-engine-trigonometry.patch")
+  file(MAKE_DIRECTORY "${TUMBLE_DEPS_CACHE}")
+  # Two build folders configured at once share the cache: one fetches, the other waits.
+  file(LOCK "${TUMBLE_DEPS_CACHE}/bullet.lock" GUARD FUNCTION TIMEOUT 1200)
+  execute_process(
+    COMMAND "${PROJECT_SOURCE_DIR}/tools/debian-source.sh" bullet "${TUMBLE_BULLET_DEBIAN_VERSION}"
+            "${TUMBLE_BULLET_DSC_SHA256}" "${TUMBLE_DEPS_CACHE}" ${patches}
+    OUTPUT_VARIABLE tree OUTPUT_STRIP_TRAILING_WHITESPACE
+    RESULT_VARIABLE result)
+  if(NOT result EQUAL 0 OR NOT EXISTS "${tree}/src/btBulletDynamicsCommon.h")
+    message(FATAL_ERROR "Bullet: Debian's source package ${TUMBLE_BULLET_DEBIAN_VERSION} could not be "
+                        "fetched, checked or patched (see the lines above)")
   endif()
-  if(NOT tree OR NOT EXISTS "${tree}/src/btBulletDynamicsCommon.h")
-    message(STATUS "Bullet: fetching Debian's source package into ${TUMBLE_BULLET_SOURCE_CACHE}")
-    execute_process(
-      COMMAND "${PROJECT_SOURCE_DIR}/tools/debian-source.sh" bullet "${TUMBLE_BULLET_SOURCE_CACHE}"
-      OUTPUT_VARIABLE tree OUTPUT_STRIP_TRAILING_WHITESPACE
-      RESULT_VARIABLE result)
-    if(NOT result EQUAL 0 OR NOT EXISTS "${tree}/src/btBulletDynamicsCommon.h")
-      message(FATAL_ERROR "Bullet: Debian's source package could not be fetched (see the lines above)")
-    endif()
-    file(WRITE "${tree_file}" "${tree}\n")
-  endif()
+  # Reconfigure when the patch changes, so the tree is remade from it.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${patches})
   message(STATUS "Bullet: from source in ${tree}")
 
   set(sources)

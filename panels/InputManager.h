@@ -103,12 +103,12 @@ public:
     /// Empty records, as many as the engine reports touches now.
     void Init();
 
-    const std::vector<TouchInfo>& Touches() const { return _touches; }
-    int TouchCount() const { return _touchCount; }
+    const std::vector<TouchInfo>& touches() const { return _touches; }
+    int touchCount() const { return _touchCount; }
 
     /// The record of `fingerId` (a copy), or INVALID_TOUCH.
     TouchInfo GetTouchByFinger(int fingerId) const;
-    /// `Touches()[index]`; std::out_of_range unless 0 <= index < TouchCount().
+    /// `touches()[index]`; std::out_of_range unless 0 <= index < touchCount().
     TouchInfo GetTouch(int index) const;
     /// The finger's position, or `defaultValue` when it has no record.
     glm::vec2 GetCursorPos(int fingerIndex, glm::vec2 defaultValue) const;

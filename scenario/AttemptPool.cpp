@@ -6,6 +6,10 @@
 #include <system_error>
 #include <thread>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include "engine/resources/Resources.h"
 #include "scenario/GameSession.h"
 
@@ -22,6 +26,15 @@ constexpr bool HAS_THREADS = true;
 
 int AttemptPool::DefaultWorkers() {
     if (!HAS_THREADS) return 1;
+#if defined(__linux__)
+    // The CPUs this process may run on (taskset, a container's cpuset), not the machine's.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) {
+        int count = CPU_COUNT(&allowed);
+        if (count > 0) return count;
+    }
+#endif
     unsigned cores = std::thread::hardware_concurrency();
     return cores > 0 ? static_cast<int>(cores) : 1;
 }
@@ -34,6 +47,7 @@ AttemptResult AttemptPool::PlayOne(const AttemptJob& job) {
     AttemptResult failed;
     failed.stage = job.stage;
     failed.reason = "error";
+    failed.error = error;
     return failed;
 }
 

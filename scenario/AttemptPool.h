@@ -25,7 +25,8 @@ struct AttemptJob {
 
 class AttemptPool {
 public:
-    /// One worker per core (at least one); one where there are no threads.
+    /// One worker per CPU the process may run on (its affinity mask; at least one);
+    /// one where there are no threads.
     static int DefaultWorkers();
 
     /// Plays every job; result i belongs to job i. `progress(done, total)` is called on

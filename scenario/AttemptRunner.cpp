@@ -2,6 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "Scripts/drawing/DrawView.h"
 #include "Scripts/GameCheck.h"
@@ -21,6 +25,46 @@
 
 namespace scenario {
 
+namespace {
+/// The first error line written on this thread while it lives: the level checker
+/// plays attempts on several threads at once and has the terminal log off, so the
+/// reason a stage could not be set up must travel with that stage's result.
+class FirstErrorOnThisThread {
+public:
+    FirstErrorOnThisThread() : sink(std::make_shared<Sink>()) { engine::Log::AddSink(sink); }
+    ~FirstErrorOnThisThread() { engine::Log::RemoveSink(sink); }
+    FirstErrorOnThisThread(const FirstErrorOnThisThread&) = delete;
+    FirstErrorOnThisThread& operator=(const FirstErrorOnThisThread&) = delete;
+
+    std::string Text() const {
+        std::lock_guard<std::mutex> lock(sink->mutex);
+        return sink->first;
+    }
+
+private:
+    struct Sink final : engine::LogSink {
+        const std::thread::id thread = std::this_thread::get_id();
+        std::mutex mutex;
+        std::string first;
+        void Write(engine::LogLevel level, const std::string& text) override {
+            if (level != engine::LogLevel::Error || std::this_thread::get_id() != thread) return;
+            std::lock_guard<std::mutex> lock(mutex);
+            if (first.empty()) first = text;
+        }
+    };
+    std::shared_ptr<Sink> sink;
+};
+
+uint32_t HashPose(const glm::vec3& position, const glm::quat& rotation) {
+    const float values[7] = {position.x, position.y, position.z, rotation.x, rotation.y, rotation.z, rotation.w};
+    uint32_t hash = 2166136261u;
+    unsigned char bytes[sizeof values];
+    std::memcpy(bytes, values, sizeof values);
+    for (unsigned char b : bytes) hash = (hash ^ b) * 16777619u;
+    return hash;
+}
+} // namespace
+
 std::string AttemptResult::Line() const {
     char text[160];
     std::snprintf(text, sizeof text, "stage=%d result=%s reason=%s time=%.2f coins=%d", stage, win ? "win" : "fail",
@@ -31,6 +75,7 @@ std::string AttemptResult::Line() const {
 std::optional<AttemptResult> AttemptRunner::Play(engine::Application& app, const std::vector<glm::vec2>& stroke,
                                                  std::optional<int> stage, std::string& error,
                                                  const std::optional<FocusLoss>& focusLoss) {
+    FirstErrorOnThisThread firstError;
     if (stage) {
         app.LoadStartScene([&](engine::Scene& scene) { engine::LoadSceneTemplate(scene, "Scenes/Check"); });
         app.RunFrames(1);  // the launcher's scene starts its services (analytics) first
@@ -38,7 +83,15 @@ std::optional<AttemptResult> AttemptRunner::Play(engine::Application& app, const
     } else {
         app.LoadStartScene([](engine::Scene& scene) { engine::LoadSceneTemplate(scene, "Scenes/Start"); });
     }
-    return DrawAndRun(app, stroke, error, focusLoss);
+    auto result = DrawAndRun(app, stroke, error, focusLoss);
+    if (!result && !firstError.Text().empty()) {
+        // Name the cause itself: the level checker shows no log to look above in.
+        const std::string seeAbove = " (see the errors above)";
+        if (error.size() >= seeAbove.size() && error.compare(error.size() - seeAbove.size(), seeAbove.size(), seeAbove) == 0)
+            error.resize(error.size() - seeAbove.size());
+        error += ": " + firstError.Text();
+    }
+    return result;
 }
 
 void AttemptRunner::LoseFocus(engine::Application& app, double seconds) {
@@ -61,7 +114,7 @@ GameView* AttemptRunner::Draw(engine::Application& app, const std::vector<glm::v
         error = "no game view was made (see the errors above)";
         return nullptr;
     }
-    if (view->Courses().empty()) {
+    if (view->Courses().empty() || !view->IsCourseComplete()) {
         error = "the stage's course could not be built (see the errors above)";
         return nullptr;
     }
@@ -132,17 +185,27 @@ std::optional<AttemptResult> AttemptRunner::DrawAndRun(engine::Application& app,
         error = "the game view went away during the attempt";
         return std::nullopt;
     }
+    if (!viewRef->isEndGame && app.GetRuntime().IsQuitRequested()) {
+        // Closed or terminated before the attempt ended: it has no result to report.
+        error = "the run was stopped before the attempt ended";
+        return std::nullopt;
+    }
     if (ModelView* body = viewRef->Model()) {
         glm::vec3 p = body->GetTransform().Position();
-        engine::Log::Message("the attempt ended with the body at (", p.x, ", ", p.y, ", ", p.z, ")");
+        result.poseHash = HashPose(p, body->GetTransform().Rotation());
+        char hash[16];
+        std::snprintf(hash, sizeof hash, "%08x", result.poseHash);
+        engine::Log::Message("the attempt ended with the body at (", p.x, ", ", p.y, ", ", p.z, "), pose hash ", hash);
     }
     result.stage = viewRef->Context()->stage();
     result.coins = viewRef->Coin();
+    result.coinTotal = viewRef->CoinTotal();
     result.seconds = viewRef->RunSeconds();
     switch (viewRef->LastEndReason()) {
     case GameView::EndReason::Goal: result.reason = "goal"; result.win = true; break;
     case GameView::EndReason::Fall: result.reason = "fall"; break;
     case GameView::EndReason::Stuck: result.reason = "stuck"; break;
+    case GameView::EndReason::Timeout:
     case GameView::EndReason::None: result.reason = "timeout"; break;
     }
     return result;

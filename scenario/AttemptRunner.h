@@ -2,6 +2,7 @@
 // Plays one headless attempt the way a player would: the bot presses inside the
 // drawing area, moves the pointer along a stroke one sample per frame and
 // releases, all through the input queue; then the attempt runs to its end.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,9 +19,13 @@ namespace scenario {
 struct AttemptResult {
     int stage = 0;
     bool win = false;
-    std::string reason;  ///< goal, fall, stuck or timeout
+    std::string reason;  ///< goal, fall, stuck or timeout; "error" when the attempt could not be played
+    std::string error;   ///< with reason "error": why
     double seconds = 0;  ///< game seconds from the first accepted stroke to the end
     int coins = 0;
+    int coinTotal = 0;   ///< the coins the stage counts (those before its goal line)
+    /// FNV-1a over the bits of the body's final world position and rotation (0 without a body).
+    uint32_t poseHash = 0;
 
     /// "stage=N result=win|fail reason=... time=S.SS coins=C"
     std::string Line() const;
@@ -36,8 +41,10 @@ struct FocusLoss {
 
 class AttemptRunner {
 public:
-    /// Game seconds after the stroke before an attempt that has not ended counts as a timeout.
-    static constexpr double TIMEOUT_SECONDS = 60.0;
+    /// Game seconds after the stroke before an attempt that has not ended counts as a timeout
+    /// (the game's own limit on a run, GameView::RUN_TIME_LIMIT, ends a running one a
+    /// second earlier; this one ends an attempt whose stroke made no body).
+    static constexpr double TIMEOUT_SECONDS = 61.0;
 
     /// Boots the start scene (the stored stage) or, with `stage`, launches that stage
     /// on the test store; then draws `stroke` (normalised drawing-area coordinates)
@@ -53,6 +60,8 @@ public:
 
     /// Draws `stroke` on the current game view's drawing area and runs to the end
     /// (with `focusLoss`, losing focus on the way unless the attempt ends first).
+    /// A quit requested before the attempt ended (the window closed, SIGTERM) gives
+    /// nullopt: the attempt has no result.
     static std::optional<AttemptResult> DrawAndRun(engine::Application& app, const std::vector<glm::vec2>& stroke,
                                                    std::string& error,
                                                    const std::optional<FocusLoss>& focusLoss = std::nullopt);

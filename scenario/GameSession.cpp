@@ -2,6 +2,7 @@
 
 #include "Scripts/course/CourseView.h"
 #include "Scripts/GameRegistration.h"
+#include "Scripts/StageChoice.h"
 #include "Scripts/progress/PlayerDataManagerReference.h"
 #include "core/sound/SoundManager.h"
 #include "engine/render/RenderSettings.h"
@@ -18,6 +19,7 @@ namespace scenario {
 
 void GameSession::ResetGameStatics() {
     Project::PlayerDataManagerReference::ResetForTests();
+    StageChoice::ResetForTests();
     Velkin::GUI::GUIManager::ResetForTests();
     Tessel::Core::Sound::SoundManager::ResetForTests();
     engine::RenderSettings::Reset();

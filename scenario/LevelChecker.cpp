@@ -1,5 +1,6 @@
 #include "scenario/LevelChecker.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -55,6 +56,52 @@ std::optional<std::pair<std::string, std::vector<glm::vec2>>> LevelCheckReport::
     return std::nullopt;
 }
 
+namespace {
+/// Calls `visit(label, points, result)` for every attempt played on `stage`: named shapes first, then random strokes.
+template <class Visit>
+void ForEachAttempt(const LevelCheckReport& report, int stage, Visit visit) {
+    auto named = report.results.find(stage);
+    if (named != report.results.end())
+        for (size_t i = 0; i < named->second.size() && i < report.shapes.size(); ++i)
+            if (!visit(report.shapes[i], [&] { return StrokeShapes::Get(report.shapes[i]).value_or(std::vector<glm::vec2>{}); },
+                       named->second[i]))
+                return;
+    auto random = report.randomResults.find(stage);
+    if (random != report.randomResults.end())
+        for (size_t i = 0; i < random->second.size(); ++i)
+            if (!visit("random " + std::to_string(i), [i] { return RandomStrokes::Make(static_cast<int>(i)).points; },
+                       random->second[i]))
+                return;
+}
+} // namespace
+
+std::pair<int, int> LevelCheckReport::BestCoins(int stage) const {
+    int best = -1, total = 0;
+    ForEachAttempt(*this, stage, [&](const std::string&, auto, const AttemptResult& r) {
+        total = std::max(total, r.coinTotal);
+        if (r.win) best = std::max(best, r.coins);
+        return true;
+    });
+    return {best, total};
+}
+
+std::optional<std::pair<std::string, std::vector<glm::vec2>>> LevelCheckReport::ThreeStarStroke(int stage) const {
+    std::optional<std::pair<std::string, std::vector<glm::vec2>>> found;
+    ForEachAttempt(*this, stage, [&](const std::string& label, auto points, const AttemptResult& r) {
+        if (!r.win || r.coins < r.coinTotal) return true;
+        found = std::make_pair(label, points());
+        return false;
+    });
+    return found;
+}
+
+std::vector<int> LevelCheckReport::StagesWithoutThreeStars() const {
+    std::vector<int> stages;
+    for (auto& [stage, row] : results)
+        if (!ThreeStarStroke(stage)) stages.push_back(stage);
+    return stages;
+}
+
 std::vector<int> LevelCheckReport::WinsPerShape() const {
     std::vector<int> wins(shapes.size(), 0);
     for (auto& [stage, row] : results)
@@ -75,6 +122,15 @@ double LevelCheckReport::RandomShare(int stage, const std::string& family) const
     return played ? static_cast<double>(won) / played : 0;
 }
 
+std::map<int, std::string> LevelCheckReport::Errors() const {
+    std::map<int, std::string> errors;
+    for (const auto* all : {&results, &randomResults})
+        for (const auto& [stage, list] : *all)
+            for (const AttemptResult& r : list)
+                if (r.reason == "error" && !errors.count(stage)) errors[stage] = r.error.empty() ? "unknown" : r.error;
+    return errors;
+}
+
 std::string LevelCheckReport::Table() const {
     std::ostringstream out;
     char cell[32];
@@ -83,7 +139,7 @@ std::string LevelCheckReport::Table() const {
         std::snprintf(cell, sizeof cell, "%-9s", s.c_str());
         out << cell;
     }
-    out << "winners\n";
+    out << "winners  coins\n";
     for (auto& [stage, row] : results) {
         std::snprintf(cell, sizeof cell, "%5d ", stage);
         out << cell;
@@ -93,7 +149,9 @@ std::string LevelCheckReport::Table() const {
             out << cell;
             winners += r.win ? 1 : 0;
         }
-        out << winners << "\n";
+        auto [best, total] = BestCoins(stage);
+        std::snprintf(cell, sizeof cell, "%-8d %s/%d\n", winners, best < 0 ? "-" : std::to_string(best).c_str(), total);
+        out << cell;
     }
     out << "wins  ";
     for (int w : WinsPerShape()) {

@@ -23,6 +23,9 @@ struct LevelCheckReport {
     /// stage → one result per random stroke, stroke i at index i.
     std::map<int, std::vector<AttemptResult>> randomResults;
 
+    /// stage → why its attempts could not be played (the first such attempt's error),
+    /// for the stages where some could not.
+    std::map<int, std::string> Errors() const;
     /// Stages that no shape and no random stroke wins.
     std::vector<int> UnwinnableStages() const;
     /// Stages that every named shape that can win anywhere ("dot" never does) wins.
@@ -34,7 +37,16 @@ struct LevelCheckReport {
     /// The first stroke that wins `stage`, named shapes first (in `shapes` order), then the
     /// random strokes: its label ("circle", "random 17") and its points. Nullopt if none wins.
     std::optional<std::pair<std::string, std::vector<glm::vec2>>> WinningStroke(int stage) const;
+    /// The most coins any winning stroke (named or random) collected on `stage`, and the
+    /// coins the stage counts; {-1, total} when nothing wins.
+    std::pair<int, int> BestCoins(int stage) const;
+    /// A winning stroke that collected every coin the stage counts (three stars), in the
+    /// order of WinningStroke; nullopt when none did.
+    std::optional<std::pair<std::string, std::vector<glm::vec2>>> ThreeStarStroke(int stage) const;
+    /// Stages that no stroke wins with every coin.
+    std::vector<int> StagesWithoutThreeStars() const;
     /// A row per stage, a column per shape; "WIN" marks a winner, otherwise the reason.
+    /// Then the number of winners and the best coins of a win out of the stage's ("4/4").
     /// Ends with a row of each shape's stage count.
     std::string Table() const;
     /// A row per stage: the random strokes' win share, overall and per family, and the named winners.

@@ -105,6 +105,16 @@ std::optional<std::vector<glm::vec2>> StrokeShapes::FromJson(const std::string& 
             return error = "stroke point " + std::to_string(i) + " is out of the range of a float", std::nullopt;
         points.push_back({static_cast<float>(x), static_cast<float>(y)});
     }
+    // The bot presses at the first point: on the area's edge or beyond it the press
+    // misses the area, no stroke begins and the attempt could only time out.
+    const glm::vec2 first = points.front();
+    if (!(first.x > 0.0f && first.x < 1.0f && first.y > 0.0f && first.y < 1.0f)) {
+        char at[64];
+        std::snprintf(at, sizeof at, "[%.9g, %.9g]", first.x, first.y);
+        return error = std::string("the first point ") + at +
+                       " is not inside the drawing area (0 < x < 1 and 0 < y < 1): the press would miss it",
+               std::nullopt;
+    }
     return points;
 }
 

@@ -17,7 +17,9 @@ public:
     static const std::vector<std::string>& Names();
     /// The samples of a named shape (one per frame when drawn), or nullopt for an unknown name.
     static std::optional<std::vector<glm::vec2>> Get(const std::string& name);
-    /// Reads a JSON array of [x, y] pairs (numbers within the float range). Nullopt and `error` set otherwise.
+    /// Reads a JSON array of [x, y] pairs (numbers within the float range) whose first
+    /// point, where the press goes, lies inside the area (0 < x < 1, 0 < y < 1; later
+    /// points may leave it). Nullopt and `error` set otherwise.
     static std::optional<std::vector<glm::vec2>> FromJson(const std::string& text, std::string& error);
     /// The points as FromJson reads them, each number written so that it reads back exactly.
     static std::string ToJson(const std::vector<glm::vec2>& points);

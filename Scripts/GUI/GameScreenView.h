@@ -1,7 +1,8 @@
 #pragma once
 // GameScreenView: a screen view with a coin text, fed by an observable coin count.
 //
-//   view->UpdateCoin(gameView->coin);   // shows "x0" now, then every change
+//   GameScreenView* view = GameScreenView::Create();   // into slot 3 of the screen canvas
+//   view->UpdateCoin(gameView->coin);                  // shows "x0" now, then every change
 //
 // The subscription ends when the view's object is destroyed. The game's own flow
 // shows the coins on the in-game panel instead and does not make this view.
@@ -15,7 +16,15 @@ class Text;
 
 class GameScreenView : public Tessel::Core::AbstractView {
 public:
+    static constexpr const char* TEMPLATE_PATH = "Prefabs/Game/GameScreenView";
+    static constexpr int SCREEN_SLOT = 3;
+
     engine::Ref<engine::Text> textCoin;
+
+    /// Loads TEMPLATE_PATH into SCREEN_SLOT of the shared screen canvas (made when
+    /// absent). Throws std::runtime_error naming the path when the template is missing,
+    /// or when it carries no GameScreenView.
+    static GameScreenView* Create();
 
     /// Shows "x" + the property's value, at once and at every change.
     void UpdateCoin(engine::rx::ReactiveProperty<int>& coin);

@@ -3,14 +3,12 @@
 #include <algorithm>
 
 #include "Scripts/GameView.h"
+#include "Scripts/progress/StageResults.h"
 #include "engine/object/FieldVisitor.h"
 #include "engine/ui/Text.h"
 #include "panels/GUIAnimation.h"
 
-int UIWin::StarsFor(int collected, int total) {
-    if (total <= 0 || collected >= total) return 3;
-    return 2 * collected >= total ? 2 : 1;
-}
+int UIWin::StarsFor(int collected, int total) { return Project::StageResults::StarsFor(collected, total); }
 
 std::string UIWin::StarsText(int count) {
     count = std::clamp(count, 0, 3);

@@ -2,8 +2,8 @@
 
 
 #include "Scripts/progress/PrefsUtil.h"
+#include "Scripts/progress/UnreadableRecord.h"
 #include "engine/data/Log.h"
-#include "engine/data/Timestamp.h"
 #include "engine/data/PreferenceStore.h"
 
 namespace Project {
@@ -37,24 +37,11 @@ void PlayerDataManager::Load() {
                                  "\"; it keeps its default. The stored text is: ",
                                  engine::ShortenForMessage(text, QUOTE_CHARS));
     } else {
-        if (!why.empty()) KeepUnreadableAside(why);
+        if (!why.empty()) KeepUnreadableAside(saveKey, "the progress", why);
         data = PlayerTransaction();
         Save();
     }
     onSave.OnNext();
-}
-
-void PlayerDataManager::KeepUnreadableAside(const std::string& why) {
-    engine::PreferenceStore& store = engine::PreferenceStore::Current();
-    std::string old = store.Describe(saveKey, QUOTE_CHARS);
-    std::string base = saveKey + ".unreadable-" + engine::LocalTimestamp(), aside = base;
-    for (int n = 2; store.HasKey(aside); ++n) aside = base + "-" + std::to_string(n);
-    if (store.RenameKey(saveKey, aside))
-        engine::Log::Warning("the progress stored under \"", saveKey, "\" cannot be read (", why, "); kept it as \"",
-                             aside, "\" and starting from a fresh record. The unreadable value was: ", old);
-    else
-        engine::Log::Warning("the progress stored under \"", saveKey, "\" cannot be read (", why,
-                             ") nor kept aside; starting from a fresh record. The unreadable value was: ", old);
 }
 
 void PlayerDataManager::Save() {

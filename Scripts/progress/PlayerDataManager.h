@@ -37,8 +37,6 @@ protected:
     explicit PlayerDataManager(std::string saveKey);
 
 private:
-    void KeepUnreadableAside(const std::string& why);
-
     std::string saveKey;
     Tessel::Core::SimpleSubject onSave;
 };

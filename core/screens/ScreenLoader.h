@@ -57,7 +57,8 @@ public:
     static void ResetForTests();
 
 private:
-    static inline float maxAspectRatio = 3.0f;
+    // Per thread, like the canvas it is copied into: each checker worker plays its own game.
+    static thread_local inline float maxAspectRatio = 3.0f;
 };
 
 } // namespace Tessel::Core

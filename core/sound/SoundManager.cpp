@@ -30,12 +30,12 @@ struct ManagerState {
     float globalSoundsVolume = 1.0f;
     float globalUISoundsVolume = 1.0f;
     int currentMusicId = -1;
-    bool muteMusic = false;
-    bool muteSound = false;
+    bool _muteMusic = false;
+    bool _muteSound = false;
     engine::Ref<SoundManager> instance;
     Channels musicAudio;
     Channels soundsAudio;
-    Channels uiSoundsAudio;
+    Channels UISoundsAudio;
     Channels audioPool;
     std::vector<int> poolOrder;  // pooled ids, longest pooled first
     bool initialized = false;
@@ -53,7 +53,7 @@ Channels& Live(AudioType type) {
     case AudioType::Sound: return S().soundsAudio;
     case AudioType::UISound: break;
     }
-    return S().uiSoundsAudio;
+    return S().UISoundsAudio;
 }
 
 bool IgnoreDuplicates(AudioType type) {
@@ -116,7 +116,7 @@ void Init() {
     if (state.initialized) return;
     state.musicAudio.clear();
     state.soundsAudio.clear();
-    state.uiSoundsAudio.clear();
+    state.UISoundsAudio.clear();
     state.audioPool.clear();
     state.poolOrder.clear();
     state.globalVolume = state.globalMusicVolume = state.globalSoundsVolume = state.globalUISoundsVolume = 1.0f;
@@ -176,11 +176,19 @@ int PrepareAudio(AudioType type, const SoundManager::ClipRef& clip, float volume
     return id;
 }
 
+void StopChannel(Audio& audio, float fadeOutSeconds) {
+    if (fadeOutSeconds > 0) audio.SetFadeOutSeconds(fadeOutSeconds);
+    audio.Stop();
+}
+
 void StopAllAudio(AudioType type, float fadeOutSeconds) {
-    for (auto& [id, audio] : Live(type)) {
-        if (fadeOutSeconds > 0) audio->SetFadeOutSeconds(fadeOutSeconds);
-        audio->Stop();
-    }
+    for (auto& [id, audio] : Live(type)) StopChannel(*audio, fadeOutSeconds);
+}
+
+/// The one live channel of the kind with this id; other ids do nothing.
+void StopAudio(AudioType type, int audioID, float fadeOutSeconds) {
+    auto& live = Live(type);
+    if (auto it = live.find(audioID); it != live.end()) StopChannel(*it->second, fadeOutSeconds);
 }
 
 int PlayAudio(AudioType type, const SoundManager::ClipRef& clip, float volume, bool loop, bool persist,
@@ -197,10 +205,10 @@ int PlayAudio(AudioType type, const SoundManager::ClipRef& clip, float volume, b
         SoundManager::StopAllMusic(currentMusicfadeOutSeconds);
         state.currentMusicId = id;
         channel = Find(AudioType::Music, ignore, id);
-        mute = state.muteMusic;
+        mute = state._muteMusic;
     } else {
         channel = Find(type, ignore, id);
-        mute = state.muteSound;
+        mute = state._muteSound;
     }
     if (channel) {
         channel->SetMute(mute);
@@ -257,7 +265,7 @@ void RemoveNonPersistAudio(Channels& live) {
 void OnSceneLoaded() {
     RemoveNonPersistAudio(S().musicAudio);
     RemoveNonPersistAudio(S().soundsAudio);
-    RemoveNonPersistAudio(S().uiSoundsAudio);
+    RemoveNonPersistAudio(S().UISoundsAudio);
 }
 
 const AudioFile* FindLocal(const std::vector<AudioFile>& files, const std::string& key) {
@@ -291,7 +299,7 @@ void SoundManager::OnDisable() {
 void SoundManager::Update() {
     UpdateChannels(S().musicAudio);
     UpdateChannels(S().soundsAudio);
-    UpdateChannels(S().uiSoundsAudio);
+    UpdateChannels(S().UISoundsAudio);
 }
 
 // --- Static state -----------------------------------------------------------------
@@ -320,19 +328,19 @@ void SoundManager::SetGlobalUISoundsVolume(float value) { EnsureStatic(), S().gl
 
 int SoundManager::CurrentMusicID() { return EnsureStatic(), S().currentMusicId; }
 
-bool SoundManager::MuteMusic() { return EnsureStatic(), S().muteMusic; }
+bool SoundManager::MuteMusic() { return EnsureStatic(), S()._muteMusic; }
 void SoundManager::SetMuteMusic(bool value) {
     EnsureStatic();
     for (auto& [id, audio] : S().musicAudio) audio->SetMute(value);
-    S().muteMusic = value;
+    S()._muteMusic = value;
 }
 
-bool SoundManager::MuteSound() { return EnsureStatic(), S().muteSound; }
+bool SoundManager::MuteSound() { return EnsureStatic(), S()._muteSound; }
 void SoundManager::SetMuteSound(bool value) {
     EnsureStatic();
     for (auto& [id, audio] : S().soundsAudio) audio->SetMute(value);
-    for (auto& [id, audio] : S().uiSoundsAudio) audio->SetMute(value);
-    S().muteSound = value;
+    for (auto& [id, audio] : S().UISoundsAudio) audio->SetMute(value);
+    S()._muteSound = value;
 }
 
 // --- Lookup -----------------------------------------------------------------------
@@ -466,8 +474,7 @@ void SoundManager::StopAllSounds() { EnsureStatic(), StopAllAudio(AudioType::Sou
 void SoundManager::StopAllUISounds() { EnsureStatic(), StopAllAudio(AudioType::UISound, -1.0f); }
 void SoundManager::StopSound(int soundID) {
     EnsureStatic();
-    auto& live = Live(AudioType::Sound);
-    if (auto it = live.find(soundID); it != live.end()) it->second->Stop();
+    StopAudio(AudioType::Sound, soundID, -1.0f);
 }
 
 void SoundManager::PauseAll() {
@@ -498,7 +505,7 @@ void SoundManager::ResetForTests() {
     // Channels first: they destroy the audio sources that still exist.
     state.musicAudio.clear();
     state.soundsAudio.clear();
-    state.uiSoundsAudio.clear();
+    state.UISoundsAudio.clear();
     state.audioPool.clear();
     state = ManagerState{};
     Audio::ResetCounterForTests();

@@ -56,7 +56,13 @@ void RenderStudio::SetFieldOfView(float fov) { fieldOfView = fov; }
 void RenderStudio::AddTo(engine::GameObject& client) { GetTransform().SetParent(&client.GetTransform(), true); }
 
 void RenderStudio::SetLayer(const std::string& layer) {
-    if (renderCamera) renderCamera->cullingMask = static_cast<int>(1u << engine::LayerMask::NameToLayer(layer));
+    int index = engine::LayerMask::NameToLayer(layer);
+    if (index < 0 || index > 31) {
+        // NameToLayer says -1 for an unknown name; a shift by it is undefined.
+        engine::Log::Error(Describe(), ": SetLayer: there is no layer named \"", layer, "\"; the camera keeps its mask");
+        return;
+    }
+    if (renderCamera) renderCamera->cullingMask = static_cast<int>(1u << index);
 }
 
 void RenderStudio::AddObject(engine::GameObject& go, const glm::vec3& position, const glm::vec3& rotation) {

@@ -51,7 +51,8 @@ public:
     void SetFieldOfView(float fieldOfView);
     /// Makes the studio a child of `client`, keeping its world position.
     void AddTo(engine::GameObject& client);
-    /// The camera renders only the layer named `layer`.
+    /// The camera renders only the layer named `layer`. An unknown name logs an error
+    /// and leaves the mask as it was.
     void SetLayer(const std::string& layer);
     /// Puts `go` in the container at a local position and Euler rotation (degrees).
     void AddObject(engine::GameObject& go, const glm::vec3& position, const glm::vec3& rotation);

@@ -59,6 +59,8 @@ protected:
 
 private:
     static thread_local inline bool m_ShuttingDown = false;
-    static inline std::recursive_mutex m_Lock;
+    // Per thread, like the instance it guards: each thread (a checker worker)
+    // plays its own game with its own instance.
+    static thread_local inline std::recursive_mutex m_Lock;
     static thread_local inline engine::Ref<T> m_Instance;
 };

@@ -44,7 +44,7 @@ XY XY::Delta(const XY& a, const XY& b) {
 }
 
 int XY::Step(const XY& a, const XY& b) {
-    if (a.IsEmpty() || b.IsEmpty()) return -1;
+    if (a.isEmpty() || b.isEmpty()) return -1;
     return static_cast<int>(Distance(a.x, b.x) + Distance(a.y, b.y));
 }
 

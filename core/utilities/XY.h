@@ -32,7 +32,7 @@ struct XY {
     constexpr XY() = default;
     constexpr XY(int x, int y) : x(x), y(y) {}
 
-    bool IsEmpty() const { return *this == Empty; }
+    bool isEmpty() const { return *this == Empty; }
 
     /// y + x * DEFAULT_NUMBER, in wrapping 32-bit arithmetic.
     static int GetHashCodeByXY(int x, int y);

@@ -379,11 +379,7 @@ void RenderPipeline::DrawCameraImage(Camera& camera, RenderTexture* target, bool
     if (isViewportSized) view.viewportWidth = view.viewportHeight = 0;
     renderer.SetView(view, Lighting());
     switch (camera.clearFlags) {
-    case CameraClearFlags::Skybox: {
-        renderer.Clear(true, true, camera.backgroundColor);
-        if (auto sky = RenderSettings::Skybox()) renderer.DrawSkybox(*sky);
-        break;
-    }
+    case CameraClearFlags::Skybox:
     case CameraClearFlags::SolidColor: renderer.Clear(true, true, camera.backgroundColor); break;
     case CameraClearFlags::Depth: renderer.Clear(false, true, camera.backgroundColor); break;
     case CameraClearFlags::Nothing: break;
@@ -409,6 +405,10 @@ void RenderPipeline::DrawCameraImage(Camera& camera, RenderTexture* target, bool
                      [](const SortedItem& a, const SortedItem& b) { return a.distance > b.distance; });
 
     for (const SortedItem& s : opaqueOrder) DrawOpaque(meshes[static_cast<size_t>(s.index)], frustum);
+    // The sky after the opaque meshes: the depth test leaves it only the pixels they
+    // did not cover, and before everything that blends over it.
+    if (camera.clearFlags == CameraClearFlags::Skybox)
+        if (auto sky = RenderSettings::Skybox()) renderer.DrawSkybox(*sky);
     for (const SurfaceItem& s : uiSurfaces) {
         UiPlacement placement = s.surface->Placement();
         bool mine = (placement == UiPlacement::Camera && s.surface->PlacementCamera() == &camera) ||

@@ -3,8 +3,9 @@
 //
 // One frame (RenderFrame): cameras with a target texture, then the cameras of the
 // screen, each by depth; then the screen-space overlay canvases in their draw
-// order. One camera: clear (skybox, solid colour, depth only or nothing), the
-// skybox, opaque meshes front to back, its screen-space camera canvases, then
+// order. One camera: clear (skybox, solid colour, depth only or nothing), opaque
+// meshes front to back, the skybox where they left the far plane (the depth test
+// spares the covered pixels), its screen-space camera canvases, then
 // transparent meshes, lines and particles back to front; then its image effects.
 //
 // Image effects are the behaviours on the camera's object that override

@@ -108,8 +108,12 @@ public:
     virtual void Clear(bool color, bool depth, const Color& clearColor) = 0;
     virtual void SetView(const ViewState& view, const LightingState& lighting) = 0;
 
-    /// A gradient (or other) sky behind everything, through the material.
+    /// A gradient (or other) sky behind everything, through the material: drawn after
+    /// the opaque meshes, only where the depth test finds nothing nearer (the far plane).
     virtual void DrawSkybox(const Material& material) = 0;
+    /// Starts building what `material` draws with (its shader's program for what the
+    /// material uses), so that its first draw need not wait for it. Optional.
+    virtual void PrepareMaterial(const Material& material) { (void)material; }
     /// `model` is the mesh's local-to-world matrix. `transparent`: blend, no depth writes.
     /// `runs` (null: all of the mesh): the parts of its index list to draw, in order, in one draw.
     virtual void DrawMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& model, const Material& material,

@@ -15,6 +15,8 @@ touch "$DIR/file"
 head -c 1100000 /dev/zero | tr '\0' ' ' >"$DIR/big.json"
 echo '[[1e400, 0.5], [0.5, 0.5]]' >"$DIR/overflow.json"
 echo '[[1e300, 0.5], [0.5, 0.5]]' >"$DIR/beyond-float.json"
+echo '[[0, 0], [0.5, 0.5]]' >"$DIR/corner.json"
+echo '[[2, 2], [3, 3], [2, 3]]' >"$DIR/outside.json"
 
 # flag|value|extra arguments. Every case must exit 2 at once (a FIFO must not block).
 while IFS='|' read -r flag value extra; do
@@ -34,6 +36,13 @@ done <<CASES
 --screenshot-at|121|--offscreen --screenshot $DIR/s.png
 --stage|2147483647|--stroke line
 --stage|0|--stroke line
+--stage|+5|--stroke line
+--stage| 5|--stroke line
+--seed|+1|
+--window|+540x+960|
+--window|540x+960|
+--check-levels|+1-3|
+--workers|+2|--check-levels 1-1
 --attempts|1000001|--stroke line
 --frames|-1|
 --seed|0|
@@ -51,6 +60,8 @@ done <<CASES
 --stroke-file|$DIR/big.json|
 --stroke-file|$DIR/overflow.json|
 --stroke-file|$DIR/beyond-float.json|
+--stroke-file|$DIR/corner.json|
+--stroke-file|$DIR/outside.json|
 --stroke|nope|
 CASES
 [ ! -e "$DIR/missing" ] || fail "a refused output path was created"
@@ -66,4 +77,22 @@ set +e
 set -e
 [ $rc -eq 1 ] || fail "broken body material: exit $rc, printed $(cat "$DIR/out")"
 grep -q "Prefabs/Game/ModelView" "$DIR/err" || fail "broken body material: the body's template is not named"
+
+# An empty generated piece: the generated stages cannot be built, which the run and
+# the level checker both say (naming the piece), exiting 1.
+cp -r "$ASSETS" "$DIR/assets-empty-piece"
+: >"$DIR/assets-empty-piece/Resources/Prefabs/Game/Courses/Dynamic/CourseView_0.json"
+set +e
+"$BIN" --headless --data-dir "$DIR/d" --assets "$DIR/assets-empty-piece" --stage 31 --stroke line >"$DIR/out" 2>"$DIR/err"; rc=$?
+set -e
+[ $rc -eq 1 ] || fail "empty generated piece: exit $rc, printed $(cat "$DIR/out")"
+grep -q "course could not be built.*CourseView_0" "$DIR/err" || fail "empty generated piece: not named: $(tail -3 "$DIR/err")"
+[ ! -s "$DIR/out" ] || fail "empty generated piece: a result line was printed: $(cat "$DIR/out")"
+set +e
+"$BIN" --headless --data-dir "$DIR/d" --assets "$DIR/assets-empty-piece" --check-levels 30-31 --workers 2 >"$DIR/out" 2>"$DIR/err"; rc=$?
+set -e
+[ $rc -eq 1 ] || fail "empty generated piece, level check: exit $rc"
+grep -q "^stage 31: .*course could not be built.*CourseView_0" "$DIR/out" ||
+  fail "empty generated piece, level check: stage 31 and the piece not named: $(cat "$DIR/out")"
+grep -q "^stage 30:" "$DIR/out" && fail "empty generated piece, level check: the hand-made stage 30 was reported too"
 echo "bad input ok"

@@ -41,6 +41,15 @@ echo "$a" | grep -Eq '^stage=31 result=(win|fail) reason=(goal|fall|stuck|timeou
 [ "$a" = "$b" ] || fail "two runs differ: $a / $b"
 [ "$(grep -c 'CourseView CreateDynamic id ' "$DIR/log1")" -eq 6 ] || fail "six draws expected"
 [ ! -f "$DIR/b/prefs.db" ] || [ -z "$(sqlite3 "$DIR/b/prefs.db" "SELECT value FROM prefs WHERE key='PlayerData'")" ] || fail "--stage touched the stored progress"
+[ ! -f "$DIR/b/prefs.db" ] || [ -z "$(sqlite3 "$DIR/b/prefs.db" "SELECT value FROM prefs WHERE key='StageResults'")" ] || fail "--stage touched the stored results"
+
+# A win of the stored stage: --show-progress prints the progress record, then the best results.
+"$BIN" --headless --data-dir "$DIR/w" --stroke circle >/dev/null 2>&1 || fail "winning run"
+out="$("$BIN" --data-dir "$DIR/w" --show-progress)"
+[ "$(echo "$out" | sed -n 1p)" = '{"currentStage":2,"numberOfCoins":0}' ] || fail "after a win, line 1: $out"
+echo "$out" | sed -n 2p | grep -Eq '^\{"stages":\[\{"stage":1,"stars":[123],"coins":[0-9]+,"time":[0-9]+\.[0-9]+\}\]\}$' \
+  || fail "after a win, line 2: $out"
+[ "$(echo "$out" | wc -l)" -eq 2 ] || fail "--show-progress printed more than two lines: $out"
 
 # Bad bot input: one line, exit 2.
 echo '[[0.1, 0.2], [0.3]]' >"$DIR/bad.json"
@@ -70,8 +79,11 @@ p1="$(sox "$DIR/f1.wav" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')"
 awk -v a="$p0" -v b="$p1" 'BEGIN { exit !(b <= a + 0.001) }' || fail "louder after a focus loss: peak $p1, without $p0"
 
 # No display: the demo attempt plays on the test record; the stored stage stays.
+# It says so in one line; its result line is the only other output.
 for i in 1 2; do
-  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$BIN" --data-dir "$DIR/demo" >/dev/null 2>&1 || fail "demo run"
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$BIN" --data-dir "$DIR/demo" >"$DIR/demo.out" 2>"$DIR/demo.err" || fail "demo run"
+  [ "$(wc -l <"$DIR/demo.err")" -eq 1 ] || fail "the demo said more than one line: $(cat "$DIR/demo.err")"
+  grep -q '^stage=1 result=' "$DIR/demo.out" || fail "the demo printed no result line: $(cat "$DIR/demo.out")"
 done
 out="$("$BIN" --data-dir "$DIR/demo" --show-progress)"
 [ "$out" = '{"currentStage":1,"numberOfCoins":0}' ] || fail "the demo moved the progress: $out"
@@ -98,4 +110,16 @@ set +e
 "$BIN" --difficulty 5 >/dev/null 2>&1; rc=$?
 set -e
 [ $rc -eq 2 ] || fail "--difficulty without --check-levels: exit $rc"
+# SIGTERM during a windowed bot attempt: the attempt has no result, so no result
+# line, and the exit status says the signal (128 + 15).
+"$BIN" --offscreen --data-dir "$DIR/d" --stage 1 --stroke line --focus-loss 0.5:3600 >"$DIR/term.out" 2>"$DIR/term.err" &
+pid=$!
+for _ in $(seq 600); do grep -q "focus lost" "$DIR/term.err" && break; sleep 0.1; done
+grep -q "focus lost" "$DIR/term.err" || { kill -9 $pid; fail "the terminated attempt never got under way: $(tail -3 "$DIR/term.err")"; }
+kill -TERM $pid
+set +e
+wait $pid; rc=$?
+set -e
+[ $rc -eq 143 ] || fail "SIGTERM during an attempt: exit $rc"
+[ ! -s "$DIR/term.out" ] || fail "SIGTERM during an attempt printed: $(cat "$DIR/term.out")"
 echo "cli ok"

@@ -6,19 +6,28 @@
 # not thread_local and fails on any outside the short list of deliberate ones.
 #
 #   tests/app/per_thread_state.sh libtumble_engine.a libtumble_game.a ...
+#
+# Reads every defined object symbol in a writable section (.data, .bss and their
+# named variants, but not .data.rel.ro, which is written once at load), whatever
+# its binding: local, global, unique (`static inline` members, statics inside
+# inline functions and templates) or weak.
 set -euo pipefail
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 # Shared on purpose, or written once before any worker starts and only read after:
 ALLOWED='Log\.cpp:.*State\(\)::state'                       # the log: one, behind its mutex
+ALLOWED+='|TerminationSignal\.cpp:.*::received$'              # a signal is the process's, not a thread's
 ALLOWED+='|guard variable|vtable|typeinfo|VTT|__tls_guard|DW\.ref'
 ALLOWED+='|FieldTypeOf<.*>\(\)::type'                       # reflection tables, made once under the static guard
 ALLOWED+='|::(names|families|KNOWN|MODES|NONE|UNUSED|SIDE_FILE_SUFFIXES|material|zero|Empty|INVALID_TOUCH|NO_HIT)(\[abi:cxx11\])?$'
-ALLOWED+='|ScreenLoader::maxAspectRatio|dynamicCourseIds|TEMPLATE_PATH|_PATH$|SAVE_KEY'
+ALLOWED+='|dynamicCourseIds|TEMPLATE_PATH|_PATH$|SAVE_KEY'
+ALLOWED+='|::getIdentity\(\)::identity(Quat|Matrix|Transform)$'  # Bullet's constants, made once under the static guard
 ALLOWED+='|engine::math::'                                  # constant tables of the maths functions
 ALLOWED+='|\.cpp:(__|switch\.table\.)'                    # the compiler's own (instrumentation, jump tables)
 found=0
 for lib in "$@"; do
+    # Absolute: the members are extracted from inside a folder of their own.
+    lib="$(realpath "$lib")"
     # Members are extracted by name: two of one name would hide one of them.
     dup="$(ar t "$lib" | sort | uniq -d)"
     [ -z "$dup" ] || { echo "$lib holds two members named $dup: cannot check them apart" >&2; exit 2; }
@@ -32,7 +41,11 @@ for lib in "$@"; do
             grep -Eq "$ALLOWED" <<<"$pretty" && continue
             echo "shared mutable static (make it thread_local): $pretty" >&2
             found=1
-        done < <(nm --defined-only "$obj" | awk '$2 ~ /^[bBdD]$/ {print $3}' | sort -u)
+        done < <(objdump -t "$obj" | awk '/ O / {
+                    section = ""
+                    for (i = 1; i <= NF; i++) if ($i ~ /^\./) { section = $i; break }
+                    if (section ~ /^\.(data|bss)(\.|$)/ && section !~ /^\.data\.rel\.ro/) print $NF
+                 }' | sort -u)
     done
 done
 [ $found -eq 0 ] && echo "per-thread state ok"

@@ -11,7 +11,7 @@
 #include "scenario/StrokeShapes.h"
 
 inline std::filesystem::path ReferenceStrokeFile(int stage) {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "reference-strokes" /
+    return std::filesystem::path(TUMBLE_TESTS_DIR) / "data" / "reference-strokes" /
            ("stage" + std::to_string(stage) + ".json");
 }
 

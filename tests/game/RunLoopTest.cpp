@@ -208,6 +208,20 @@ TEST_F(RunLoopTest, FailSavesNothingAndShowsTheFailPanel) {
 
 
 
+TEST_F(RunLoopTest, ARunThatNeitherEndsNorStallsFailsOutOfTimeAtItsLimit) {
+    GameView& view = Play(3);
+    ModelView& body = StartWithStillBody(view);  // on the course, never reported stuck
+    PlaceBody(body, {0, 1, 1});
+    while (view.RunSeconds() < GameView::RUN_TIME_LIMIT - 0.05) Frames(1);
+    EXPECT_FALSE(view.isEndGame);
+    Frames(5);
+    EXPECT_TRUE(view.isEndGame);
+    EXPECT_EQ(view.LastEndReason(), GameView::EndReason::Timeout);
+    EXPECT_NEAR(view.RunSeconds(), GameView::RUN_TIME_LIMIT, 0.02);
+    Frames(30);
+    EXPECT_TRUE(Velkin::GUI::GUIManager::instance().IsShowed(3)) << "a timeout is a fail";
+}
+
 TEST_F(RunLoopTest, AWinOnTheHighestStageKeepsItInsteadOfWrappingAround) {
     const std::string highest = R"({"currentStage":2147483647,"numberOfCoins":0})";
     engine::PreferenceStore::Current().SetString("PlayerData", highest);

@@ -130,7 +130,7 @@ TEST(InputManagerTest, RecordsFollowTheFingersAndLookupsFallBack) {
     began.tapCount = 2;
     began.deltaTime = 0.25f;
     input.ProcessTouches({began, T(9, BEGAN, {1, 2})});
-    EXPECT_EQ(input.TouchCount(), 2);
+    EXPECT_EQ(input.touchCount(), 2);
     Velkin::TouchInfo record = input.GetTouchByFinger(7);
     EXPECT_EQ(record.fingerId, 7);
     EXPECT_EQ(record.tapCount, 2);
@@ -227,7 +227,7 @@ TEST_F(InputSceneTest, AScriptedTouchStreamOnTheStartSceneRaisesTheEventsInTable
     EXPECT_EQ(*log, (std::vector<std::string>{"down 1 (100,200)", "begin 1 (110,200) from (100,200)", "down 2 (300,300)",
                                               "move 1 (120,205) by (10,5)", "tap 2 (300,300)", "up 2 (300,300)",
                                               "stand 1", "end 1 (120,205)", "up 1 (120,205)"}));
-    EXPECT_EQ(system->inputManager->TouchCount(), 0);
+    EXPECT_EQ(system->inputManager->touchCount(), 0);
 }
 
 TEST_F(InputSceneTest, TheEnginesBadTouchesNeverReachTheTable) {
@@ -240,14 +240,14 @@ TEST_F(InputSceneTest, TheEnginesBadTouchesNeverReachTheTable) {
     Push(InputEvent::TouchBegan(6, {inf, 10}));                // not finite
     for (int f = 10; f < 22; ++f) Push(InputEvent::TouchBegan(f, {-50.0f - f, 2000}));  // twelve, off screen
     app->RunFrames(1);
-    EXPECT_EQ(input.TouchCount(), 10);
+    EXPECT_EQ(input.touchCount(), 10);
     ASSERT_EQ(log->size(), 10u);
     EXPECT_EQ(log->front(), "down 10 (0,960)") << "off-screen positions arrive at the screen's edge";
     EXPECT_EQ(log->back(), "down 19 (0,960)");
     for (int f = 10; f < 22; ++f) Push(InputEvent::TouchEnded(f, {-50.0f - f, 2000}));
     app->RunFrames(2);
     EXPECT_EQ(log->size(), 30u) << "ten taps and ups";
-    EXPECT_EQ(input.TouchCount(), 0);
+    EXPECT_EQ(input.touchCount(), 0);
     EXPECT_EQ(capture.Count(engine::LogLevel::Error, ""), 0);
 }
 
@@ -259,9 +259,9 @@ TEST_F(InputSceneTest, TheSystemObjectIsSingleAndStartsItsInputBeforeTheFirstFra
     GSystem* system = GSystem::instance();
     ASSERT_NE(system, nullptr);
     EXPECT_TRUE(system->GetGameObject().IsPersistent()) << "a root survives scene loads";
-    ASSERT_EQ(system->inputManager->Touches().size(), 1u) << "Init made one empty record per touch";
-    EXPECT_EQ(system->inputManager->Touches()[0].fingerId, 0) << "an empty record";
-    EXPECT_EQ(system->inputManager->TouchCount(), 0);
+    ASSERT_EQ(system->inputManager->touches().size(), 1u) << "Init made one empty record per touch";
+    EXPECT_EQ(system->inputManager->touches()[0].fingerId, 0) << "an empty record";
+    EXPECT_EQ(system->inputManager->touchCount(), 0);
     app->RunFrames(1);
     EXPECT_EQ(app->GetScene().FindObjectsOfType<GSystem>().size(), 1u) << "the second one removed itself";
     EXPECT_EQ(GSystem::instance(), system);

@@ -2,7 +2,12 @@
 // random strokes, and what the report counts as unwinnable or trivial.
 #include <gtest/gtest.h>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include "engine/resources/Resources.h"
+#include "scenario/AttemptPool.h"
 #include "scenario/LevelChecker.h"
 #include "scenario/RandomStrokes.h"
 
@@ -40,6 +45,23 @@ TEST(LevelCheckerTest, ResultsDoNotDependOnTheNumberOfWorkers) {
         same(one.randomResults[stage], many.randomResults[stage]);
     }
 }
+
+#if defined(__linux__)
+TEST(LevelCheckerTest, DefaultWorkersAreTheCpusTheProcessMayRunOn) {
+    cpu_set_t before;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(before), &before), 0);
+    EXPECT_EQ(scenario::AttemptPool::DefaultWorkers(), CPU_COUNT(&before));
+    int first = 0;
+    while (!CPU_ISSET(first, &before)) ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+    int workers = scenario::AttemptPool::DefaultWorkers();
+    ASSERT_EQ(sched_setaffinity(0, sizeof(before), &before), 0);
+    EXPECT_EQ(workers, 1) << "as under taskset -c " << first;
+}
+#endif
 
 TEST(LevelCheckerTest, RandomStrokesAreFixedVariedAndInsideTheArea) {
     const auto& families = scenario::RandomStrokes::Families();

@@ -36,6 +36,9 @@ constexpr int RECORD_CHANNELS = 2;
 // half a second, and each refill decodes only one or two buffers' worth.
 constexpr int STREAM_BUFFER_COUNT = 8;
 constexpr int STREAM_BUFFER_FRAMES = 2048;
+// A pause or a resume ramps the output over this long instead of cutting it: a cut
+// mid-wave is heard as a click.
+constexpr double PAUSE_FADE_SECONDS = 0.008;
 
 class OpenAlDevice final : public AudioDevice {
 public:
@@ -60,6 +63,7 @@ public:
         alcDestroyContext(context);
         alcCloseDevice(device);
         if (writer.IsOpen()) {
+            WriteHeld(held.size() / RECORD_CHANNELS);
             std::size_t frames = writer.FramesWritten();
             if (writer.Close())
                 Log::Message("audio: recorded ", static_cast<double>(frames) / rate, " s to ", recordFile.string());
@@ -225,13 +229,81 @@ public:
     void SetPaused(bool paused) override {
         if (paused == isPaused) return;
         isPaused = paused;
-        if (renderSamples) return;  // the loopback device simply renders silence while paused
+        if (renderSamples) {
+            // The loopback device renders silence while paused; the ramps are made in Advance.
+            if (!paused) fadeInFrames = 0;
+            return;
+        }
         Bind();
+        if (paused) {
+            // Down to silence first; the device itself pauses once the ramp has been mixed.
+            alListenerf(AL_GAIN, 0.0f);
+            devicePauseDue = PAUSE_FADE_SECONDS;
+            return;
+        }
+        if (devicePauseDue > 0) {
+            devicePauseDue = 0;  // back before the device paused: only the gain comes back
+        } else {
+            PauseOutput(false);
+        }
+        alListenerf(AL_GAIN, 1.0f);  // OpenAL ramps a gain change over its next mix
+    }
+    bool IsPaused() const override { return isPaused; }
+
+    void Advance(double seconds) override {
+        if (++advanceCount % 256 == 0) PurgeBuffers();
+        Bind();
+        if (devicePauseDue > 0 && seconds > 0) {
+            devicePauseDue -= seconds;
+            if (devicePauseDue <= 0) {
+                devicePauseDue = 0;
+                PauseOutput(true);
+            }
+        }
+        RefillStreams();
+        if (!renderSamples || !(seconds > 0)) return;
+        recordedSeconds += seconds;
+        long long target = std::llround(recordedSeconds * rate);
+        std::vector<float> mixed(static_cast<std::size_t>(RENDER_CHUNK_FRAMES) * RECORD_CHANNELS);
+        while (framesRendered < target) {
+            int count = static_cast<int>(std::min<long long>(target - framesRendered, RENDER_CHUNK_FRAMES));
+            std::size_t values = static_cast<std::size_t>(count) * RECORD_CHANNELS;
+            // A long frame renders more than a stream has queued: top the queues up per chunk.
+            if (framesRendered + count < target) RefillStreams();
+            if (isPaused) {
+                // What was held back is the end of the sound before the pause: it fades out.
+                std::size_t heldFrames = held.size() / RECORD_CHANNELS;
+                for (std::size_t f = 0; f < heldFrames; ++f) {
+                    float gain = static_cast<float>(heldFrames - f) / static_cast<float>(heldFrames + 1);
+                    for (int c = 0; c < RECORD_CHANNELS; ++c) held[f * RECORD_CHANNELS + c] *= gain;
+                }
+                WriteHeld(heldFrames);
+                std::fill(mixed.begin(), mixed.begin() + static_cast<std::ptrdiff_t>(values), 0.0f);
+                Write(mixed.data(), static_cast<std::size_t>(count));
+            } else {
+                renderSamples(device, mixed.data(), count);
+                int fadeFrames = FadeFrames();
+                for (int f = 0; f < count && fadeInFrames < fadeFrames; ++f, ++fadeInFrames) {
+                    float gain = static_cast<float>(fadeInFrames + 1) / static_cast<float>(fadeFrames + 1);
+                    for (int c = 0; c < RECORD_CHANNELS; ++c) mixed[static_cast<std::size_t>(f) * RECORD_CHANNELS + c] *= gain;
+                }
+                // The last fade's worth stays back, so that a pause can still ramp it down.
+                held.insert(held.end(), mixed.begin(), mixed.begin() + static_cast<std::ptrdiff_t>(values));
+                std::size_t heldFrames = held.size() / RECORD_CHANNELS;
+                if (heldFrames > static_cast<std::size_t>(fadeFrames)) WriteHeld(heldFrames - static_cast<std::size_t>(fadeFrames));
+            }
+            framesRendered += count;
+        }
+    }
+
+private:
+    /// Pauses (true) or resumes the output device, or without its pause extension the
+    /// playing sources, remembering them.
+    void PauseOutput(bool paused) {
         if (pauseDevice && resumeDevice) {
             (paused ? pauseDevice : resumeDevice)(device);
             return;
         }
-        // Without the device pause extension: pause the playing sources and remember them.
         if (paused) {
             for (auto& [id, v] : voices)
                 if (State(v.source) == AL_PLAYING) {
@@ -244,35 +316,25 @@ public:
         }
     }
 
-    bool IsPaused() const override { return isPaused; }
+    int FadeFrames() const { return std::max(1, static_cast<int>(std::lround(PAUSE_FADE_SECONDS * rate))); }
 
-    void Advance(double seconds) override {
-        if (++advanceCount % 256 == 0) PurgeBuffers();
-        Bind();
-        RefillStreams();
-        if (!renderSamples || !(seconds > 0)) return;
-        recordedSeconds += seconds;
-        long long target = std::llround(recordedSeconds * rate);
-        std::vector<float> mixed(static_cast<std::size_t>(RENDER_CHUNK_FRAMES) * RECORD_CHANNELS);
-        std::vector<std::int16_t> pcm(mixed.size());
-        while (framesRendered < target) {
-            int count = static_cast<int>(std::min<long long>(target - framesRendered, RENDER_CHUNK_FRAMES));
-            std::size_t values = static_cast<std::size_t>(count) * RECORD_CHANNELS;
-            // A long frame renders more than a stream has queued: top the queues up per chunk.
-            if (framesRendered + count < target) RefillStreams();
-            if (isPaused)
-                std::fill(mixed.begin(), mixed.begin() + static_cast<std::ptrdiff_t>(values), 0.0f);
-            else
-                renderSamples(device, mixed.data(), count);
-            // Rendered as float and converted here: no dither, so silence stays exactly 0.
-            for (std::size_t i = 0; i < values; ++i)
-                pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(mixed[i], -1.0f, 1.0f) * 32767.0f));
-            writer.Append(pcm.data(), static_cast<std::size_t>(count));
-            framesRendered += count;
-        }
+    /// Writes `frames` interleaved float frames to the recording.
+    void Write(const float* samples, std::size_t frames) {
+        std::size_t values = frames * RECORD_CHANNELS;
+        pcm.resize(values);
+        // Rendered as float and converted here: no dither, so silence stays exactly 0.
+        for (std::size_t i = 0; i < values; ++i)
+            pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+        writer.Append(pcm.data(), frames);
     }
 
-private:
+    /// Writes the first `frames` of the held-back samples and lets them go.
+    void WriteHeld(std::size_t frames) {
+        if (frames == 0) return;
+        Write(held.data(), frames);
+        held.erase(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(frames * RECORD_CHANNELS));
+    }
+
     /// What one queued buffer of a stream holds.
     struct Segment {
         long long firstFrame = 0;  ///< where in the clip it starts
@@ -541,6 +603,10 @@ private:
     int rate = 0;
     double recordedSeconds = 0;
     long long framesRendered = 0;
+    std::vector<float> held;               ///< the newest fade's worth of frames, not yet written
+    int fadeInFrames = 1 << 30;            ///< frames of the fade-in done since the last resume
+    std::vector<std::int16_t> pcm;         ///< conversion space, reused
+    double devicePauseDue = 0;             ///< seconds of ramp left before the device pauses
 };
 
 } // namespace

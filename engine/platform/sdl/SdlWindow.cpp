@@ -10,6 +10,7 @@
 #include "engine/object/Runtime.h"
 #include "engine/object/Screen.h"
 #include "engine/input/InputQueue.h"
+#include "engine/platform/TerminationSignal.h"
 #include "engine/platform/WindowEventQueue.h"
 #include "engine/render/TextRasterizer.h"
 
@@ -29,6 +30,7 @@ public:
         if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &dpi, nullptr, nullptr) == 0) Screen::SetDpi(dpi);
     }
     ~SdlWindow() override {
+        TerminationSignal::Uninstall();
         SDL_GL_DeleteContext(context);
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -52,6 +54,7 @@ public:
 
     void Pump(WindowEventQueue& queue) override {
         using T = WindowEvent::Type;
+        if (TerminationSignal::Received()) queue.Push(WindowEvent{T::Quit});
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             WindowEvent w;
@@ -123,6 +126,19 @@ std::unique_ptr<Display::Window> Display::Window::Open(const DisplaySettings& s,
     // One pointer from the mouse and touches from the touch screen; never one dressed as the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // SDL's own handlers would turn SIGTERM into an ordinary quit event, and a run
+    // could not tell a terminated attempt from a window closed by its user.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The click that brings the window to the front is a press like any other: it can start a stroke.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+#if defined(__linux__)
+    // No display server named: nothing to probe (and Wayland's client library would print
+    // its own complaint about the session). A driver asked for by name is still tried.
+    if (!s.offscreen && !std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return nullptr;
+    }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = SDL_GetError();
         return nullptr;
@@ -180,6 +196,8 @@ std::unique_ptr<Display::Window> Display::Window::Open(const DisplaySettings& s,
     bool vsync = s.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!s.vsync) SDL_GL_SetSwapInterval(0);
     bool visible = !(s.hidden || offscreenDriver);
+    // Only with a window whose pump turns a noted signal into a quit.
+    TerminationSignal::Install();
     return std::make_unique<SdlWindow>(window, context, visible, vsync);
 }
 

@@ -6,6 +6,7 @@
 #if TUMBLE_HAS_GL
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -22,6 +23,15 @@
 #include "engine/resources/Resources.h"
 
 namespace engine {
+
+bool AreGlErrorChecksEnabled() {
+#ifndef NDEBUG
+    return true;
+#else
+    const char* value = std::getenv("TUMBLE_GL_CHECKS");
+    return value && *value && std::strcmp(value, "0") != 0;
+#endif
+}
 
 namespace {
 
@@ -89,6 +99,10 @@ const char* BuiltinName(int builtin) {
 struct Program {
     GLuint id = 0;
     bool isError = false;
+    // Compiling and linking were started and not yet asked about: the driver (a
+    // browser with parallel compilation) may still be at work on them.
+    bool isPending = false;
+    GLuint vertexShader = 0, fragmentShader = 0;
     GLint builtins[BUILTIN_COUNT];
     struct Property {
         std::string name;
@@ -105,6 +119,17 @@ struct Program {
     bool isModelSet = false;
     glm::mat4 model{1.0f};
     Program() { std::fill(std::begin(builtins), std::end(builtins), -1); }
+};
+
+/// A shader asset's text and the programs built from it, one per variant.
+struct ShaderEntry {
+    bool isFound = false;
+    std::string vertex, fragment;  // without the #variant lines
+    // The material floats that choose a variant ("#variant _Outline"): bit i is set
+    // when the material's variants[i] is not 0, and the program is built with
+    // HAS_Outline defined.
+    std::vector<std::string> variants;
+    std::unordered_map<unsigned, Program> programs;  // by variant bits
 };
 
 struct GpuMesh {
@@ -127,6 +152,39 @@ struct GpuTarget {
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
 };
+
+/// The shader text without its "#variant NAME" lines (kept as empty lines, so the
+/// driver's line numbers still match the file); their names are added to `variants`.
+std::string StripVariantLines(const std::string& source, std::vector<std::string>& variants) {
+    std::string out;
+    out.reserve(source.size());
+    size_t at = 0;
+    while (at < source.size()) {
+        size_t end = source.find('\n', at);
+        if (end == std::string::npos) end = source.size();
+        const std::string line = source.substr(at, end - at);
+        const char* directive = "#variant ";
+        if (line.rfind(directive, 0) == 0) {
+            std::string name = line.substr(std::strlen(directive));
+            while (!name.empty() && (name.back() == ' ' || name.back() == '\r')) name.pop_back();
+            if (!name.empty() && std::find(variants.begin(), variants.end(), name) == variants.end())
+                variants.push_back(name);
+        } else {
+            out += line;
+        }
+        if (end < source.size()) out += '\n';
+        at = end + 1;
+    }
+    return out;
+}
+
+/// The variant bits of `material` for a shader of these variant floats.
+unsigned VariantOf(const ShaderEntry& entry, const Material& material) {
+    unsigned bits = 0;
+    for (size_t i = 0; i < entry.variants.size() && i < 32; ++i)
+        if (material.GetFloat(entry.variants[i], 0.0f) != 0.0f) bits |= 1u << i;
+    return bits;
+}
 
 class GlRenderer final : public Renderer {
 public:
@@ -151,11 +209,21 @@ public:
     void ForgetTexture(const Texture2D& texture) override;
 
 private:
-    Program& ProgramFor(const std::string& shaderName);
+    void PrepareMaterial(const Material& material) override;
+    Program& ProgramFor(const Material& material);
+    Program& ProgramFor(ShaderEntry& entry, const std::string& shaderName, unsigned variant);
+    ShaderEntry* EntryFor(const std::string& shaderName);
     Program& ErrorProgram();
     Program& CopyProgram();
-    Program Build(const std::string& name, const std::string& vertex, const std::string& fragment, std::string& error);
-    GLuint Compile(GLenum stage, const std::string& source, std::string& error);
+    /// Starts compiling and linking; the result is asked for by Finish.
+    Program StartBuild(const std::string& vertex, const std::string& fragment, const std::string& defines);
+    /// Waits for a started build; false (with the driver's message in `error`) when it failed.
+    bool Finish(Program& program, std::string& error);
+    Program Build(const std::string& vertex, const std::string& fragment, std::string& error) {
+        Program program = StartBuild(vertex, fragment, std::string());
+        Finish(program, error);
+        return program;
+    }
     void Use(Program& program, const glm::mat4& model, const Material* material, const Texture2D* mainTexture,
              GLuint mainTextureId, GLuint depthTextureId);
     /// glBindTexture through the cache below.
@@ -175,7 +243,7 @@ private:
     void SweepMeshes();
 
     std::string header;
-    std::unordered_map<std::string, Program> programs;
+    std::unordered_map<std::string, ShaderEntry> shaders;
     Program errorProgram, copyProgram;
     bool isErrorProgramTried = false, isCopyProgramTried = false;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
@@ -192,6 +260,7 @@ private:
     int targetWidth = 1, targetHeight = 1;
     int framesSinceSweep = 0;
     bool isErrorReported = false;
+    const bool isErrorCheckEnabled = AreGlErrorChecksEnabled();
     // Cached fixed-function state.
     int cullState = -1, depthTestState = -1, depthWriteState = -1, blendState = -1;
     // Cached binding state: what the context holds, so unchanged bindings cost no call.
@@ -242,8 +311,12 @@ GlRenderer::GlRenderer() {
 }
 
 GlRenderer::~GlRenderer() {
-    for (auto& [name, p] : programs)
-        if (p.id) glDeleteProgram(p.id);
+    for (auto& [name, entry] : shaders)
+        for (auto& [variant, p] : entry.programs) {
+            if (p.id) glDeleteProgram(p.id);
+            if (p.vertexShader) glDeleteShader(p.vertexShader);
+            if (p.fragmentShader) glDeleteShader(p.fragmentShader);
+        }
     if (errorProgram.id) glDeleteProgram(errorProgram.id);
     if (copyProgram.id) glDeleteProgram(copyProgram.id);
     for (auto& [key, m] : meshes) {
@@ -266,53 +339,59 @@ GlRenderer::~GlRenderer() {
 
 // --- Shaders -------------------------------------------------------------------
 
-GLuint GlRenderer::Compile(GLenum stage, const std::string& source, std::string& error) {
-    GLuint shader = glCreateShader(stage);
-    std::string text = header + source;
-    const char* ptr = text.c_str();
-    glShaderSource(shader, 1, &ptr, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        GLint length = 0;
-        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-        std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
-        glGetShaderInfoLog(shader, length, nullptr, log.data());
-        error += std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " stage: " + log.c_str();
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
+Program GlRenderer::StartBuild(const std::string& vertex, const std::string& fragment, const std::string& defines) {
+    Program program;
+    auto compile = [&](GLenum stage, const std::string& source) {
+        GLuint shader = glCreateShader(stage);
+        const std::string text = header + defines + source;
+        const char* ptr = text.c_str();
+        glShaderSource(shader, 1, &ptr, nullptr);
+        glCompileShader(shader);
+        return shader;
+    };
+    program.vertexShader = compile(GL_VERTEX_SHADER, vertex);
+    program.fragmentShader = compile(GL_FRAGMENT_SHADER, fragment);
+    program.id = glCreateProgram();
+    glAttachShader(program.id, program.vertexShader);
+    glAttachShader(program.id, program.fragmentShader);
+    // No status is asked for here: that would wait for the compiler, which a driver
+    // with parallel compilation runs beside the frames until the program is first used.
+    glLinkProgram(program.id);
+    program.isPending = true;
+    return program;
 }
 
-Program GlRenderer::Build(const std::string& name, const std::string& vertex, const std::string& fragment, std::string& error) {
-    Program program;
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return program;
-    }
-    GLuint id = glCreateProgram();
-    glAttachShader(id, vs);
-    glAttachShader(id, fs);
-    glLinkProgram(id);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+bool GlRenderer::Finish(Program& program, std::string& error) {
+    if (!program.isPending) return program.id != 0;
+    program.isPending = false;
+    const GLuint id = program.id;
     GLint ok = 0;
     glGetProgramiv(id, GL_LINK_STATUS, &ok);
     if (!ok) {
-        GLint length = 0;
-        glGetProgramiv(id, GL_INFO_LOG_LENGTH, &length);
-        std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
-        glGetProgramInfoLog(id, length, nullptr, log.data());
-        error += "link: " + std::string(log.c_str());
+        auto info = [](GLuint object, bool isShader) {
+            GLint length = 0;
+            isShader ? glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length) : glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+            std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
+            isShader ? glGetShaderInfoLog(object, length, nullptr, log.data())
+                     : glGetProgramInfoLog(object, length, nullptr, log.data());
+            return std::string(log.c_str());
+        };
+        bool isCompiled = true;
+        for (GLuint shader : {program.vertexShader, program.fragmentShader}) {
+            GLint compiled = 0;
+            glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+            if (compiled) continue;
+            isCompiled = false;
+            error += std::string(shader == program.vertexShader ? "vertex" : "fragment") + " stage: " + info(shader, true);
+        }
+        if (isCompiled) error += "link: " + info(id, false);
         glDeleteProgram(id);
-        return program;
+        program.id = 0;
     }
-    program.id = id;
+    glDeleteShader(program.vertexShader);
+    glDeleteShader(program.fragmentShader);
+    program.vertexShader = program.fragmentShader = 0;
+    if (!ok) return false;
     GLint count = 0;
     glGetProgramiv(id, GL_ACTIVE_UNIFORMS, &count);
     for (GLint i = 0; i < count; ++i) {
@@ -331,15 +410,14 @@ Program GlRenderer::Build(const std::string& name, const std::string& vertex, co
             program.properties.push_back({uniform, location, type});
         }
     }
-    (void)name;
-    return program;
+    return true;
 }
 
 Program& GlRenderer::ErrorProgram() {
     if (!errorProgram.id && !isErrorProgramTried) {
         isErrorProgramTried = true;
         std::string error;
-        errorProgram = Build("Hidden/Error", ERROR_VERTEX, ERROR_FRAGMENT, error);
+        errorProgram = Build(ERROR_VERTEX, ERROR_FRAGMENT, error);
         errorProgram.isError = true;
         if (!errorProgram.id) Log::Error("GL: the built-in error shader failed: ", error);
     }
@@ -350,33 +428,67 @@ Program& GlRenderer::CopyProgram() {
     if (!copyProgram.id && !isCopyProgramTried) {
         isCopyProgramTried = true;
         std::string error;
-        copyProgram = Build("Hidden/Blit", FULLSCREEN_VERTEX, COPY_FRAGMENT, error);
+        copyProgram = Build(FULLSCREEN_VERTEX, COPY_FRAGMENT, error);
         if (!copyProgram.id) Log::Error("GL: the built-in copy shader failed: ", error);
     }
     return copyProgram;
 }
 
-Program& GlRenderer::ProgramFor(const std::string& shaderName) {
-    if (shaderName == "Hidden/Blit") return CopyProgram();
-    auto it = programs.find(shaderName);
-    if (it != programs.end()) return it->second.id ? it->second : ErrorProgram();
-    Program program;
-    if (shaderName != "Hidden/Error") {
-        std::string base = "Shaders/" + shaderName;
-        auto vertex = Resources::ReadText(base, ".vert");
-        auto fragment = Resources::ReadText(base, ".frag");
-        if (!vertex || !fragment) {
-            Log::Error("shader \"", shaderName, "\" not found (", base, !vertex ? ".vert" : ".frag",
-                       "); its materials draw in the error colour");
-        } else {
-            std::string error;
-            program = Build(shaderName, *vertex, *fragment, error);
-            if (!program.id)
-                Log::Error("shader \"", shaderName, "\" does not build; its materials draw in the error colour: ", error);
-        }
+ShaderEntry* GlRenderer::EntryFor(const std::string& shaderName) {
+    auto it = shaders.find(shaderName);
+    if (it != shaders.end()) return it->second.isFound ? &it->second : nullptr;
+    ShaderEntry& entry = shaders[shaderName];
+    if (shaderName == "Hidden/Error") return nullptr;
+    const std::string base = "Shaders/" + shaderName;
+    auto vertex = Resources::ReadText(base, ".vert");
+    auto fragment = Resources::ReadText(base, ".frag");
+    if (!vertex || !fragment) {
+        Log::Error("shader \"", shaderName, "\" not found (", base, !vertex ? ".vert" : ".frag",
+                   "); its materials draw in the error colour");
+        return nullptr;
     }
-    auto& stored = programs[shaderName] = program;
-    return stored.id ? stored : ErrorProgram();
+    entry.isFound = true;
+    entry.vertex = StripVariantLines(*vertex, entry.variants);
+    entry.fragment = StripVariantLines(*fragment, entry.variants);
+    return &entry;
+}
+
+Program& GlRenderer::ProgramFor(ShaderEntry& entry, const std::string& shaderName, unsigned variant) {
+    auto [it, isNew] = entry.programs.try_emplace(variant);
+    Program& program = it->second;
+    if (isNew) {
+        std::string defines;
+        for (size_t i = 0; i < entry.variants.size(); ++i)
+            if (variant & (1u << i)) defines += "#define HAS" + entry.variants[i] + " 1\n";
+        program = StartBuild(entry.vertex, entry.fragment, defines);
+    }
+    if (program.isPending) {
+        std::string error;
+        if (!Finish(program, error))
+            Log::Error("shader \"", shaderName, "\" does not build; its materials draw in the error colour: ", error);
+    }
+    return program.id ? program : ErrorProgram();
+}
+
+Program& GlRenderer::ProgramFor(const Material& material) {
+    const std::string& shaderName = material.Shader();
+    if (shaderName == "Hidden/Blit") return CopyProgram();
+    ShaderEntry* entry = EntryFor(shaderName);
+    if (!entry) return ErrorProgram();
+    return ProgramFor(*entry, shaderName, VariantOf(*entry, material));
+}
+
+void GlRenderer::PrepareMaterial(const Material& material) {
+    const std::string& shaderName = material.Shader();
+    if (shaderName == "Hidden/Blit") return;
+    ShaderEntry* entry = EntryFor(shaderName);
+    if (!entry) return;
+    const unsigned variant = VariantOf(*entry, material);
+    if (entry->programs.count(variant)) return;
+    std::string defines;
+    for (size_t i = 0; i < entry->variants.size(); ++i)
+        if (variant & (1u << i)) defines += "#define HAS" + entry->variants[i] + " 1\n";
+    entry->programs[variant] = StartBuild(entry->vertex, entry->fragment, defines);
 }
 
 void GlRenderer::DeleteTexture(GLuint id) {
@@ -696,8 +808,11 @@ void GlRenderer::EndFrame() {
         framesSinceSweep = 0;
         SweepMeshes();
     }
+    // glGetError makes the driver finish every queued call first (in a browser the
+    // page waits for the GPU process): debug builds and tests only.
+    if (!isErrorCheckEnabled || isErrorReported) return;
     GLenum error = glGetError();
-    if (error != GL_NO_ERROR && !isErrorReported) {
+    if (error != GL_NO_ERROR) {
         isErrorReported = true;
         Log::Error("GL error 0x", std::hex, error, " during the frame (reported once)");
     }
@@ -752,8 +867,9 @@ void GlRenderer::SetView(const ViewState& v, const LightingState& l) {
 
 void GlRenderer::DrawSkybox(const Material& material) {
     ++stats.skyboxes;
-    SetState(false, false, false, false);
-    Use(ProgramFor(material.Shader()), glm::mat4(1.0f), &material, nullptr, 0, 0);
+    // At the far plane with the depth test: only the pixels no mesh covered are shaded.
+    SetState(false, true, false, false);
+    Use(ProgramFor(material), glm::mat4(1.0f), &material, nullptr, 0, 0);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
@@ -790,7 +906,7 @@ void GlRenderer::DrawMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& mo
     ++stats.meshDraws;
     stats.triangles += static_cast<int>(gpu.indexCount / 3);
     SetState(true, true, !transparent, transparent);
-    Use(ProgramFor(material.Shader()), model, &material, nullptr, 0, 0);
+    Use(ProgramFor(material), model, &material, nullptr, 0, 0);
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
 }
@@ -800,7 +916,7 @@ void GlRenderer::DrawDynamic(const DynamicDraw& draw, const Material& material) 
     ++stats.dynamicDraws;
     stats.triangles += static_cast<int>(draw.indexCount / 3);
     SetState(false, draw.depthTest, draw.depthWrite, true);
-    Use(ProgramFor(material.Shader()), glm::mat4(1.0f), &material, draw.texture, 0, 0);
+    Use(ProgramFor(material), glm::mat4(1.0f), &material, draw.texture, 0, 0);
     glBindVertexArray(dynamicVao);
     glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo);
     // Orphan the buffers: the driver need not wait for the previous draw.
@@ -817,7 +933,7 @@ void GlRenderer::Blit(RenderTexture& source, RenderTexture* destination, const M
     GpuTarget* depth = depthSource ? TargetOf(*depthSource) : nullptr;
     SetTarget(destination && !destination->IsScreen() ? destination : nullptr);
     SetState(false, false, false, false);
-    Program& p = material ? ProgramFor(material->Shader()) : CopyProgram();
+    Program& p = material ? ProgramFor(*material) : CopyProgram();
     Use(p, glm::mat4(1.0f), material, nullptr, src ? src->color : whiteTexture, depth ? depth->depth : 0);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -853,6 +969,8 @@ std::unique_ptr<Renderer> CreateGlRenderer() {
 #else
 
 namespace engine {
+
+bool AreGlErrorChecksEnabled() { return false; }
 
 std::unique_ptr<Renderer> CreateGlRenderer() {
     Log::Error("this build has no GL renderer");

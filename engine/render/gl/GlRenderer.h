@@ -22,6 +22,11 @@ namespace engine {
 
 class Renderer;
 
+/// Whether frames end with a glGetError check (reported once): always in debug
+/// builds; in release builds only with TUMBLE_GL_CHECKS=1 (the tests set it), since
+/// the check waits for the GPU to finish the frame.
+bool AreGlErrorChecksEnabled();
+
 /// The GL backend on the context current on this thread; null (with an error) when
 /// this build has no GL, or the context is older than 3.3 / ES 3.0.
 std::unique_ptr<Renderer> CreateGlRenderer();

@@ -74,6 +74,10 @@ TEST_F(RenderStudioTest, TheOrbitDistanceAndSpinFollowTheSettings) {
     engine::LayerMask::SetLayerName(12, "Studio");
     studio->SetLayer("Studio");
     EXPECT_EQ(studio->renderCamera->cullingMask, 1 << 12);
+    engine::ScopedLogCapture capture;
+    studio->SetLayer("NoSuchLayer");
+    EXPECT_EQ(studio->renderCamera->cullingMask, 1 << 12) << "an unknown name leaves the mask";
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error, "no layer named \"NoSuchLayer\""), 1);
 }
 
 TEST_F(RenderStudioTest, ModelsGoInTheContainerAndClearOneByOne) {

@@ -41,8 +41,8 @@ TEST(XYTest, TextAndVectors) {
     EXPECT_EQ(XY(2, 7).ToVector2(), glm::vec2(2, 7));
     EXPECT_EQ(XY(2, 7).ToVector3(), glm::vec3(2, 0, 7));
     EXPECT_EQ(XY(2, 7) + XY(-3, 1), XY(-1, 8));
-    EXPECT_TRUE(XY::Empty.IsEmpty());
-    EXPECT_FALSE(XY::zero.IsEmpty());
+    EXPECT_TRUE(XY::Empty.isEmpty());
+    EXPECT_FALSE(XY::zero.isEmpty());
 }
 
 TEST(XYTest, AdjacentIsTheFourNeighbourhood) {

@@ -1,6 +1,7 @@
 // The loopback recording: each frame renders exactly its real time worth of
 // samples (also over uneven frames), sound where a source plays, exact silence
-// while the application is paused and after the source stops.
+// while the application is paused and after the source stops, with a ramp of a
+// few milliseconds at the pause and the resume.
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -39,6 +40,16 @@ int Peak(const PcmData& pcm, double fromSeconds, double toSeconds) {
     int peak = 0;
     for (size_t i = from; i < to; ++i) peak = std::max(peak, std::abs(static_cast<int>(pcm.samples[i])));
     return peak;
+}
+
+/// Largest step between neighbouring samples of either channel over [from, to) seconds.
+int LargestStep(const PcmData& pcm, double fromSeconds, double toSeconds) {
+    size_t from = static_cast<size_t>(fromSeconds * pcm.sampleRate), to = static_cast<size_t>(toSeconds * pcm.sampleRate);
+    int step = 0;
+    for (size_t i = from + 1; i < to && 2 * i + 1 < pcm.samples.size(); ++i)
+        for (size_t c = 0; c < 2; ++c)
+            step = std::max(step, std::abs(pcm.samples[2 * i + c] - pcm.samples[2 * (i - 1) + c]));
+    return step;
 }
 
 /// Frequency of the left channel over [from, to) seconds, from its rising zero crossings.
@@ -132,6 +143,11 @@ TEST(AudioRecording, FramesRenderTheirTimeExactlyAndSilenceIsExact) {
         EXPECT_GT(Peak(pcm, 0.05, pausedFrom), 5000) << "the tone is in the recording";
         EXPECT_EQ(Peak(pcm, pausedFrom + 0.02, pausedTo), 0) << "paused: exact silence";
         EXPECT_GT(Peak(pcm, pausedTo + 0.05, stoppedAt), 5000) << "back after the pause";
+        // The tone itself moves at most 12000 * 2pi * 441 / 44100 = 754 a sample: the
+        // pause and the resume ramp the sound instead of cutting it (a click).
+        EXPECT_LT(LargestStep(pcm, pausedFrom - 0.05, pausedFrom + 0.05), 1000) << "faded out";
+        EXPECT_LT(LargestStep(pcm, pausedTo - 0.05, pausedTo + 0.05), 1000) << "faded in";
+        EXPECT_LT(Peak(pcm, pausedFrom - 0.001, pausedFrom), 2000) << "down to near silence at the pause";
         EXPECT_EQ(Peak(pcm, stoppedAt + 0.02, elapsed), 0) << "stopped: exact silence";
     }
 }
@@ -144,7 +160,7 @@ TEST(AudioRecording, AStreamedClipPlaysWithoutGapsPausesAndEndsOnTime) {
     ::testsupport::TempDir dir;
     std::filesystem::create_directories(dir.Path() / "Sounds");
     // 0.5 s of stereo tone at 22,050 Hz, 0.5 full scale.
-    std::filesystem::copy_file(std::filesystem::path(__FILE__).parent_path() / "data" / "tone-stereo.ogg",
+    std::filesystem::copy_file(std::filesystem::path(TUMBLE_TESTS_DIR) / "engine" / "audio" / "data" / "tone-stereo.ogg",
                                dir.Path() / "Sounds" / "tone.ogg");
     auto root = Resources::Root();
     Resources::SetRoot(dir.Path());

@@ -20,7 +20,7 @@ using namespace engine;
 namespace {
 
 // 0.5 s of stereo at 22,050 Hz: a 441 Hz sine on the left, 882 Hz on the right.
-const std::filesystem::path TONE = std::filesystem::path(__FILE__).parent_path() / "data" / "tone-stereo.ogg";
+const std::filesystem::path TONE = std::filesystem::path(TUMBLE_TESTS_DIR) / "engine" / "audio" / "data" / "tone-stereo.ogg";
 constexpr std::size_t TONE_FRAMES = 11025;
 
 std::vector<std::uint8_t> ToneBytes() {

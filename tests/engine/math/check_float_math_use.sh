@@ -5,8 +5,8 @@
 #    atan, atan2 in the engine, the frameworks, the game, the scenario library
 #    or the executable; no GLM function that calls them inside (angleAxis,
 #    perspective, rotate, slerp, eulerAngles...). Use engine::math::Sin etc.
-#    and engine::math::AngleAxis / Perspective instead; engine/math/FloatMath,
-#    GlmMath and CMathRouting, where they live, are exempt.
+#    and engine::math::AngleAxis / Perspective instead; engine/math/FloatMath
+#    and GlmMath, where they live, are exempt.
 # 2. The linked game (optional second argument): it must not import any of
 #    those functions from the C library, which also catches GLM templates and
 #    inline Bullet functions that reach them without a visible call.
@@ -26,7 +26,7 @@ PATTERN="(^|[^A-Za-z0-9_.>])((std|glm)::|__builtin_)?(${FUNCS})[[:space:]]*\\(|g
 cd "$ROOT"
 # Line comments are dropped before the second look: a comment may name the
 # functions it avoids.
-hits=$(find engine core services panels Scripts scenario app \( -name '*.cpp' -o -name '*.h' \) | grep -vE '^engine/math/(FloatMath|GlmMath|CMathRouting)\.' | sort |
+hits=$(find engine core services panels Scripts scenario app \( -name '*.cpp' -o -name '*.h' \) | grep -vE '^engine/math/(FloatMath|GlmMath)\.' | sort |
     xargs grep -nHE "$PATTERN" |
     while IFS= read -r hit; do
         code=${hit#*:*:}

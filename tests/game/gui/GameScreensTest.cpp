@@ -9,10 +9,14 @@
 #include "../GameFixture.h"
 #include "../ReferenceStrokes.h"
 #include "Scripts/drawing/DrawView.h"
+#include "Scripts/GUI/GameScreenView.h"
 #include "Scripts/GUI/GuiRegistration.h"
 #include "Scripts/GUI/UIMainGame.h"
 #include "Scripts/GUIName.h"
 #include "Scripts/GameView.h"
+#include "Scripts/body/ModelView.h"
+#include "core/screens/LimitedCanvas.h"
+#include "core/screens/ScreenLoader.h"
 #include "core/sound/Audio.h"
 #include "core/sound/SoundManager.h"
 #include "engine/audio/AudioClip.h"
@@ -99,6 +103,26 @@ TEST_F(GameScreensTest, CoinCounterCountsEachCoinAndStartsEveryAttemptAtZero) {
     EXPECT_EQ(count.GetText(), "x1");
 }
 
+TEST_F(GameScreensTest, GameScreenViewIsMadeInTheScreenCanvasAndFollowsItsCoinProperty) {
+    Boot();
+    GameScreenView* view = GameScreenView::Create();
+    ASSERT_NE(view, nullptr);
+    auto* limited = Tessel::Core::ScreenLoader::GetLimitedCanvas();
+    ASSERT_NE(limited, nullptr);
+    EXPECT_EQ(view->GetTransform().Parent(), &limited->slots[3]->GetTransform()) << "slot 3 of the screen canvas";
+    ASSERT_TRUE(view->textCoin);
+    engine::rx::ReactiveProperty<int> coin{4};
+    view->UpdateCoin(coin);
+    EXPECT_EQ(view->textCoin->GetText(), "x4") << "the value at subscription";
+    coin.SetValue(5);
+    EXPECT_EQ(view->textCoin->GetText(), "x5");
+    engine::Ref<engine::GameObject> object(&view->GetGameObject());
+    engine::Destroy(view->GetGameObject());
+    Frames(1);
+    ASSERT_FALSE(object);
+    EXPECT_FALSE(coin.HasObservers()) << "the subscription ends with the view's object";
+}
+
 TEST_F(GameScreensTest, CoinsTouchedAfterTheAttemptEndedAreNotCollected) {
     BootAtStage(1);
     Collect();
@@ -142,6 +166,31 @@ TEST_F(GameScreensTest, FailPanelsButtonPressedByThePointerReplaysTheStageAndHid
     Frames(30);
     EXPECT_EQ(Handler(GUIName::GUI_UIFailHandler).status, GUIStatus::Hidden);
     EXPECT_TRUE(Handler(GUIName::GUI_UIMainGameHandler).IsShowed()) << "the in-game panel is never hidden";
+}
+
+TEST_F(GameScreensTest, FailPanelNamesHowTheAttemptEndedUnderItsTitle) {
+    struct Case {
+        const char* name;
+        void (*end)(GameView&);
+        const char* text;
+    };
+    for (Case c : {Case{"stuck", [](GameView& v) { v.OnModelFreezeZ(); }, "STUCK"},
+                   Case{"fall",
+                        [](GameView& v) {
+                            v.Drawing()->onDrawPoints({{0, 0}, {0.5f, 0}}, {0, 0});
+                            v.Model()->GetTransform().SetPosition({0, -50, 1});
+                        },
+                        "FELL OFF"}}) {
+        SCOPED_TRACE(c.name);
+        BootAtStage(4);
+        c.end(*GameView::Instance());
+        RunUntilShowed(GUIName::GUI_UIFailHandler);
+        engine::Transform& card = *Handler(GUIName::GUI_UIFailHandler).guiObject->GetTransform().Find("Card");
+        EXPECT_EQ(card.Find("Reason")->GetComponent<engine::Text>()->GetText(), c.text);
+        EXPECT_LT(card.Find("Reason")->Position().y, card.Find("Title")->Position().y) << "under the title";
+        GameView::Instance()->ResetAll();
+        Frames(30);
+    }
 }
 
 TEST_F(GameScreensTest, WinPanelPressedTwiceRestartsTheNextStageTwiceAndHidesOnce) {

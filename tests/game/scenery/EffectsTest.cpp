@@ -19,6 +19,8 @@
 #include "engine/render/GraphicMaterial.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/Prefab.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
 
 namespace {
@@ -90,6 +92,33 @@ TEST_F(EffectsTest, RandomXMovesSidewaysWithinItsRangeKeepingHeightAndDepth) {
             EXPECT_EQ(p.z, 9.0f);
         }
     }
+}
+
+TEST_F(EffectsTest, WinPanelShinesOnItsStarsAndNextButtonAndZoomsItsTitleIn) {
+    engine::Resources::SetRoot(engine::Resources::DefaultRoot());
+    auto panel = engine::Prefab::LoadFromResources("Prefabs/GUI/UIWin");
+    ASSERT_NE(panel, nullptr);
+    engine::GameObject& win = panel->Instantiate();
+    engine::Transform* title = win.GetTransform().Find("Card/Title");
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(title->GetGameObject().GetComponent<ZoomInAwake>(), nullptr);
+    EXPECT_EQ(title->LocalScale(), glm::vec3(0.0f)) << "the title starts from nothing";
+    std::shared_ptr<engine::Material> shared;
+    for (const char* path : {"Card/Stars", "Card/NextButton/Face"}) {
+        engine::Transform* t = win.GetTransform().Find(path);
+        ASSERT_NE(t, nullptr) << path;
+        ASSERT_NE(t->GetGameObject().GetComponent<ShiningEffect>(), nullptr) << path;
+        auto* material = t->GetGameObject().GetComponent<engine::GraphicMaterial>();
+        ASSERT_TRUE(material && material->material) << path;
+        EXPECT_EQ(material->material->Shader(), "UI/Shine") << path;
+        if (shared) {
+            EXPECT_EQ(material->material, shared) << "both sweep in step";
+        }
+        shared = material->material;
+    }
+    Frames(30);
+    EXPECT_EQ(title->LocalScale(), glm::vec3(1.0f)) << "full size within half a second";
+    EXPECT_NEAR(shared->GetFloat("_ShineLocation"), 30 * FRAME, 1e-4) << "the sweep advances";
 }
 
 TEST_F(EffectsTest, ConfettiIsMadeStoppedAndPlaysAndStopsEveryEmitterWithItsChildren) {

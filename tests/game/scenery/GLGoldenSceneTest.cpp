@@ -32,7 +32,7 @@
 
 namespace {
 
-const std::filesystem::path GOLDEN = std::filesystem::path(__FILE__).parent_path() / "golden" / "FixedScene.png";
+const std::filesystem::path GOLDEN = std::filesystem::path(TUMBLE_GOLDEN_DIR) / "FixedScene.png";
 
 void BuildScene(engine::Scene& scene) {
     engine::RenderSettings::SetSkybox(engine::Resources::Load<engine::Material>("Materials/Sky"));

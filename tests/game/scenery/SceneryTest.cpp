@@ -1,9 +1,13 @@
 // Background towers: the grid, the rows for a spacing, the jitter and the height
 // of every tower; the real templates build the start scene's field.
+#include <cmath>
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "Scripts/scenery/BackgroundController.h"
 #include "Scripts/scenery/BackgroundStage.h"
+#include "Scripts/scenery/RandomX.h"
 #include "Scripts/scenery/SceneryRegistration.h"
 #include "Scripts/scenery/Tower1.h"
 #include "engine/object/Runtime.h"
@@ -63,6 +67,23 @@ TEST_F(SceneryTest, DefaultSpacingMakesTwelveRowsOfTenJitteredTowers) {
     // First made on (-350, 0), last on (280, 770).
     EXPECT_NEAR(towers.front()->GetTransform().LocalPosition().x, -350, 50);
     EXPECT_NEAR(towers.back()->GetTransform().LocalPosition().z, 770, 50);
+}
+
+TEST_F(SceneryTest, EachTowersBodyStandsAtItsOwnSidewaysOffset) {
+    BackgroundStage* s = Controller(70).CreateOneBackgoundStage();
+    ASSERT_NE(s, nullptr);
+    std::set<float> offsets;
+    for (Tower1* tower : Towers(*s)) {
+        engine::Transform* body = tower->GetTransform().Find("Body");
+        ASSERT_NE(body, nullptr);
+        ASSERT_NE(body->GetGameObject().GetComponent<RandomX>(), nullptr);
+        glm::vec3 local = body->LocalPosition();
+        EXPECT_LE(std::abs(local.x), 12.0f) << "within the template's maxX, whatever the tower's place";
+        EXPECT_EQ(local.y, 0.0f);
+        EXPECT_EQ(local.z, 0.0f);
+        offsets.insert(local.x);
+    }
+    EXPECT_GT(offsets.size(), 50u) << "drawn per tower";
 }
 
 TEST_F(SceneryTest, RowsFollowTheSpacing) {
