@@ -43,6 +43,8 @@ self.addEventListener('install', function (event) {
 
 self.addEventListener('message', function (event) {
   if (event.data === 'take-over') self.skipWaiting();
+  // Which build this worker serves (the page shows it to the test).
+  if (event.data === 'build' && event.source) event.source.postMessage({ build: BUILD.hash });
 });
 
 self.addEventListener('activate', function (event) {

@@ -255,7 +255,7 @@ TEST_F(RunLoopTest, TheScreenIsKeptOnDuringAnAttemptAndTheResultVibratesUnlessMu
         ModelView& body = StartWithStillBody(view);
         EXPECT_TRUE(engine::DeviceFeedback::IsScreenKeptOn());
         PlaceBody(body, c.isWin ? glm::vec3{0, 1, view.finalCourse->Position().z} : glm::vec3{0, -50, 1});
-        Frames(1);
+        Frames(3);  // judged on a physics step
         ASSERT_TRUE(view.isEndGame);
         EXPECT_FALSE(engine::DeviceFeedback::IsScreenKeptOn()) << "the result panel lets the screen sleep";
         EXPECT_EQ(engine::DeviceFeedback::VibrationCount(), c.vibrations);

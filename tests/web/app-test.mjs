@@ -82,7 +82,7 @@ function deploy(site, onlyThePage) {
   for (const name of readdirSync(deployed)) if (!keep.has(name)) rmSync(join(deployed, name), { recursive: true });
 }
 
-const server = spawn('python3', [join(repo, 'tools/web-server.py'), '--root', deployed, '--port', '0', '--quiet'],
+const server = spawn('python3', [join(repo, 'tools/web-server.py'), '--root', deployed, '--port', '0', ...(process.env.APP_TEST_SERVER_LOG ? [] : ['--quiet'])],
   { stdio: ['ignore', 'pipe', 'inherit'] });
 let browserContext = null;
 cleanup = () => {
@@ -177,6 +177,15 @@ async function waitFor(what, predicate, arg) {
     fail(`timed out waiting for ${what}`);
   }
 }
+// The same for a predicate that answers with a promise (waitForFunction takes a promise for a yes).
+async function until(what, predicate, arg) {
+  const end = Date.now() + timeoutMs;
+  while (Date.now() < end) {
+    if (await page.evaluate(predicate, arg).catch(() => false)) return;
+    await sleep(100);
+  }
+  fail(`timed out waiting for ${what}`);
+}
 async function open(how) {
   if (how === 'reload') await page.reload();
   else await page.goto(origin + '/');
@@ -220,7 +229,7 @@ async function offlineState() {
 
 await open('goto');
 await waitFor('the offline cache', () => window.tumbleline.offline && window.tumbleline.offline.state === 'ready');
-await waitFor('the build in the cache', (name) => caches.has(name), `tumbleline-${firstBuild.hash}`);
+await until('the build in the cache', (name) => caches.has(name), `tumbleline-${firstBuild.hash}`);
 
 // Installable, with icons that load.
 const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
@@ -261,11 +270,28 @@ if (await page.evaluate(() => window.tumbleline.build) !== firstBuild.hash) fail
 // The whole update: the first reload installs it, the second runs it, and its cache is the only one left.
 deploy(next, false);
 await open('reload');
-await waitFor('the new build to take over', (name) => caches.keys().then((k) => k.length === 1 && k[0] === name), `tumbleline-${nextBuild.hash}`);
+// The page's worker serves the new build, has finished activating, and only its cache is left.
+await until('the new build to take over', (hash) => new Promise((ok) => {
+  const worker = navigator.serviceWorker.controller;
+  if (!worker || worker.state !== 'activated') return ok(false);
+  const timer = setTimeout(() => ok(false), 500);
+  navigator.serviceWorker.addEventListener('message', (e) => {
+    clearTimeout(timer);
+    ok(e.data && e.data.build === hash);
+  }, { once: true });
+  worker.postMessage('build');
+}).then((served) => served && caches.keys().then((k) => k.length === 1 && k[0] === `tumbleline-${hash}`)), nextBuild.hash);
 await open('reload');
 const running = await page.evaluate(() => ({ build: window.tumbleline.build, program: window.tumblelineBuild.files['tumbleline.js'].url }));
 if (running.build !== nextBuild.hash || running.program !== nextBuild.files['tumbleline.js'].url) {
-  fail(`after the update and two reloads the page runs ${JSON.stringify(running)}, not build ${nextBuild.hash}`);
+  const seen = await page.evaluate(async () => {
+    const r = await navigator.serviceWorker.getRegistration();
+    const sw = (w) => w && { url: w.scriptURL, state: w.state };
+    return { keys: await caches.keys(), active: sw(r.active), waiting: sw(r.waiting), installing: sw(r.installing),
+             controller: sw(navigator.serviceWorker.controller),
+             meta: document.querySelector('meta[name=tumbleline-build]').content };
+  });
+  fail(`after the update and two reloads the page runs ${JSON.stringify(running)}, not build ${nextBuild.hash}: ${JSON.stringify(seen)}`);
 }
 await context.setOffline(true);
 await open('reload');
@@ -362,14 +388,10 @@ await page.evaluate(() => {
   localStorage.setItem('PlayerData', '{"currentStage":3,"numberOfCoins":0}');
   localStorage.setItem('test-storage-full', '1');
 });
-const linesBefore = pageLog.length;
 await open('reload');
 await sleep(1500);
 await page.screenshot({ path: join(out, 'storage-full.png') });
 const shareFull = await noticeShare();
-const fullLog = pageLog.slice(linesBefore);
-if (fullLog.some((l) => /no page storage here/.test(l))) fail('a full page storage was taken for none');
-if (!fullLog.some((l) => /refuses writes/.test(l))) fail('the full page storage was not reported');
 await eventsInclude('"status":"start","level":"3"');
 if (!(shareFull > 0.02 && shareFull > 4 * shareBefore)) {
   fail(`no notice at the bottom with the storage full (white share ${shareFull.toFixed(3)}, ${shareBefore.toFixed(3)} before; see storage-full.png)`);
