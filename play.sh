@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 [ -x build/app/tumbleline ] || echo "play.sh: building the game (the first build takes a few minutes)" >&2
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-if ! { cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build build --target tumbleline; } >"$log" 2>&1; then
+if ! { cmake --preset desktop && cmake --build build --target tumbleline; } >"$log" 2>&1; then
   cat "$log" >&2
   exit 1
 fi

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTUMBLE_WARNINGS_AS_ERRORS=ON >/dev/null
+cmake --preset ci >/dev/null
 cmake --build build
 # The browser build before the tests: tests may compare the desktop game with it.
 if [ "${TUMBLE_SKIP_WEB:-0}" != 1 ]; then

@@ -29,7 +29,7 @@ done
 ./tools/install-deps.sh --web
 # Debian's emscripten finds its node modules (acorn, terser...) there.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
-emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+emcmake cmake --preset web >/dev/null
 cmake --build build-web
 
 [ "$serve" = 1 ] || exit 0

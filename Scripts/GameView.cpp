@@ -5,6 +5,8 @@
 
 #include "Scripts/scenery/ConfettiView.h"
 #include "Scripts/drawing/DrawView.h"
+#include "Scripts/drawing/StrokeCode.h"
+#include "Scripts/progress/TestPlayerDataManager.h"
 #include "Scripts/GUI/UIMainGame.h"
 #include "Scripts/GUIName.h"
 #include "Scripts/body/ModelView.h"
@@ -30,6 +32,20 @@ using Tessel::Core::Sound::SoundManager;
 using Velkin::GUI::GUIManager;
 
 thread_local engine::Ref<GameView> GameView::instance;
+
+namespace {
+/// The last stroke played, shown as a ghost when its stage is tried again.
+struct LastAttempt {
+    int stage = 0;
+    std::vector<glm::vec2> points;
+};
+LastAttempt& Last() {
+    thread_local LastAttempt last;
+    return last;
+}
+} // namespace
+
+void GameView::ResetForTests() { Last() = LastAttempt{}; }
 
 GameView* GameView::Create(engine::Transform* parent) {
     auto prefab = engine::Resources::Load<engine::Prefab>(TEMPLATE_PATH);
@@ -116,6 +132,7 @@ void GameView::SetContext(const GameContext& context) {
         isManualCourse = true;
     }
     coinTotal = CountCoins(courseContainer.Get(), finalCourse ? finalCourse->Position().z : 0.0f, !finalCourse);
+    if (drawView && Last().stage == context.stage()) drawView->ShowGhost(Last().points);
     // Every attempt simulates in a fresh physics world, so that the same stroke on
     // the same stage plays the same way whatever came before.
     if (auto* world = engine::PhysicsWorld::CurrentOrNull()) world->RequestRebuild();
@@ -252,7 +269,41 @@ void GameView::OnDrawPoints(const std::vector<glm::vec2>& points, const glm::vec
     modelView->GetTransform().SetEulerAngles({0.0f, 0.0f, 0.0f});
     modelView->ResetForce();
     if (isNew) StartGame();
-    if (drawView) drawView->GetGameObject().SetActive(false);
+    if (drawView) {
+        if (!isSharedRun) Last() = LastAttempt{Stage(), drawView->PlayedPoints()};
+        drawView->GetGameObject().SetActive(false);
+    }
+}
+
+std::string GameView::ShareCode(std::string* why) const {
+    PlayedStroke stroke;
+    stroke.stage = Stage();
+    if (drawView && modelView) {
+        stroke.points = drawView->PlayedPoints();
+        stroke.drawMillis = drawView->PlayedDrawMillis();
+    }
+    std::string reason = modelView ? StrokeCode::WhyNotEncodable(stroke) : "no stroke has been played yet";
+    if (!reason.empty()) {
+        if (why) *why = reason;
+        return "";
+    }
+    return StrokeCode::Encode(stroke);
+}
+
+void GameView::UseSeparateRecord() {
+    if (isOnSeparateRecord) return;
+    playerDataManager = std::make_shared<Project::TestPlayerDataManager>();
+    // The stage map's best results stay the player's own as well.
+    stageResults = std::make_shared<Project::StageResultsManager>(Project::StageResultsManager::TEST_SAVE_KEY, true);
+    isOnSeparateRecord = true;
+}
+
+void GameView::WatchSharedRun(const PlayedStroke& run) {
+    UseSeparateRecord();
+    isSharedRun = true;
+    if (!drawView) return;
+    drawView->ShowGhost({});
+    drawView->Replay(run.points, run.drawMillis);
 }
 
 void GameView::StartGame() {

@@ -4,6 +4,7 @@
 // boot makes the next one.
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Scripts/course/CourseView.h"
@@ -20,6 +21,7 @@ namespace engine {
 class Material;
 }
 class ConfettiView;
+struct PlayedStroke;
 class DrawView;
 class ModelView;
 namespace Project {
@@ -72,6 +74,21 @@ public:
     int CoinTotal() const { return coinTotal; }
     /// What this attempt's win changed in the stage's best result (all false before a win).
     const Project::StageResults::Change& ResultChange() const { return resultChange; }
+
+    /// The share code of this attempt's stroke; empty (with `why` set when given)
+    /// before the stroke or when the stroke cannot be put in a code.
+    std::string ShareCode(std::string* why = nullptr) const;
+    /// Plays `run` (a shared stroke of this view's stage) instead of the player: its
+    /// stroke is drawn at the pace it was drawn, then the attempt runs, on a
+    /// separate record. Call right after SetContext.
+    void WatchSharedRun(const PlayedStroke& run);
+    bool IsSharedRun() const { return isSharedRun; }
+    /// A win or loss here moves the player's stored progress neither way.
+    void UseSeparateRecord();
+    bool IsOnSeparateRecord() const { return isOnSeparateRecord; }
+
+    /// Forgets the stroke shown as the next retry's ghost (tests).
+    static void ResetForTests();
 
     void Reflect(engine::FieldVisitor& visitor) override;
 
@@ -128,5 +145,7 @@ private:
     int coinTotal = 0;
     Project::StageResults::Change resultChange;
     long runSteps = 0;
+    bool isSharedRun = false;
+    bool isOnSeparateRecord = false;
     static thread_local engine::Ref<GameView> instance;
 };

@@ -1,5 +1,7 @@
 #include "Scripts/Main.h"
 
+#include "Scripts/share/SharedPlay.h"
+
 #include "Scripts/GUIName.h"
 #include "Scripts/GameFactory.h"
 #include "Scripts/GameView.h"
@@ -48,9 +50,15 @@ void Main::InstantiateStage() {
         else
             StageChoice::Clear();
     }
+    SharedPlay::Mode mode = SharedPlay::CurrentMode();
+    if (mode == SharedPlay::Mode::Watch) stage = SharedPlay::Run().stage;
+    if (mode == SharedPlay::Mode::Try) stage = SharedPlay::TryStage();
     Tessel::Core::IModel* model = GameFactory::Instantiate(GameContext(stage));
     auto* view = dynamic_cast<GameView*>(model);
     if (!view) return;  // the factory has reported why
+    // A shared run, and the player's try of its stage, play on a record of their own.
+    if (mode == SharedPlay::Mode::Watch) view->WatchSharedRun(SharedPlay::Run());
+    if (mode == SharedPlay::Mode::Try) view->UseSeparateRecord();
     engine::Ref<Main> self(this);
     engine::Ref<GameView> ended(view);
     engine::rx::AddTo(view->OnDispose().Subscribe([self, ended] {

@@ -96,6 +96,9 @@ const char* CommandLine::Usage() {
            "  --stroke SHAPE        the bot plays one attempt drawing SHAPE (line, vline, short, circle,\n"
            "                        square, triangle, zigzag, wave, L, U, diagonal, dot)\n"
            "  --stroke-file F       the bot draws the points of F, a JSON array of [x, y] in 0..1 (a file of 1 MiB at most)\n"
+           "  --play CODE|URL       watch a shared run (a code, or a link holding #play=CODE); with\n"
+           "                        --headless print its result line\n"
+           "  --print-code          with the bot or --play: print each attempt's share code before its result\n"
            "  --stage N             with the bot: play stage N (1 to 1000000) on the test store (progress untouched)\n"
            "  --attempts K          with the bot: play K attempts in a row, pressing the result panel's\n"
            "                        button between them; one line per attempt\n"
@@ -116,6 +119,8 @@ const char* CommandLine::Usage() {
            "                        standard error the costliest frames, one line each\n"
            "  --window WxH          window size in pixels (default 540x960)\n"
            "  --fullscreen          fill the screen\n"
+           "  --render-scale S      draw the 3D image at S (0.25-1) of the window's pixels per axis, UI at full\n"
+           "                        size (default: at most 540x960 scaled pixels)\n"
            "  --offscreen           draw with GL but open no window (no display needed; for screenshots)\n"
            "  --screenshot FILE     write a PNG of the frame to FILE at the time given by the next\n"
            "  --screenshot-at S     ... game seconds (0 to 120) after the attempt's view was made (repeatable pairs)\n"
@@ -228,6 +233,16 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             cl.windowHeight = static_cast<int>(h);
         } else if (arg == "--fullscreen") {
             cl.fullscreen = true;
+        } else if (arg == "--render-scale") {
+            const std::string accepted = "a number from 0.25 to 1 (the 3D image's share of the window's pixels per axis)";
+            if (!value(text, accepted)) return std::nullopt;
+            char* end = nullptr;
+            double scale = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !std::isfinite(scale) || scale < 0.25 || scale > 1.0) {
+                error = Refused(arg, text, accepted);
+                return std::nullopt;
+            }
+            cl.renderScale = static_cast<float>(scale);
         } else if (arg == "--offscreen") {
             cl.offscreen = true;
         } else if (arg == "--screenshot") {
@@ -248,6 +263,10 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             cl.screenshots.back().second = seconds;
         } else if (arg == "--stroke") {
             if (!value(cl.stroke, "a shape name (see --help)")) return std::nullopt;
+        } else if (arg == "--play") {
+            if (!value(cl.play, "a stroke code or a link holding #play=CODE")) return std::nullopt;
+        } else if (arg == "--print-code") {
+            cl.printCode = true;
         } else if (arg == "--stroke-file") {
             if (!value(cl.strokeFile, "a JSON file of [x, y] points")) return std::nullopt;
         } else if (arg == "--data-dir") {
@@ -285,6 +304,16 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
     }
     if (!cl.csvFile.empty() && cl.difficulty == 0) {
         error = "tumbleline: --csv needs --difficulty N";
+        return std::nullopt;
+    }
+    if (!cl.play.empty() && (!cl.stroke.empty() || !cl.strokeFile.empty() || cl.stage || cl.attempts > 1 ||
+                             cl.focusLossAfter >= 0 || cl.checkFirst)) {
+        error = "tumbleline: --play plays the code's own stroke and stage: not with --stroke, --stroke-file, "
+                "--stage, --attempts, --focus-loss or --check-levels";
+        return std::nullopt;
+    }
+    if (cl.printCode && cl.stroke.empty() && cl.strokeFile.empty() && cl.play.empty()) {
+        error = "tumbleline: --print-code needs --stroke, --stroke-file or --play";
         return std::nullopt;
     }
     if (cl.stage && cl.stroke.empty() && cl.strokeFile.empty()) {

@@ -34,9 +34,12 @@ struct CommandLine {
     bool profile = false;  ///< print a frame profile line when the run ends
     int windowWidth = 540, windowHeight = 960;  ///< --window WxH
     bool fullscreen = false;
+    float renderScale = 0.0f;  ///< --render-scale; 0: the platform's choice
     bool offscreen = false;  ///< GL frames with no display (SDL's offscreen driver)
     /// --screenshot FILE --screenshot-at SECONDS, repeatable: game seconds after the attempt's view was made.
     std::vector<std::pair<std::string, double>> screenshots;
+    std::string play;        ///< --play CODE|URL: watch a shared run (headless: print its result line)
+    bool printCode = false;  ///< --print-code: print the share code of each bot attempt before its result
     int attempts = 1;  ///< with the bot: attempts in a row, each started from the result panel's button
     /// --focus-loss S:D: with the bot, lose focus S game seconds after the stroke for D seconds of frames.
     double focusLossAfter = -1, focusLossFor = 0;

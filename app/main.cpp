@@ -8,6 +8,9 @@
 
 #include "Scripts/GameRegistration.h"
 #include "Scripts/GameView.h"
+#include "Scripts/drawing/StrokeCode.h"
+#include "Scripts/share/SharedPlay.h"
+#include "engine/platform/Sharing.h"
 #include "engine/render/RenderSystem.h"
 #include "Scripts/progress/RealPlayerDataManager.h"
 #include "Scripts/progress/StageResultsManager.h"
@@ -184,10 +187,45 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (cl->assets.empty() && !std::filesystem::is_directory(engine::Resources::Root())) {
+        std::string looked;
+        for (const auto& candidate : engine::Resources::DefaultRootCandidates())
+            looked += (looked.empty() ? "" : ", ") + ("\"" + candidate.parent_path().string() + "\"");
+        std::fprintf(stderr,
+                     "tumbleline: the game's assets were not found (looked for a Resources/ folder in %s): "
+                     "give --assets DIR or set TUMBLELINE_ASSETS\n",
+                     looked.c_str());
+        return 2;
+    }
+
     if (cl->checkFirst > 0) {
         // The checker reports in its table; the game's own lines would drown it.
         engine::Log::SetTerminalEnabled(false);
         return CheckLevels(*cl);
+    }
+
+    // A shared run: from --play, or in the browser from the page's own address.
+    std::optional<PlayedStroke> shared;
+    std::string playText = cl->play;
+    bool isPlayFromPage = false;
+    if (playText.empty()) {
+        std::string page = engine::Sharing::PageAddress();
+        if (page.find(StrokeCode::LINK_MARKER) != std::string::npos) playText = page, isPlayFromPage = true;
+    }
+    if (!playText.empty()) {
+        std::string why;
+        shared = StrokeCode::Decode(playText, why);
+        if (!shared && !isPlayFromPage) {
+            std::string shown = playText.size() > 64 ? playText.substr(0, 61) + "..." : playText;
+            std::fprintf(stderr, "%s\n",
+                         CommandLine::Refusal("--play", shown, "a stroke code or a link holding #play=CODE", why).c_str());
+            return 2;
+        }
+        if (!shared) {
+            // The page plays the stored stage as usual and says why the link did not open.
+            engine::Log::Error("the shared link cannot be opened: ", why);
+            engine::Sharing::ShowNotice("This shared link cannot be opened: " + why);
+        }
     }
 
     std::optional<std::vector<glm::vec2>> stroke;
@@ -215,6 +253,7 @@ int main(int argc, char** argv) {
     settings.display.width = cl->windowWidth;
     settings.display.height = cl->windowHeight;
     settings.display.fullscreen = cl->fullscreen;
+    settings.display.renderScale = cl->renderScale;
     settings.display.offscreen = cl->offscreen;
     settings.frames = cl->frames;
     settings.dataDirectory = dataDir;
@@ -255,19 +294,31 @@ int main(int argc, char** argv) {
             demoStage = Project::RealPlayerDataManager().data.currentStage;
         }
     }
+    auto printResult = [&](const scenario::AttemptResult& r) {
+        std::fflush(stderr);
+        if (cl->printCode) std::printf("%s\n", r.code.c_str());
+        std::printf("%s\n", r.Line().c_str());
+        std::fflush(stdout);
+    };
+    if (shared && (!display || display->IsHeadless())) {
+        std::string why;
+        auto result = scenario::AttemptRunner::PlayShared(app, *shared, why);
+        if (result) printResult(*result);
+        app.GetRuntime().Shutdown();
+        if (!result) {
+            std::fprintf(stderr, "tumbleline: %s\n", why.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    if (shared) SharedPlay::Watch(*shared);
     if (stroke) {
         std::optional<int> stage = demoStage;
         if (cl->stage > 0) stage = cl->stage;
         std::optional<scenario::FocusLoss> focusLoss;
         if (cl->focusLossAfter >= 0) focusLoss = scenario::FocusLoss{cl->focusLossAfter, cl->focusLossFor};
         std::string why;
-        bool ok = scenario::PanelBot::PlayAttempts(app, *stroke, stage, cl->attempts,
-                                                   [](const scenario::AttemptResult& r) {
-                                                       std::fflush(stderr);
-                                                       std::printf("%s\n", r.Line().c_str());
-                                                       std::fflush(stdout);
-                                                   },
-                                                   why, focusLoss);
+        bool ok = scenario::PanelBot::PlayAttempts(app, *stroke, stage, cl->attempts, printResult, why, focusLoss);
         // Shots due after the attempt ended: keep the last view on screen until they are taken.
         if (ok && display) {
             auto& shots = display->Rendering().Screenshots();

@@ -5,6 +5,13 @@
 #
 #   bench/compare.sh                       # ours only
 #   bench/compare.sh --peer "/path/to/game --its --args" [--runs 9] [--seconds 10]
+#   bench/compare.sh --cpus 0-2            # the software cores the pixel figures run on
+#
+# Pixel figures (ours): stage 30 with the bot's circle in a 540x960 and a 1080x1920
+# window at the default render scale, Mesa's rasteriser on the --cpus cores only
+# (LP_NUM_THREADS and the process pinned to them): frames per second (the window
+# holds at most 60), CPU per frame of all threads, wall time per frame p99, and ns
+# of CPU per window pixel.
 #
 # The peer is any windowed program: only what can be seen from outside is measured
 # for it (time until its first window is mapped, process CPU, peak memory). Ours is
@@ -22,13 +29,16 @@ BUILD="$ROOT/build"
 RUNS=9
 SECONDS_PLAYED=10
 PEER=""
+CPUS="0-2"
 while [ $# -gt 0 ]; do
   case "$1" in
-    --peer) PEER="$2"; shift 2 ;;
+    --peer) [ -n "${2:-}" ] || { echo "compare.sh: --peer needs the other game's command line" >&2; exit 2; }
+            PEER="$2"; shift 2 ;;
+    --cpus) CPUS="$2"; shift 2 ;;
     --runs) RUNS="$2"; shift 2 ;;
     --seconds) SECONDS_PLAYED="$2"; shift 2 ;;
     --build) BUILD="$2"; shift 2 ;;
-    -h|--help) sed -n '2,19p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,26p' "$0"; exit 0 ;;
     *) echo "compare.sh: unknown argument $1 (see --help)" >&2; exit 2 ;;
   esac
 done
@@ -44,8 +54,8 @@ done
 # Inside the X server: this script again, with the work to do.
 if [ -z "${COMPARE_INSIDE_X:-}" ]; then
   export COMPARE_INSIDE_X=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --runs "$RUNS" --seconds "$SECONDS_PLAYED" --build "$BUILD" \
-    ${PEER:+--peer "$PEER"}
+  exec xvfb-run -a -s "-screen 0 1920x2048x24" "$0" --runs "$RUNS" --seconds "$SECONDS_PLAYED" --build "$BUILD" \
+    --cpus "$CPUS" ${PEER:+--peer "$PEER"}
 fi
 
 WORK="$(mktemp -d)"
@@ -103,6 +113,22 @@ ours_first_frame() {  # cache-dir
   echo $(( (first - start) / 1000000 ))
 }
 
+# Cores of the pixel figures: the count of the --cpus list.
+CORES="$(awk -v list="$CPUS" 'BEGIN {n = split(list, parts, ","); c = 0
+  for (i = 1; i <= n; i++) { if (split(parts[i], r, "-") == 2) c += r[2] - r[1] + 1; else c++ } print c}')"
+pin() { if command -v taskset >/dev/null; then taskset -c "$CPUS" "$@"; else "$@"; fi; }
+
+# One attempt on stage 30 in a window of SIZE on the pixel cores; prints
+# "fps cpu_per_frame_ms wall_p99_ms ns_per_pixel".
+pixel_figures() {  # size
+  local line w h
+  line="$(MESA_SHADER_CACHE_DIR="$WARM_CACHE/ours" LP_NUM_THREADS="$CORES" pin "$GAME" --window "$1" --stage 30 \
+          --stroke circle --profile 2>/dev/null | grep '^profile ')"
+  w="${1%x*}"; h="${1#*x}"
+  awk -v w="$w" -v h="$h" '{for (i = 1; i <= NF; i++) {split($i, kv, "="); v[kv[1]] = kv[2]}}
+    END {printf "%s %s %s %.1f\n", v["fps"], v["process_cpu_ms"], v["wall_p99_ms"], v["process_cpu_ms"] * 1e6 / (w * h)}' <<<"$line"
+}
+
 # Prime the warm cache once for each program.
 MESA_SHADER_CACHE_DIR="$WARM_CACHE/ours" "$GAME" --window 540x960 --frames 30 >/dev/null 2>&1 || true
 if [ -n "$PEER" ]; then MESA_SHADER_CACHE_DIR="$WARM_CACHE/peer" timeout 5 $PEER >/dev/null 2>&1 || true; fi
@@ -128,6 +154,10 @@ for run in $(seq 1 "$RUNS"); do
     add PEERS rss "$rss"; add PEERS cpu_per_s "$cpu"
   fi
   rm -rf "$WORK/cold"; add OURS map_cold "$(MESA_SHADER_CACHE_DIR="$WORK/cold" window_ms "$GAME" --window 540x960)"
+  for size in 540x960 1080x1920; do
+    read -r fps cpu wall nspp <<<"$(pixel_figures "$size")"
+    add OURS "fps_$size" "$fps"; add OURS "cpu_$size" "$cpu"; add OURS "wall_$size" "$wall"; add OURS "nspp_$size" "$nspp"
+  done
 done
 
 # Benchmarks (ours only): stroke to body and the headless attempt.
@@ -162,6 +192,12 @@ row "start to window mapped, cold shader cache (ms)" "$(m "${OURS[map_cold]}")" 
 row "start to first frame done, warm (ms, ours)" "$(m "${OURS[first_warm]}")" "-"
 row "start to first frame done, cold (ms, ours)" "$(m "${OURS[first_cold]}")" "-"
 row "process CPU per second of play (s/s, all threads)" "$(m "${OURS[cpu_per_s]}")" "$(peer cpu_per_s)"
+for size in 540x960 1080x1920; do
+  row "stage 30 at $size, $CORES cores: frames per second" "$(m "${OURS[fps_$size]}")" "-"
+  row "stage 30 at $size: CPU per frame, all threads (ms)" "$(m "${OURS[cpu_$size]}")" "-"
+  row "stage 30 at $size: wall per frame p99 (ms)" "$(m "${OURS[wall_$size]}")" "-"
+  row "stage 30 at $size: CPU per window pixel (ns)" "$(m "${OURS[nspp_$size]}")" "-"
+done
 row "main-thread CPU per frame p50 (ms, ours)" "$(m "${OURS[cpu_p50]}")" "-"
 row "main-thread CPU per frame p99 (ms, ours)" "$(m "${OURS[cpu_p99]}")" "-"
 row "draw calls per frame, stage 30 (ours)" "$(m "${OURS[draws]}")" "-"

@@ -30,7 +30,7 @@ add_custom_command(
 add_custom_target(tumble_web_fonts DEPENDS "${TUMBLE_WEB_FONTS}/DejaVuSans.ttf" "${TUMBLE_WEB_FONTS}/DejaVuSans-Bold.ttf")
 
 add_executable(tumbleline main.cpp)
-target_link_libraries(tumbleline PRIVATE tumble_app tumble_scenario)
+target_link_libraries(tumbleline PRIVATE tumble_app tumble_scenario tumble_build_flags)
 # The linker writes the program (tumbleline.js, .wasm) and the data file (.data);
 # the page around them is made by the site step below.
 set(TUMBLE_WEB_PROGRAM "${CMAKE_BINARY_DIR}/program")
@@ -49,7 +49,7 @@ set_property(TARGET tumbleline APPEND PROPERTY LINK_DEPENDS ${TUMBLE_WEB_ASSET_F
 add_dependencies(tumbleline tumble_web_fonts)
 
 add_executable(tumbleline-node main.cpp)
-target_link_libraries(tumbleline-node PRIVATE tumble_app tumble_scenario)
+target_link_libraries(tumbleline-node PRIVATE tumble_app tumble_scenario tumble_build_flags)
 set_target_properties(tumbleline-node PROPERTIES SUFFIX ".js")
 # NODERAWFS: the program sees the host's files; EXIT_RUNTIME: the exit code and
 # the last output lines reach the shell; synchronous compilation: node 20's

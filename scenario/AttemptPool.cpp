@@ -12,6 +12,7 @@
 
 #include "engine/resources/Resources.h"
 #include "scenario/GameSession.h"
+#include "Scripts/drawing/StrokeCode.h"
 
 namespace scenario {
 
@@ -42,7 +43,12 @@ int AttemptPool::DefaultWorkers() {
 AttemptResult AttemptPool::PlayOne(const AttemptJob& job) {
     GameSession session;
     std::string error;
-    auto result = AttemptRunner::Play(session.App(), job.stroke, job.stage, error);
+    std::optional<AttemptResult> result;
+    if (job.code.empty()) {
+        result = AttemptRunner::Play(session.App(), job.stroke, job.stage, error);
+    } else if (auto shared = StrokeCode::Decode(job.code, error)) {
+        result = AttemptRunner::PlayShared(session.App(), *shared, error);
+    }
     if (result) return *result;
     AttemptResult failed;
     failed.stage = job.stage;

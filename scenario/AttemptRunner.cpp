@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "Scripts/drawing/DrawView.h"
+#include "Scripts/share/SharedPlay.h"
 #include "Scripts/GameCheck.h"
 #include "Scripts/GameView.h"
 #include "Scripts/body/ModelView.h"
@@ -94,6 +95,24 @@ std::optional<AttemptResult> AttemptRunner::Play(engine::Application& app, const
     return result;
 }
 
+std::optional<AttemptResult> AttemptRunner::PlayShared(engine::Application& app, const PlayedStroke& run,
+                                                       std::string& error) {
+    SharedPlay::Watch(run);
+    app.LoadStartScene([](engine::Scene& scene) { engine::LoadSceneTemplate(scene, "Scenes/Start"); });
+    app.RunFrames(2);
+    GameView* view = GameView::Instance();
+    if (!view || !view->Context() || view->Courses().empty()) {
+        error = "the shared run's stage could not be set up (see the errors above)";
+        return std::nullopt;
+    }
+    engine::Ref<GameView> viewRef(view);
+    // The stroke draws itself first, at its own pace.
+    double stopAt = engine::Time::GameTime() + run.drawMillis / 1000.0 + 1.0;
+    while (viewRef && !viewRef->isStartGame && engine::Time::GameTime() < stopAt && !app.GetRuntime().IsQuitRequested())
+        app.RunFrames(1);
+    return RunToEnd(app, viewRef.Get(), error, std::nullopt);
+}
+
 void AttemptRunner::LoseFocus(engine::Application& app, double seconds) {
     using T = engine::WindowEvent::Type;
     engine::WindowEventQueue::Main().Push({T::FocusLost});
@@ -167,6 +186,15 @@ std::optional<AttemptResult> AttemptRunner::DrawAndRun(engine::Application& app,
                                                        const std::optional<FocusLoss>& focusLoss) {
     GameView* view = Draw(app, stroke, error);
     if (!view) return std::nullopt;
+    return RunToEnd(app, view, error, focusLoss);
+}
+
+std::optional<AttemptResult> AttemptRunner::RunToEnd(engine::Application& app, GameView* view, std::string& error,
+                                                     const std::optional<FocusLoss>& focusLoss) {
+    if (!view) {
+        error = "the game view went away";
+        return std::nullopt;
+    }
     engine::Ref<GameView> viewRef(view);
     double stopAt = engine::Time::GameTime() + TIMEOUT_SECONDS;
     bool isFocusLossDue = focusLoss.has_value();
@@ -200,6 +228,8 @@ std::optional<AttemptResult> AttemptRunner::DrawAndRun(engine::Application& app,
     result.stage = viewRef->Context()->stage();
     result.coins = viewRef->Coin();
     result.coinTotal = viewRef->CoinTotal();
+    result.code = viewRef->ShareCode();
+    if (viewRef->Drawing()) result.playedPoints = viewRef->Drawing()->PlayedPoints();
     result.seconds = viewRef->RunSeconds();
     switch (viewRef->LastEndReason()) {
     case GameView::EndReason::Goal: result.reason = "goal"; result.win = true; break;

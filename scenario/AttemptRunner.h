@@ -13,6 +13,7 @@ namespace engine {
 class Application;
 }
 class GameView;
+struct PlayedStroke;
 
 namespace scenario {
 
@@ -26,6 +27,10 @@ struct AttemptResult {
     int coinTotal = 0;   ///< the coins the stage counts (those before its goal line)
     /// FNV-1a over the bits of the body's final world position and rotation (0 without a body).
     uint32_t poseHash = 0;
+    /// The share code of the attempt's stroke (empty when it has none).
+    std::string code;
+    /// The stroke as the game played it (simplified, on the code's grid).
+    std::vector<glm::vec2> playedPoints;
 
     /// "stage=N result=win|fail reason=... time=S.SS coins=C"
     std::string Line() const;
@@ -54,6 +59,12 @@ public:
                                              std::optional<int> stage, std::string& error,
                                              const std::optional<FocusLoss>& focusLoss = std::nullopt);
 
+    /// Opens a shared run as a link does: boots the start scene (the stored
+    /// progress stays as it is) with `run` to watch, lets its stroke draw itself and
+    /// runs the attempt to its end.
+    static std::optional<AttemptResult> PlayShared(engine::Application& app, const PlayedStroke& run,
+                                                   std::string& error);
+
     /// Draws `stroke` on the current game view's drawing area (press, one sample a
     /// frame, release) and returns that view; null with `error` set when it cannot.
     static GameView* Draw(engine::Application& app, const std::vector<glm::vec2>& stroke, std::string& error);
@@ -65,6 +76,10 @@ public:
     static std::optional<AttemptResult> DrawAndRun(engine::Application& app, const std::vector<glm::vec2>& stroke,
                                                    std::string& error,
                                                    const std::optional<FocusLoss>& focusLoss = std::nullopt);
+
+    /// Runs the started attempt of `view` to its end and reads its result.
+    static std::optional<AttemptResult> RunToEnd(engine::Application& app, GameView* view, std::string& error,
+                                                 const std::optional<FocusLoss>& focusLoss);
 
     /// Pushes a focus loss through the window's event path, runs `seconds` of frames
     /// and pushes the focus gain; returns with the game running again.

@@ -1,5 +1,9 @@
 #include "scenario/GameSession.h"
 
+#include "Scripts/GameView.h"
+#include "Scripts/drawing/DrawView.h"
+#include "Scripts/share/SharedPlay.h"
+
 #include "Scripts/course/CourseView.h"
 #include "Scripts/GameRegistration.h"
 #include "Scripts/StageChoice.h"
@@ -31,6 +35,9 @@ void GameSession::ResetGameStatics() {
     Tessel::Core::Transitioner::ResetForTests();
     RoutineHandler::ResetForTests();
     Project::FacebookManager::ResetForTests();
+    SharedPlay::ResetForTests();
+    GameView::ResetForTests();
+    DrawView::SetGhostsEnabled(true);
 }
 
 GameSession::GameSession(const std::filesystem::path& dataDirectory, unsigned seed) {

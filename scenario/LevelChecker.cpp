@@ -219,7 +219,7 @@ LevelCheckReport LevelChecker::Run(int firstStage, int lastStage, const std::vec
 
     std::vector<AttemptJob> jobs;
     for (int stage = firstStage; stage <= lastStage; ++stage)
-        for (auto& stroke : strokes) jobs.push_back({stage, stroke});
+        for (auto& stroke : strokes) jobs.push_back({stage, stroke, ""});
     auto results = AttemptPool::Run(jobs, workers, progress);
 
     size_t k = 0;

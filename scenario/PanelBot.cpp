@@ -2,6 +2,7 @@
 
 #include "Scripts/GUIName.h"
 #include "Scripts/GameView.h"
+#include "Scripts/drawing/DrawView.h"
 #include "engine/loop/Application.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/RectTransform.h"
@@ -100,6 +101,7 @@ bool PanelBot::StartNextAttempt(engine::Application& app, std::string& error) {
 bool PanelBot::PlayAttempts(engine::Application& app, const std::vector<glm::vec2>& stroke, std::optional<int> stage,
                             int attempts, const std::function<void(const AttemptResult&)>& onResult, std::string& error,
                             const std::optional<FocusLoss>& focusLoss) {
+    DrawView::SetGhostsEnabled(false);  // the bot draws what it was given, not over last time's stroke
     try {
         for (int i = 0; i < attempts; ++i) {
             if (i > 0 && !StartNextAttempt(app, error)) return false;

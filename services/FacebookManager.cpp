@@ -61,7 +61,12 @@ void FacebookManager::LoginWithPermission(std::function<void(bool)> callback) {
 void FacebookManager::Share() {
     std::string link = ShareLink();
     if (link.empty()) return;
-    engine::SocialSdk::ShareLink(engine::ShareLinkContent{link, "", "", ""}, [](const engine::ShareResult& result) {
+    Share(link, nullptr);
+}
+
+void FacebookManager::Share(const std::string& link, std::function<void(const engine::ShareResult&)> onShared) {
+    engine::SocialSdk::ShareLink(engine::ShareLinkContent{link, "", "", ""}, [onShared = std::move(onShared)](
+                                                                                const engine::ShareResult& result) {
         bool isCancelled = result.status == engine::ShareStatus::Cancelled;
         bool isFailed = result.status == engine::ShareStatus::Failed || !result.error.empty();
         if (isCancelled || isFailed)
@@ -70,6 +75,7 @@ void FacebookManager::Share() {
             engine::Log::Message(result.postId);
         else
             engine::Log::Message("ShareLink success!");
+        if (onShared) onShared(result);
     });
 }
 

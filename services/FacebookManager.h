@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/sdk/SocialSdk.h"
+
 namespace Project {
 
 class FacebookManager {
@@ -30,6 +32,9 @@ public:
     void LoginWithPermission(std::function<void(bool)> callback);
     /// Shares the configured link with an empty title and description and no photo.
     void Share();
+    /// Shares `link` the same way; `onShared` (may be empty) gets the result when it
+    /// arrives: where the link went (share sheet, clipboard, log) and whether it failed.
+    void Share(const std::string& link, std::function<void(const engine::ShareResult&)> onShared);
 
     /// The share link from the settings; empty (and an error logged) when missing.
     static std::string ShareLink();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes the readers of outside input with libFuzzer (clang, ASan+UBSan):
-# record (the stored progress record), stroke (the bot's stroke file) and
-# template (object templates).
+# record (the stored progress record), stroke (the bot's stroke file),
+# template (object templates) and code (the share code of a link).
 #
 #   tools/fuzz.sh [SECONDS] [TARGET...]      fuzz each target for SECONDS (default 60), one after another
 #   tools/fuzz.sh --corpus-only [TARGET...]  run each target once over its seed corpus (what the tests do)
@@ -21,9 +21,9 @@ if [ "${1:-}" = "--corpus-only" ]; then corpusOnly=1; shift
 elif [[ "${1:-}" =~ ^[0-9]+$ ]]; then seconds="$1"; shift
 fi
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(record stroke template)
+[ ${#targets[@]} -gt 0 ] || targets=(record stroke template code)
 for t in "${targets[@]}"; do
-  case "$t" in record|stroke|template) ;; *) echo "fuzz.sh: unknown target \"$t\" (record, stroke, template)" >&2; exit 2 ;; esac
+  case "$t" in record|stroke|template|code) ;; *) echo "fuzz.sh: unknown target \"$t\" (record, stroke, template, code)" >&2; exit 2 ;; esac
 done
 
 if [ ! -f "$BUILD/build.ninja" ]; then

@@ -60,7 +60,8 @@ ENGINE = {
     "engine/audio": ["engine/object", "engine/resources"],
     "engine/spline": ["engine/object", "engine/render", "engine/resources"],
     "engine/ui": ["engine/object", "engine/render", "engine/input", "engine/rx", "engine/resources"],
-    "engine/sdk": ["engine/object"],
+    # Its share dialog is the platform's (share sheet, clipboard).
+    "engine/sdk": ["engine/object", "engine/platform"],
     # The window: it makes the GL renderer and feeds the input queue.
     "engine/platform": ["engine/object", "engine/input", "engine/render"],
     # The registration root names every component type of the engine.
@@ -74,7 +75,7 @@ ENGINE["engine/loop"] = ["engine"] + [s for s in ENGINE if s.startswith("engine/
 # tests of those backends), as patterns on the path. GLM and nlohmann/json are
 # allowed everywhere.
 THIRD_PARTY = {
-    "SDL": [r"engine/platform/sdl/", r"engine/render/gl/"],
+    "SDL": [r"engine/platform/sdl/", r"engine/render/gl/", r"engine/render/ttf/"],
     "AL": [r"engine/audio/openal/"],
     "bullet": [r"engine/physics/bullet/"],
     "sqlite3": [r"engine/data/sqlite/", r"tests/engine/data/"],
@@ -219,6 +220,56 @@ def order(edges):
     return result
 
 
+# The library target of each layer above the engine (and the engine's own).
+LAYER_TARGETS = {"tumble_app": "app", "tumbleline": "app", "tumble_scenario": "scenario", "tumble_game": "Scripts",
+                 "tumble_panels": "panels", "tumble_services": "services", "tumble_core": "core",
+                 "tumble_engine": "engine", "tumble_math": "engine"}
+LINK = re.compile(r"target_link_libraries\(\s*(tumble[\w-]*)([^)]*)\)", re.S)
+
+
+def build_links(root):
+    """Which layer targets each layer target links, read from the CMake files."""
+    links = {}
+    for folder in ["engine", "core", "panels", "services", "Scripts", "scenario", "app"]:
+        path = os.path.join(root, folder, "CMakeLists.txt")
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        for target, rest in LINK.findall(text):
+            if target not in LAYER_TARGETS:
+                continue
+            for word in rest.split():
+                if word in LAYER_TARGETS and word != target:
+                    links.setdefault(target, set()).add(word)
+    return links
+
+
+def build_violations(root):
+    """The layer order as the build links it must be the one written above: a
+    layer's targets link only layers LAYERS allows, and reach every layer LAYERS
+    lists (directly or through what they link)."""
+    links = {}
+    for target, linked in build_links(root).items():
+        layer = LAYER_TARGETS[target]
+        links.setdefault(layer, set()).update(LAYER_TARGETS[t] for t in linked if LAYER_TARGETS[t] != layer)
+    problems = []
+
+    def reach(layer, seen):
+        for nxt in links.get(layer, ()):
+            if nxt not in seen:
+                seen.add(nxt)
+                reach(nxt, seen)
+        return seen
+
+    for layer in sorted(set(LAYER_TARGETS.values()) - {"engine"}):
+        allowed = set(LAYERS.get(layer, []))
+        for linked in sorted(links.get(layer, ())):
+            if linked not in allowed:
+                problems.append(f"build: {layer} links {linked}, which the layer order does not allow")
+        for missing in sorted(allowed - reach(layer, set())):
+            problems.append(f"build: {layer} may use {missing} by the layer order, but does not link it")
+    return problems
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true", help="fail on a forbidden include or a cycle")
@@ -227,6 +278,7 @@ def main():
     args = parser.parse_args()
 
     edges, violations = scan(args.root)
+    violations += build_violations(args.root)
     cycle = find_cycle(edges)
 
     if args.check:
@@ -235,7 +287,7 @@ def main():
         if cycle:
             print("cycle between subsystems: " + " -> ".join(cycle))
         if violations or cycle:
-            print(f"{len(violations)} forbidden include(s)" + (", and a cycle" if cycle else ""))
+            print(f"{len(violations)} forbidden include(s) or link(s)" + (", and a cycle" if cycle else ""))
             return 1
         print(f"includes follow the layer matrix: {sum(len(t) for t in edges.values())} edges "
               f"between {len(edges)} subsystems, no cycle")

@@ -10,13 +10,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=build-sanitize
 JOBS="${JOBS:-$(nproc)}"
-# -O1: the usual level for sanitizer runs, far quicker to run than -O0 and to
-# build than -O3; line tables only, enough for the reports. Warnings are not
-# errors here: with the instrumentation GCC 12 warns falsely inside the standard
-# library (-Wmaybe-uninitialized in <regex>); the Release build holds the line.
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
-  -DTUMBLE_SANITIZE=ON -DTUMBLE_WARNINGS_AS_ERRORS=OFF -DTUMBLE_BUILD_BENCH=OFF >/dev/null
-cmake --build "$BUILD" -j "$JOBS" --target tumble_engine_tests tumble_core_tests tumble_game_tests
+# The sanitize preset (CMakePresets.json): -O1, the usual level for sanitizer
+# runs, far quicker to run than -O0 and to build than -O3; line tables only,
+# enough for the reports. Warnings are not errors here: with the instrumentation
+# GCC 12 warns falsely inside the standard library (-Wmaybe-uninitialized in
+# <regex>); the Release build holds the line.
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j "$JOBS"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 status=0

@@ -3,7 +3,9 @@
 #   - the site's files, raw and compressed as tools/web-server.py sends them;
 #   - a first visit: bytes on the wire, first frame at full speed and at 4 Mbit/s
 #     with 150 ms latency; a repeat visit from the offline cache; installability;
-#   - headless attempt speed in node against the native build, same attempts.
+#   - headless attempt speed in node against the native build, same attempts;
+#   - frames per second at device pixel ratio 1 and 3 against a trivial WebGL2 page
+#     (bench/web/frame-rate.mjs; its --ratios, --settle and --seconds).
 #
 #   tools/web-figures.sh [--runs N] [--stages A-B]
 set -euo pipefail
@@ -48,3 +50,6 @@ attempts=$(( ( ${stages#*-} - ${stages%-*} + 1 ) * 12 ))
 printf "  native: %6.2f s  (%5.1f attempts/s)\n" "$native" "$(echo "$attempts / $native" | bc -l)"
 printf "  node:   %6.2f s  (%5.1f attempts/s)  %.2fx the native time\n" "$node" "$(echo "$attempts / $node" | bc -l)" \
   "$(echo "$node / $native" | bc -l)"
+
+echo "== frames per second on the drawing screen, against a trivial WebGL2 page (headless chromium, SwiftShader)"
+node bench/web/frame-rate.mjs --site "$site" --modules build-web/browser-test/node_modules | sed 's/^/  /'

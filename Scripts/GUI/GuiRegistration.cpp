@@ -25,8 +25,13 @@ void RegisterGuiScreens() {
     r.Register<UIMainGameHandler>("UIMainGameHandler");
     r.Register<UIWinHandler>("UIWinHandler");
     r.Register<UIFailHandler>("UIFailHandler");
-    r.Register<UIMainMenu>("UIMainMenu").Method("OnClickPlayBtn", &UIMainMenu::OnClickPlayBtn);
-    r.Register<UIMainGame>("UIMainGame").Method("OnClickResetAll", &UIMainGame::OnClickResetAll);
+    r.Register<UIMainMenu>("UIMainMenu")
+        .Method("OnClickPlayBtn", &UIMainMenu::OnClickPlayBtn)
+        .Method("OnClickPreviousPage", &UIMainMenu::OnClickPreviousPage)
+        .Method("OnClickNextPage", &UIMainMenu::OnClickNextPage);
+    r.Register<UIMainGame>("UIMainGame")
+        .Method("OnClickResetAll", &UIMainGame::OnClickResetAll)
+        .Method("OnClickStageMap", &UIMainGame::OnClickStageMap);
     r.Register<UIWin>("UIWin").Method("OnClickNextBtn", &UIWin::OnClickNextBtn);
     r.Register<UIFail>("UIFail").Method("OnClickNextBtn", &UIFail::OnClickNextBtn);
     r.Register<StageLabel>("StageLabel");

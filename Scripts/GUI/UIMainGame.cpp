@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "Scripts/GUIName.h"
 #include "Scripts/GameView.h"
+#include "panels/GUIManager.h"
 #include "engine/object/FieldVisitor.h"
 #include "engine/ui/Text.h"
 
@@ -13,6 +15,8 @@ void UIMainGame::UpdateCoin(int coin) {
 void UIMainGame::OnClickResetAll() {
     if (GameView* view = GameView::Instance()) view->ResetAll();
 }
+
+void UIMainGame::OnClickStageMap() { Velkin::GUI::GUIManager::instance().ShowGUI(GUIName::GUI_UIMainMenuHandler, {}); }
 
 void UIMainGame::Reflect(engine::FieldVisitor& v) {
     GUIBase::Reflect(v);

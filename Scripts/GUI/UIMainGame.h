@@ -1,7 +1,8 @@
 #pragma once
-// UIMainGame: the in-game panel: the coin count of the current attempt and the
-// reset button. The game view calls UpdateCoin on every collected coin; the
-// reset button's click is bound to OnClickResetAll in the panel's template.
+// UIMainGame: the in-game panel: the coin count of the current attempt, the
+// reset button and the button that opens the stage map. The game view calls
+// UpdateCoin on every collected coin; the buttons' clicks are bound to
+// OnClickResetAll and OnClickStageMap in the panel's template.
 #include "engine/object/Ref.h"
 #include "panels/GUIBase.h"
 
@@ -17,6 +18,8 @@ public:
     void UpdateCoin(int coin);
     /// Restarts the current attempt (GameView::Instance()).
     void OnClickResetAll();
+    /// Opens the stage map (the main-menu panel).
+    void OnClickStageMap();
 
     void Reflect(engine::FieldVisitor& visitor) override;
 };

@@ -5,6 +5,7 @@
 #include "Scripts/GameView.h"
 #include "Scripts/progress/StageResults.h"
 #include "engine/object/FieldVisitor.h"
+#include "engine/object/GameObject.h"
 #include "engine/ui/Text.h"
 #include "panels/GUIAnimation.h"
 
@@ -26,7 +27,8 @@ void UIWin::OnClickNextBtn() {
     Hide({});
 }
 
-void UIWin::ShowResult(int collected, int total) {
+void UIWin::ShowResult(int collected, int total, bool isNewBest) {
+    if (newBest) newBest->SetActive(isNewBest);
     collected = std::clamp(collected, 0, std::max(total, collected));
     if (stars) stars->SetText(StarsText(StarsFor(collected, total)));
     if (coinTotal) coinTotal->SetText(std::string("/").append(std::to_string(std::max(total, 0))));
@@ -34,7 +36,7 @@ void UIWin::ShowResult(int collected, int total) {
 }
 
 void UIWin::OnBeginShowing() {
-    if (GameView* view = GameView::Instance()) ShowResult(view->Coin(), view->CoinTotal());
+    if (GameView* view = GameView::Instance()) ShowResult(view->Coin(), view->CoinTotal(), view->ResultChange().IsNewBest());
 }
 
 void UIWin::Reflect(engine::FieldVisitor& v) {
@@ -42,4 +44,5 @@ void UIWin::Reflect(engine::FieldVisitor& v) {
     v("coinCount", coinCount);
     v("coinTotal", coinTotal);
     v("stars", stars);
+    v("newBest", newBest);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // UIWin: the win panel. It shows how many of the stage's coins the attempt
 // collected ("COINS 3/4", the count rolling up) and one to three stars from that
-// share. Its button's click (bound in the template) starts the next attempt,
+// share, and "NEW BEST" over them when the win beat the stage's stored stars or
+// coins. Its button's click (bound in the template) starts the next attempt,
 // which plays the stage the win has already stored, and hides the panel.
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "panels/GUIBase.h"
 
 namespace engine {
+class GameObject;
 class Text;
 }
 namespace Velkin::GUI {
@@ -24,8 +26,9 @@ public:
     static std::string StarsText(int stars);
 
     void OnClickNextBtn();
-    /// Writes the result into the panel: the stars, "/total" and the count's roll-up target.
-    void ShowResult(int collected, int total);
+    /// Writes the result into the panel: the stars, "/total", the count's roll-up
+    /// target and whether "NEW BEST" shows.
+    void ShowResult(int collected, int total, bool isNewBest = false);
 
     void Reflect(engine::FieldVisitor& visitor) override;
 
@@ -33,6 +36,7 @@ public:
     engine::Ref<Velkin::GUI::GUIAnimation> coinCount;  ///< rolls its text from 0 up to the collected coins
     engine::Ref<engine::Text> coinTotal;               ///< "/4"
     engine::Ref<engine::Text> stars;
+    engine::Ref<engine::GameObject> newBest;  ///< the "NEW BEST" badge, shown only for a new best
 
 protected:
     /// Reads the attempt's coins from the game view that just won.

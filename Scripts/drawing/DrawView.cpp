@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "Scripts/drawing/LineSmoother.h"
+#include "Scripts/drawing/StrokeCode.h"
+#include "engine/object/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/data/Log.h"
 #include "engine/data/Polyline.h"
@@ -39,7 +41,17 @@ glm::vec3 DrawView::PointerWorld() const {
     return ScreenToDrawingPlane({mouse.x, mouse.y});
 }
 
+namespace {
+thread_local bool areGhostsEnabled = true;
+}
+
+void DrawView::SetGhostsEnabled(bool isEnabled) { areGhostsEnabled = isEnabled; }
+bool DrawView::AreGhostsEnabled() { return areGhostsEnabled; }
+
 void DrawView::BeginDrag(const engine::PointerEventData& eventData) {
+    if (_isInputLocked) return;
+    HideGhost();
+    _dragStartTime = engine::Time::GameTime();
     offsetY0 = 2;
     _firstTouch = ScreenToDrawingPlane(eventData.pressPosition);
     _linePoints = {glm::vec2(_firstTouch.x, _firstTouch.y + offsetY0)};
@@ -56,6 +68,33 @@ void DrawView::BeginDrag(const engine::PointerEventData& eventData) {
 }
 
 void DrawView::Update() {
+    if (_isReplaying) {
+        // The line grows along the stroke's length at the pace it was drawn.
+        double seconds = _replayMillis / 1000.0;
+        double share = seconds > 0 ? (engine::Time::GameTime() - _replayStartTime) / seconds : 1.0;
+        if (share >= 1.0) {
+            _isReplaying = false;
+            _linePoints = _replayPoints;
+            DrawLine();
+            HandOn(_replayPoints, _replayMillis);
+            return;
+        }
+        float total = 0;
+        for (size_t i = 1; i < _replayPoints.size(); ++i) total += glm::length(_replayPoints[i] - _replayPoints[i - 1]);
+        float left = static_cast<float>(share) * total;
+        _linePoints = {_replayPoints.front()};
+        for (size_t i = 1; i < _replayPoints.size() && left > 0; ++i) {
+            glm::vec2 a = _replayPoints[i - 1], b = _replayPoints[i];
+            float length = glm::length(b - a);
+            if (length <= left) {
+                _linePoints.push_back(b);
+                left -= length;
+            } else {
+                _linePoints.push_back(a + (b - a) * (left / length));
+                left = 0;
+            }
+        }
+    }
     if (_drawing) {
         glm::vec3 s = PointerWorld();
         if (_areaRect) {
@@ -92,15 +131,71 @@ void DrawView::DrawLine() {
 }
 
 void DrawView::EndDrag() {
+    if (_isInputLocked) return;
     _drawing = false;
     size_t n = _linePoints.size();
     float tolerance = std::min(static_cast<float>(n) / 20000.0f, 0.05f);
     engine::Log::Message("COUNT: ", n, " TOLERENT: ", tolerance);
     std::vector<glm::vec2> simplified = engine::Polyline::Simplify(_linePoints, tolerance);
-    engine::Log::Message("COUNT After: ", simplified.size());
-    std::vector<glm::vec2> smoothed = LineSmoother::SmoothLine(simplified, smoothness);
+    double millis = (engine::Time::GameTime() - _dragStartTime) * 1000.0;
+    HandOn(StrokeCode::Quantise(simplified),
+           static_cast<int>(std::clamp(millis + 0.5, 0.0, static_cast<double>(StrokeCode::MAX_DRAW_MILLIS))));
+}
+
+void DrawView::Replay(const std::vector<glm::vec2>& points, int drawMillis) {
+    _isInputLocked = true;
+    _drawing = false;
+    HideGhost();
+    if (points.empty()) return;
+    offsetY0 = 2;
+    _replayPoints = StrokeCode::Quantise(points);
+    _replayMillis = std::max(drawMillis, 0);
+    _replayStartTime = engine::Time::GameTime();
+    _firstTouch = glm::vec3(_replayPoints.front().x, _replayPoints.front().y - offsetY0, _firstTouch.z);
+    _linePoints = {_replayPoints.front()};
+    if (_lineRenderer) {
+        _lineRenderer->startColor = _lineColor;
+        _lineRenderer->endColor = _lineColor;
+        _lineRenderer->widthMultiplier = 1;
+    }
+    SetAlpha(1);
+    _isReplaying = true;
+}
+
+// Every stroke the game plays passes here on the code's grid, so that a shared
+// code holds exactly what was played and its replay joins the pipeline here.
+void DrawView::HandOn(std::vector<glm::vec2> played, int drawMillis) {
+    engine::Log::Message("COUNT After: ", played.size());
+    _playedPoints = std::move(played);
+    _playedDrawMillis = drawMillis;
+    std::vector<glm::vec2> smoothed = LineSmoother::SmoothLine(_playedPoints, smoothness);
     if (onDrawPoints) onDrawPoints(smoothed, glm::vec2(_firstTouch.x, _firstTouch.y));
     FadeOut(0.75f);
+}
+
+void DrawView::ShowGhost(const std::vector<glm::vec2>& points) {
+    if (!_ghostLine) return;
+    if (!areGhostsEnabled || points.size() < 2) {
+        HideGhost();
+        return;
+    }
+    // Played points are raised by the offset; the ghost lies under the finger like the line.
+    float z = GetTransform().Position().z;
+    std::vector<glm::vec3> positions;
+    positions.reserve(points.size());
+    for (const glm::vec2& p : points) positions.emplace_back(p.x, p.y - 2.0f, z);
+    _ghostLine->SetPositions(positions);
+    _ghostLine->GetGameObject().SetActive(true);
+}
+
+bool DrawView::IsGhostShown() const {
+    return _ghostLine && _ghostLine->GetGameObject().ActiveSelf() && _ghostLine->PositionCount() > 0;
+}
+
+void DrawView::HideGhost() {
+    if (!_ghostLine) return;
+    _ghostLine->SetPositionCount(0);
+    _ghostLine->GetGameObject().SetActive(false);
 }
 
 void DrawView::FadeOut(float speed) {
@@ -152,4 +247,5 @@ void DrawView::Reflect(engine::FieldVisitor& v) {
     v("_areaRectRight", _areaRectRight);
     v("_uiCamera", _uiCamera);
     v("_drawSparkVFX", _drawSparkVFX);
+    v("_ghostLine", _ghostLine);
 }

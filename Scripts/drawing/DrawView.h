@@ -35,6 +35,25 @@ public:
     /// passed: the samples in between would otherwise be lost.
     void BeginDrag(const engine::PointerEventData& eventData);
     void EndDrag();
+    /// Plays a stroke that was drawn before (a shared run): `points` as the game
+    /// played them (simplified, on the code's grid, raised by the offset). The line
+    /// grows along them over `drawMillis` of game time, as the finger drew it; then
+    /// the stroke enters the pipeline where a drag's would (smoothing, callback).
+    /// The player's drags are ignored from now on.
+    void Replay(const std::vector<glm::vec2>& points, int drawMillis);
+    bool IsReplaying() const { return _isReplaying; }
+    /// The last stroke handed on, as played: simplified and on the code's grid.
+    const std::vector<glm::vec2>& PlayedPoints() const { return _playedPoints; }
+    /// How long that stroke took to draw, in milliseconds of game time.
+    int PlayedDrawMillis() const { return _playedDrawMillis; }
+
+    /// The previous attempt's stroke, shown faintly until the player starts drawing
+    /// (empty: none). Only while ghosts are enabled.
+    void ShowGhost(const std::vector<glm::vec2>& points);
+    bool IsGhostShown() const;
+    /// Bots draw without the ghost (process-wide; on by default).
+    static void SetGhostsEnabled(bool isEnabled);
+    static bool AreGhostsEnabled();
     void Reset();
     void Hide();
     bool HasDrawing() const { return !_linePoints.empty(); }
@@ -59,6 +78,9 @@ private:
     bool checkDistance(const glm::vec2& pos) const;
     void DrawLine();
     void FadeOut(float speed);
+    /// The end of every stroke, drawn or replayed: `played` are its simplified points on the grid.
+    void HandOn(std::vector<glm::vec2> played, int drawMillis);
+    void HideGhost();
     void SetAlpha(float alpha);
 
     engine::Ref<engine::GameObject> _tutorial;
@@ -68,7 +90,16 @@ private:
     engine::Ref<engine::Transform> _areaRectTop, _areaRectBottom, _areaRectLeft, _areaRectRight;
     engine::Ref<engine::Camera> _uiCamera;
     engine::Ref<engine::GameObject> _drawSparkVFX;
+    engine::Ref<engine::LineRenderer> _ghostLine;  ///< optional: the previous attempt's stroke
     glm::vec3 _firstTouch{0.0f};
     std::vector<glm::vec2> _linePoints;
     bool _drawing = false;
+    double _dragStartTime = 0;
+    std::vector<glm::vec2> _playedPoints;
+    int _playedDrawMillis = 0;
+    bool _isReplaying = false;
+    bool _isInputLocked = false;
+    std::vector<glm::vec2> _replayPoints;
+    int _replayMillis = 0;
+    double _replayStartTime = 0;
 };

@@ -8,12 +8,20 @@
 #include "engine/input/InputQueue.h"
 #include "engine/platform/PlatformWindow.h"
 #include "engine/platform/WindowEventQueue.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextRasterizer.h"
 #include "engine/render/gl/GlRenderer.h"
 
 namespace engine {
+
+void Display::Window::ChooseRenderScale(const DisplaySettings& s) {
+    if (s.renderScale > 0.0f)
+        RenderScale::Set(s.renderScale);
+    else
+        RenderScale::SetPixelBudget(s.renderPixelBudget);
+}
 
 std::unique_ptr<Display> Display::Install(Runtime& runtime, const DisplaySettings& settings) {
     return std::unique_ptr<Display>(new Display(runtime, settings));
@@ -36,6 +44,7 @@ Display::Display(Runtime& rt, const DisplaySettings& s) : runtime(rt), settings(
     if (window) {
         Log::Message("display: ", window->DriverName(), " video, ", Screen::Width(), "x", Screen::Height(), " pixels, ",
                      renderer->Name(), " renderer");
+        window->ChooseRenderScale(settings);
         rendering = RenderSystem::Install(runtime, std::move(renderer), window->CreateTextRasterizer());
         rendering->SetAfterFrame([this] { Present(); });
         pumpHookId = runtime.AddPhaseHook(FramePhase::EndOfFrame, [this] { PumpEvents(); });

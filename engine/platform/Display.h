@@ -38,6 +38,13 @@ struct DisplaySettings {
     bool hidden = false;  ///< a window that is never shown (tests)
     bool vsync = true;
     int targetFrameRate = 60;  ///< frame cap of a visible window; 0: none
+    /// Render scale of the cameras that allow dynamic resolution (RenderScale), 0.25..1;
+    /// 0: the platform chooses: a native window draws at most `renderPixelBudget`
+    /// scaled pixels (large and fullscreen windows stay cheap), the browser starts
+    /// from its device pixel ratio and adapts the scale to the frame time.
+    float renderScale = 0.0f;
+    long renderPixelBudget = DEFAULT_RENDER_PIXEL_BUDGET;
+    static constexpr long DEFAULT_RENDER_PIXEL_BUDGET = 540L * 960L;
     std::string title = "Tumbleline";
 };
 

@@ -32,6 +32,10 @@ struct Display::Window {
     /// The text rasterizer that goes with this platform (SDL_ttf, or stb_truetype on the web).
     virtual std::unique_ptr<TextRasterizer> CreateTextRasterizer() = 0;
 
+    /// Sets the render scale (RenderScale) for `settings`: a fixed renderScale, else
+    /// this platform's choice (by default the pixel budget).
+    virtual void ChooseRenderScale(const DisplaySettings& settings);
+
     /// The platform calls the frames itself (the browser's animation frames) instead
     /// of a loop that runs them: see HandOverFrameLoop.
     virtual bool IsFrameLoopExternal() const { return false; }

@@ -190,6 +190,7 @@ void Camera::Reflect(FieldVisitor& v) {
     v("backgroundColor", backgroundColor);
     v("cullingMask", cullingMask);
     v("depthTextureMode", depthTextureMode);
+    v("allowDynamicResolution", allowDynamicResolution);
     glm::vec4 r(rect.x, rect.y, rect.width, rect.height);
     if (v("rect", r)) rect = Rect{r.x, r.y, r.z, r.w};
 }

@@ -64,6 +64,10 @@ public:
     /// The viewport as fractions of the target: x, y (lower left), width, height.
     /// In templates "rect": [x, y, width, height]. Clipped to the target.
     Rect rect{0.0f, 0.0f, 1.0f, 1.0f};
+    /// Draws its image at the render scale (RenderScale) when it draws the whole
+    /// screen, stretched over it in one bilinear draw; its camera-space canvases are
+    /// drawn after that, at full resolution.
+    bool allowDynamicResolution = false;
 
     /// The first enabled camera tagged "MainCamera", else the first enabled camera.
     static Camera* Main();

@@ -18,6 +18,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderRegistry.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/TextRasterizer.h"
@@ -298,11 +299,11 @@ void RenderPipeline::RenderFrame() {
         it = frame - it->second.lastFrame > 120 ? textCache.erase(it) : std::next(it);
 }
 
-void RenderPipeline::BindScreen() {
+void RenderPipeline::BindScreen(bool isCoveredWhole) {
     renderer.SetTarget(nullptr);
     if (!isScreenClearPending) return;
     isScreenClearPending = false;
-    renderer.Clear(true, true, Color::Black());
+    renderer.Clear(!isCoveredWhole, true, Color::Black());
 }
 
 void RenderPipeline::RenderCameraNow(Camera& camera) {
@@ -330,30 +331,46 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     RenderTexture* target = camera.TargetTexture().get();
     if (target && !target->IsCreated()) target->Create();
     std::vector<Behaviour*> effects = ImageEffectsOf(camera);
-    if (effects.empty()) {
+    int w = camera.PixelWidth(), h = camera.PixelHeight();
+    // A camera at the render scale draws its image and effects into textures of the
+    // scaled size; one bilinear draw stretches the result over the screen.
+    float scale = 1.0f;
+    if (!target && camera.allowDynamicResolution && w == camera.TargetWidth() && h == camera.TargetHeight())
+        scale = RenderScale::Current();
+    int sw = w, sh = h;
+    if (scale < 1.0f) RenderScale::Scaled(w, h, scale, sw, sh);
+    const bool isScaled = sw != w || sh != h;
+    if (effects.empty() && !isScaled) {
         DrawCameraImage(camera, target);
         return;
     }
-    int w = camera.PixelWidth(), h = camera.PixelHeight();
-    RenderTexture* source = RenderTexture::GetTemporary(w, h, 24);
+    RenderTexture* source = RenderTexture::GetTemporary(sw, sh, 24);
     source->Create();
     std::vector<RenderTexture*> temporaries{source};
     // The chain's textures are the viewport's size: the camera draws over all of each.
-    DrawCameraImage(camera, source, true);
+    DrawCameraImage(camera, source, true, !isScaled);
     RenderTexture* depth = HasFlag(camera.depthTextureMode, DepthTextureMode::Depth) ? source : nullptr;
     RenderTexture& finalTarget = target ? *target : RenderTexture::Screen();
+    RenderTexture* chainEnd = &finalTarget;
+    if (isScaled && !effects.empty()) {
+        chainEnd = RenderTexture::GetTemporary(sw, sh, 0);
+        chainEnd->Create();
+        temporaries.push_back(chainEnd);
+    }
     RenderTexture* current = source;
     for (size_t i = 0; i < effects.size(); ++i) {
         bool last = i + 1 == effects.size();
-        RenderTexture* destination = &finalTarget;
+        RenderTexture* destination = chainEnd;
         if (!last) {
-            destination = RenderTexture::GetTemporary(w, h, 0);
+            destination = RenderTexture::GetTemporary(sw, sh, 0);
             destination->Create();
             temporaries.push_back(destination);
         }
         int id = effects[i]->GetInstanceID();
         std::uint64_t before = destination->WriteCount();
-        if (destination->IsScreen()) BindScreen();
+        // The last pass covers the whole screen (the chain is the screen's size): the
+        // frame's colour clear would be drawn over at once.
+        if (destination->IsScreen()) BindScreen(w == Screen::Width() && h == Screen::Height());
         effectDepthSource = depth;
         LifecycleCalls::RenderImage(*effects[i], *current, *destination);
         effectDepthSource = nullptr;
@@ -366,10 +383,30 @@ void RenderPipeline::RenderCamera(Camera& camera) {
         }
         current = destination;
     }
+    if (isScaled) {
+        // The upscale, over the whole screen: the render textures filter bilinearly.
+        BindScreen(true);
+        renderer.Blit(*current, nullptr, nullptr, nullptr);
+        RenderTexture::Screen().MarkWritten();
+        DrawCameraSurfaces(camera, ViewOf(camera), false);
+    }
     for (RenderTexture* t : temporaries) RenderTexture::ReleaseTemporary(t);
 }
 
-void RenderPipeline::DrawCameraImage(Camera& camera, RenderTexture* target, bool isViewportSized) {
+void RenderPipeline::DrawCameraSurfaces(Camera& camera, const ViewState& view, bool depthTest) {
+    bool isViewSet = false;
+    for (const SurfaceItem& s : uiSurfaces) {
+        UiPlacement placement = s.surface->Placement();
+        bool mine = (placement == UiPlacement::Camera && s.surface->PlacementCamera() == &camera) ||
+                    (placement == UiPlacement::World && LayerMask::Contains(camera.cullingMask, s.surface->GetGameObject().Layer()));
+        if (!mine) continue;
+        if (!isViewSet && !depthTest) renderer.SetView(view, Lighting());
+        isViewSet = true;
+        DrawSurface(s, depthTest);
+    }
+}
+
+void RenderPipeline::DrawCameraImage(Camera& camera, RenderTexture* target, bool isViewportSized, bool withSurfaces) {
     if (target && !target->IsScreen())
         renderer.SetTarget(target);
     else
@@ -409,12 +446,7 @@ void RenderPipeline::DrawCameraImage(Camera& camera, RenderTexture* target, bool
     // did not cover, and before everything that blends over it.
     if (camera.clearFlags == CameraClearFlags::Skybox)
         if (auto sky = RenderSettings::Skybox()) renderer.DrawSkybox(*sky);
-    for (const SurfaceItem& s : uiSurfaces) {
-        UiPlacement placement = s.surface->Placement();
-        bool mine = (placement == UiPlacement::Camera && s.surface->PlacementCamera() == &camera) ||
-                    (placement == UiPlacement::World && LayerMask::Contains(camera.cullingMask, s.surface->GetGameObject().Layer()));
-        if (mine) DrawSurface(s, true);
-    }
+    if (withSurfaces) DrawCameraSurfaces(camera, view, true);
     for (const SortedItem& s : transparentOrder) {
         if (s.isDynamic) {
             DrawDynamic(dynamics[static_cast<size_t>(s.index)], camera);

@@ -8,6 +8,10 @@
 // spares the covered pixels), its screen-space camera canvases, then
 // transparent meshes, lines and particles back to front; then its image effects.
 //
+// A camera that allows dynamic resolution draws its image (and its image effects)
+// at the render scale (RenderScale) into textures of the scaled size, then one
+// bilinear draw stretches it over the screen, and its canvases follow at full size.
+//
 // Image effects are the behaviours on the camera's object that override
 // OnRenderImage: the camera renders into a texture and each effect passes it on
 // (Graphics::Blit) to the next, the last into the camera's target. A behaviour
@@ -126,7 +130,11 @@ private:
     void CollectDrawables(Scene* scene);
     LightingState Lighting() const;
     void RenderCamera(Camera& camera);
-    void DrawCameraImage(Camera& camera, RenderTexture* target, bool isViewportSized = false);
+    /// `withSurfaces` false: the camera's canvases are left for after an upscale.
+    void DrawCameraImage(Camera& camera, RenderTexture* target, bool isViewportSized = false, bool withSurfaces = true);
+    /// The camera-space and world canvases `camera` shows; without the depth test
+    /// they set the camera's view on the screen first.
+    void DrawCameraSurfaces(Camera& camera, const ViewState& view, bool depthTest);
     struct Frustum;
     void DrawOpaque(const MeshItem& item, const Frustum& frustum);
     void DrawDynamic(const DynamicItem& item, const Camera& camera);
@@ -162,8 +170,9 @@ private:
     // right before it, it joins that pass instead of costing a pass of its own (a
     // software rasteriser runs every target switch as a separate job).
     bool isScreenClearPending = false;
-    /// Binds the back buffer and issues the frame's clear if it is still due.
-    void BindScreen();
+    /// Binds the back buffer and issues the frame's clear if it is still due (only its
+    /// depth when the draw that follows covers every pixel of the screen).
+    void BindScreen(bool isCoveredWhole = false);
 
     UiBatch batch;
     Renderable::DynamicGeometry dynamicGeometry;  // scratch, reused by every dynamic draw

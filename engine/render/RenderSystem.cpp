@@ -6,11 +6,13 @@
 #include "engine/object/Screen.h"
 #include "engine/object/Time.h"
 #include "engine/data/Log.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenshotWriter.h"
 #include "engine/render/TextRasterizer.h"
 #include "engine/render/null/NullRenderer.h"
+#include "engine/resources/Resources.h"
 
 namespace engine {
 
@@ -28,6 +30,7 @@ RenderSystem::RenderSystem(Runtime& rt, std::unique_ptr<Renderer> r, std::unique
     : runtime(&rt), renderer(std::move(r)) {
     Renderer::SetCurrent(renderer.get());
     pipeline = std::make_unique<RenderPipeline>(*renderer, std::move(text));
+    if (renderer->CompilesInParallel()) PrepareMaterialAssets();
     writer = std::make_unique<ScreenshotWriter>();
     hookId = runtime->AddPhaseHook(FramePhase::Render, [this] { RenderFrame(); });
     previous = currentSystem;
@@ -45,6 +48,23 @@ RenderSystem::~RenderSystem() {
 }
 
 RenderSystem* RenderSystem::Current() { return currentSystem; }
+
+void RenderSystem::PrepareMaterialAssets() {
+    // Every material asset and the pipeline's own: the driver compiles them while
+    // the scene loads, instead of the first frame waiting for each in turn.
+    int started = 0;
+    std::error_code error;
+    const std::filesystem::path folder = Resources::Root() / "Materials";
+    for (const auto& file : std::filesystem::directory_iterator(folder, error)) {
+        if (file.path().extension() != ".json") continue;
+        if (auto material = Resources::Load<Material>("Materials/" + file.path().stem().string())) {
+            renderer->PrepareMaterial(*material);
+            ++started;
+        }
+    }
+    renderer->PrepareMaterial(*pipeline->DefaultUiMaterial());
+    Log::Message("shaders: ", started + 1, " programs compiling in parallel from the start");
+}
 
 bool RenderSystem::IsHeadless() const { return renderer->IsNull(); }
 

@@ -66,6 +66,8 @@ public:
     int FramesDrawn() const { return framesDrawn; }
 
 private:
+    /// Starts the programs of every material asset when the driver compiles in parallel.
+    void PrepareMaterialAssets();
     RenderSystem(Runtime& runtime, std::unique_ptr<Renderer> renderer, std::unique_ptr<TextRasterizer> text);
     void Capture(const std::vector<std::string>& paths);
 

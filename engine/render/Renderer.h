@@ -114,6 +114,9 @@ public:
     /// Starts building what `material` draws with (its shader's program for what the
     /// material uses), so that its first draw need not wait for it. Optional.
     virtual void PrepareMaterial(const Material& material) { (void)material; }
+    /// The driver compiles shaders beside the frames (KHR_parallel_shader_compile):
+    /// programs started early are ready by the time they are needed.
+    virtual bool CompilesInParallel() const { return false; }
     /// `model` is the mesh's local-to-world matrix. `transparent`: blend, no depth writes.
     /// `runs` (null: all of the mesh): the parts of its index list to draw, in order, in one draw.
     virtual void DrawMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& model, const Material& material,

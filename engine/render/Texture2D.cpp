@@ -9,10 +9,8 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/resources/Resources.h"
 
-#if TUMBLE_HAS_STB
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
-#endif
 
 namespace engine {
 
@@ -78,7 +76,6 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
 
 std::vector<std::uint8_t> EncodePngRgba(const std::uint8_t* rgba, int width, int height) {
     std::vector<std::uint8_t> out;
-#if TUMBLE_HAS_STB
     // Image files list the top row first; our rows run bottom to top.
     const std::uint8_t* lastRow = rgba + static_cast<size_t>(height - 1) * static_cast<size_t>(width) * 4;
     stbi_write_png_to_func(
@@ -88,11 +85,6 @@ std::vector<std::uint8_t> EncodePngRgba(const std::uint8_t* rgba, int width, int
             bytes->insert(bytes->end(), begin, begin + size);
         },
         &out, width, height, 4, lastRow, -width * 4);
-#else
-    (void)rgba;
-    (void)width;
-    (void)height;
-#endif
     return out;
 }
 
@@ -114,7 +106,6 @@ bool Texture2D::EncodeToPngFile(const std::string& path) const {
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::string& path) {
-#if TUMBLE_HAS_STB
     int w = 0, h = 0, channels = 0;
     stbi_set_flip_vertically_on_load_thread(1);
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
@@ -126,10 +117,6 @@ std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::string& path) {
     std::copy_n(data, static_cast<size_t>(w) * static_cast<size_t>(h) * 4, texture->pixels.begin());
     stbi_image_free(data);
     return texture;
-#else
-    Log::Error("cannot read the image \"", path, "\": image decoding is not available in this build");
-    return nullptr;
-#endif
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadFromResources(const std::string& path) {

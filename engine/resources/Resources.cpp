@@ -28,10 +28,35 @@ ResourceState& State() {
 }
 } // namespace
 
-std::filesystem::path Resources::DefaultRoot() {
+namespace {
+/// The folder of the running executable, when the platform can say (not in the browser).
+std::optional<std::filesystem::path> ExecutableFolder() {
+#ifdef __linux__
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec && exe.has_parent_path()) return exe.parent_path();
+#endif
+    return std::nullopt;
+}
+} // namespace
+
+std::vector<std::filesystem::path> Resources::DefaultRootCandidates() {
     const char* env = std::getenv("TUMBLELINE_ASSETS");
-    if (env && *env) return std::filesystem::path(env) / "Resources";
-    return std::filesystem::path(TUMBLE_ASSET_DIR) / "Resources";
+    if (env && *env) return {std::filesystem::path(env) / "Resources"};
+    std::vector<std::filesystem::path> candidates;
+    if (auto folder = ExecutableFolder())
+        candidates.push_back((*folder / ".." / "share" / "tumbleline" / "Resources").lexically_normal());
+    candidates.push_back(std::filesystem::path(TUMBLE_ASSET_DIR) / "Resources");
+    return candidates;
+}
+
+std::filesystem::path Resources::DefaultRoot() {
+    auto candidates = DefaultRootCandidates();
+    for (const auto& candidate : candidates) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(candidate, ec)) return candidate;
+    }
+    return candidates.front();
 }
 
 void Resources::SetRoot(const std::filesystem::path& root) {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 namespace engine {
 
@@ -25,8 +26,13 @@ public:
     /// The folder that resource paths are relative to.
     static void SetRoot(const std::filesystem::path& root);
     static const std::filesystem::path& Root();
-    /// The default root: $TUMBLELINE_ASSETS/Resources, else the build's asset folder.
+    /// The default root: the first of DefaultRootCandidates() that is a folder, else the first of them.
     static std::filesystem::path DefaultRoot();
+    /// Where the game looks for its Resources/ folder, in order: $TUMBLELINE_ASSETS/Resources
+    /// when the variable is set (then nothing else), else share/tumbleline/Resources beside the
+    /// executable's bin/ folder (an installed game, wherever its prefix was moved), then the
+    /// asset folder of the build tree.
+    static std::vector<std::filesystem::path> DefaultRootCandidates();
 
     template <class T> static std::shared_ptr<T> Load(const std::string& path) {
         return std::static_pointer_cast<T>(LoadErased(typeid(T), path));

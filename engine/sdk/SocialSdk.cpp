@@ -176,6 +176,7 @@ void SocialSdk::ShareLink(const ShareLinkContent& content, std::function<void(co
         result.postId = "local-post-" + std::to_string(++state.postCount);
     }
     bool opensDialog = state.isInitialized;
+    if (opensDialog) result.method = Sharing::ShareLink(content.contentUrl);
     if (opensDialog) SetGameShown(false);
     state.pending.push_back([opensDialog, result = std::move(result), onComplete = std::move(onComplete)] {
         Json done = Event("share_result");

@@ -12,6 +12,8 @@
 // The runtime calls SocialSdk::Update() once per frame. Init, Login and ShareLink
 // complete (run their callback) in the first Update after the call, never inside it.
 // Login and ShareLink before a successful Init complete with status Failed.
+// Once initialised, ShareLink hands the link to the platform inside the call
+// (engine::Sharing: the share sheet, else the clipboard) and its result says which.
 // Init may also take an on-hide callback: the SDK's own dialogs cover the game, so
 // from a Login or ShareLink call until its completion the game is hidden (once the SDK
 // is initialised; before, no dialog opens). The callback gets false inside the call
@@ -27,6 +29,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/platform/Sharing.h"
 
 namespace engine {
 
@@ -59,6 +63,8 @@ struct ShareResult {
     ShareStatus status = ShareStatus::Posted;
     std::string postId;  // set when posted
     std::string error;   // set when failed
+    /// Where the link went: the platform's share sheet, its clipboard, or only the log.
+    ShareMethod method = ShareMethod::Log;
 };
 
 class SocialSdk {

@@ -5,6 +5,7 @@
 #include "engine/object/Screen.h"
 #include "engine/platform/DeviceFeedback.h"
 #include "engine/render/LayerMask.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/rx/TimerQueue.h"
 #include "engine/sdk/AnalyticsSdk.h"
@@ -19,6 +20,7 @@ const testsupport::StaticReset ENGINE_STATICS("engine", [] {
     engine::DeviceFeedback::ResetForTests();
     engine::LayerMask::ResetForTests();
     engine::RenderSettings::Reset();
+    engine::RenderScale::ResetForTests();
     engine::Input::ResetForTests();
     engine::InputSystem::ResetForTests();
     engine::PreferenceStore::ResetForTests();

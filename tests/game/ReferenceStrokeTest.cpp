@@ -18,7 +18,7 @@ TEST(ReferenceStrokes, EachHandMadeStagesStrokeWinsIt) {
         std::string error;
         auto stroke = ReferenceStroke(stage, error);
         ASSERT_TRUE(stroke) << "stage " << stage << ": " << error;
-        jobs.push_back({stage, *stroke});
+        jobs.push_back({stage, *stroke, ""});
     }
     auto results = scenario::AttemptPool::Run(jobs, scenario::AttemptPool::DefaultWorkers(), nullptr);
     for (size_t i = 0; i < results.size(); ++i) {

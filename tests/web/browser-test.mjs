@@ -6,8 +6,12 @@
 // waits for the first frame, draws a stroke that wins stage 1 with touch events
 // (checking that the touch resumed the sound and that hiding the tab pauses it and
 // stops the drawing),
-// waits for the win panel, taps NEXT, checks that the page's storage holds stage 2,
-// reloads and checks that the game opens on stage 2; then stores an unreadable
+// waits for the win panel, taps NEXT, checks that the page's storage holds stage 2;
+// opens the stage map from the in-game panel, plays stage 1 again and comes back to
+// stage 2 (the progress unmoved, stage 1's best result stored); reloads and checks
+// that the game opens on stage 2 with both records as they were; as a player on
+// stage 12, opens the map, replays stage 3 for three stars and is back on stage 12,
+// through a reload; then stores an unreadable
 // record and checks that the game starts over at stage 1, and that a browser without
 // WebGL2 is told so. Screenshots of the first
 // frame, the run and the win panel go to --out.
@@ -61,6 +65,25 @@ function nextButtonFill() {
   const image = face && (face.components || []).find((c) => c.type === 'Image');
   if (!image || !Array.isArray(image.color)) fail('the win panel template has no NextButton/Face image colour');
   return image.color.slice(0, 3).map((v) => Math.round(v * 255));
+}
+
+// Colours the templates give the in-game panel's map button and the map's cells.
+function templateColour(file, name, component, field) {
+  const panel = JSON.parse(readFileSync(join(here, `../../assets/Resources/Prefabs/GUI/${file}.json`), 'utf8'));
+  const find = (node) => {
+    if (!node || typeof node !== 'object') return null;
+    if (node.name === name) return node;
+    for (const child of node.children || []) {
+      const found = find(child);
+      if (found) return found;
+    }
+    return null;
+  };
+  const holder = name ? find(panel) : panel;
+  const c = holder && (holder.components || []).find((x) => x.type === component);
+  const colour = c && c[field];
+  if (!Array.isArray(colour)) fail(`${file}.json: no ${component}.${field} on ${name || 'the root'}`);
+  return colour.slice(0, 3).map((v) => Math.round(v * 255));
 }
 
 let pageLog = [];
@@ -128,8 +151,9 @@ async function frames(page, count) {
 
 // The centre (CSS pixels) of the pixels of `rgb` (within a small tolerance) in a
 // screenshot; null when there are too few to be a button.
-async function findColour(page, png, rgb) {
-  return page.evaluate(async ({ b64, rgb }) => {
+// `region` (fractions of the screen: x0, y0, x1, y1) limits the search.
+async function findColour(page, png, rgb, region = [0, 0, 1, 1]) {
+  return page.evaluate(async ({ b64, rgb, region }) => {
     const image = new Image();
     image.src = `data:image/png;base64,${b64}`;
     await image.decode();
@@ -140,8 +164,8 @@ async function findColour(page, png, rgb) {
     context.drawImage(image, 0, 0);
     const { data } = context.getImageData(0, 0, image.width, image.height);
     let count = 0, sx = 0, sy = 0;
-    for (let y = 0; y < image.height; y += 2)
-      for (let x = 0; x < image.width; x += 2) {
+    for (let y = Math.floor(region[1] * image.height); y < region[3] * image.height; y += 2)
+      for (let x = Math.floor(region[0] * image.width); x < region[2] * image.width; x += 2) {
         const i = (y * image.width + x) * 4;
         if (Math.abs(data[i] - rgb[0]) < 8 && Math.abs(data[i + 1] - rgb[1]) < 8 && Math.abs(data[i + 2] - rgb[2]) < 8) {
           ++count; sx += x; sy += y;
@@ -150,7 +174,22 @@ async function findColour(page, png, rgb) {
     if (count < 500) return null;
     const scale = image.width / window.innerWidth;
     return { x: sx / count / scale, y: sy / count / scale };
-  }, { b64: png.toString('base64'), rgb });
+  }, { b64: png.toString('base64'), rgb, region });
+}
+
+async function progressionCount(page, status, level) {
+  return (await events(page)).filter((e) => e.event === 'progression' && e.status === status && e.level === level).length;
+}
+
+async function waitForProgression(page, status, level, count) {
+  await waitFor(page, `progression ${status} of stage ${level} (${count})`, ({ file, status, level, count }) => {
+    try {
+      const lines = FS.readFile(file, { encoding: 'utf8' }).split('\n').filter(Boolean).map((l) => JSON.parse(l));
+      return lines.filter((e) => e.event === 'progression' && e.status === status && e.level === level).length >= count;
+    } catch (e) {
+      return false;
+    }
+  }, { file: EVENT_FILE, status, level, count });
 }
 
 async function audioStates(page) {
@@ -178,6 +217,23 @@ async function touch(cdp, type, points) {
     type,
     touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 })),
   });
+}
+
+// One stroke, a move per frame (the drawing area samples the finger once a frame).
+async function drawStroke(page, cdp, points) {
+  await touch(cdp, 'touchStart', [points[0]]);
+  await frames(page, 1);
+  for (const p of points.slice(1)) {
+    await touch(cdp, 'touchMove', [p]);
+    await frames(page, 1);
+  }
+  await touch(cdp, 'touchEnd', []);
+}
+
+async function tap(cdp, point) {
+  await touch(cdp, 'touchStart', [point]);
+  await sleep(100);
+  await touch(cdp, 'touchEnd', []);
 }
 
 const server = await serve(site);
@@ -287,12 +343,95 @@ try {
   await sleep(1000);
   await page.screenshot({ path: join(out, 'after-next.png') });
 
+  // The stage map, by touch: its button on the in-game panel (top right), then
+  // stage 1, the one reached stage, to play again; its win brings the player back
+  // to stage 2.
+  const mapButtonFill = templateColour('UIMainGame', 'MapButton', 'Image', 'color');
+  const reachedFill = templateColour('UIMainMenu', '', 'UIMainMenu', 'reachedColor');
+  const currentFill = templateColour('UIMainMenu', '', 'UIMainMenu', 'currentColor');
+  const openMap = async (shot) => {
+    const hud = await page.screenshot();
+    const button = await findColour(page, hud, mapButtonFill, [0.7, 0, 1, 0.25]);
+    if (!button) fail('no map button on the in-game panel');
+    await tap(cdp, button);
+    await sleep(2000);  // the map's entrance
+    return page.screenshot({ path: join(out, shot) });
+  };
+  const winAndNext = async (stage, shot) => {
+    const before = await progressionCount(page, 'complete', stage);
+    await drawStroke(page, cdp, pts);
+    await waitForProgression(page, 'complete', stage, before + 1);
+    await sleep(2500);
+    const shown = await page.screenshot({ path: join(out, shot) });
+    const button = await findColour(page, shown, nextButtonFill());
+    if (!button) fail(`no NEXT button after the win of stage ${stage} (see ${shot})`);
+    return button;
+  };
+  let mapShot = await openMap('map.png');
+  const cells = [0, 0.1, 1, 0.92];  // below the title and its star, above the pager
+  const stage1Cell = await findColour(page, mapShot, reachedFill, cells);
+  const stage2Cell = await findColour(page, mapShot, currentFill, cells);
+  if (!stage1Cell || !stage2Cell) fail('the map shows no reached stage 1 and current stage 2 (see map.png)');
+  if (!(stage2Cell.x > stage1Cell.x + 20 && Math.abs(stage2Cell.y - stage1Cell.y) < 5))
+    fail(`stage 2 is not right of stage 1 on the map: ${JSON.stringify(stage1Cell)} ${JSON.stringify(stage2Cell)}`);
+  const replays = await progressionCount(page, 'start', '1');
+  await tap(cdp, stage1Cell);
+  await waitForProgression(page, 'start', '1', replays + 1);
+  await sleep(1500);
+  let next2 = await winAndNext('1', 'replay-win.png');
+  const progressAfterReplay = await page.evaluate(() => localStorage.getItem('PlayerData'));
+  if (progressAfterReplay !== '{"currentStage":2,"numberOfCoins":0}') fail(`the replay of stage 1 moved the progress: ${progressAfterReplay}`);
+  const results = await page.evaluate(() => localStorage.getItem('StageResults'));
+  if (!/^\{"stages":\[\{"stage":1,"stars":[123],"coins":\d+,"time":[\d.]+\}\]\}$/.test(results || ''))
+    fail(`after the replay localStorage holds the results ${results}`);
+  const stage2Starts = await progressionCount(page, 'start', '2');
+  await tap(cdp, next2);
+  await waitForProgression(page, 'start', '2', stage2Starts + 1);
+  await sleep(1000);
+  await page.screenshot({ path: join(out, 'back-on-stage-2.png') });
+
   await page.reload();
   await waitFor(page, 'the first frame after the reload', () => window.tumbleline && window.tumbleline.frames >= 1);
   await sleep(500);
   const reopened = await lastProgression(page, 'start');
   if (reopened !== '2') fail(`after the reload the game opened on stage ${reopened}, expected 2`);
+  const resultsReloaded = await page.evaluate(() => localStorage.getItem('StageResults'));
+  if (resultsReloaded !== results) fail(`after the reload the results are ${resultsReloaded}, not ${results}`);
   await page.screenshot({ path: join(out, 'reloaded.png') });
+
+  // A player on stage 12 opens the map, replays stage 3 for three stars (the stroke
+  // collects its every coin before the goal) and is back on stage 12; both records
+  // stay through a reload. Stage 3's cell is two cells right of stage 1's, a cell
+  // being the step from stage 1 to stage 2 on the first map.
+  await page.evaluate(() => localStorage.setItem('PlayerData', '{"currentStage":12,"numberOfCoins":0}'));
+  await page.reload();
+  await waitFor(page, 'the first frame on stage 12', () => window.tumbleline && window.tumbleline.frames >= 1);
+  await sleep(1500);
+  if ((await lastProgression(page, 'start')) !== '12') fail('the stored stage 12 did not open');
+  mapShot = await openMap('map-stage12.png');
+  const stage12Cell = await findColour(page, mapShot, currentFill, cells);
+  if (!stage12Cell || !(stage12Cell.y > stage1Cell.y + 20)) fail('the map of stage 12 highlights no stage below the first row (see map-stage12.png)');
+  const stage3Cell = { x: stage1Cell.x + 2 * (stage2Cell.x - stage1Cell.x), y: stage1Cell.y };
+  const stage3Starts = await progressionCount(page, 'start', '3');
+  await tap(cdp, stage3Cell);
+  await waitForProgression(page, 'start', '3', stage3Starts + 1);
+  await sleep(1500);
+  const next12 = await winAndNext('3', 'stage3-three-stars.png');
+  const resultsStage3 = await page.evaluate(() => localStorage.getItem('StageResults'));
+  if (!/\{"stage":3,"stars":3,/.test(resultsStage3 || '')) fail(`stage 3's replay did not store three stars: ${resultsStage3}`);
+  const stage12Starts = await progressionCount(page, 'start', '12');
+  await tap(cdp, next12);
+  await waitForProgression(page, 'start', '12', stage12Starts + 1);
+  await sleep(1000);
+  await page.screenshot({ path: join(out, 'back-on-stage-12.png') });
+  const progress12 = await page.evaluate(() => localStorage.getItem('PlayerData'));
+  if (progress12 !== '{"currentStage":12,"numberOfCoins":0}') fail(`after the replay of stage 3 the progress is ${progress12}`);
+  await page.reload();
+  await waitFor(page, 'the first frame after the last reload', () => window.tumbleline && window.tumbleline.frames >= 1);
+  await sleep(500);
+  if ((await lastProgression(page, 'start')) !== '12') fail('after the reload the game did not open on stage 12');
+  const records = await page.evaluate(() => [localStorage.getItem('PlayerData'), localStorage.getItem('StageResults')]);
+  if (records[0] !== progress12 || records[1] !== resultsStage3) fail(`after the reload the records are ${records}`);
 
   // A bigger phone (or a rotated one): the drawing buffer follows the CSS size at the pixel ratio.
   await page.setViewportSize({ width: 430, height: 932 });

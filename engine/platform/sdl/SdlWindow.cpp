@@ -1,7 +1,5 @@
 #include "engine/platform/PlatformWindow.h"
 
-#if TUMBLE_HAS_GL
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -202,16 +200,3 @@ std::unique_ptr<Display::Window> Display::Window::Open(const DisplaySettings& s,
 }
 
 } // namespace engine
-
-#else
-
-namespace engine {
-
-std::unique_ptr<Display::Window> Display::Window::Open(const DisplaySettings&, std::string& why) {
-    why = "this build has no window support";
-    return nullptr;
-}
-
-} // namespace engine
-
-#endif

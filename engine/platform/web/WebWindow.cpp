@@ -11,11 +11,14 @@
 // page draws nothing and keeps the GPU idle (browsers only slow it down).
 // The canvas's drawing buffer follows its CSS size times devicePixelRatio; a change
 // of either (rotation, zoom, a moved window) is a resize.
+// The render scale starts from the device pixel ratio and follows the frame time
+// (AdaptiveRenderScale), unless the page asked for a fixed one.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/data/Log.h"
@@ -24,6 +27,8 @@
 #include "engine/platform/WindowEventQueue.h"
 #include "engine/platform/PlatformWindow.h"
 #include "engine/platform/web/PageFeedback.h"
+#include "engine/render/AdaptiveRenderScale.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/TextRasterizer.h"
 
 namespace engine {
@@ -80,6 +85,16 @@ public:
     void Sleep(double) override {}
     std::unique_ptr<TextRasterizer> CreateTextRasterizer() override { return CreateStbTextRasterizer(); }
 
+    void ChooseRenderScale(const DisplaySettings& settings) override {
+        if (settings.renderScale > 0.0f) {
+            RenderScale::Set(settings.renderScale);
+            return;
+        }
+        adaptiveScale = std::make_unique<AdaptiveRenderScale>(AdaptiveRenderScale::InitialFor(pixelRatio));
+        RenderScale::Set(adaptiveScale->Scale());
+        Log::Message("render scale ", adaptiveScale->Scale(), " at device pixel ratio ", pixelRatio, ", adapted to the frame time");
+    }
+
     bool IsFrameLoopExternal() const override { return true; }
     void HandOverFrameLoop(std::function<bool()> frame) override {
         loopFrame = std::move(frame);
@@ -88,6 +103,7 @@ public:
         emscripten_set_main_loop_arg(
             [](void* arg) {
                 auto* self = static_cast<WebWindow*>(arg);
+                self->AdaptRenderScale();
                 if (!self->loopFrame()) {
                     emscripten_cancel_main_loop();
                     return;
@@ -108,6 +124,24 @@ public:
     }
 
 private:
+    /// Feeds the time since the previous animation frame to the adaptive render scale.
+    void AdaptRenderScale() {
+        const double now = Seconds();
+        if (adaptiveScale && lastFrameAt > 0) {
+            const float before = adaptiveScale->Scale();
+            const float scale = adaptiveScale->OnFrame(now - lastFrameAt, now);
+            if (scale != before) {
+                RenderScale::Set(scale);
+                Log::Message("render scale ", scale, " (was ", before, ")");
+            }
+        }
+        lastFrameAt = now;
+    }
+    void NotePointer(bool isDown) {
+        if (!adaptiveScale) return;
+        isDown ? adaptiveScale->OnPointerDown() : adaptiveScale->OnPointerUp(Seconds());
+    }
+
     // The canvas's CSS size and the device pixel ratio; a change queues a resize.
     void Measure(bool force) {
         double cssW = 0, cssH = 0;
@@ -140,6 +174,7 @@ private:
         for (int i = 0; i < event->numTouches; ++i) {
             const EmscriptenTouchPoint& t = event->touches[i];
             if (!t.isChanged) continue;
+            if (kind != T::FingerMove) self->NotePointer(kind == T::FingerDown);
             WindowEvent e;
             e.type = kind;
             e.finger = t.identifier;
@@ -158,6 +193,7 @@ private:
         if (e.type == T::MouseUp && !self->isMouseDown) return EM_FALSE;
         if (e.type == T::MouseDown) self->isMouseDown = true;
         if (e.type == T::MouseUp) self->isMouseDown = false;
+        if (e.type != T::MouseMove) self->NotePointer(e.type == T::MouseDown);
         e.button = event->button == 2 ? 1 : event->button == 1 ? 2 : 0;
         // Canvas CSS pixels: the canvas covers the page from its top-left corner.
         double left = 0, top = 0;
@@ -204,6 +240,8 @@ private:
     int framesPresented = 0;
     std::vector<WindowEvent> pending;  // from the browser's callbacks, until the frame's pump
     std::function<bool()> loopFrame;
+    std::unique_ptr<AdaptiveRenderScale> adaptiveScale;  // null with a fixed scale
+    double lastFrameAt = 0;
 };
 
 } // namespace
@@ -231,6 +269,9 @@ std::unique_ptr<Display::Window> Display::Window::Open(const DisplaySettings&, s
         return nullptr;
     }
     emscripten_webgl_make_context_current(context);
+    // Shader compilation beside the frames where the browser has it: the renderer
+    // then starts every program while the scene loads.
+    emscripten_webgl_enable_extension(context, "KHR_parallel_shader_compile");
     return std::make_unique<WebWindow>(context);
 }
 

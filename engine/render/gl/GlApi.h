@@ -2,6 +2,8 @@
 // The GL entry points of the renderer: desktop GL through libepoxy, or OpenGL ES 3
 // (WebGL2 in the browser build, TUMBLE_GL_ES) from the system's GLES 3 headers.
 // The renderer keeps to the calls both share.
+#include <string>
+
 #if TUMBLE_GL_ES
 #include <GLES3/gl3.h>
 #else
@@ -26,6 +28,19 @@ inline int ContextVersion() {
     return 30;
 #else
     return epoxy_gl_version();
+#endif
+}
+
+/// The context offers the extension (its GL_ name).
+inline bool HasExtension(const char* name) {
+#if TUMBLE_GL_ES
+    // ES 3 lists them in one string (the browser: the WebGL extensions it enabled, as GL_ names).
+    const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!all) return false;
+    const std::string list = std::string(" ") + all + " ";
+    return list.find(std::string(" ") + name + " ") != std::string::npos;
+#else
+    return epoxy_has_gl_extension(name);
 #endif
 }
 

@@ -3,8 +3,6 @@
 #include "engine/data/Log.h"
 #include "engine/render/Renderer.h"
 
-#if TUMBLE_HAS_GL
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -210,6 +208,7 @@ public:
 
 private:
     void PrepareMaterial(const Material& material) override;
+    bool CompilesInParallel() const override { return hasParallelCompile; }
     Program& ProgramFor(const Material& material);
     Program& ProgramFor(ShaderEntry& entry, const std::string& shaderName, unsigned variant);
     ShaderEntry* EntryFor(const std::string& shaderName);
@@ -261,6 +260,7 @@ private:
     int framesSinceSweep = 0;
     bool isErrorReported = false;
     const bool isErrorCheckEnabled = AreGlErrorChecksEnabled();
+    bool hasParallelCompile = false;
     // Cached fixed-function state.
     int cullState = -1, depthTestState = -1, depthWriteState = -1, blendState = -1;
     // Cached binding state: what the context holds, so unchanged bindings cost no call.
@@ -274,6 +274,10 @@ private:
 
 GlRenderer::GlRenderer() {
     header = gl::IsDesktopContext() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp sampler2D;\n";
+    // Browsers with the extension compile in their GPU process beside the page. Mesa
+    // lists it on the desktop too, but its software drivers compile on the calling
+    // thread: starting every program up front would only delay the first frame there.
+    hasParallelCompile = !gl::IsDesktopContext() && gl::HasExtension("GL_KHR_parallel_shader_compile");
     // The built-in programs (error colour, plain copy) are built when something first
     // needs them: a start-up compiles no shader its first frame does not show.
 
@@ -965,18 +969,3 @@ std::unique_ptr<Renderer> CreateGlRenderer() {
 }
 
 } // namespace engine
-
-#else
-
-namespace engine {
-
-bool AreGlErrorChecksEnabled() { return false; }
-
-std::unique_ptr<Renderer> CreateGlRenderer() {
-    Log::Error("this build has no GL renderer");
-    return nullptr;
-}
-
-} // namespace engine
-
-#endif

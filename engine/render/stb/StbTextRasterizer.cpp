@@ -7,8 +7,6 @@
 // Glyphs are placed at sub-pixel positions with the font's kerning table.
 #include "engine/render/TextRasterizer.h"
 
-#if TUMBLE_HAS_STB
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -265,11 +263,3 @@ private:
 std::unique_ptr<TextRasterizer> CreateStbTextRasterizer() { return std::make_unique<StbTextRasterizer>(); }
 
 } // namespace engine
-
-#else
-
-namespace engine {
-std::unique_ptr<TextRasterizer> CreateStbTextRasterizer() { return nullptr; }
-} // namespace engine
-
-#endif

@@ -9,6 +9,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/StaticBatcher.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
@@ -115,7 +116,11 @@ TEST(GLRender, SkyGradientRunsFromTopToHorizon) {
     sky->SetColor("_HorizonColor", Color::White());
     sky->SetColor("_BottomColor", RED);
     RenderSettings::SetSkybox(sky);
+    // The sky is drawn after the opaque meshes, where they left the far plane.
+    world.MakePrimitive("Quad", {0.1f, 0.1f, 1}, {-0.2f, 0, 1}, GREEN);
     world.Frame();
+    glm::vec3 quad = camera.WorldToScreenPoint({-0.2f, 0, 1});
+    EXPECT_TRUE(Near(world.Pixel(static_cast<int>(quad.x), static_cast<int>(quad.y)), GREEN)) << "the mesh stays in front";
     Color horizon = world.Pixel(270, 480), top = world.Pixel(270, 955), bottom = world.Pixel(270, 4);
     EXPECT_TRUE(Near(horizon, Color::White(), 0.03f)) << Describe(horizon);
     EXPECT_GT(top.b, top.r + 0.3f) << "bluer upwards: " << Describe(top);
@@ -156,25 +161,59 @@ protected:
     }
 };
 
-TEST(GLRender, AnImageEffectRebuildsWorldHeightsFromTheDepthTexture) {
+TEST(GLRender, AnImageEffectRebuildsWorldHeightsFromTheDepthTextureAtFullAndAtTheRenderScale) {
+    // At the render scale the camera's image, its depth and the fog pass are half the
+    // size, and one stretch brings the result to the screen: the same heights fogged.
+    for (const float scale : {1.0f, 0.5f}) {
+        GlTestWorld world;
+        SKIP_WITHOUT_GL(world);
+        RenderScale::Set(scale);
+        Camera& camera = world.MakeCamera({0, 0, -10}, {0, 0, 0}, BLUE);
+        camera.allowDynamicResolution = true;
+        camera.depthTextureMode = DepthTextureMode::Depth;
+        auto* fog = camera.GetGameObject().AddComponent<FogEffect>();
+        fog->material->SetColor("_FogColor", GREEN);
+        fog->material->SetFloat("_FogTop", -0.5f);     // world heights: no fog above -0.5,
+        fog->material->SetFloat("_FogBottom", -1.5f);  // full fog below -1.5
+        fog->material->SetFloat("_FogDensity", 3.0f);
+        world.MakePrimitive("Quad", {1, 1, 1}, {0, 1.5f, 0}, RED);
+        world.MakePrimitive("Quad", {1, 1, 1}, {0, -2.5f, 0}, RED);
+        world.Frame();
+        glm::vec3 high = camera.WorldToScreenPoint({0, 1.5f, 0}), low = camera.WorldToScreenPoint({0, -2.5f, 0});
+        Color above = world.Pixel(static_cast<int>(high.x), static_cast<int>(high.y));
+        Color below = world.Pixel(static_cast<int>(low.x), static_cast<int>(low.y));
+        EXPECT_TRUE(Near(above, RED)) << "scale " << scale << ", above the fog: " << Describe(above);
+        EXPECT_TRUE(Near(below, GREEN)) << "scale " << scale << ", under the fog: " << Describe(below);
+        EXPECT_TRUE(Near(world.Pixel(3, 950), BLUE)) << "scale " << scale << ": the sky (no depth) is not fogged without _SkyFog";
+        EXPECT_EQ(world.Rendering().GetRenderer().Stats().blits, scale < 1.0f ? 2 : 1);
+    }
+}
+
+TEST(GLRender, LitColourDrawsTheOutlineOnlyWhereTheMaterialHasOne) {
     GlTestWorld world;
     SKIP_WITHOUT_GL(world);
-    Camera& camera = world.MakeCamera({0, 0, -10}, {0, 0, 0}, BLUE);
-    camera.depthTextureMode = DepthTextureMode::Depth;
-    auto* fog = camera.GetGameObject().AddComponent<FogEffect>();
-    fog->material->SetColor("_FogColor", GREEN);
-    fog->material->SetFloat("_FogTop", -0.5f);     // world heights: no fog above -0.5,
-    fog->material->SetFloat("_FogBottom", -1.5f);  // full fog below -1.5
-    fog->material->SetFloat("_FogDensity", 3.0f);
-    world.MakePrimitive("Quad", {1, 1, 1}, {0, 1.5f, 0}, RED);
-    world.MakePrimitive("Quad", {1, 1, 1}, {0, -2.5f, 0}, RED);
+    world.MakeCamera({0, 0, -5}, {0, 0, 0}, GREY);
+    auto lined = std::make_shared<Material>("Lit/Color");
+    lined->SetColor("_Color", RED);
+    lined->SetColor("_EmissionColor", RED);  // bright whatever the light
+    lined->SetColor("_OutlineColor", BLUE);
+    lined->SetFloat("_Outline", 4.0f);
+    auto plain = lined->Clone();
+    plain->SetFloat("_Outline", 0.0f);
+    world.MakePrimitive("Quad", {2, 2, 1}, {-1.5f, 0, 0}, RED, lined);
+    world.MakePrimitive("Quad", {2, 2, 1}, {1.5f, 0, 0}, RED, plain);
     world.Frame();
-    glm::vec3 high = camera.WorldToScreenPoint({0, 1.5f, 0}), low = camera.WorldToScreenPoint({0, -2.5f, 0});
-    Color above = world.Pixel(static_cast<int>(high.x), static_cast<int>(high.y));
-    Color below = world.Pixel(static_cast<int>(low.x), static_cast<int>(low.y));
-    EXPECT_TRUE(Near(above, RED)) << "above the fog: " << Describe(above);
-    EXPECT_TRUE(Near(below, GREEN)) << "under the fog: " << Describe(below);
-    EXPECT_TRUE(Near(world.Pixel(3, 950), BLUE)) << "the sky (no depth) is not fogged without _SkyFog";
+    Camera* camera = Camera::Main();
+    for (float x : {-1.5f, 1.5f}) {
+        glm::vec3 centre = camera->WorldToScreenPoint({x, 0, 0}), edge = camera->WorldToScreenPoint({x, 0.99f, 0});
+        Color middle = world.Pixel(static_cast<int>(centre.x), static_cast<int>(centre.y));
+        Color border = world.Pixel(static_cast<int>(edge.x), static_cast<int>(edge.y) - 1);
+        EXPECT_GT(middle.r, 0.8f) << "x " << x << ": " << Describe(middle);
+        if (x < 0)
+            EXPECT_TRUE(Near(border, BLUE, 0.1f)) << "the outline along the border: " << Describe(border);
+        else
+            EXPECT_GT(border.r, 0.8f) << "no outline without _Outline: " << Describe(border);
+    }
 }
 
 /// Passes the camera image on unchanged.

@@ -19,6 +19,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderPipeline.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
@@ -184,6 +185,7 @@ struct EffectLog {
     bool sawDepth = false;
     bool sourceIsScreen = true;
     bool destinationIsScreen = false;
+    int sourceWidth = 0, sourceHeight = 0, destinationWidth = 0;
 };
 
 class BlitEffect : public Behaviour {
@@ -197,6 +199,9 @@ protected:
         log->sawDepth = RenderPipeline::Current()->EffectDepthSource() != nullptr;
         log->sourceIsScreen = source.IsScreen();
         log->destinationIsScreen = destination.IsScreen();
+        log->sourceWidth = source.Width();
+        log->sourceHeight = source.Height();
+        log->destinationWidth = destination.IsScreen() ? Screen::Width() : destination.Width();
         Graphics::Blit(source, destination, *material);
     }
 };
@@ -226,6 +231,40 @@ TEST_F(RenderPipelineTest, ImageEffectsPassTheCameraImageOnAndNonEffectsAreAsked
     camera.depthTextureMode = camera.depthTextureMode | DepthTextureMode::Depth;
     runtime.RunFrame(1.0 / 60);
     EXPECT_TRUE(effect.sawDepth);
+}
+
+TEST_F(RenderPipelineTest, ACameraAtTheRenderScaleDrawsItsImageAndEffectsSmallerThenOneUpscale) {
+    Screen::SetSize(540, 960);
+    RenderScale::Set(0.5f);
+    Camera& camera = MakeCamera("Camera", {0, 0, -10}, RED);
+    EffectLog effect;
+    camera.GetGameObject().AddComponent<BlitEffect>()->log = &effect;
+    struct Case {
+        bool allows;
+        int sourceWidth, sourceHeight, blits;
+        bool destinationIsScreen;
+    };
+    // Only a camera that allows it is scaled; then the effect draws into a scaled
+    // texture too, and one more blit stretches that over the screen.
+    for (const Case& c : {Case{false, 540, 960, 1, true}, Case{true, 270, 480, 2, false}}) {
+        camera.allowDynamicResolution = c.allows;
+        runtime.RunFrame(1.0 / 60);
+        EXPECT_EQ(effect.sourceWidth, c.sourceWidth) << "allows " << c.allows;
+        EXPECT_EQ(effect.sourceHeight, c.sourceHeight) << "allows " << c.allows;
+        EXPECT_EQ(effect.destinationIsScreen, c.destinationIsScreen) << "allows " << c.allows;
+        EXPECT_EQ(effect.destinationWidth, c.sourceWidth) << "the effect's image is its source's size";
+        EXPECT_EQ(Stats().blits, c.blits) << "allows " << c.allows;
+        EXPECT_EQ(ScreenColor(), RED) << "allows " << c.allows;
+    }
+    // Without effects the scaled image still reaches the screen, in one blit.
+    camera.GetGameObject().GetComponent<BlitEffect>()->SetEnabled(false);
+    runtime.RunFrame(1.0 / 60);
+    EXPECT_EQ(Stats().blits, 1);
+    EXPECT_EQ(ScreenColor(), RED);
+    // A camera on part of the screen is not scaled (the upscale covers the whole screen).
+    camera.rect = Rect{0.0f, 0.0f, 0.5f, 1.0f};
+    runtime.RunFrame(1.0 / 60);
+    EXPECT_EQ(Stats().blits, 0);
 }
 
 TEST_F(RenderPipelineTest, ScreenshotsWithoutGlSayWhyOnce) {

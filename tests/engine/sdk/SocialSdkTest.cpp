@@ -74,9 +74,9 @@ TEST_F(SocialSdkTest, ShareReportsPostedCancelledOrFailed) {
     std::vector<ShareResult> results;
     auto keep = [&](const ShareResult& r) { results.push_back(r); };
     SocialSdk::ShareLink("https://example.com/a", keep);
-    SocialSdk::SetNextShareResult({ShareStatus::Cancelled, "", ""});
+    SocialSdk::SetNextShareResult({ShareStatus::Cancelled, "", "", ShareMethod::Log});
     SocialSdk::ShareLink("https://example.com/b", keep);
-    SocialSdk::SetNextShareResult({ShareStatus::Failed, "", "offline"});
+    SocialSdk::SetNextShareResult({ShareStatus::Failed, "", "offline", ShareMethod::Log});
     SocialSdk::ShareLink("https://example.com/c", keep);
     SocialSdk::Update();
 
@@ -155,7 +155,7 @@ TEST_F(SocialSdkTest, DialogsHideTheGameFromTheCallToTheResult) {
     SocialSdk::Login({"email"}, [&](const SocialLoginResult&) { seen.push_back("login result"); });
     EXPECT_EQ(seen, std::vector<std::string>{"hidden"});
     SocialSdk::Update();
-    SocialSdk::SetNextShareResult({ShareStatus::Cancelled, "", ""});
+    SocialSdk::SetNextShareResult({ShareStatus::Cancelled, "", "", ShareMethod::Log});
     SocialSdk::ShareLink("https://example.com", [&](const ShareResult&) { seen.push_back("share result"); });
     SocialSdk::Update();
     EXPECT_EQ(seen, (std::vector<std::string>{"hidden", "shown", "login result", "hidden", "shown", "share result"}));

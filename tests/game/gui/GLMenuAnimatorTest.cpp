@@ -11,6 +11,8 @@
 #include "Scripts/GameRegistration.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
+#include "engine/object/RectTransform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Prefab.h"
@@ -57,22 +59,29 @@ TEST(GLMenuAnimator, TheStarPulsesByItsControllerInAScreenshotPair) {
     ASSERT_TRUE(animator->HasController()) << "the template names its controller asset";
     EXPECT_EQ(animator->CurrentStateName(), "Pulse");
 
-    // The star sits 600 canvas units above the centre: 300 px at half a pixel a unit.
-    const int row = 480 + 300;
-    world.Frame();  // 1/60 s into the pulse: scale 0.6 of 120 units, about 36 px
+    // The star's row and size on the screen, at half a pixel a canvas unit (the
+    // panel's 1080x1920 layout on the 540x960 screen).
+    auto* starRect = engine::AsRectTransform(star);
+    ASSERT_NE(starRect, nullptr);
+    engine::Canvas::UpdateAllLayouts();
+    glm::vec3 corners[4];
+    starRect->GetWorldCorners(corners);
+    const int row = static_cast<int>((corners[0].y + corners[1].y) * 0.5f);
+    const float size = starRect->sizeDelta.x * 0.5f;  // pixels at rest
+    world.Frame();  // 1/60 s into the pulse: scale 0.6
     SaveFrame(world, "menu-star-small.png");
     int small = StarWidth(world, row);
-    for (int i = 0; i < 29; ++i) world.Frame();  // half a second: the peak, scale 1.2, 72 px
+    for (int i = 0; i < 29; ++i) world.Frame();  // half a second: the peak, scale 1.2
     SaveFrame(world, "menu-star-large.png");
     int large = StarWidth(world, row);
-    EXPECT_NEAR(small, 36, 3);
-    EXPECT_NEAR(large, 72, 3);
+    EXPECT_NEAR(small, 0.6f * size, 3);
+    EXPECT_NEAR(large, 1.2f * size, 3);
     EXPECT_NEAR(star->LocalScale().x, 1.2f, 1e-3f);
 
     animator->SetBool("isPulsing", false);
     for (int i = 0; i < 30; ++i) world.Frame();
     EXPECT_EQ(animator->CurrentStateName(), "Rest");
-    EXPECT_NEAR(StarWidth(world, row), 60, 3) << "at rest: its own 120 units";
+    EXPECT_NEAR(StarWidth(world, row), size, 3) << "at rest: its own size";
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The game's main screens drawn by the GL renderer at the sizes players have:
 // phones from 16:9 to 21:9 portrait, a 4:3 tablet and a landscape window. On each,
-// the in-game, win and fail screens: what a player must see and press lies inside
+// the in-game, stage map, win and fail screens: what a player must see and press lies inside
 // the screen without overlapping, and every text a player must read stands out
 // from what is drawn behind it by at least 4.5:1. The frames are kept as test
 // output (test-output/screens/ in the build folder) to look at.
@@ -17,6 +17,7 @@
 #include "Scripts/GUIName.h"
 #include "Scripts/GameCheck.h"
 #include "Scripts/GameView.h"
+#include "Scripts/progress/PlayerDataManagerReference.h"
 #include "Scripts/body/ModelView.h"
 #include "Scripts/drawing/DrawView.h"
 #include "engine/object/RectTransform.h"
@@ -25,6 +26,7 @@
 #include "engine/platform/Display.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
@@ -174,7 +176,7 @@ protected:
     std::unique_ptr<engine::Display> display;
 };
 
-TEST_F(GLScreenSizesTest, InGameWinAndFailScreensFitAndReadAtEverySize) {
+TEST_F(GLScreenSizesTest, InGameMapWinAndFailScreensFitAndReadAtEverySize) {
     struct Size {
         int width, height;
     };
@@ -202,10 +204,37 @@ TEST_F(GLScreenSizesTest, InGameWinAndFailScreensFitAndReadAtEverySize) {
         ASSERT_NE(caption, nullptr);
         CheckScreen("ingame_" + tag,
                     {BoxOf(PanelPart(game, "CoinChip"), "coin chip"), BoxOf(PanelPart(game, "StageChip"), "stage chip"),
-                     BoxOf(PanelPart(game, "ResetButton"), "reset button"), BoxOf(*caption, "drawing caption")},
+                     BoxOf(PanelPart(game, "ResetButton"), "reset button"), BoxOf(PanelPart(game, "MapButton"), "map button"),
+                     BoxOf(*caption, "drawing caption")},
                     {{&PanelPart(game, "CoinChip/Count"), "coin count"},
                      {&PanelPart(game, "StageChip/Label"), "stage"},
                      {caption, "drawing caption"}});
+
+        // The stage map of a player on stage 12 with stars on the stages before, opened
+        // by the in-game panel's button: the cells tile the grid without overlapping,
+        // each large enough to tap.
+        Project::PlayerDataManagerReference::GetInstance()->data.currentStage = 12;
+        for (int stage = 1; stage < 12; ++stage)
+            Project::PlayerDataManagerReference::GetStageResults()->data.RecordWin(stage, 1 + stage % 3, stage, 10.0);
+        PanelPart(game, "MapButton").GetGameObject().GetComponent<engine::Button>()->onClick.Invoke();
+        const int map = GUIName::GUI_UIMainMenuHandler;
+        RunUntilShowed(map);
+        std::vector<ScreenBox> mapBoxes = {BoxOf(PanelPart(map, "Title"), "map title"), BoxOf(PanelPart(map, "CloseButton"), "close"),
+                                           BoxOf(PanelPart(map, "Pager/PageLabel"), "page label")};
+        const float shortSide = static_cast<float>(std::min(size.width, size.height));
+        for (int stage = 1; stage <= 30; ++stage) {
+            ScreenBox cell = BoxOf(PanelPart(map, "Grid/Cell" + std::to_string(stage)), "cell " + std::to_string(stage));
+            EXPECT_GE(std::min(cell.right - cell.left, cell.top - cell.bottom), std::max(48.0f, 0.1f * shortSide)) << cell.name;
+            mapBoxes.push_back(cell);
+        }
+        CheckScreen("map_" + tag, mapBoxes,
+                    {{&PanelPart(map, "Title"), "map title"},
+                     {&PanelPart(map, "Pager/PageLabel"), "page label"},
+                     {&PanelPart(map, "Grid/Cell3/Number"), "a reached stage"},
+                     {&PanelPart(map, "Grid/Cell3/Stars"), "its stars"},
+                     {&PanelPart(map, "Grid/Cell12/Number"), "the current stage"}});
+        Handler(map).Hide({});
+        Frames(30);
 
         // A win: the body put on the goal.
         GameView* view = GameView::Instance();

@@ -1,8 +1,6 @@
 // Text images through SDL_ttf (FreeType, HarfBuzz shaping).
 #include "engine/render/TextRasterizer.h"
 
-#if TUMBLE_HAS_GL
-
 #include <algorithm>
 #include <map>
 #include <set>
@@ -89,11 +87,3 @@ private:
 std::unique_ptr<TextRasterizer> CreateTtfTextRasterizer() { return std::make_unique<TtfTextRasterizer>(); }
 
 } // namespace engine
-
-#else
-
-namespace engine {
-std::unique_ptr<TextRasterizer> CreateTtfTextRasterizer() { return nullptr; }
-} // namespace engine
-
-#endif
