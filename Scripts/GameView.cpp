@@ -1,11 +1,13 @@
 #include "Scripts/GameView.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "Scripts/scenery/ConfettiView.h"
 #include "Scripts/drawing/DrawView.h"
 #include "Scripts/drawing/StrokeCode.h"
+#include "Scripts/share/SharedPlay.h"
 #include "Scripts/progress/TestPlayerDataManager.h"
 #include "Scripts/GUI/UIMainGame.h"
 #include "Scripts/GUIName.h"
@@ -301,6 +303,8 @@ void GameView::UseSeparateRecord() {
 void GameView::WatchSharedRun(const PlayedStroke& run) {
     UseSeparateRecord();
     isSharedRun = true;
+    engine::Log::Message("watching a shared run of stage ", run.stage, ": ", run.points.size(), " points drawn in ",
+                         run.drawMillis, " ms");
     if (!drawView) return;
     drawView->ShowGhost({});
     drawView->Replay(run.points, run.drawMillis);
@@ -335,10 +339,20 @@ void GameView::EndGame(bool bFinish) {
     isEndGame = true;
     engine::DeviceFeedback::KeepScreenOn(false);
     Buzz(bFinish ? WIN_VIBRATION_MS : FAIL_VIBRATION_MS);
+    {
+        // The same words as the bot's result line, for a player's (or a page's) log.
+        const char* reason = endReason == EndReason::Goal ? "goal" : endReason == EndReason::Fall ? "fall" : "stuck";
+        char line[160];
+        std::snprintf(line, sizeof line, "stage=%d result=%s reason=%s time=%.2f coins=%d", Stage(),
+                      bFinish ? "win" : "fail", reason, RunSeconds(), coin.Value());
+        engine::Log::Message("the attempt ended: ", line, isSharedRun ? " (a shared run)" : "");
+    }
     SoundManager::StopAllMusic();
     if (modelView) modelView->isEndGame = true;
     std::string stage = std::to_string(Stage());
     if (bFinish) {
+        // The player's try of a shared stage is done once won: NEXT goes back to the stored stage.
+        if (SharedPlay::CurrentMode() == SharedPlay::Mode::Try && !isSharedRun) SharedPlay::Continue();
         SoundManager::PlayLocalSound("win");
         if (confetti) confetti->PlayConfetti();
         engine::AnalyticsSdk::ProgressionEvent(engine::ProgressionStatus::Complete, stage);

@@ -214,7 +214,13 @@ int main(int argc, char** argv) {
     }
     if (!playText.empty()) {
         std::string why;
+        auto decodeStart = std::chrono::steady_clock::now();
         shared = StrokeCode::Decode(playText, why);
+        double decodeMicros =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - decodeStart).count();
+        if (shared)
+            engine::Log::Message("shared link: stage ", shared->stage, ", ", shared->points.size(), " points, decoded in ",
+                                 decodeMicros, " us");
         if (!shared && !isPlayFromPage) {
             std::string shown = playText.size() > 64 ? playText.substr(0, 61) + "..." : playText;
             std::fprintf(stderr, "%s\n",

@@ -5,6 +5,7 @@
 #include "engine/object/Scene.h"
 #include "engine/object/Screen.h"
 #include "engine/object/Time.h"
+#include "engine/data/GuardedCall.h"
 #include "engine/data/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/object/FieldVisitor.h"
@@ -61,7 +62,8 @@ void GUIHandlerBase::OnEnable() {
 }
 
 engine::GameObject* GUIHandlerBase::InitExc() {
-    try {
+    engine::GameObject* result = nullptr;
+    engine::GuardedCall([&] {
         engine::Scene& scene = engine::Scene::Current();
         if (!rootGUI) {
             engine::GameObject* root = scene.Find("GUIRoot");
@@ -78,16 +80,14 @@ engine::GameObject* GUIHandlerBase::InitExc() {
         // The resting poses are read right after this: lay the new canvas out first,
         // so that they are the anchored places and not the template's raw values.
         if (guiCanvas) guiCanvas->UpdateLayout();
-        return copy;
-    } catch (const std::exception& e) {
-        engine::Log::Error("Error:", e.what());
-        return nullptr;
-    }
+        result = copy;
+    }, [](const char* what) { engine::Log::Error("Error:", what); });
+    return result;
 }
 
 bool GUIHandlerBase::Init() {
     if (status > GUIStatus::Invalid) return true;
-    try {
+    return engine::GuardedCall([&] {
         status = GUIStatus::Invalid;
         guiObject = engine::Ref<engine::GameObject>(InitExc());
         if (guiObject) {
@@ -106,11 +106,7 @@ bool GUIHandlerBase::Init() {
             if (showAnimClip) gui->animController->AddClip(showAnimClip, SHOW_CLIP_NAME);
             if (hideAnimClip) gui->animController->AddClip(hideAnimClip, HIDE_CLIP_NAME);
         }
-        return true;
-    } catch (const std::exception& e) {
-        engine::Log::Error("Init GUI panel - Init ", TypeName(), "Exception - ", e.what());
-        return false;
-    }
+    }, [&](const char* what) { engine::Log::Error("Init GUI panel - Init ", TypeName(), "Exception - ", what); });
 }
 
 void GUIHandlerBase::ForgetLostPanel() {

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Fuzzes the readers of outside input with libFuzzer (clang, ASan+UBSan):
 # record (the stored progress record), stroke (the bot's stroke file),
-# template (object templates) and code (the share code of a link).
+# template (object templates), code (the share code of a link) and audio (WAV
+# and Ogg Vorbis files, with the Vorbis decoder compiled in).
 #
 #   tools/fuzz.sh [SECONDS] [TARGET...]      fuzz each target for SECONDS (default 60), one after another
 #   tools/fuzz.sh --corpus-only [TARGET...]  run each target once over its seed corpus (what the tests do)
 #
 # The targets are built first in build/fuzz (FUZZ_BUILD_DIR overrides it) with
 # clang++ (FUZZ_CXX overrides it). Seeds: tests/fuzz/corpus/<target>, and for
-# templates the game's own templates. New inputs are kept in
+# templates the game's own templates, for audio the game's sound files. New inputs are kept in
 # build/fuzz/corpus/<target>; a crash is saved under build/fuzz/artifacts/ and the
 # script exits 1. The figures of each run are printed at the end.
 set -euo pipefail
@@ -21,9 +22,9 @@ if [ "${1:-}" = "--corpus-only" ]; then corpusOnly=1; shift
 elif [[ "${1:-}" =~ ^[0-9]+$ ]]; then seconds="$1"; shift
 fi
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(record stroke template code)
+[ ${#targets[@]} -gt 0 ] || targets=(record stroke template code audio)
 for t in "${targets[@]}"; do
-  case "$t" in record|stroke|template|code) ;; *) echo "fuzz.sh: unknown target \"$t\" (record, stroke, template, code)" >&2; exit 2 ;; esac
+  case "$t" in record|stroke|template|code|audio) ;; *) echo "fuzz.sh: unknown target \"$t\" (record, stroke, template, code, audio)" >&2; exit 2 ;; esac
 done
 
 if [ ! -f "$BUILD/build.ninja" ]; then
@@ -42,6 +43,8 @@ seeds() {
     echo "$ROOT/assets/Resources/Prefabs"
     echo "$ROOT/tests/fuzz/resources/Prefabs"
   fi
+  [ "$1" = audio ] && echo "$ROOT/assets/Resources/Sounds"
+  return 0
 }
 
 status=0

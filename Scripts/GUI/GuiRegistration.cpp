@@ -9,6 +9,7 @@
 #include "Scripts/GUI/UIMainGameHandler.h"
 #include "Scripts/GUI/UIMainMenu.h"
 #include "Scripts/GUI/UIMainMenuHandler.h"
+#include "Scripts/GUI/ResultShareButtons.h"
 #include "Scripts/GUI/UIWin.h"
 #include "Scripts/GUI/UIWinHandler.h"
 #include "Scripts/drawing/TutorialHint.h"
@@ -36,6 +37,10 @@ void RegisterGuiScreens() {
     r.Register<UIFail>("UIFail").Method("OnClickNextBtn", &UIFail::OnClickNextBtn);
     r.Register<StageLabel>("StageLabel");
     r.Register<SaveNotice>("SaveNotice");
+    r.Register<ResultShareButtons>("ResultShareButtons")
+        .Method("OnClickShareBtn", &ResultShareButtons::OnClickShareBtn)
+        .Method("OnClickTryBtn", &ResultShareButtons::OnClickTryBtn)
+        .Method("OnClickContinueBtn", &ResultShareButtons::OnClickContinueBtn);
     r.Register<GameScreenView>("GameScreenView");
     r.Register<TutorialHint>("TutorialHint");
 }

@@ -1,6 +1,7 @@
 #include "core/screens/Theater.h"
 
 #include "core/timers/Pausable.h"
+#include "engine/data/GuardedCall.h"
 #include "engine/object/Scene.h"
 #include "engine/data/Log.h"
 #include "engine/resources/Prefab.h"
@@ -48,11 +49,7 @@ void Theater::Pause(bool pausing) {
 
 void Theater::ClearAll() {
     if (!theater) return;
-    try {
-        engine::Destroy(*theater);
-    } catch (const std::exception& e) {
-        engine::Log::Error(e.what());
-    }
+    engine::LoggedCall([&] { engine::Destroy(*theater); }, "Theater: destroying the theater");
     theater = engine::Ref<engine::GameObject>();
 }
 

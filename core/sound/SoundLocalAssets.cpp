@@ -20,9 +20,13 @@ using Json = nlohmann::json;
 std::shared_ptr<engine::AudioClip> LoadClip(const std::string& path, const std::string& where) {
     auto clip = engine::Resources::Load<engine::AudioClip>(path);
     if (clip) return clip;
-    auto file = engine::Resources::Resolve(path, ".wav");
+    // A file that is there but cannot be used was reported by the loader, naming it.
     std::error_code ec;
-    if (file && !std::filesystem::exists(*file, ec)) engine::Log::Error(where, ": no clip file \"", path, ".wav\"");
+    for (const char* extension : {".wav", ".ogg"}) {
+        auto file = engine::Resources::Resolve(path, extension);
+        if (!file || std::filesystem::exists(*file, ec)) return nullptr;
+    }
+    engine::Log::Error(where, ": no clip file \"", path, ".wav\" or \"", path, ".ogg\"");
     return nullptr;
 }
 

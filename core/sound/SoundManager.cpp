@@ -435,6 +435,20 @@ int SoundManager::PlayUISound(const ClipRef& clip, float volume) {
     return PlayAudio(AudioType::UISound, clip, volume, false, false, 0.0f, 0.0f, -1.0f, nullptr);
 }
 
+namespace {
+
+/// A key without an entry is an error; an entry without a clip is a warning, since
+/// why its clip is missing (no file, a damaged one) was logged as an error when the
+/// list was read, so that a damaged clip makes one error line, not one per play.
+void ReportNotFound(const std::string& audioKey, const AudioFile* entry) {
+    if (entry)
+        engine::Log::Warning("Local sound ", audioKey, " not found!");
+    else
+        engine::Log::Error("Local sound ", audioKey, " not found!");
+}
+
+} // namespace
+
 int SoundManager::PlayLocalMusic(const std::string& audioKey, bool isFade) {
     EnsureStatic();
     const auto& assets = S().audioLocalAssets;
@@ -443,7 +457,7 @@ int SoundManager::PlayLocalMusic(const std::string& audioKey, bool isFade) {
         float fade = isFade ? 1.0f : 0.0f;
         return PlayMusic(file->audioClip, file->volume, file->isLooping, false, fade, fade);
     }
-    engine::Log::Error("Local sound ", audioKey, " not found!");
+    ReportNotFound(audioKey, file);
     return -1;
 }
 
@@ -452,7 +466,7 @@ int SoundManager::PlayLocalSound(const std::string& audioKey) {
     const auto& assets = S().audioLocalAssets;
     const AudioFile* file = assets ? FindLocal(assets->SoundLocalFiles(), audioKey) : nullptr;
     if (file && file->audioClip) return PlaySound(file->audioClip, file->volume, file->isLooping, nullptr);
-    engine::Log::Error("Local sound ", audioKey, " not found!");
+    ReportNotFound(audioKey, file);
     return -1;
 }
 

@@ -2,21 +2,36 @@
 
 #include <algorithm>
 
+#include "engine/anim/AnimationPlayer.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/object/FieldVisitor.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
-#include "engine/render/LineRenderer.h"
+#include "engine/render/GraphicMaterial.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/object/FieldVisitor.h"
-#include "engine/ui/Canvas.h"
+#include "engine/render/Renderable.h"
+#include "engine/render/UiSurface.h"
+#include "engine/spline/Spline.h"
+
+namespace {
+
+template <class... Types> bool IsAnyOf(const engine::Behaviour& b) {
+    return (... || (dynamic_cast<const Types*>(&b) != nullptr));
+}
+
+} // namespace
 
 bool Pausable::IsScriptBehaviour(const engine::Behaviour& b) {
-    // Disabling these would take bodies out of the simulation or hide the scene, not
-    // pause it. Animators are paused through their own list.
-    return !dynamic_cast<const engine::Animator*>(&b) && !dynamic_cast<const engine::Rigidbody*>(&b) && !dynamic_cast<const engine::Collider*>(&b) &&
-           !dynamic_cast<const engine::Camera*>(&b) && !dynamic_cast<const engine::MeshRenderer*>(&b) &&
-           !dynamic_cast<const engine::MeshFilter*>(&b) && !dynamic_cast<const engine::LineRenderer*>(&b) &&
-           !dynamic_cast<const engine::Canvas*>(&b) && !dynamic_cast<const engine::ParticleSystem*>(&b);
+    // The engine's own components. Disabling them would take bodies out of the
+    // simulation, hide the scene, darken its lights or silence its sound for good,
+    // not pause it; a disabled light or sound comes back on as it was, but a pause
+    // is for what the game's own code does. Animators and particle systems are
+    // paused through their own lists; other animation plays on.
+    return !IsAnyOf<engine::Rigidbody, engine::Collider, engine::Camera, engine::Light, engine::Renderable,
+                    engine::MeshFilter, engine::UiSurface, engine::AnimationPlayer, engine::AudioSource,
+                    engine::AudioListener, engine::spline::Spline, engine::GraphicMaterial>(b);
 }
 
 void Pausable::PauseAnimators(const std::vector<engine::Ref<engine::Animator>>* source, bool isPause) {

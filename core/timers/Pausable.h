@@ -8,9 +8,10 @@
 // Once per frame (its Update) it compares `pausing` with the state last applied. A
 // pause puts to sleep every awake rigid body of the object and its active descendants
 // (their velocities kept for the resume), disables every enabled script behaviour
-// there but itself, disables the enabled animators and pauses the particle
-// systems there; the engine's other
-// components (bodies, colliders, cameras, renderers, canvases) are left as they are.
+// (the game's own components) there but itself, disables the enabled animators and
+// pauses the particle systems there; the engine's other components (bodies,
+// colliders, cameras, renderers, canvases, lights, audio sources and listeners,
+// splines, other animation, graphic materials) are left as they are.
 // Objects listed in `ignoreObjects` keep their own bodies and behaviours running
 // (their children are not ignored). A resume wakes exactly the bodies, re-enables
 // exactly the behaviours and animators, and plays exactly the particle systems of

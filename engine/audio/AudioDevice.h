@@ -55,6 +55,9 @@ public:
     virtual bool IsPlaying(int voice) const = 0;
     /// Position in the clip, seconds.
     virtual double PlaybackSeconds(int voice) const = 0;
+    /// Moves a playing or paused voice to `seconds` into its clip (wrapped when it
+    /// loops, else an end past the clip ends it); nothing for a stopped voice.
+    virtual void SetPlaybackSeconds(int voice, double seconds) = 0;
     virtual int PlayingVoiceCount() const = 0;
 
     /// Pauses (true) or resumes all output at once, keeping every voice's state.

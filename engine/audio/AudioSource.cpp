@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -15,6 +16,11 @@ namespace engine {
 namespace {
 // Sources that hold a voice, for the per-frame spatial refresh and voice stealing.
 std::vector<AudioSource*>& Voiced() {
+    thread_local std::vector<AudioSource*> list;
+    return list;
+}
+// Sources that play over the voice limit, silent, waiting for a voice to be free.
+std::vector<AudioSource*>& Virtual() {
     thread_local std::vector<AudioSource*> list;
     return list;
 }
@@ -42,7 +48,10 @@ bool Yields(int aPriority, long long aOrder, int bPriority, long long bOrder) {
 int AudioSource::MaxPlayingVoices() { return maxPlayingVoices; }
 void AudioSource::SetMaxPlayingVoices(int count) { maxPlayingVoices = std::max(count, 1); }
 
-AudioSource::~AudioSource() { ReleaseVoice(); }
+AudioSource::~AudioSource() {
+    ForgetVirtual();
+    ReleaseVoice();
+}
 
 void AudioSource::Awake() { ClampAll(); }
 
@@ -51,9 +60,49 @@ void AudioSource::Start() {
     isAutoPlayPending = false;
 }
 
-void AudioSource::OnDisable() {
+void AudioSource::OnEnable() {
+    if (!isResumeOnEnable) return;
+    isResumeOnEnable = false;
+    ResumeWithinLimit();
+}
+
+void AudioSource::ResumeWithinLimit() {
+    isPausedHere = false;
+    if (isVirtual) {
+        isVirtualPaused = false;
+        return;
+    }
     std::shared_ptr<AudioDevice> d;
-    if (int v = LiveVoice(d)) d->Stop(v);
+    int v = LiveVoice(d);
+    if (!v) return;
+    AudioSource* weakest = nullptr;
+    if (AudibleOthers(weakest) >= maxPlayingVoices) {
+        if (!Yields(weakest->priority, weakest->playOrder, priority, playOrder)) {
+            BecomeVirtual(d->PlaybackSeconds(v));
+            isVoiceHeldForVirtual = true;  // paused where it was
+            return;
+        }
+        weakest->BecomeVirtual(weakest->Time());
+    }
+    d->Resume(v);
+}
+
+void AudioSource::OnDisable() {
+    // Silent while disabled; a source that was playing goes on when enabled again.
+    isResumeOnEnable = IsPlaying();
+    isPausedHere = false;  // a paused source stops
+    if (isVirtual) {
+        isVirtualPaused = true;
+        if (!isResumeOnEnable) ForgetVirtual();
+        return;
+    }
+    std::shared_ptr<AudioDevice> d;
+    if (int v = LiveVoice(d)) {
+        if (isResumeOnEnable)
+            d->Pause(v);
+        else
+            d->Stop(v);
+    }
 }
 
 void AudioSource::ClampAll() {
@@ -96,6 +145,7 @@ void AudioSource::ReleaseVoice() {
     if (auto d = device.lock()) d->DestroyVoice(voice);
     voice = 0;
     device.reset();
+    isVoiceHeldForVirtual = false;
     auto& list = Voiced();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
@@ -130,6 +180,9 @@ void AudioSource::PushMix() {
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> value) {
     clip = std::move(value);
+    ForgetVirtual();
+    isResumeOnEnable = false;
+    isPausedHere = false;
     std::shared_ptr<AudioDevice> d;
     if (int v = LiveVoice(d)) d->SetClip(v, clip);
 }
@@ -206,70 +259,154 @@ void AudioSource::Play() {
         Log::Warning("cannot play ", Describe(), ": the source is not active and enabled");
         return;
     }
+    isResumeOnEnable = false;
+    isPausedHere = false;
+    ForgetVirtual();
     int v = EnsureVoice();
-    if (!v || !MakeRoomToPlay()) return;
-    if (auto d = device.lock()) {
+    std::shared_ptr<AudioDevice> d = device.lock();
+    if (v && d && MakeRoomToPlay()) {
         d->Play(v);
         playOrder = ++playCounter;
+        return;
     }
+    if (!clip) return;
+    // Over the limit, or no voice to be had: it plays on unheard until one is free.
+    if (v && d) d->Stop(v);
+    playOrder = ++playCounter;
+    BecomeVirtual(0.0);
+}
+
+int AudioSource::AudibleOthers(AudioSource*& weakest) const {
+    int count = 0;
+    weakest = nullptr;
+    for (AudioSource* other : Voiced()) {
+        if (other == this || !other->IsAudible()) continue;
+        ++count;
+        if (!weakest || Yields(other->priority, other->playOrder, weakest->priority, weakest->playOrder)) weakest = other;
+    }
+    return count;
 }
 
 bool AudioSource::MakeRoomToPlay() {
-    int playing = 0;
     AudioSource* weakest = nullptr;
-    for (AudioSource* other : Voiced()) {
-        if (other == this || !other->IsPlaying()) continue;
-        ++playing;
-        if (!weakest || Yields(other->priority, other->playOrder, weakest->priority, weakest->playOrder)) weakest = other;
-    }
-    if (playing < maxPlayingVoices) return true;
+    if (AudibleOthers(weakest) < maxPlayingVoices) return true;
     // The newcomer counts as the youngest: among equals the oldest sound gives way.
     if (!Yields(weakest->priority, weakest->playOrder, priority, playCounter + 1)) return false;
-    weakest->Stop();
+    weakest->BecomeVirtual(weakest->Time());
     return true;
 }
 
 bool AudioSource::FreeVoiceForThis() {
-    // An idle voice first (its source gets a new one when it plays again), then the
-    // playing source that yields to this one.
+    // An idle voice first (its source gets a new one when it plays again), then one
+    // that a virtual source keeps, then the voice of the audible source that yields
+    // to this one (which plays on, virtual).
     AudioSource* victim = nullptr;
     for (AudioSource* other : Voiced())
-        if (other != this && !other->IsPlaying() && (!victim || other->playOrder < victim->playOrder)) victim = other;
+        if (other != this && !other->IsPlaying() && !other->isVirtual && (!victim || other->playOrder < victim->playOrder))
+            victim = other;
     if (!victim)
         for (AudioSource* other : Voiced())
-            if (other != this && (!victim || Yields(other->priority, other->playOrder, victim->priority, victim->playOrder)))
+            if (other != this && other->isVirtual &&
+                (!victim || Yields(other->priority, other->playOrder, victim->priority, victim->playOrder)))
                 victim = other;
-    if (!victim || (victim->IsPlaying() && !Yields(victim->priority, victim->playOrder, priority, playCounter + 1)))
-        return false;
+    if (!victim) {
+        for (AudioSource* other : Voiced())
+            if (other != this && other->IsAudible() &&
+                (!victim || Yields(other->priority, other->playOrder, victim->priority, victim->playOrder)))
+                victim = other;
+        if (victim && !Yields(victim->priority, victim->playOrder, priority, playCounter + 1)) return false;
+    }
+    if (!victim) return false;
+    if (victim->IsAudible()) victim->BecomeVirtual(victim->Time());
     victim->ReleaseVoice();
     return true;
 }
 
+void AudioSource::BecomeVirtual(double seconds) {
+    std::shared_ptr<AudioDevice> d;
+    int v = LiveVoice(d);
+    isVoiceHeldForVirtual = v && d->IsPlaying(v);
+    if (isVoiceHeldForVirtual) d->Pause(v);
+    virtualSeconds = seconds;
+    isVirtualPaused = false;
+    if (!isVirtual) Virtual().push_back(this);
+    isVirtual = true;
+}
+
+bool AudioSource::BecomeAudible() {
+    bool isHeld = isVoiceHeldForVirtual;
+    int v = EnsureVoice();  // a new voice (another device) is not the one held
+    std::shared_ptr<AudioDevice> d = device.lock();
+    if (!v || !d) return false;
+    isHeld = isHeld && isVoiceHeldForVirtual;
+    double at = virtualSeconds;
+    ForgetVirtual();
+    if (isHeld) {
+        d->SetPlaybackSeconds(v, at);
+        d->Resume(v);
+    } else {
+        d->Play(v);
+        d->SetPlaybackSeconds(v, at);
+    }
+    return true;
+}
+
+void AudioSource::ForgetVirtual() {
+    if (!isVirtual) return;
+    isVirtual = isVirtualPaused = isVoiceHeldForVirtual = false;
+    auto& list = Virtual();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
 void AudioSource::Stop() {
     isAutoPlayPending = false;
+    isResumeOnEnable = false;
+    isPausedHere = false;
+    ForgetVirtual();
     std::shared_ptr<AudioDevice> d;
     if (int v = LiveVoice(d)) d->Stop(v);
 }
 
 void AudioSource::Pause() {
     isAutoPlayPending = false;
+    isResumeOnEnable = false;
+    if (isVirtual) {
+        isVirtualPaused = true;
+        return;
+    }
     std::shared_ptr<AudioDevice> d;
-    if (int v = LiveVoice(d)) d->Pause(v);
+    int v = LiveVoice(d);
+    if (!v) return;
+    if (d->IsPlaying(v)) isPausedHere = true;
+    d->Pause(v);
 }
 
 void AudioSource::UnPause() {
     isAutoPlayPending = false;
+    if (isVirtual || isPausedHere) {
+        ResumeWithinLimit();
+        return;
+    }
     std::shared_ptr<AudioDevice> d;
     if (int v = LiveVoice(d)) d->Resume(v);
 }
 
 bool AudioSource::IsPlaying() const {
+    if (isVirtual) return !isVirtualPaused;
+    std::shared_ptr<AudioDevice> d;
+    int v = LiveVoice(d);
+    return v && d->IsPlaying(v);
+}
+
+bool AudioSource::IsAudible() const {
+    if (isVirtual) return false;
     std::shared_ptr<AudioDevice> d;
     int v = LiveVoice(d);
     return v && d->IsPlaying(v);
 }
 
 double AudioSource::Time() const {
+    if (isVirtual) return virtualSeconds;
     std::shared_ptr<AudioDevice> d;
     int v = LiveVoice(d);
     return v ? d->PlaybackSeconds(v) : 0.0;
@@ -318,6 +455,37 @@ void AudioSource::RefreshSpatialVoices(float deltaTime) {
             source->hasLastPosition = true;
         }
         source->PushMix();
+    }
+}
+
+void AudioSource::AdvanceVirtualVoices(double realSeconds) {
+    auto& list = Virtual();
+    // Heard again while voices are free, the most important first. Before their
+    // time moves on: the device moves a voice heard again on by this frame.
+    while (!list.empty()) {
+        AudioSource* best = nullptr;
+        for (AudioSource* source : list)
+            if (!source->isVirtualPaused && source->IsActiveAndEnabled() &&
+                (!best || Yields(best->priority, best->playOrder, source->priority, source->playOrder)))
+                best = source;
+        AudioSource* weakest = nullptr;
+        if (!best || best->AudibleOthers(weakest) >= maxPlayingVoices || !best->BecomeAudible()) break;
+    }
+    if (!(realSeconds > 0) || AudioDevice::Current()->IsPaused()) return;
+    // By index from the end: a clip that ends leaves the list.
+    for (size_t i = list.size(); i-- > 0;) {
+        AudioSource* source = list[i];
+        if (source->isVirtualPaused) continue;
+        double length = source->clip ? source->clip->Length() : 0.0;
+        source->virtualSeconds += realSeconds * std::abs(source->lastMix.pitch);
+        if (source->virtualSeconds < length) continue;
+        if (source->loop && length > 0) {
+            source->virtualSeconds = std::fmod(source->virtualSeconds, length);
+        } else {
+            source->ForgetVirtual();  // it has ended unheard
+            std::shared_ptr<AudioDevice> d;
+            if (int v = source->LiveVoice(d)) d->Stop(v);
+        }
     }
 }
 

@@ -17,13 +17,19 @@
 //
 // Play on awake happens just before the source's first frame (so a component
 // woken beside it can still turn the flag off in its Awake), and only if nothing
-// has played, stopped or paused the source by then. A disabled source stops.
+// has played, stopped or paused the source by then. Disabling a playing source
+// silences it, and enabling it again lets it go on from where it was (a Stop, Pause
+// or new clip in between does away with that; a Play while disabled is refused).
 //
-// Priority decides who yields when voices run short: at most MaxPlayingVoices()
-// sources play at once, and when one more starts, the playing source with the
-// largest priority number (the least important; of equals, the one that started
-// first) stops for it, unless it is more important than the newcomer, which then
-// does not play. The same choice frees a voice when the device has none left.
+// Priority decides who is heard when voices run short: at most MaxPlayingVoices()
+// sources are audible at once, and when one more starts, the audible source with
+// the largest priority number (the least important; of equals, the one that
+// started first) gives way to it, unless it is more important than the newcomer,
+// which then gives way itself. Giving way makes a source virtual, not stopped: it
+// is silent, still playing (IsPlaying, Time) and its time runs on, and it is heard
+// again, at the place it has reached, as soon as a voice is free (the most
+// important first). Only a clip that does not loop ends while virtual. The same
+// choice frees a voice when the device has none left.
 // Spread and doppler level shape the 3D part of the mix (see AudioMix.h); the
 // velocities come from how far the source and the listener moved in the frame.
 // Reverb zone mix is kept as a setting only: the engine has no reverb zones.
@@ -91,7 +97,10 @@ public:
     /// Continues a paused source; does nothing otherwise.
     void UnPause();
     /// Playing and not paused; false once a clip that does not loop has ended.
+    /// True also while virtual (over the voice limit: playing, not heard).
     bool IsPlaying() const;
+    /// Playing and heard: not virtual.
+    bool IsAudible() const;
     /// Seconds into the clip.
     double Time() const;
 
@@ -104,6 +113,9 @@ public:
     /// (their objects or the listener may have moved). AudioSystem calls it per frame.
     /// `deltaTime`: the frame's game seconds, over which the velocities are measured.
     static void RefreshSpatialVoices(float deltaTime);
+    /// Moves the time of virtual sources on by `realSeconds` and makes the most
+    /// important ones audible while voices are free. AudioSystem calls it per frame.
+    static void AdvanceVirtualVoices(double realSeconds);
     /// Sources that hold a voice now.
     static int LiveVoiceCount();
     /// How many sources may play at once (at least 1); 32 unless set.
@@ -115,6 +127,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
     void OnDisable() override;
 
 private:
@@ -129,6 +142,16 @@ private:
     bool MakeRoomToPlay();
     /// Frees a voice held by a source that yields to this one; false when none does.
     bool FreeVoiceForThis();
+    /// Silent from here on, playing on from `seconds` into the clip.
+    void BecomeVirtual(double seconds);
+    /// Heard again at the place it has reached; false when no voice can be had.
+    bool BecomeAudible();
+    void ForgetVirtual();
+    /// Continues a source paused here (or held by a disable) unless the voices are
+    /// full of more important ones, in which case it continues unheard.
+    void ResumeWithinLimit();
+    /// The audible sources playing now other than this one, and the one among them that yields first.
+    int AudibleOthers(AudioSource*& weakest) const;
 
     std::shared_ptr<AudioClip> clip;
     bool playOnAwake = true;
@@ -151,6 +174,12 @@ private:
     bool isAutoPlayPending = true;
     VoiceMix lastMix;
     long long playOrder = 0;  // when it last started, for the oldest-yields rule
+    bool isVirtual = false;
+    bool isVirtualPaused = false;
+    double virtualSeconds = 0;  // where in the clip a virtual source is
+    bool isVoiceHeldForVirtual = false;  // its voice is paused where it was when it went virtual
+    bool isResumeOnEnable = false;  // was playing when disabled
+    bool isPausedHere = false;      // paused by Pause while playing (heard)
     glm::vec3 velocity{0.0f};
     glm::vec3 lastPosition{0.0f};
     bool hasLastPosition = false;

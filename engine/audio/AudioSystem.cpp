@@ -61,6 +61,7 @@ void AudioSystem::EndFrame(double realSeconds) {
         device->SetPaused(applicationPaused);
     }
     AudioSource::RefreshSpatialVoices(Time::DeltaTime());
+    AudioSource::AdvanceVirtualVoices(realSeconds);
     device->Advance(realSeconds);
 }
 

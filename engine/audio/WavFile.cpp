@@ -125,6 +125,10 @@ std::optional<PcmData> DecodeWav(const std::vector<std::uint8_t>& bytes, std::st
     pcm.sampleRate = static_cast<int>(rate);
     pcm.channels = channels;
     std::size_t count = dataSize / static_cast<std::size_t>(blockAlign) * static_cast<std::size_t>(channels);
+    if (count == 0) {
+        why = dataSize == 0 ? "the data chunk is empty" : "the data chunk holds less than one frame";
+        return std::nullopt;
+    }
     if (frames) *frames = count / static_cast<std::size_t>(channels);
     if (!withSamples) return pcm;
     pcm.samples.resize(count);

@@ -8,8 +8,9 @@
 //
 // Decoded: integer PCM of 8, 16, 24 or 32 bits and 32- or 64-bit float, plain or
 // in the extensible header, mono or stereo, 1 Hz to 384 kHz. Anything else is
-// refused with a reason. A data chunk cut short by the end of the file yields the
-// whole frames that are there.
+// refused with a reason, as is a file without a whole frame of samples (it would
+// play silence). A data chunk cut short by the end of the file yields the whole
+// frames that are there.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

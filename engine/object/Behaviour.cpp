@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/data/GuardedCall.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
 #include "engine/data/Log.h"
@@ -39,12 +40,7 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
     Ref<Behaviour> alive(this);
     slot->isRunning = true;
     bool done = false;
-    try {
-        done = Routine::Begin(slot->handle);
-    } catch (const std::exception& e) {
-        Log::Error("routine of ", owner, " threw: ", e.what());
-        done = true;
-    }
+    if (!LoggedCall([&] { done = Routine::Begin(slot->handle); }, "routine of ", owner)) done = true;
     slot->isRunning = false;
     if (done || !alive) {
         slot->Finish();

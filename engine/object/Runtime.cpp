@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/data/GuardedCall.h"
 #include "engine/object/FixedStepClock.h"
 #include "engine/object/Time.h"
 #include "engine/data/Log.h"
@@ -97,11 +98,7 @@ void Runtime::RunHooks(FramePhase phase) {
         } pass(*this);
         for (Hook& hook : list) {
             if (hook.isRemoved) continue;
-            try {
-                hook.call();
-            } catch (const std::exception& e) {
-                Log::Error("engine service hook threw: ", e.what());
-            }
+            LoggedCall(hook.call, "engine service hook");
         }
     }
     if (isPhaseTimed[index]) profile.phaseSeconds[index] += Now() - start;

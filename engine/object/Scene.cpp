@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/data/GuardedCall.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Time.h"
 #include "engine/data/Log.h"
@@ -266,13 +267,7 @@ void Scene::DestroyObjectNow(GameObject& o) {
     for (GameObject* x : subtree) {
         auto listeners = std::move(x->destroyListeners);
         x->destroyListeners.clear();
-        for (auto& [id, listener] : listeners) {
-            try {
-                listener();
-            } catch (const std::exception& e) {
-                Log::Error("a destroy listener of '", x->Name(), "' threw: ", e.what());
-            }
-        }
+        for (auto& [id, listener] : listeners) LoggedCall(listener, "a destroy listener of '", x->Name(), "'");
     }
     for (GameObject* x : subtree) {
         objects.erase(x->GetInstanceID());
@@ -484,15 +479,7 @@ void Scene::ResumeRoutines() {
         std::string owner = slot->owner->Describe();
         bool done = false;
         slot->isRunning = true;
-        try {
-            done = Routine::Advance(slot->handle);
-        } catch (const std::exception& e) {
-            Log::Error("routine of ", owner, " threw: ", e.what());
-            done = true;
-        } catch (...) {
-            Log::Error("routine of ", owner, " threw an unknown exception");
-            done = true;
-        }
+        if (!LoggedCall([&] { done = Routine::Advance(slot->handle); }, "routine of ", owner)) done = true;
         slot->isRunning = false;
         if (done) slot->isDone = true;
         if (slot->isDone) slot->Finish();

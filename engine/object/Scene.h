@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/data/GuardedCall.h"
 #include "engine/object/GameObject.h"
 
 namespace engine {
@@ -87,13 +88,7 @@ public:
         // Cheap identity first: the call may destroy the component, so the names are
         // looked up only on failure, and only if it still exists.
         const int objectId = c.GetGameObject().GetInstanceID();
-        try {
-            call();
-        } catch (const std::exception& e) {
-            ReportHookFailure(&c, objectId, hookName, e.what());
-        } catch (...) {
-            ReportHookFailure(&c, objectId, hookName, "an unknown exception");
-        }
+        GuardedCall(std::forward<F>(call), [&](const char* what) { ReportHookFailure(&c, objectId, hookName, what); });
     }
     static void ReportHookFailure(const Component* c, int objectId, const char* hookName, const char* what);
 

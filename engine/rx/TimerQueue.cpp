@@ -1,5 +1,6 @@
 #include "engine/rx/TimerQueue.h"
 
+#include "engine/data/GuardedCall.h"
 #include "engine/data/Log.h"
 
 #include <algorithm>
@@ -71,15 +72,7 @@ double NonNegative(double seconds) {
     return seconds > 0 ? seconds : 0; // also maps NaN to 0
 }
 
-void RunGuarded(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& error) {
-        Log::Error("timer callback threw: ", error.what());
-    } catch (...) {
-        Log::Error("timer callback threw a non-standard exception");
-    }
-}
+void RunGuarded(const std::function<void()>& action) { LoggedCall(action, "timer callback"); }
 
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/GuardedCall.h"
 #include "engine/data/Log.h"
 #include "engine/sdk/SdkEventLog.h"
 
@@ -96,13 +97,7 @@ void AnalyticsSdk::RequestTrackingAuthorization(std::function<void(TrackingAutho
         done["status"] = TrackingAuthorizationStatusName(answer);
         Record(done);
         if (!onComplete) return;
-        try {
-            onComplete(answer);
-        } catch (const std::exception& e) {
-            Log::Error("AnalyticsSdk: tracking authorisation callback threw: ", e.what());
-        } catch (...) {
-            Log::Error("AnalyticsSdk: tracking authorisation callback threw");
-        }
+        LoggedCall([&] { onComplete(answer); }, "AnalyticsSdk: tracking authorisation callback");
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/GuardedCall.h"
 #include "engine/data/Log.h"
 #include "engine/sdk/SdkEventLog.h"
 
@@ -64,13 +65,7 @@ const char* ShareStatusName(ShareStatus status) {
 // Runs a game callback; one that throws is reported and the frame goes on.
 template <class F, class... Args> void RunCallback(const char* what, const F& callback, const Args&... args) {
     if (!callback) return;
-    try {
-        callback(args...);
-    } catch (const std::exception& e) {
-        Log::Error("SocialSdk: ", what, " callback threw: ", e.what());
-    } catch (...) {
-        Log::Error("SocialSdk: ", what, " callback threw");
-    }
+    LoggedCall([&] { callback(args...); }, "SocialSdk: ", what, " callback");
 }
 
 // A dialog of the SDK opens over the game (false) or closes (true). Runs on a copy:

@@ -1,5 +1,6 @@
 #include "engine/tween/TweenRunner.h"
 
+#include "engine/data/GuardedCall.h"
 #include "engine/data/Log.h"
 #include "engine/tween/TweenState.h"
 
@@ -147,15 +148,10 @@ void TweenRunner::Update(double gameDeltaSeconds) {
     for (std::size_t i = 0; i < count; ++i) {
         detail::TweenState& tween = *keep->tweens[i];
         if (tween.isFinished) continue;
-        try {
-            Step(tween, delta);
-        } catch (const std::exception& error) {
+        GuardedCall([&] { Step(tween, delta); }, [&](const char* what) {
             tween.isFinished = true;
-            Log::Error("tween \"", tween.id, "\" threw and was killed: ", error.what());
-        } catch (...) {
-            tween.isFinished = true;
-            Log::Error("tween \"", tween.id, "\" threw a non-standard exception and was killed");
-        }
+            Log::Error("tween \"", tween.id, "\" threw and was killed: ", what);
+        });
     }
     keep->isUpdating = false;
     keep->Compact();

@@ -6,7 +6,10 @@
 // waits for the first frame, draws a stroke that wins stage 1 with touch events
 // (checking that the touch resumed the sound and that hiding the tab pauses it and
 // stops the drawing),
-// waits for the win panel, taps NEXT, checks that the page's storage holds stage 2;
+// waits for the win panel, presses SHARE (the page's share sheet is stubbed: it keeps
+// the link it is given), opens the link in a fresh browser context and checks that
+// the same run plays and ends alike and that the fresh context's stored stage stays
+// 1; taps NEXT, checks that the page's storage holds stage 2;
 // opens the stage map from the in-game panel, plays stage 1 again and comes back to
 // stage 2 (the progress unmoved, stage 1's best result stored); reloads and checks
 // that the game opens on stage 2 with both records as they were; as a player on
@@ -50,7 +53,7 @@ const STROKE = Array.from({ length: 48 }, (_, k) => {
 });
 // The win panel's NEXT button, found in the screenshot by the fill colour its
 // template gives it (so the test follows the panel's layout and colours).
-function nextButtonFill() {
+function nextButtonFill(button = 'NextButton') {
   const panel = JSON.parse(readFileSync(join(here, '../../assets/Resources/Prefabs/GUI/UIWin.json'), 'utf8'));
   const find = (node, name) => {
     if (!node || typeof node !== 'object') return null;
@@ -61,9 +64,9 @@ function nextButtonFill() {
     }
     return null;
   };
-  const face = find(find(panel, 'NextButton'), 'Face');
+  const face = find(find(panel, button), 'Face');
   const image = face && (face.components || []).find((c) => c.type === 'Image');
-  if (!image || !Array.isArray(image.color)) fail('the win panel template has no NextButton/Face image colour');
+  if (!image || !Array.isArray(image.color)) fail(`the win panel template has no ${button}/Face image colour`);
   return image.color.slice(0, 3).map((v) => Math.round(v * 255));
 }
 
@@ -196,11 +199,14 @@ async function audioStates(page) {
   return page.evaluate(() => window.tumbleline.audioContexts.map((c) => c.state));
 }
 
-// The buffers queued on the OpenAL sources that stream (the music), by id, oldest first.
-async function streamQueues(page) {
-  return page.evaluate(() => Object.values(AL.currentCtx ? AL.currentCtx.sources : {})
-    .filter((src) => src.type === 0x1029 /* AL_STREAMING */ && src.state === 0x1012 /* AL_PLAYING */)
-    .map((src) => src.bufQueue.map((b) => b.id)));
+// In the page: the buffers queued on the one playing OpenAL source that streams
+// (the music), by id, oldest first, as JSON; null unless exactly one such source
+// plays with two or more buffers queued.
+function musicQueue() {
+  const playing = Object.values(AL.currentCtx ? AL.currentCtx.sources : {})
+    .filter((src) => src.type === 0x1029 /* AL_STREAMING */ && src.state === 0x1012 /* AL_PLAYING */);
+  return playing.length === 1 && playing[0].bufQueue.length >= 2
+    ? JSON.stringify(playing[0].bufQueue.map((b) => b.id)) : null;
 }
 
 // What the browser does when the tab goes to the background or comes back.
@@ -244,10 +250,19 @@ const browser = await chromium.launch({
   args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
 });
 let exitCode = 0;
+// The phone's share sheet, stubbed: it keeps what it is handed and reports success.
+const stubShareSheet = () => {
+  window.sharedLinks = [];
+  navigator.share = (data) => { window.sharedLinks.push(data.url); return Promise.resolve(); };
+};
+// "stage=1 result=win reason=goal time=7.32 coins=3": the game's own line at the end of an attempt.
+const endLines = (lines) => lines.map((l) => (l.match(/the attempt ended: (stage=\S+ result=\S+ reason=\S+ time=\S+ coins=\d+)/) || [])[1])
+  .filter(Boolean);
 try {
   const context = await browser.newContext({
     viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
   });
+  await context.addInitScript(stubShareSheet);
   const page = await context.newPage();
   const log = pageLog;
   page.on('console', (m) => log.push(m.text()));
@@ -293,14 +308,15 @@ try {
   // The music streams: a playing source with several buffers queued, taken back and
   // queued again as they play (a queue that stays the same has stopped refilling).
   // (Buffers are reused in no fixed order, so any change of the queue shows a refill.)
-  const queues = [];
-  for (let i = 0; i < 4; i++) {
-    if (i) await sleep(300);
-    const queue = await streamQueues(page);
-    if (queue.length !== 1 || queue[0].length < 2) fail(`the music does not stream: queues ${JSON.stringify(queue)}`);
-    queues.push(JSON.stringify(queue[0]));
-  }
-  if (queues.every((q) => q === queues[0])) fail(`the music's queue does not move on: ${queues[0]} for a second`);
+  // Waited for, not sampled: on a loaded machine a frame can outlast the queue, and
+  // the source is stopped until the next frame refills and restarts it.
+  await page.evaluate(`window.testMusicQueue = ${musicQueue}`);
+  await waitFor(page, 'the music to stream (one playing source with buffers queued)', () => window.testMusicQueue() !== null);
+  const firstQueue = await page.evaluate(() => window.testMusicQueue());
+  await waitFor(page, `the music's queue to move on from ${firstQueue}`, (first) => {
+    const now = window.testMusicQueue();
+    return now !== null && now !== first;
+  }, firstQueue);
   // A hidden tab pauses the game and its sound and draws nothing; showing it again resumes all.
   await setHidden(page, true);
   await sleep(400);  // the one frame that pauses the game
@@ -329,6 +345,47 @@ try {
 
   const stored = await page.evaluate(() => localStorage.getItem('PlayerData'));
   if (stored !== '{"currentStage":2,"numberOfCoins":0}') fail(`after the win localStorage holds ${stored}`);
+
+  // SHARE: the link goes to the (stubbed) share sheet.
+  const share = await findColour(page, winShot, nextButtonFill('ShareButton'));
+  if (!share) fail('no SHARE button on the win panel (see win.png)');
+  await touch(cdp, 'touchStart', [share]);
+  await sleep(100);
+  await touch(cdp, 'touchEnd', []);
+  await waitFor(page, 'SHARE to hand a link to the share sheet', () => window.sharedLinks.length > 0);
+  const link = (await page.evaluate(() => window.sharedLinks))[0];
+  if (!link.startsWith(url) || !/#play=[A-Za-z0-9_-]+$/.test(link)) fail(`SHARE handed on "${link}"`);
+  const original = endLines(log);
+  if (original.length !== 1) fail(`the page logged ${original.length} attempt ends: ${original}`);
+
+  // The link in a fresh context (no stored progress): the run draws itself and ends alike.
+  const friend = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  await friend.addInitScript(stubShareSheet);
+  const watcher = await friend.newPage();
+  const friendLog = [];
+  watcher.on('console', (m) => friendLog.push(m.text()));
+  watcher.on('pageerror', (e) => friendLog.push(`page error: ${e.message}`));
+  const opened = Date.now();
+  await watcher.goto(link);
+  await waitFor(watcher, 'the shared run to start drawing', () => window.tumbleline && window.tumbleline.frames >= 1);
+  for (let i = 0; i < 600 && !friendLog.some((l) => /watching a shared run of stage 1/.test(l)); ++i) await sleep(50);
+  const replayStartMs = Date.now() - opened;
+  const decodedLine = friendLog.find((l) => /shared link: stage/.test(l)) || '';
+  if (!/watching a shared run of stage 1/.test(friendLog.join('\n'))) fail(`the link did not open a shared run:\n  ${friendLog.slice(-10).join('\n  ')}`);
+  await sleep(600);
+  await watcher.screenshot({ path: join(out, 'shared-drawing.png') });
+  for (let i = 0; i < 1200 && !endLines(friendLog).length; ++i) await sleep(100);
+  const replayed = endLines(friendLog);
+  if (replayed.length !== 1 || replayed[0] !== original[0]) fail(`the shared run ended "${replayed}", the original "${original}"`);
+  await sleep(2500);  // the panel's show transition
+  await watcher.screenshot({ path: join(out, 'shared-result.png') });
+  const friendStored = await watcher.evaluate(() => localStorage.getItem('PlayerData'));
+  if (friendStored !== '{"currentStage":1,"numberOfCoins":0}') fail(`watching a shared win stored ${friendStored}`);
+  const friendErrors = friendLog.filter((l) => /\[error\]|page error|no glyph/i.test(l));
+  if (friendErrors.length) fail(`the shared run's page logged errors:\n  ${friendErrors.join('\n  ')}`);
+  await friend.close();
+  console.log(`browser test: the shared link replays "${original[0]}"; replay started ${replayStartMs} ms after opening it ` +
+              `(${decodedLine.replace(/^.*decoded in/, 'decoded in')})`);
 
   await touch(cdp, 'touchStart', [next]);
   await sleep(100);

@@ -81,6 +81,21 @@ double NullAudioDevice::PlaybackSeconds(int voice) const {
     return v ? v->position : 0.0;
 }
 
+void NullAudioDevice::SetPlaybackSeconds(int voice, double seconds) {
+    Voice* v = Get(voice);
+    if (!v || v->state == VoiceState::Stopped) return;
+    double length = v->clip ? v->clip->Length() : 0.0;
+    seconds = std::max(seconds, 0.0);
+    if (seconds < length) {
+        v->position = seconds;
+    } else if (v->loop && length > 0) {
+        v->position = std::fmod(seconds, length);
+    } else {
+        v->state = VoiceState::Stopped;
+        v->position = 0;
+    }
+}
+
 int NullAudioDevice::PlayingVoiceCount() const {
     int count = 0;
     for (auto& [id, v] : voices) count += v.state == VoiceState::Playing ? 1 : 0;

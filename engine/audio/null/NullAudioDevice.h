@@ -41,6 +41,7 @@ public:
     void Resume(int voice) override;
     bool IsPlaying(int voice) const override;
     double PlaybackSeconds(int voice) const override;
+    void SetPlaybackSeconds(int voice, double seconds) override;
     int PlayingVoiceCount() const override;
     void SetPaused(bool paused) override { isPaused = paused; }
     bool IsPaused() const override { return isPaused; }

@@ -220,6 +220,27 @@ public:
         return seconds;
     }
 
+    void SetPlaybackSeconds(int voice, double seconds) override {
+        Voice* v = Get(voice);
+        if (!v || !v->clip || v->clip->Frequency() <= 0) return;
+        Bind();
+        const long long clipFrames = v->clip->SampleFrames();
+        long long frame = std::llround(std::max(seconds, 0.0) * v->clip->Frequency());
+        if (frame >= clipFrames) {
+            if (!v->loop || clipFrames <= 0) {
+                Stop(voice);
+                return;
+            }
+            frame %= clipFrames;
+        }
+        if (IsStreamed(*v)) {
+            if (v->stream && v->stream->isActive) RestartStreamAt(*v, frame);
+            return;
+        }
+        ALint state = State(v->source);
+        if (state == AL_PLAYING || state == AL_PAUSED) alSourcei(v->source, AL_SAMPLE_OFFSET, static_cast<ALint>(frame));
+    }
+
     int PlayingVoiceCount() const override {
         int count = 0;
         for (auto& [id, v] : voices) count += IsPlaying(id) ? 1 : 0;

@@ -9,6 +9,15 @@
 //
 // Mono and stereo only. The length is the last page's granule position, which is
 // where the encoder says the audio ends (it trims the final block's padding).
+//
+// ReadVorbisInfo checks all that the decoder will trust before it is handed the
+// file: every page framed and whole, one logical stream, the identification header
+// (version, channels, a sample rate of 1 Hz to 384 kHz, block sizes, framing), the
+// comment header (the vendor string, the count and every comment within the
+// packet) and the start of the setup header; and a length that the audio packets
+// can give (a length of 0 or 1 in a long file would play silence). The decoder
+// checks the rest of the setup header, allocating only from the stream's own
+// arena, so a file it refuses leaves nothing behind.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -431,24 +431,25 @@ void WorldState::DropOwnObject(ColliderRecord& c) {
 
 // --- Bodies ---------------------------------------------------------------------------
 
-void WorldState::BuildBody(BodyRecord& b, std::vector<PendingAdd>& pending) {
-    Rigidbody& rb = *b.component;
-    const Transform& t = rb.GetTransform();
-    glm::vec3 objectPosition = t.Position();
-    glm::quat objectRotation = t.Rotation();
-    if (!IsFinite(objectPosition) || !IsFinite(objectRotation)) {
-        if (!b.isPoseRejected) Log::Error(rb.Describe(), ": its Transform is not finite; the body is not simulated");
-        b.isPoseRejected = true;
-        b.writtenVersion = t.Version();
-        return;
-    }
-    b.isPoseRejected = false;
-
-    // The children: every non-trigger collider of this body, in creation order.
-    std::vector<ColliderRecord*> children;
+namespace {
+/// A body's compound children, in creation order, before they are put together.
+struct BodyChildren {
+    std::vector<ColliderRecord*> records;  ///< one per compound child (a chain's pieces share theirs)
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<btTransform> poses;
+    std::vector<btTransform> poses;         ///< in the object's frame
     std::vector<btScalar> volumes;
+};
+} // namespace
+
+/// Every non-trigger collider of the body as compound children; a collider whose pose
+/// is not finite is left out (and said so).
+static BodyChildren CollectChildren(BodyRecord& b, Rigidbody& rb,
+                                    std::map<int, std::unique_ptr<ColliderRecord>>& colliders) {
+    BodyChildren out;
+    std::vector<ColliderRecord*>& children = out.records;
+    std::vector<std::unique_ptr<btCollisionShape>>& shapes = out.shapes;
+    std::vector<btTransform>& poses = out.poses;
+    std::vector<btScalar>& volumes = out.volumes;
     for (auto& [serial, c] : colliders) {
         if (c->owner != &b || c->isBuiltAsTrigger) continue;
         c->childIndex = -1;
@@ -491,84 +492,73 @@ void WorldState::BuildBody(BodyRecord& b, std::vector<PendingAdd>& pending) {
         poses.push_back(ToBullet(p, r));
         volumes.push_back(std::max(built.volume, 1e-9f));
     }
+    return out;
+}
 
-    bool kinematic = rb.isKinematic;
-    float mass = rb.mass;
-    btTransform principal = btTransform::getIdentity();
-    btVector3 inertia(mass, mass, mass);
-    // One compound, built once: the children go in at their poses in the object's
-    // frame, the centre of mass is measured from them, the children are moved into
-    // the centre-of-mass frame and only then is the bounding tree made, in one pass
-    // over the final poses (neighbouring children paired, see CompoundShape).
-    auto built = std::make_unique<CompoundShape>(static_cast<int>(children.size()));
+/// One compound, built once: the children go in at their poses in the object's frame,
+/// the centre of mass is measured from them (uniform density: each child's share of
+/// the mass follows its volume), the children are moved into the centre-of-mass frame
+/// and only then is the bounding tree made, in one pass over the final poses
+/// (neighbouring children paired, see CompoundShape).
+static std::unique_ptr<CompoundShape> BuildCompound(const BodyChildren& parts, float mass, btTransform& principal,
+                                                    btVector3& inertia) {
+    principal = btTransform::getIdentity();
+    inertia = btVector3(mass, mass, mass);
+    auto built = std::make_unique<CompoundShape>(static_cast<int>(parts.records.size()));
     CompoundShape* compound = built.get();
-    if (!children.empty()) {
-        // Uniform density: each child's share of the mass follows its volume.
+    if (!parts.records.empty()) {
         btScalar total = 0;
-        for (btScalar v : volumes) total += v;
-        std::vector<btScalar> masses(volumes.size());
-        for (size_t i = 0; i < volumes.size(); ++i) masses[i] = volumes[i] / total * mass;
-        for (size_t i = 0; i < shapes.size(); ++i) compound->addChildShape(poses[i], shapes[i].get());
+        for (btScalar v : parts.volumes) total += v;
+        std::vector<btScalar> masses(parts.volumes.size());
+        for (size_t i = 0; i < parts.volumes.size(); ++i) masses[i] = parts.volumes[i] / total * mass;
+        for (size_t i = 0; i < parts.shapes.size(); ++i) compound->addChildShape(parts.poses[i], parts.shapes[i].get());
         compound->calculatePrincipalAxisTransform(masses.data(), principal, inertia);
         btTransform inverse = principal.inverse();
-        for (size_t i = 0; i < shapes.size(); ++i) compound->updateChildTransform(static_cast<int>(i), inverse * poses[i], false);
+        for (size_t i = 0; i < parts.shapes.size(); ++i)
+            compound->updateChildTransform(static_cast<int>(i), inverse * parts.poses[i], false);
         compound->recalculateLocalAabb();
     }
     compound->BuildTree();
+    return built;
+}
+
+void WorldState::BuildBody(BodyRecord& b, std::vector<PendingAdd>& pending) {
+    Rigidbody& rb = *b.component;
+    const Transform& t = rb.GetTransform();
+    glm::vec3 objectPosition = t.Position();
+    glm::quat objectRotation = t.Rotation();
+    if (!IsFinite(objectPosition) || !IsFinite(objectRotation)) {
+        if (!b.isPoseRejected) Log::Error(rb.Describe(), ": its Transform is not finite; the body is not simulated");
+        b.isPoseRejected = true;
+        b.writtenVersion = t.Version();
+        return;
+    }
+    b.isPoseRejected = false;
+
+    BodyChildren parts = CollectChildren(b, rb, colliders);
+    bool kinematic = rb.isKinematic;
+    float mass = rb.mass;
+    btTransform principal;
+    btVector3 inertia;
+    std::unique_ptr<CompoundShape> built = BuildCompound(parts, mass, principal, inertia);
+    std::vector<ColliderRecord*>& children = parts.records;
     b.material = children.empty() ? nullptr : children.front()->material;
     b.hasMixedMaterials = false;
     for (ColliderRecord* c : children) b.hasMixedMaterials |= c->material != b.material;
 
     btTransform objectPose = ToBullet(objectPosition, objectRotation);
     btTransform com = objectPose * principal;
-    btCollisionShape* shape = compound;
+    btCollisionShape* shape = built.get();
     std::unique_ptr<btEmptyShape> empty;
     if (children.empty()) {
         empty = std::make_unique<btEmptyShape>();
         shape = empty.get();
     }
 
-    bool isNew = !b.body;
-    if (isNew) {
-        btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0.0f : mass, nullptr, shape,
-                                                      kinematic ? btVector3(0, 0, 0) : inertia);
-        info.m_startWorldTransform = com;
-        b.body = std::make_unique<btRigidBody>(info);
-        b.body->setUserPointer(&b);
-        b.body->setUserIndex(KIND_BODY);
-        b.principal = principal;
-        b.isBuiltKinematic = kinematic;
-        ConfigureBody(b);
-        b.body->setLinearVelocity(ToBullet(rb.velocity) * b.body->getLinearFactor());
-        b.body->setAngularVelocity(ToBullet(rb.angularVelocity) * b.body->getAngularFactor());
-        pending.push_back({b.serial, nullptr, &b});
-    } else {
-        btRigidBody& body = *b.body;
-        if (b.isInWorld)
-            world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(),
-                                                                                  dispatcher.get());
-        // Keep the motion of the object: the new centre moves with the old rigid motion.
-        btVector3 oldCentre = body.getCenterOfMassPosition();
-        btVector3 velocity = body.getLinearVelocity() + body.getAngularVelocity().cross(com.getOrigin() - oldCentre);
-        bool typeChanged = kinematic != b.isBuiltKinematic;
-        if (typeChanged && b.isInWorld) {
-            world->removeRigidBody(&body);
-            b.isInWorld = false;
-        }
-        body.setCollisionShape(shape);
-        b.principal = principal;
-        b.isBuiltKinematic = kinematic;
-        body.setMassProps(kinematic ? 0.0f : mass, kinematic ? btVector3(0, 0, 0) : inertia);
-        ConfigureBody(b);  // after setMassProps, which marks a massless body static
-        body.setCenterOfMassTransform(com);
-        body.setLinearVelocity(kinematic ? btVector3(0, 0, 0) : velocity * body.getLinearFactor());
-        if (kinematic) body.setAngularVelocity(btVector3(0, 0, 0));
-        body.activate(true);
-        if (b.isInWorld)
-            world->updateSingleAabb(&body);
-        else
-            pending.push_back({b.serial, nullptr, &b});
-    }
+    if (!b.body)
+        CreateBody(b, shape, principal, com, kinematic ? 0.0f : mass, kinematic ? btVector3(0, 0, 0) : inertia, pending);
+    else
+        ReshapeBody(b, shape, principal, com, kinematic ? 0.0f : mass, kinematic ? btVector3(0, 0, 0) : inertia, pending);
     b.principalInverse = principal.inverse();
     b.lastWritten = b.body->getWorldTransform();
     b.writtenVersion = t.Version();
@@ -576,11 +566,58 @@ void WorldState::BuildBody(BodyRecord& b, std::vector<PendingAdd>& pending) {
     std::unique_ptr<btCompoundShape> made = std::move(built);
     std::swap(b.compound, made);
     std::swap(b.emptyShape, empty);
-    b.childShapes = std::move(shapes);
+    b.childShapes = std::move(parts.shapes);
     b.children = std::move(children);
     b.isCompoundDirty = false;
     if (b.hasMixedMaterials)
         b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+}
+
+void WorldState::CreateBody(BodyRecord& b, btCollisionShape* shape, const btTransform& principal, const btTransform& com,
+                            float mass, const btVector3& inertia, std::vector<PendingAdd>& pending) {
+    Rigidbody& rb = *b.component;
+    const bool kinematic = rb.isKinematic;
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_startWorldTransform = com;
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setUserPointer(&b);
+    b.body->setUserIndex(KIND_BODY);
+    b.principal = principal;
+    b.isBuiltKinematic = kinematic;
+    ConfigureBody(b);
+    b.body->setLinearVelocity(ToBullet(rb.velocity) * b.body->getLinearFactor());
+    b.body->setAngularVelocity(ToBullet(rb.angularVelocity) * b.body->getAngularFactor());
+    pending.push_back({b.serial, nullptr, &b});
+}
+
+void WorldState::ReshapeBody(BodyRecord& b, btCollisionShape* shape, const btTransform& principal, const btTransform& com,
+                             float mass, const btVector3& inertia, std::vector<PendingAdd>& pending) {
+    const bool kinematic = b.component->isKinematic;
+    btRigidBody& body = *b.body;
+    if (b.isInWorld)
+        world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(),
+                                                                              dispatcher.get());
+    // Keep the motion of the object: the new centre moves with the old rigid motion.
+    btVector3 oldCentre = body.getCenterOfMassPosition();
+    btVector3 velocity = body.getLinearVelocity() + body.getAngularVelocity().cross(com.getOrigin() - oldCentre);
+    bool typeChanged = kinematic != b.isBuiltKinematic;
+    if (typeChanged && b.isInWorld) {
+        world->removeRigidBody(&body);
+        b.isInWorld = false;
+    }
+    body.setCollisionShape(shape);
+    b.principal = principal;
+    b.isBuiltKinematic = kinematic;
+    body.setMassProps(mass, inertia);
+    ConfigureBody(b);  // after setMassProps, which marks a massless body static
+    body.setCenterOfMassTransform(com);
+    body.setLinearVelocity(kinematic ? btVector3(0, 0, 0) : velocity * body.getLinearFactor());
+    if (kinematic) body.setAngularVelocity(btVector3(0, 0, 0));
+    body.activate(true);
+    if (b.isInWorld)
+        world->updateSingleAabb(&body);
+    else
+        pending.push_back({b.serial, nullptr, &b});
 }
 
 void WorldState::ConfigureBody(BodyRecord& b) {

@@ -165,7 +165,14 @@ private:
     void SyncCollider(ColliderRecord& c, std::vector<PendingAdd>& adds);
     void SyncOwnObject(ColliderRecord& c, std::vector<PendingAdd>& adds);
     void DropOwnObject(ColliderRecord& c);
+    /// Makes (or remakes) the simulated body of `b` from its colliders.
     void BuildBody(BodyRecord& b, std::vector<PendingAdd>& adds);
+    /// A first simulated body for `b`, queued for the world.
+    void CreateBody(BodyRecord& b, btCollisionShape* shape, const btTransform& principal, const btTransform& com,
+                    float mass, const btVector3& inertia, std::vector<PendingAdd>& adds);
+    /// A new shape for `b`'s body, keeping its rigid motion.
+    void ReshapeBody(BodyRecord& b, btCollisionShape* shape, const btTransform& principal, const btTransform& com,
+                     float mass, const btVector3& inertia, std::vector<PendingAdd>& adds);
     void PushTransform(BodyRecord& b);
     void ApplyPending(BodyRecord& b);
     void WriteBack();

@@ -8,6 +8,7 @@
 #include "core/sound/SoundLocalAssets.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/data/Log.h"
+#include "engine/resources/FileRead.h"
 
 namespace soundtest {
 namespace {
@@ -112,16 +113,24 @@ TEST_F(ManagerTest, ThreeCoinsInOneFramePlayTogetherThenAllSitInThePool) {
 
 TEST_F(ManagerTest, MissingKeysLogTheKeyAndReturnMinusOne) {
     engine::ScopedLogCapture capture;
+    // An entry whose clip could not be loaded was reported by name when the list was
+    // read: playing it warns, so that a damaged file makes one error line.
     struct Case {
         bool isMusic;
         const char* key;
+        bool isEntryWithoutClip;
     };
-    const Case cases[] = {{false, "nope"},   {true, "coin"},        {false, "a"}, {false, "missing"},
-                          {false, "broken"}, {false, "unreadable"}, {true, "Coin"}, {false, ""}};
+    const Case cases[] = {{false, "nope", false},  {true, "coin", false},       {false, "a", false},
+                          {false, "missing", true}, {false, "broken", true},    {false, "unreadable", true},
+                          {true, "Coin", false},    {false, "", false}};
+    SoundManager::LocalAssets();  // the list is read (and its bad clips reported) first
     for (const Case& c : cases) {
+        int errors = capture.Count(engine::LogLevel::Error, "");
         int id = c.isMusic ? SoundManager::PlayLocalMusic(c.key, false) : SoundManager::PlayLocalSound(c.key);
         EXPECT_EQ(id, -1) << c.key;
-        EXPECT_EQ(capture.Count(engine::LogLevel::Error, std::string("Local sound ") + c.key + " not found!"), 1) << c.key;
+        auto level = c.isEntryWithoutClip ? engine::LogLevel::Warning : engine::LogLevel::Error;
+        EXPECT_EQ(capture.Count(level, std::string("Local sound ") + c.key + " not found!"), 1) << c.key;
+        EXPECT_EQ(capture.Count(engine::LogLevel::Error, "") - errors, c.isEntryWithoutClip ? 0 : 1) << c.key;
     }
     EXPECT_TRUE(Device().Record().empty());
     EXPECT_EQ(SoundManager::LiveCount(AudioType::Sound) + SoundManager::LiveCount(AudioType::Music), 0u);
@@ -146,6 +155,54 @@ TEST_F(ManagerTest, BadClipFilesAreReportedByNameAndTheirEntriesHaveNoClip) {
     EXPECT_EQ(assets->SoundLocalFiles()[1].volume, 0.5f);
     EXPECT_FALSE(assets->MusicLocalFiles()[2].isLooping) << "defaults: not looping, volume 1";
     EXPECT_EQ(assets->MusicLocalFiles()[2].volume, 1.0f);
+}
+
+// A damaged music file (a comment count far past its header, which once made the
+// decoder free what it never allocated) is refused when the list is read: one error
+// naming the file it read, and the music that would use it plays nothing.
+TEST_F(ManagerTest, ADamagedOggClipMakesOneErrorNamingItAndPlaysNothing) {
+    auto tone = std::filesystem::path(TUMBLE_TESTS_DIR) / "engine" / "audio" / "data" / "tone-stereo.ogg";
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(engine::ReadWholeFile(tone, bytes)) << tone;
+    constexpr std::size_t VENDOR_LENGTH = 107;  // in the comment header, which opens the second page
+    bytes[VENDOR_LENGTH + 4 + bytes[VENDOR_LENGTH]] = 0xE8;  // 1000 comments in a 68-byte packet
+    bytes[VENDOR_LENGTH + 5 + bytes[VENDOR_LENGTH]] = 0x03;
+    assets.Write("Sounds/dead.ogg", std::string(bytes.begin(), bytes.end()));
+    assets.Write("Sounds/SoundLocalAssets.json", R"({
+      "musicLocalFiles": [{"audioName": "dead", "audioClip": {"asset": "Sounds/dead"}, "isLooping": true}],
+      "soundLocalFiles": []})");
+    engine::ScopedLogCapture capture;
+    const auto* list = SoundManager::LocalAssets();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->MusicLocalFiles().at(0).audioClip);
+    EXPECT_EQ(SoundManager::PlayLocalMusic("dead", false), -1);
+    Frames(3);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error, ""), 1);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error, "Sounds/dead.ogg: the Vorbis comment header is damaged"), 1);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error, ".wav"), 0) << "the file it did not read is not named";
+    EXPECT_TRUE(Device().Record().empty());
+}
+
+// All channels share one priority, so a burst of sounds over the voice limit takes
+// the voice of the oldest, the music; it plays on unheard and is heard again, at
+// its own place, once the burst is over, and the manager's belief that it plays
+// stays true.
+TEST_F(ManagerTest, ABurstOfSoundsOverTheVoiceLimitNeverLosesTheMusic) {
+    int music = SoundManager::PlayLocalMusic("a", false);
+    ASSERT_GE(music, 0);
+    Frames(5);
+    engine::AudioSource* source = SoundManager::GetAudio(music)->AudioSource();
+    ASSERT_TRUE(source && source->IsAudible());
+    for (int i = 0; i < engine::AudioSource::MaxPlayingVoices(); ++i) SoundManager::PlayLocalSound("coin");
+    Frames(1);
+    EXPECT_FALSE(source->IsAudible()) << "the oldest voice gave way";
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_TRUE(SoundManager::GetAudio(music)->IsPlaying());
+    Frames(4);  // the 0.3 s sounds are over
+    EXPECT_TRUE(source->IsAudible()) << "heard again";
+    EXPECT_NEAR(source->Time(), 1.0, 0.1 + 1e-6) << "where it would have been";
+    EXPECT_EQ(SoundManager::PlayLocalMusic("a", false), music);
+    EXPECT_TRUE(source->IsAudible());
 }
 
 TEST_F(ManagerTest, TheListIsLookedForInSoundsThenSoundThenTheRoot) {

@@ -10,15 +10,22 @@
 #include "core/timers/AutoDestruct.h"
 #include "core/timers/Pausable.h"
 #include "core/timers/RoutineHandler.h"
+#include "engine/anim/Animation.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/object/Runtime.h"
 #include "engine/object/Scene.h"
 #include "engine/object/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/GraphicMaterial.h"
+#include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/spline/Spline.h"
 
 namespace {
 
@@ -180,9 +187,47 @@ TEST_F(PauseTest, AFlagSetAndClearedWithinOneFrameChangesNothing) {
 
 TEST(PausableTest, EngineComponentsAreNotScripts) {
     engine::GameObject o("O");
-    EXPECT_FALSE(Pausable::IsScriptBehaviour(*o.AddComponent<engine::Rigidbody>()));
-    EXPECT_FALSE(Pausable::IsScriptBehaviour(*o.AddComponent<engine::SphereCollider>()));
+    const std::pair<engine::Behaviour*, const char*> engineOwn[] = {
+        {o.AddComponent<engine::Rigidbody>(), "Rigidbody"},
+        {o.AddComponent<engine::SphereCollider>(), "SphereCollider"},
+        {o.AddComponent<engine::Light>(), "Light"},
+        {o.AddComponent<engine::AudioSource>(), "AudioSource"},
+        {o.AddComponent<engine::AudioListener>(), "AudioListener"},
+        {o.AddComponent<engine::spline::Spline>(), "Spline"},
+        {o.AddComponent<engine::Animation>(), "Animation"},
+        {o.AddComponent<engine::GraphicMaterial>(), "GraphicMaterial"},
+    };
+    for (auto& [component, name] : engineOwn) EXPECT_FALSE(Pausable::IsScriptBehaviour(*component)) << name;
     EXPECT_TRUE(Pausable::IsScriptBehaviour(*o.AddComponent<Counter>()));
+}
+
+// A pause is for the game's code: the music under the holder plays on through it
+// and the light stays on, while the script stops.
+TEST_F(PauseTest, APauseLeavesSoundAndLightOnAndStopsOnlyTheScripts) {
+    engine::GameObject& holder = Scene().CreateGameObject("Holder");
+    auto* pausable = holder.AddComponent<Pausable>();
+    engine::GameObject& stage = Scene().CreateGameObject("Stage", &holder.GetTransform());
+    auto* light = stage.AddComponent<engine::Light>();
+    auto* music = stage.AddComponent<engine::AudioSource>();
+    music->SetClip(engine::AudioClip::FromPcm16("loop", 1000, 1, std::vector<std::int16_t>(2000, 100)));
+    music->SetLoop(true);
+    music->SetPlayOnAwake(false);
+    auto* script = stage.AddComponent<Counter>();
+    Frames(1);
+    music->Play();
+    ASSERT_TRUE(music->IsPlaying());
+
+    pausable->pausing = true;
+    Frames(2);
+    EXPECT_FALSE(script->Enabled());
+    EXPECT_TRUE(music->Enabled());
+    EXPECT_TRUE(music->IsPlaying()) << "the music plays on through the pause";
+    EXPECT_TRUE(light->Enabled()) << "the light shines";
+    pausable->pausing = false;
+    Frames(1);
+    EXPECT_TRUE(script->Enabled());
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_TRUE(light->Enabled());
 }
 
 TEST_F(PauseTest, AutoDestructHidesOrDestroysAfterItsLifeTimeFromEachEnable) {

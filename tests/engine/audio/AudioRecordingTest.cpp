@@ -226,4 +226,53 @@ TEST(AudioRecording, AStreamedClipPlaysWithoutGapsPausesAndEndsOnTime) {
     EXPECT_EQ(Peak(pcm, endAt + 0.03, elapsed), 0) << "ended: exact silence";
 }
 
+// Over the voice limit the streamed music gives way and is silent; heard again,
+// it is where its own clock has got to (the stream restarted from there).
+TEST(AudioRecording, AStreamedClipOverTheVoiceLimitFallsSilentAndReturnsAtItsOwnPlace) {
+    ::testsupport::TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "Sounds");
+    std::filesystem::copy_file(std::filesystem::path(TUMBLE_TESTS_DIR) / "engine" / "audio" / "data" / "tone-stereo.ogg",
+                               dir.Path() / "Sounds" / "tone.ogg");
+    auto root = Resources::Root();
+    Resources::SetRoot(dir.Path());
+    auto music = AudioClip::LoadFromResources("Sounds/tone");
+    Resources::SetRoot(root);
+    ASSERT_TRUE(music && music->IsStreamed());
+    auto hush = AudioClip::FromPcm16("hush", 22050, 1, std::vector<std::int16_t>(22050 / 4, 0));  // 0.25 s of silence
+    struct VoiceLimit {
+        VoiceLimit() { AudioSource::SetMaxPlayingVoices(1); }
+        ~VoiceLimit() { AudioSource::SetMaxPlayingVoices(32); }
+    } limit;
+
+    auto file = dir.Path() / "virtual.wav";
+    double elapsed = 0, hushFrom = 0;
+    {
+        Runtime runtime;
+        AudioSettings settings;
+        settings.recordFile = file;
+        settings.recordSampleRate = 44100;
+        auto audio = AudioSystem::Install(runtime, settings);
+        ASSERT_TRUE(audio->IsRecording());
+        auto* song = runtime.GetScene().CreateGameObject("Song").AddComponent<AudioSource>();
+        song->SetClip(music);
+        song->SetLoop(true);
+        song->Play();
+        auto* other = runtime.GetScene().CreateGameObject("Other").AddComponent<AudioSource>();
+        other->SetPlayOnAwake(false);
+        other->SetClip(hush);
+        for (int i = 0; i < 20; ++i, elapsed += 0.01) runtime.RunFrame(0.01);
+        other->Play();  // newer, as important: the song gives way
+        hushFrom = elapsed;
+        EXPECT_FALSE(song->IsAudible());
+        EXPECT_TRUE(song->IsPlaying());
+        for (int i = 0; i < 40; ++i, elapsed += 0.01) runtime.RunFrame(0.01);
+        EXPECT_TRUE(song->IsAudible()) << "heard again once the other has ended";
+        EXPECT_NEAR(song->Time(), std::fmod(elapsed, 0.5), 0.03) << "at its own place";
+    }
+    PcmData pcm = ReadWav(file);
+    EXPECT_GT(Peak(pcm, 0.05, hushFrom - 0.02), 12000) << "the song before";
+    EXPECT_EQ(Peak(pcm, hushFrom + 0.03, hushFrom + 0.24), 0) << "silent while virtual";
+    EXPECT_GT(Peak(pcm, hushFrom + 0.3, elapsed), 12000) << "the song after";
+}
+
 } // namespace

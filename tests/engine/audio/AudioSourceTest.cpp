@@ -1,6 +1,7 @@
 // Audio sources on the null backend: clips end and loop by the frame clock,
 // settings are clamped and reach the voice, play on awake, pause (the source's
 // and the whole device's), and the mix maths shared by the backends.
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -149,15 +150,31 @@ TEST_F(AudioSourceTest, PlayOnAwakeWaitsForTheFirstFrameAndYieldsToExplicitCalls
     EXPECT_EQ(Device().Record(), (std::vector<std::string>{"play awake"}));
 }
 
-TEST_F(AudioSourceTest, DisablingStopsAndDestroyingFreesTheVoice) {
+TEST_F(AudioSourceTest, DisablingSilencesEnablingGoesOnAndDestroyingFreesTheVoice) {
     AudioSource& s = NewSource(Tone("t", 5.0));
+    s.SetLoop(true);
     s.Play();
+    Frames(3);
     EXPECT_EQ(Device().VoiceCount(), 1);
     s.SetEnabled(false);
     EXPECT_FALSE(s.IsPlaying());
+    Frames(5);
     s.Play();
     EXPECT_FALSE(s.IsPlaying()) << "a disabled source does not play";
     s.SetEnabled(true);
+    EXPECT_TRUE(s.IsPlaying()) << "it was playing when disabled: it goes on";
+    EXPECT_NEAR(s.Time(), 0.3, 1e-6) << "from where it was";
+    EXPECT_EQ(Device().Record(), (std::vector<std::string>{"play t"}));
+    // Stopped while disabled, or paused before: enabling it again plays nothing.
+    s.SetEnabled(false);
+    s.Stop();
+    s.SetEnabled(true);
+    EXPECT_FALSE(s.IsPlaying());
+    s.Play();
+    s.Pause();
+    s.SetEnabled(false);
+    s.SetEnabled(true);
+    EXPECT_FALSE(s.IsPlaying());
     s.Play();
     EXPECT_TRUE(s.IsPlaying());
     runtime.GetScene().DestroyImmediate(s.GetGameObject());
@@ -269,11 +286,13 @@ TEST_F(AudioSourceTest, AFlatSourcesMixFollowsVolumeChangesOnly) {
     EXPECT_EQ(s.CurrentMix().gain, 0.0f) << "muted stays muted";
 }
 
-TEST_F(AudioSourceTest, PriorityDecidesWhoYieldsWhenThePlayingVoicesAreFull) {
-    struct Limit {  // the setting is process-wide
-        Limit() { AudioSource::SetMaxPlayingVoices(2); }
-        ~Limit() { AudioSource::SetMaxPlayingVoices(32); }
-    } limit;
+struct VoiceLimit {  // the setting is process-wide
+    explicit VoiceLimit(int count) { AudioSource::SetMaxPlayingVoices(count); }
+    ~VoiceLimit() { AudioSource::SetMaxPlayingVoices(32); }
+};
+
+TEST_F(AudioSourceTest, PriorityDecidesWhoIsHeardWhenThePlayingVoicesAreFull) {
+    VoiceLimit limit(2);
     AudioSource& music = NewSource(Tone("music", 10));
     music.SetPriority(0);
     AudioSource& first = NewSource(Tone("first", 10));
@@ -283,17 +302,66 @@ TEST_F(AudioSourceTest, PriorityDecidesWhoYieldsWhenThePlayingVoicesAreFull) {
     music.Play();
     first.Play();
     second.Play();
-    EXPECT_TRUE(music.IsPlaying()) << "the most important keeps its voice";
-    EXPECT_FALSE(first.IsPlaying()) << "of two equals the one that started first yields";
-    EXPECT_TRUE(second.IsPlaying());
+    EXPECT_TRUE(music.IsAudible()) << "the most important keeps its voice";
+    EXPECT_FALSE(first.IsAudible()) << "of two equals the one that started first gives way";
+    EXPECT_TRUE(first.IsPlaying()) << "virtual: still playing, not heard";
+    EXPECT_TRUE(second.IsAudible());
     minor.Play();
-    EXPECT_FALSE(minor.IsPlaying()) << "less important than everything playing: it does not start";
-    EXPECT_TRUE(second.IsPlaying());
+    EXPECT_FALSE(minor.IsAudible()) << "less important than everything playing: it starts unheard";
+    EXPECT_TRUE(minor.IsPlaying());
+    EXPECT_TRUE(second.IsAudible());
     first.SetPriority(100);
     first.Play();
-    EXPECT_TRUE(first.IsPlaying());
-    EXPECT_FALSE(second.IsPlaying()) << "128 yields to 100";
+    EXPECT_TRUE(first.IsAudible());
+    EXPECT_FALSE(second.IsAudible()) << "128 gives way to 100";
     EXPECT_EQ(Device().PlayingVoiceCount(), 2);
+    // A voice frees: the most important virtual source is heard, not the oldest.
+    first.Stop();
+    Frames(1);
+    EXPECT_TRUE(second.IsAudible());
+    EXPECT_FALSE(minor.IsAudible());
+    EXPECT_EQ(Device().PlayingVoiceCount(), 2);
+}
+
+// Over the limit a source is silent but keeps its time: a looping one (the music)
+// is heard again where it would be, however long the burst of sounds lasts; one
+// that does not loop ends unheard when its time is up.
+TEST_F(AudioSourceTest, AVirtualSourceKeepsItsTimeAndIsHeardAgainWhenAVoiceFrees) {
+    VoiceLimit limit(3);
+    AudioSource& music = NewSource(Tone("music", 2.0));
+    music.SetLoop(true);
+    AudioSource& jingle = NewSource(Tone("jingle", 0.5));
+    music.Play();
+    jingle.Play();
+    Frames(5);  // music at 0.5 s; the jingle has ended
+    music.Pause();
+    jingle.Play();
+    std::vector<AudioSource*> burst;
+    for (int i = 0; i < 3; ++i) burst.push_back(&NewSource(Tone("hit", 0.9)));
+    for (AudioSource* s : burst) s->Play();  // equal priority, newer: music (paused) and jingle give way
+    EXPECT_FALSE(jingle.IsAudible());
+    EXPECT_TRUE(jingle.IsPlaying());
+    music.UnPause();
+    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_FALSE(music.IsAudible()) << "no voice free for it";
+    Frames(6);  // 0.6 s: the jingle's 0.5 s are up, unheard; the music is at 1.1 s
+    EXPECT_FALSE(jingle.IsPlaying()) << "a clip that does not loop ends while virtual";
+    EXPECT_NEAR(music.Time(), 1.1, 1e-6);
+    EXPECT_TRUE(music.IsPlaying());
+    Frames(4);  // the hits end at 0.9 s: the music is heard from 1.5 s on
+    EXPECT_TRUE(music.IsAudible());
+    EXPECT_NEAR(music.Time(), 1.5, 0.1 + 1e-6) << "its own place, not the start";
+    Frames(6);  // past the end of its 2 s: it wraps
+    EXPECT_TRUE(music.IsAudible());
+    EXPECT_LT(music.Time(), 0.6);
+    // Played while all voices are heard elsewhere, a looping source waits its turn; stopped, it is gone.
+    for (AudioSource* s : burst) s->Play();
+    EXPECT_FALSE(music.IsAudible());
+    music.Stop();
+    Frames(10);
+    EXPECT_FALSE(music.IsPlaying());
+    EXPECT_EQ(std::count(Device().Record().begin(), Device().Record().end(), "play music"), 1)
+        << "heard again by resuming its voice, not by playing from the start";
 }
 
 TEST_F(AudioSourceTest, ADeviceOutOfVoicesTakesOneFromASourceThatYields) {
@@ -306,14 +374,18 @@ TEST_F(AudioSourceTest, ADeviceOutOfVoicesTakesOneFromASourceThatYields) {
     Frames(2);  // idle's short clip is over; it still holds its voice
     AudioSource& next = NewSource(Tone("next", 10));
     next.Play();
-    EXPECT_TRUE(next.IsPlaying()) << "the idle voice was taken";
-    EXPECT_TRUE(important.IsPlaying());
+    EXPECT_TRUE(next.IsAudible()) << "the idle voice was taken";
+    EXPECT_TRUE(important.IsAudible());
     AudioSource& minor = NewSource(Tone("minor", 10));
     minor.SetPriority(250);
     minor.Play();
-    EXPECT_FALSE(minor.IsPlaying()) << "no source yields to it";
-    EXPECT_TRUE(next.IsPlaying());
+    EXPECT_FALSE(minor.IsAudible()) << "no source yields to it";
+    EXPECT_TRUE(minor.IsPlaying()) << "it waits, virtual";
+    EXPECT_TRUE(next.IsAudible());
     EXPECT_EQ(Device().VoiceCount(), 2);
+    next.Stop();
+    Frames(1);
+    EXPECT_TRUE(minor.IsAudible()) << "the stopped source's voice is taken";
 }
 
 TEST(AudioMix, SpreadWidensAndDopplerShiftsThe3DPart) {

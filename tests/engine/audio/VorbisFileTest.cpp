@@ -87,6 +87,18 @@ TEST(VorbisFile, DamagedFilesAreRefusedWithTheReason) {
         std::memcpy(b.data() + at, text, std::strlen(text));
         return b;
     };
+    auto number = [&](std::size_t at, std::uint64_t value, int bytes) {
+        auto b = tone;
+        for (int i = 0; i < bytes; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+        return b;
+    };
+    // The comment header opens the second page (58 + 27 + 15 lacing values); the
+    // setup header follows it on the same page; the last page starts at 3710.
+    constexpr std::size_t COMMENT = 100, VENDOR_LENGTH = COMMENT + 7, LAST_PAGE = 3710;
+    const std::size_t commentCount = VENDOR_LENGTH + 4 + (tone[VENDOR_LENGTH] | tone[VENDOR_LENGTH + 1] << 8);
+    const std::size_t setup = COMMENT + tone[58 + 27];  // the comment packet's one lacing value is its length
+    ASSERT_EQ(tone[commentCount], 0) << "no comments in the fixture";
+    ASSERT_EQ(tone[setup], 5) << "the setup header";
     const Case cases[] = {
         {"empty", {}, "empty"},
         {"a WAV file", changed(0, "RIFF"), "not an Ogg file"},
@@ -95,15 +107,63 @@ TEST(VorbisFile, DamagedFilesAreRefusedWithTheReason) {
         {"another codec", changed(28, "theora"), "not an Ogg Vorbis file"},
         {"a later page broken", changed(58, "Ogg!"), "damaged"},
         {"three channels", changed(28 + 11, "\x03"), "3 channels"},
+        {"a sample rate of 2^32 - 1", number(28 + 12, 0xFFFFFFFFu, 4), "unsupported sample rate 4294967295"},
+        {"a sample rate of 0", number(28 + 12, 0, 4), "unsupported sample rate 0"},
+        {"block sizes out of range", number(28 + 28, 0x55, 1), "identification header is damaged"},
+        {"no framing bit after the identification", number(28 + 29, 0, 1), "identification header is damaged"},
+        {"1000 comments in a packet of 60 bytes", number(commentCount, 1000, 2), "comment header is damaged"},
+        {"2^29 + 1 comments", number(commentCount, (1u << 29) + 1, 4), "comment header is damaged"},
+        {"2^31 - 1 comments", number(commentCount, 0x7FFFFFFFu, 4), "comment header is damaged"},
+        {"a vendor string past the packet", number(VENDOR_LENGTH, 1000, 4), "comment header is damaged"},
+        {"a vendor length of 2^32 - 1", number(VENDOR_LENGTH, 0xFFFFFFFFu, 4), "comment header is damaged"},
+        {"one comment whose length is past the packet", number(commentCount, 1, 4), "comment header is damaged"},
+        {"the setup header of another type", number(setup, 4, 1), "setup header is damaged"},
+        {"the first codebook without its sync pattern", number(setup + 8, 0, 3), "setup header is damaged"},
+
+        {"the setup header cut off", std::vector<std::uint8_t>(tone.begin(), tone.begin() + 58 + 27 + 15 + 60 + 100),
+         "ends inside an Ogg page"},
+        {"a length of 0 samples", number(LAST_PAGE + 6, 0, 8), "does not fit the audio"},
+        {"a length of 1 sample", number(LAST_PAGE + 6, 1, 8), "does not fit the audio"},
+        {"a length far past the audio", number(LAST_PAGE + 6, 1ull << 40, 8), "does not fit the audio"},
+        {"a page of another stream", number(LAST_PAGE + 14, 0x1234, 4), "more than one logical stream"},
     };
     for (const Case& c : cases) {
         std::string why;
         EXPECT_FALSE(ReadVorbisInfo(c.bytes, why)) << c.name;
         EXPECT_NE(why.find(c.why), std::string::npos) << c.name << ": " << why;
     }
-    // The setup header's first codebook broken: the pages are fine, the decoder refuses it.
+    // One codebook of `dimensions` over 2 entries with a lookup table of type 1 in
+    // place of the setup header's codebooks: the decoder works (r + 1)^dimensions
+    // out in int, so 30 dimensions are taken and 31 are not.
+    auto withCodebook = [&](std::uint32_t dimensions) {
+        auto b = tone;
+        std::size_t bit = (setup + 7) * 8;
+        auto put = [&](std::uint64_t value, int count) {
+            for (int i = 0; i < count; ++i, ++bit) {
+                auto mask = static_cast<std::uint8_t>(1u << (bit % 8));
+                b[bit / 8] = static_cast<std::uint8_t>((value >> i & 1) ? b[bit / 8] | mask : b[bit / 8] & ~mask);
+            }
+        };
+        put(0, 8);  // one codebook
+        put(0x564342, 24);
+        put(dimensions, 16);
+        put(2, 24);           // entries
+        put(0, 2);            // not ordered, not sparse
+        put(0, 5), put(0, 5);  // two codewords of 1 bit
+        put(1, 4);            // lookup type 1
+        put(0, 32), put(0, 32), put(7, 4), put(0, 1);
+        return b;
+    };
+    for (std::uint32_t dimensions : {30u, 31u}) {
+        std::string why;
+        auto info = ReadVorbisInfo(withCodebook(dimensions), why);
+        EXPECT_EQ(info.has_value(), dimensions == 30) << dimensions << " dimensions: " << why;
+    }
+
+    // Codeword lengths in the first codebook that make no prefix code: the headers are
+    // whole, and only the decoder finds the fault.
     auto broken = tone;
-    std::memset(broken.data() + 168 + 7, 0, 5);
+    broken[setup + 20] ^= 0xFF;
     std::string why;
     auto info = ReadVorbisInfo(broken, why);
     ASSERT_TRUE(info) << why;

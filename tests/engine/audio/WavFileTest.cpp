@@ -112,6 +112,9 @@ TEST(WavFile, RefusesWhatItDoesNotDecodeWithAReason) {
     noData.resize(noData.size() - VALUES.size() * 2 - 8);
     auto badBlock = MakeWav(1, 16, 1, VALUES);
     badBlock[32] = 3;
+    auto emptyData = MakeWav(1, 16, 1, {});  // a data chunk of size 0: it would play silence
+    auto partFrame = MakeWav(1, 16, 2, VALUES);
+    partFrame.resize(partFrame.size() - VALUES.size() * 2 + 3);  // 3 bytes of a 4-byte frame
     const std::pair<std::vector<std::uint8_t>, const char*> cases[] = {
         {{'O', 'g', 'g', 'S', 0, 0, 0, 0, 0, 0, 0, 0}, "not a WAV file"},
         {adpcm, "unsupported encoding (format code 2"},
@@ -119,10 +122,13 @@ TEST(WavFile, RefusesWhatItDoesNotDecodeWithAReason) {
         {pcm12, "12 bits"},
         {noData, "no data chunk"},
         {badBlock, "inconsistent block size"},
+        {emptyData, "the data chunk is empty"},
+        {partFrame, "less than one frame"},
         {{}, "not a WAV file"}};
     for (auto& [bytes, expected] : cases) {
         std::string why;
-        EXPECT_FALSE(DecodeWav(bytes, why));
+        EXPECT_FALSE(DecodeWav(bytes, why)) << expected;
+        EXPECT_FALSE(DecodeWav(bytes, why, false)) << expected << ": the header alone, as a clip is loaded";
         EXPECT_NE(why.find(expected), std::string::npos) << why;
     }
 }
