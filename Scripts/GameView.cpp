@@ -50,15 +50,7 @@ LastAttempt& Last() {
 void GameView::ResetForTests() { Last() = LastAttempt{}; }
 
 GameView* GameView::Create(engine::Transform* parent) {
-    auto prefab = engine::Resources::Load<engine::Prefab>(TEMPLATE_PATH);
-    if (!prefab) {
-        engine::Log::Error("GameView: no template at \"", TEMPLATE_PATH, "\"");
-        return nullptr;
-    }
-    engine::GameObject* object = engine::Instantiate(prefab, parent);
-    GameView* view = object ? object->GetComponent<GameView>() : nullptr;
-    if (object && !view) engine::Log::Error("GameView: the template \"", TEMPLATE_PATH, "\" has no GameView on its root");
-    return view;
+    return engine::InstantiateTemplate<GameView>(TEMPLATE_PATH, parent, "GameView");
 }
 
 namespace {
@@ -357,10 +349,9 @@ void GameView::EndGame(bool bFinish) {
         if (confetti) confetti->PlayConfetti();
         engine::AnalyticsSdk::ProgressionEvent(engine::ProgressionStatus::Complete, stage);
         // A stage replayed from the map leaves the player where they were. The last
-        // stage there can be is kept: one more would wrap to a negative number that no
-        // stored record may hold.
+        // stage there is stays: a record beyond it would not be read back.
         int& current = playerDataManager->data.currentStage;
-        if (Stage() >= current && current < std::numeric_limits<int>::max()) current += 1;
+        if (Stage() >= current && current < Project::PlayerTransaction::MAX_STAGE) current += 1;
         playerDataManager->Save();
         // Both records are stored before the panel shows what they hold.
         resultChange = stageResults->RecordWin(Stage(), Project::StageResults::StarsFor(coin.Value(), coinTotal),
@@ -381,6 +372,10 @@ void GameView::OnDestroy() {
 
 void GameView::ResetAll() {
     CourseView::ClearRandom();
+    // The next view is made inside Dispose and this one is destroyed only at the end
+    // of the frame: leave the simulation now, or the fixed steps still to come in
+    // this frame would let the ended attempt's body take the new course's coins.
+    GetGameObject().SetActive(false);
     Dispose();
 }
 

@@ -81,243 +81,272 @@ bool CommandLine::CheckPaths(std::string& error) const {
     return true;
 }
 
+namespace {
+
+/// One flag of the command line: its name, what it takes, its --help text and what it
+/// does. The table below is the only list of flags: --help and the manual page are
+/// written from it, and Parse reads it.
+struct Flag {
+    const char* name;
+    const char* argument;  ///< as --help shows it ("N", "WxH"); nullptr for a switch
+    const char* help;      ///< --help's text; '\n' starts a continuation line
+    /// What the value must be, for the refusal; for switches unused.
+    std::string (*accepted)();
+    /// Stores the value (or sets the switch); false when the value is refused.
+    bool (*apply)(CommandLine& cl, const std::string& value);
+};
+
+template <long long MIN, long long MAX, class T>
+bool SetInt(T& out, const std::string& value) {
+    long long n = 0;
+    if (!ParseInt(value, MIN, MAX, n)) return false;
+    out = static_cast<T>(n);
+    return true;
+}
+
+bool SetText(std::string& out, const std::string& value) {
+    out = value;
+    return true;
+}
+
+/// A finite decimal number within [minimum, maximum] (strtod alone also reads "inf" and "nan").
+bool ParseSeconds(const std::string& text, double minimum, double maximum, double& out) {
+    char* end = nullptr;
+    double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(value) || value < minimum || value > maximum) return false;
+    out = value;
+    return true;
+}
+
+/// Two whole numbers joined by `separator` ("1-30", "540x960"), each within [minimum, maximum].
+bool ParsePair(const std::string& text, char separator, long long minimum, long long maximum, long long& a,
+               long long& b) {
+    size_t at = text.find(separator);
+    return at != std::string::npos && ParseInt(text.substr(0, at), minimum, maximum, a) &&
+           ParseInt(text.substr(at + 1), minimum, maximum, b);
+}
+
+std::string Fixed(const char* text) { return text; }
+
+const Flag FLAGS[] = {
+    {"--headless", nullptr, "run without a window (null renderer, virtual clock)", nullptr,
+     [](CommandLine& cl, const std::string&) { return cl.headless = true; }},
+    {"--frames", "N", "run N frames, then quit cleanly",
+     [] { return Range("a number of frames", 0, std::numeric_limits<int>::max()); },
+     [](CommandLine& cl, const std::string& v) { return SetInt<0, std::numeric_limits<int>::max()>(cl.frames, v); }},
+    {"--data-dir", "DIR",
+     "where progress is stored (also TUMBLELINE_DATA_DIR;\n"
+     "default $XDG_DATA_HOME/tumbleline or ~/.local/share/tumbleline)",
+     [] { return Fixed("a folder"); }, [](CommandLine& cl, const std::string& v) { return SetText(cl.dataDir, v); }},
+    {"--show-progress", nullptr, "print the stored progress record, then the best results per stage, and exit", nullptr,
+     [](CommandLine& cl, const std::string&) { return cl.showProgress = true; }},
+    {"--reset-progress", nullptr, "erase the stored progress, then start from stage 1", nullptr,
+     [](CommandLine& cl, const std::string&) { return cl.resetProgress = true; }},
+    {"--log-file", "FILE", "also write the log to FILE", [] { return Fixed("a file to append the log to"); },
+     [](CommandLine& cl, const std::string& v) { return SetText(cl.logFile, v); }},
+    {"--assets", "DIR", "the asset folder (holds Resources/; also TUMBLELINE_ASSETS)",
+     [] { return Fixed("the asset folder that holds Resources/"); },
+     [](CommandLine& cl, const std::string& v) { return SetText(cl.assets, v); }},
+    {"--seed", "N",
+     "seed of the random generator (default: fixed headless and offscreen,\n"
+     "from the clock in a window)",
+     [] { return Range("a seed", 1, std::numeric_limits<unsigned>::max()); },
+     [](CommandLine& cl, const std::string& v) { return SetInt<1, std::numeric_limits<unsigned>::max()>(cl.seed, v); }},
+    {"--stroke", "SHAPE",
+     "the bot plays one attempt drawing SHAPE (line, vline, short, circle,\n"
+     "square, triangle, zigzag, wave, L, U, diagonal, dot)",
+     [] { return Fixed("a shape name (see --help)"); },
+     [](CommandLine& cl, const std::string& v) { return SetText(cl.stroke, v); }},
+    {"--stroke-file", "F", "the bot draws the points of F, a JSON array of [x, y] in 0..1 (a file of 1 MiB at most)",
+     [] { return Fixed("a JSON file of [x, y] points"); },
+     [](CommandLine& cl, const std::string& v) { return SetText(cl.strokeFile, v); }},
+    {"--play", "CODE|URL",
+     "watch a shared run (a code, or a link holding #play=CODE); with\n"
+     "--headless print its result line",
+     [] { return Fixed("a stroke code or a link holding #play=CODE"); },
+     [](CommandLine& cl, const std::string& v) { return SetText(cl.play, v); }},
+    {"--print-code", nullptr, "with the bot or --play: print each attempt's share code before its result", nullptr,
+     [](CommandLine& cl, const std::string&) { return cl.printCode = true; }},
+    {"--stage", "N", "with the bot: play stage N (1 to 1000000) on the test store (progress untouched)",
+     [] { return Range("a stage number", 1, CommandLine::MAX_STAGE); },
+     [](CommandLine& cl, const std::string& v) { return SetInt<1, CommandLine::MAX_STAGE>(cl.stage, v); }},
+    {"--attempts", "K",
+     "with the bot: play K attempts in a row, pressing the result panel's\n"
+     "button between them; one line per attempt",
+     [] { return Range("a number of attempts", 1, CommandLine::MAX_ATTEMPTS); },
+     [](CommandLine& cl, const std::string& v) { return SetInt<1, CommandLine::MAX_ATTEMPTS>(cl.attempts, v); }},
+    {"--focus-loss", "S:D",
+     "with the bot: lose focus S game seconds after the stroke, for D seconds\n"
+     "of frames, then get it back",
+     [] { return Fixed("S:D, game seconds after the stroke and seconds away, each from 0 to 3600"); },
+     [](CommandLine& cl, const std::string& v) {
+         size_t colon = v.find(':');
+         double after = 0, seconds = 0;
+         if (colon == std::string::npos || !ParseSeconds(v.substr(0, colon), 0, 3600, after) ||
+             !ParseSeconds(v.substr(colon + 1), 0, 3600, seconds))
+             return false;
+         cl.focusLossAfter = after;
+         cl.focusLossFor = seconds;
+         return true;
+     }},
+    {"--check-levels", "A-B", "play stages A to B with every shape and print who wins",
+     [] { return "a range of stages A-B like 1-30, with 1 <= A <= B <= " + std::to_string(CommandLine::MAX_STAGE); },
+     [](CommandLine& cl, const std::string& v) {
+         long long a = 0, b = 0;
+         if (!ParsePair(v, '-', 1, CommandLine::MAX_STAGE, a, b) || b < a) return false;
+         cl.checkFirst = static_cast<int>(a);
+         cl.checkLast = static_cast<int>(b);
+         return true;
+     }},
+    {"--difficulty", "N",
+     "with --check-levels: also play N seeded random strokes per stage\n"
+     "and print the share that wins",
+     [] { return Range("a whole number", 1, 100000); },
+     [](CommandLine& cl, const std::string& v) { return SetInt<1, 100000>(cl.difficulty, v); }},
+    {"--csv", "FILE", "with --difficulty: also write the shares to FILE as CSV", [] { return Fixed("a CSV file to write"); },
+     [](CommandLine& cl, const std::string& v) { return SetText(cl.csvFile, v); }},
+    {"--save-winners", "DIR",
+     "with --check-levels: write a stroke that wins each stage to\n"
+     "DIR/stageN.json, and one that wins it with every coin to\n"
+     "DIR/stageN-stars.json (for --stroke-file)",
+     [] { return Fixed("a folder to write stroke files into"); },
+     [](CommandLine& cl, const std::string& v) { return SetText(cl.winnersDir, v); }},
+    {"--workers", "N", "with --check-levels: attempts played at once (default: one per CPU the process may use)",
+     [] { return Range("a whole number", 1, 100000); },
+     [](CommandLine& cl, const std::string& v) { return SetInt<1, 100000>(cl.workers, v); }},
+    {"--audio-out", "FILE", "record the mixed sound into the WAV file FILE (any speed, no sound card)",
+     [] { return Fixed("a WAV file to write"); },
+     [](CommandLine& cl, const std::string& v) { return SetText(cl.audioOut, v); }},
+    {"--mute", nullptr, "start with music and sounds muted", nullptr,
+     [](CommandLine& cl, const std::string&) { return cl.mute = true; }},
+    {"--profile", nullptr,
+     "at the end print one line: frames, first frame time, main-thread CPU\n"
+     "per frame (p50, p99), draw calls per frame, peak memory; and on\n"
+     "standard error the costliest frames, one line each",
+     nullptr, [](CommandLine& cl, const std::string&) { return cl.profile = true; }},
+    {"--window", "WxH", "window size in pixels (default 540x960)",
+     [] { return "a size WxH like 540x960, each from 1 to " + std::to_string(CommandLine::MAX_WINDOW_SIDE); },
+     [](CommandLine& cl, const std::string& v) {
+         long long w = 0, h = 0;
+         if (!ParsePair(v, 'x', 1, CommandLine::MAX_WINDOW_SIDE, w, h)) return false;
+         cl.windowWidth = static_cast<int>(w);
+         cl.windowHeight = static_cast<int>(h);
+         return true;
+     }},
+    {"--fullscreen", nullptr, "fill the screen", nullptr,
+     [](CommandLine& cl, const std::string&) { return cl.fullscreen = true; }},
+    {"--render-scale", "S",
+     "draw the 3D image at S (0.25-1) of the window's pixels per axis, UI at full\n"
+     "size (default: at most 540x960 scaled pixels)",
+     [] { return Fixed("a number from 0.25 to 1 (the 3D image's share of the window's pixels per axis)"); },
+     [](CommandLine& cl, const std::string& v) {
+         double scale = 0;
+         if (!ParseSeconds(v, 0.25, 1.0, scale)) return false;
+         cl.renderScale = static_cast<float>(scale);
+         return true;
+     }},
+    {"--offscreen", nullptr, "draw with GL but open no window (no display needed; for screenshots)", nullptr,
+     [](CommandLine& cl, const std::string&) { return cl.offscreen = true; }},
+    {"--screenshot", "FILE", "write a PNG of the frame to FILE at the time given by the next",
+     [] { return Fixed("a PNG file to write"); },
+     [](CommandLine& cl, const std::string& v) {
+         cl.screenshots.push_back({v, -1.0});
+         return true;
+     }},
+    {"--screenshot-at", "S", "... game seconds (0 to 120) after the attempt's view was made (repeatable pairs)",
+     [] {
+         return "game seconds from 0 to " + std::to_string(static_cast<int>(CommandLine::MAX_SCREENSHOT_SECONDS)) +
+                ", after a --screenshot FILE";
+     },
+     [](CommandLine& cl, const std::string& v) {
+         double seconds = 0;
+         // A shot that never comes (no --screenshot before it, or one that has its time) is refused here.
+         if (!ParseSeconds(v, 0, CommandLine::MAX_SCREENSHOT_SECONDS, seconds) || cl.screenshots.empty() ||
+             cl.screenshots.back().second >= 0)
+             return false;
+         cl.screenshots.back().second = seconds;
+         return true;
+     }},
+    {"--help", nullptr, "show this text", nullptr, [](CommandLine& cl, const std::string&) { return cl.help = true; }},
+};
+
+const Flag* FindFlag(const std::string& name) {
+    if (name == "-h") return FindFlag("--help");
+    for (const Flag& flag : FLAGS)
+        if (name == flag.name) return &flag;
+    return nullptr;
+}
+
+std::string MakeUsage() {
+    constexpr size_t COLUMN = 24;  // where the help text starts
+    std::string out = "usage: tumbleline [options]\n";
+    for (const Flag& flag : FLAGS) {
+        std::string head = std::string("  ") + flag.name + (flag.argument ? std::string(" ") + flag.argument : "");
+        head.append(head.size() < COLUMN ? COLUMN - head.size() : 1, ' ');
+        std::string help = flag.help;
+        size_t start = 0;
+        for (bool first = true; start <= help.size(); first = false) {
+            size_t end = help.find('\n', start);
+            std::string line = help.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            out += (first ? head : std::string(COLUMN, ' ')) + line + "\n";
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+    }
+    return out;
+}
+
+/// The flags that only make sense together: one line naming them, or empty.
+std::string CombinationError(const CommandLine& cl) {
+    const bool bot = !cl.stroke.empty() || !cl.strokeFile.empty();
+    if (!cl.screenshots.empty() && cl.headless) return "screenshots need GL: use --offscreen instead of --headless";
+    if (!cl.stroke.empty() && !cl.strokeFile.empty()) return "give either --stroke or --stroke-file, not both";
+    if (cl.attempts > 1 && !bot) return "--attempts needs --stroke or --stroke-file (the bot plays them)";
+    if (cl.focusLossAfter >= 0 && !bot) return "--focus-loss needs --stroke or --stroke-file (the bot plays it)";
+    if ((cl.difficulty || cl.workers || !cl.winnersDir.empty()) && cl.checkFirst == 0)
+        return "--difficulty, --workers and --save-winners need --check-levels A-B";
+    if (!cl.csvFile.empty() && cl.difficulty == 0) return "--csv needs --difficulty N";
+    if (!cl.play.empty() && (bot || cl.stage || cl.attempts > 1 || cl.focusLossAfter >= 0 || cl.checkFirst))
+        return "--play plays the code's own stroke and stage: not with --stroke, --stroke-file, "
+               "--stage, --attempts, --focus-loss or --check-levels";
+    if (cl.printCode && !bot && cl.play.empty()) return "--print-code needs --stroke, --stroke-file or --play";
+    if (cl.stage && !bot) return "--stage needs --stroke or --stroke-file (the bot plays it)";
+    return {};
+}
+
+} // namespace
+
 const char* CommandLine::Usage() {
-    return "usage: tumbleline [options]\n"
-           "  --headless            run without a window (null renderer, virtual clock)\n"
-           "  --frames N            run N frames, then quit cleanly\n"
-           "  --data-dir DIR        where progress is stored (also TUMBLELINE_DATA_DIR;\n"
-           "                        default $XDG_DATA_HOME/tumbleline or ~/.local/share/tumbleline)\n"
-           "  --show-progress       print the stored progress record, then the best results per stage, and exit\n"
-           "  --reset-progress      erase the stored progress, then start from stage 1\n"
-           "  --log-file FILE       also write the log to FILE\n"
-           "  --assets DIR          the asset folder (holds Resources/; also TUMBLELINE_ASSETS)\n"
-           "  --seed N              seed of the random generator (default: fixed headless and offscreen,\n"
-           "                        from the clock in a window)\n"
-           "  --stroke SHAPE        the bot plays one attempt drawing SHAPE (line, vline, short, circle,\n"
-           "                        square, triangle, zigzag, wave, L, U, diagonal, dot)\n"
-           "  --stroke-file F       the bot draws the points of F, a JSON array of [x, y] in 0..1 (a file of 1 MiB at most)\n"
-           "  --play CODE|URL       watch a shared run (a code, or a link holding #play=CODE); with\n"
-           "                        --headless print its result line\n"
-           "  --print-code          with the bot or --play: print each attempt's share code before its result\n"
-           "  --stage N             with the bot: play stage N (1 to 1000000) on the test store (progress untouched)\n"
-           "  --attempts K          with the bot: play K attempts in a row, pressing the result panel's\n"
-           "                        button between them; one line per attempt\n"
-           "  --focus-loss S:D      with the bot: lose focus S game seconds after the stroke, for D seconds\n"
-           "                        of frames, then get it back\n"
-           "  --check-levels A-B    play stages A to B with every shape and print who wins\n"
-           "  --difficulty N        with --check-levels: also play N seeded random strokes per stage\n"
-           "                        and print the share that wins\n"
-           "  --csv FILE            with --difficulty: also write the shares to FILE as CSV\n"
-           "  --save-winners DIR    with --check-levels: write a stroke that wins each stage to\n"
-           "                        DIR/stageN.json, and one that wins it with every coin to\n"
-           "                        DIR/stageN-stars.json (for --stroke-file)\n"
-           "  --workers N           with --check-levels: attempts played at once (default: one per CPU the process may use)\n"
-           "  --audio-out FILE      record the mixed sound into the WAV file FILE (any speed, no sound card)\n"
-           "  --mute                start with music and sounds muted\n"
-           "  --profile             at the end print one line: frames, first frame time, main-thread CPU\n"
-           "                        per frame (p50, p99), draw calls per frame, peak memory; and on\n"
-           "                        standard error the costliest frames, one line each\n"
-           "  --window WxH          window size in pixels (default 540x960)\n"
-           "  --fullscreen          fill the screen\n"
-           "  --render-scale S      draw the 3D image at S (0.25-1) of the window's pixels per axis, UI at full\n"
-           "                        size (default: at most 540x960 scaled pixels)\n"
-           "  --offscreen           draw with GL but open no window (no display needed; for screenshots)\n"
-           "  --screenshot FILE     write a PNG of the frame to FILE at the time given by the next\n"
-           "  --screenshot-at S     ... game seconds (0 to 120) after the attempt's view was made (repeatable pairs)\n"
-           "  --help                show this text\n";
+    static const std::string usage = MakeUsage();
+    return usage.c_str();
 }
 
 std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
     CommandLine cl;
     for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        // `accepted` says what the flag takes, for the message when the value is missing.
-        auto value = [&](std::string& out, const std::string& accepted) {
-            if (i + 1 >= argc) {
-                error = "tumbleline: " + arg + " needs a value: it takes " + accepted;
-                return false;
-            }
-            out = argv[++i];
-            if (out.empty()) {
-                error = Refused(arg, out, accepted);
-                return false;
-            }
-            return true;
-        };
-        std::string text;
-        // A whole number within [minimum, maximum] into `out`.
-        auto number = [&](const char* what, long long minimum, long long maximum, long long& out) {
-            std::string accepted = Range(what, minimum, maximum);
-            if (!value(text, accepted)) return false;
-            if (ParseInt(text, minimum, maximum, out)) return true;
-            error = Refused(arg, text, accepted);
-            return false;
-        };
-        if (arg == "--help" || arg == "-h") {
-            cl.help = true;
-        } else if (arg == "--headless") {
-            cl.headless = true;
-        } else if (arg == "--show-progress") {
-            cl.showProgress = true;
-        } else if (arg == "--reset-progress") {
-            cl.resetProgress = true;
-        } else if (arg == "--frames") {
-            long long n = 0;
-            if (!number("a number of frames", 0, std::numeric_limits<int>::max(), n)) return std::nullopt;
-            cl.frames = static_cast<int>(n);
-        } else if (arg == "--seed") {
-            long long n = 0;
-            if (!number("a seed", 1, std::numeric_limits<unsigned>::max(), n)) return std::nullopt;
-            cl.seed = static_cast<unsigned>(n);
-        } else if (arg == "--stage") {
-            long long n = 0;
-            if (!number("a stage number", 1, MAX_STAGE, n)) return std::nullopt;
-            cl.stage = static_cast<int>(n);
-        } else if (arg == "--attempts") {
-            long long n = 0;
-            if (!number("a number of attempts", 1, MAX_ATTEMPTS, n)) return std::nullopt;
-            cl.attempts = static_cast<int>(n);
-        } else if (arg == "--focus-loss") {
-            const std::string accepted = "S:D, game seconds after the stroke and seconds away, each from 0 to 3600";
-            if (!value(text, accepted)) return std::nullopt;
-            size_t colon = text.find(':');
-            char* endAfter = nullptr;
-            char* endFor = nullptr;
-            double after = colon == std::string::npos ? -1 : std::strtod(text.substr(0, colon).c_str(), &endAfter);
-            std::string forText = colon == std::string::npos ? "" : text.substr(colon + 1);
-            double seconds = std::strtod(forText.c_str(), &endFor);
-            if (colon == std::string::npos || colon == 0 || forText.empty() || *endAfter != '\0' || *endFor != '\0' ||
-                !(after >= 0 && after <= 3600) || !(seconds >= 0 && seconds <= 3600)) {
-                error = Refused(arg, text, accepted);
-                return std::nullopt;
-            }
-            cl.focusLossAfter = after;
-            cl.focusLossFor = seconds;
-        } else if (arg == "--check-levels") {
-            std::string accepted = "a range of stages A-B like 1-30, with 1 <= A <= B <= " + std::to_string(MAX_STAGE);
-            if (!value(text, accepted)) return std::nullopt;
-            size_t dash = text.find('-');
-            long long a = 0, b = 0;
-            if (dash == std::string::npos || !ParseInt(text.substr(0, dash), 1, MAX_STAGE, a) ||
-                !ParseInt(text.substr(dash + 1), 1, MAX_STAGE, b) || b < a) {
-                error = Refused(arg, text, accepted);
-                return std::nullopt;
-            }
-            cl.checkFirst = static_cast<int>(a);
-            cl.checkLast = static_cast<int>(b);
-        } else if (arg == "--difficulty" || arg == "--workers") {
-            long long n = 0;
-            if (!number("a whole number", 1, 100000, n)) return std::nullopt;
-            (arg == "--difficulty" ? cl.difficulty : cl.workers) = static_cast<int>(n);
-        } else if (arg == "--csv") {
-            if (!value(cl.csvFile, "a CSV file to write")) return std::nullopt;
-        } else if (arg == "--save-winners") {
-            if (!value(cl.winnersDir, "a folder to write stroke files into")) return std::nullopt;
-        } else if (arg == "--audio-out") {
-            if (!value(cl.audioOut, "a WAV file to write")) return std::nullopt;
-        } else if (arg == "--mute") {
-            cl.mute = true;
-        } else if (arg == "--profile") {
-            cl.profile = true;
-        } else if (arg == "--window") {
-            std::string accepted = "a size WxH like 540x960, each from 1 to " + std::to_string(MAX_WINDOW_SIDE);
-            if (!value(text, accepted)) return std::nullopt;
-            size_t x = text.find('x');
-            long long w = 0, h = 0;
-            if (x == std::string::npos || !ParseInt(text.substr(0, x), 1, MAX_WINDOW_SIDE, w) ||
-                !ParseInt(text.substr(x + 1), 1, MAX_WINDOW_SIDE, h)) {
-                error = Refused(arg, text, accepted);
-                return std::nullopt;
-            }
-            cl.windowWidth = static_cast<int>(w);
-            cl.windowHeight = static_cast<int>(h);
-        } else if (arg == "--fullscreen") {
-            cl.fullscreen = true;
-        } else if (arg == "--render-scale") {
-            const std::string accepted = "a number from 0.25 to 1 (the 3D image's share of the window's pixels per axis)";
-            if (!value(text, accepted)) return std::nullopt;
-            char* end = nullptr;
-            double scale = std::strtod(text.c_str(), &end);
-            if (text.empty() || *end != '\0' || !std::isfinite(scale) || scale < 0.25 || scale > 1.0) {
-                error = Refused(arg, text, accepted);
-                return std::nullopt;
-            }
-            cl.renderScale = static_cast<float>(scale);
-        } else if (arg == "--offscreen") {
-            cl.offscreen = true;
-        } else if (arg == "--screenshot") {
-            if (!value(text, "a PNG file to write")) return std::nullopt;
-            cl.screenshots.push_back({text, -1.0});
-        } else if (arg == "--screenshot-at") {
-            std::string accepted = "game seconds from 0 to " + std::to_string(static_cast<int>(MAX_SCREENSHOT_SECONDS)) +
-                                   ", after a --screenshot FILE";
-            if (!value(text, accepted)) return std::nullopt;
-            char* end = nullptr;
-            double seconds = std::strtod(text.c_str(), &end);
-            // strtod also reads "inf" and "nan": a shot that never comes must be refused here.
-            if (*end != '\0' || !std::isfinite(seconds) || seconds < 0 || seconds > MAX_SCREENSHOT_SECONDS ||
-                cl.screenshots.empty() || cl.screenshots.back().second >= 0) {
-                error = Refused(arg, text, accepted);
-                return std::nullopt;
-            }
-            cl.screenshots.back().second = seconds;
-        } else if (arg == "--stroke") {
-            if (!value(cl.stroke, "a shape name (see --help)")) return std::nullopt;
-        } else if (arg == "--play") {
-            if (!value(cl.play, "a stroke code or a link holding #play=CODE")) return std::nullopt;
-        } else if (arg == "--print-code") {
-            cl.printCode = true;
-        } else if (arg == "--stroke-file") {
-            if (!value(cl.strokeFile, "a JSON file of [x, y] points")) return std::nullopt;
-        } else if (arg == "--data-dir") {
-            if (!value(cl.dataDir, "a folder")) return std::nullopt;
-        } else if (arg == "--log-file") {
-            if (!value(cl.logFile, "a file to append the log to")) return std::nullopt;
-        } else if (arg == "--assets") {
-            if (!value(cl.assets, "the asset folder that holds Resources/")) return std::nullopt;
-        } else {
+        const std::string arg = argv[i];
+        const Flag* flag = FindFlag(arg);
+        if (!flag) {
             error = "tumbleline: unknown option \"" + arg + "\" (see --help)";
+            return std::nullopt;
+        }
+        std::string value;
+        if (flag->argument) {
+            if (i + 1 >= argc) {
+                error = "tumbleline: " + arg + " needs a value: it takes " + flag->accepted();
+                return std::nullopt;
+            }
+            value = argv[++i];
+        }
+        if ((flag->argument && value.empty()) || !flag->apply(cl, value)) {
+            error = Refused(arg, value, flag->accepted());
             return std::nullopt;
         }
     }
     for (auto& shot : cl.screenshots)
         if (shot.second < 0) shot.second = 0;  // a --screenshot without a time: the first frame of the attempt
-    if (!cl.screenshots.empty() && cl.headless) {
-        error = "tumbleline: screenshots need GL: use --offscreen instead of --headless";
-        return std::nullopt;
-    }
-    if (!cl.stroke.empty() && !cl.strokeFile.empty()) {
-        error = "tumbleline: give either --stroke or --stroke-file, not both";
-        return std::nullopt;
-    }
-    if (cl.attempts > 1 && cl.stroke.empty() && cl.strokeFile.empty()) {
-        error = "tumbleline: --attempts needs --stroke or --stroke-file (the bot plays them)";
-        return std::nullopt;
-    }
-    if (cl.focusLossAfter >= 0 && cl.stroke.empty() && cl.strokeFile.empty()) {
-        error = "tumbleline: --focus-loss needs --stroke or --stroke-file (the bot plays it)";
-        return std::nullopt;
-    }
-    if ((cl.difficulty || cl.workers || !cl.winnersDir.empty()) && cl.checkFirst == 0) {
-        error = "tumbleline: --difficulty, --workers and --save-winners need --check-levels A-B";
-        return std::nullopt;
-    }
-    if (!cl.csvFile.empty() && cl.difficulty == 0) {
-        error = "tumbleline: --csv needs --difficulty N";
-        return std::nullopt;
-    }
-    if (!cl.play.empty() && (!cl.stroke.empty() || !cl.strokeFile.empty() || cl.stage || cl.attempts > 1 ||
-                             cl.focusLossAfter >= 0 || cl.checkFirst)) {
-        error = "tumbleline: --play plays the code's own stroke and stage: not with --stroke, --stroke-file, "
-                "--stage, --attempts, --focus-loss or --check-levels";
-        return std::nullopt;
-    }
-    if (cl.printCode && cl.stroke.empty() && cl.strokeFile.empty() && cl.play.empty()) {
-        error = "tumbleline: --print-code needs --stroke, --stroke-file or --play";
-        return std::nullopt;
-    }
-    if (cl.stage && cl.stroke.empty() && cl.strokeFile.empty()) {
-        error = "tumbleline: --stage needs --stroke or --stroke-file (the bot plays it)";
+    if (std::string why = CombinationError(cl); !why.empty()) {
+        error = "tumbleline: " + why;
         return std::nullopt;
     }
     return cl;

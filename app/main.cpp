@@ -33,6 +33,9 @@
 #include "scenario/StrokeShapes.h"
 
 
+// --stage and --check-levels take what the game itself can store.
+static_assert(CommandLine::MAX_STAGE == Project::PlayerTransaction::MAX_STAGE);
+
 namespace {
 
 /// --profile: records from the first frame on and prints its line when the run ends.
@@ -128,6 +131,174 @@ int CheckLevels(const CommandLine& cl) {
 
 } // namespace
 
+namespace {
+
+/// --show-progress and --reset-progress on their own: read or erase the stored records
+/// and stop. Nothing when the run goes on to play.
+std::optional<int> RunProgressCommand(const CommandLine& cl, const std::filesystem::path& dataDir) {
+    if (!cl.showProgress && !(cl.resetProgress && !cl.headless && cl.frames < 0)) return std::nullopt;
+    const char* key = Project::RealPlayerDataManager::SAVE_KEY;
+    const char* resultsKey = Project::StageResultsManager::SAVE_KEY;
+    auto store = engine::OpenPreferenceStore(dataDir);
+    if (cl.resetProgress) {
+        // A store that is not persistent (a folder that cannot be written) would forget the erase at once.
+        if (!store->IsPersistent()) {
+            std::fprintf(stderr, "tumbleline: progress cannot be erased: the data folder \"%s\" cannot be written\n",
+                         dataDir.string().c_str());
+            return 1;
+        }
+        store->DeleteKey(key);
+        store->DeleteKey(resultsKey);
+        std::fprintf(stderr, "tumbleline: progress erased\n");
+    }
+    if (cl.showProgress) {
+        // The progress record on the first line, the best results on the second,
+        // each exactly as stored.
+        if (auto text = store->GetString(key))
+            std::printf("%s\n", text->c_str());
+        else
+            std::fprintf(stderr, "tumbleline: no progress stored yet\n");
+        if (auto text = store->GetString(resultsKey))
+            std::printf("%s\n", text->c_str());
+        else if (store->HasKey(key))
+            std::fprintf(stderr, "tumbleline: no stage won yet (no stage results stored)\n");
+    }
+    return 0;
+}
+
+/// False, having said where it looked, when no asset folder was found (and none was given).
+bool CheckAssetsFound(const CommandLine& cl) {
+    if (!cl.assets.empty() || std::filesystem::is_directory(engine::Resources::Root())) return true;
+    std::string looked;
+    for (const auto& candidate : engine::Resources::DefaultRootCandidates()) {
+        if (!looked.empty()) looked += ", ";
+        looked += '"';
+        looked += candidate.parent_path().string();
+        looked += '"';
+    }
+    std::fprintf(stderr,
+                 "tumbleline: the game's assets were not found (looked for a Resources/ folder in %s): "
+                 "give --assets DIR or set TUMBLELINE_ASSETS\n",
+                 looked.c_str());
+    return false;
+}
+
+/// A shared run: from --play, or in the browser from the page's own address. False
+/// (a usage error) when --play names a code that cannot be read; a page link that
+/// cannot be read is said on the page and the stored stage plays.
+bool ReadSharedRun(const CommandLine& cl, std::optional<PlayedStroke>& shared) {
+    std::string playText = cl.play;
+    bool isPlayFromPage = false;
+    if (playText.empty()) {
+        std::string page = engine::Sharing::PageAddress();
+        if (page.find(StrokeCode::LINK_MARKER) != std::string::npos) playText = page, isPlayFromPage = true;
+    }
+    if (playText.empty()) return true;
+    std::string why;
+    auto decodeStart = std::chrono::steady_clock::now();
+    shared = StrokeCode::Decode(playText, why);
+    double decodeMicros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - decodeStart).count();
+    if (shared)
+        engine::Log::Message("shared link: stage ", shared->stage, ", ", shared->points.size(), " points, decoded in ",
+                             decodeMicros, " us");
+    if (!shared && !isPlayFromPage) {
+        std::string shown = playText.size() > 64 ? playText.substr(0, 61) + "..." : playText;
+        std::fprintf(stderr, "%s\n",
+                     CommandLine::Refusal("--play", shown, "a stroke code or a link holding #play=CODE", why).c_str());
+        return false;
+    }
+    if (!shared) {
+        // The page plays the stored stage as usual and says why the link did not open.
+        engine::Log::Error("the shared link cannot be opened: ", why);
+        engine::Sharing::ShowNotice("This shared link cannot be opened: " + why);
+    }
+    return true;
+}
+
+/// The bot's stroke from --stroke or --stroke-file (none without them). False (a usage
+/// error, said) when the shape or the file is refused.
+bool ReadBotStroke(const CommandLine& cl, std::optional<std::vector<glm::vec2>>& stroke) {
+    if (!cl.stroke.empty()) {
+        stroke = scenario::StrokeShapes::Get(cl.stroke);
+        if (!stroke) {
+            std::string names;
+            for (const auto& name : scenario::StrokeShapes::Names()) names += (names.empty() ? "" : ", ") + name;
+            std::fprintf(stderr, "%s\n", CommandLine::Refusal("--stroke", cl.stroke, "one of " + names).c_str());
+            return false;
+        }
+    } else if (!cl.strokeFile.empty()) {
+        std::string why;
+        stroke = scenario::StrokeShapes::FromFile(cl.strokeFile, why);
+        if (!stroke) {
+            std::string accepted = "a regular file of at most " + std::to_string(scenario::StrokeShapes::MAX_FILE_BYTES) +
+                                   " bytes holding a JSON array of [x, y] pairs";
+            std::fprintf(stderr, "%s\n", CommandLine::Refusal("--stroke-file", cl.strokeFile, accepted, why).c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+engine::Application::Settings MakeSettings(const CommandLine& cl, const std::filesystem::path& dataDir) {
+    engine::Application::Settings settings;
+    settings.headless = cl.headless;
+    settings.display.width = cl.windowWidth;
+    settings.display.height = cl.windowHeight;
+    settings.display.fullscreen = cl.fullscreen;
+    settings.display.renderScale = cl.renderScale;
+    settings.display.offscreen = cl.offscreen;
+    settings.frames = cl.frames;
+    settings.dataDirectory = dataDir;
+    settings.randomSeed = cl.seed;
+    settings.audioOut = cl.audioOut;
+    return settings;
+}
+
+/// The exit status of a run stopped by a signal (128 + its number), if it was.
+std::optional<int> SignalStatus() {
+    if (int sig = engine::TerminationSignal::Received()) return 128 + sig;
+    return std::nullopt;
+}
+
+/// The bot's attempts (or the demo), one result line each; then the screenshots still
+/// due and the last sound of a recording. The run's exit status.
+int RunBot(engine::Application& app, const CommandLine& cl, const std::vector<glm::vec2>& stroke,
+           std::optional<int> stage, const std::function<void(const scenario::AttemptResult&)>& printResult) {
+    engine::Display* display = app.GetDisplay();
+    if (cl.stage > 0) stage = cl.stage;
+    std::optional<scenario::FocusLoss> focusLoss;
+    if (cl.focusLossAfter >= 0) focusLoss = scenario::FocusLoss{cl.focusLossAfter, cl.focusLossFor};
+    std::string why;
+    bool ok = scenario::PanelBot::PlayAttempts(app, stroke, stage, cl.attempts, printResult, why, focusLoss);
+    // Shots due after the attempt ended: keep the last view on screen until they are taken.
+    if (ok && display) {
+        auto& shots = display->Rendering().Screenshots();
+        const int waitFrames = static_cast<int>(60 * CommandLine::MAX_SCREENSHOT_SECONDS);
+        for (int i = 0; i < waitFrames && !shots.AllTaken() && !app.GetRuntime().IsQuitRequested(); ++i)
+            app.RunFrames(1);
+        for (const auto& shot : shots.Shots())
+            if (!shot.isTaken) {
+                why = "no screenshot written to \"" + shot.path + "\": the run ended before " +
+                      std::to_string(shot.seconds) + " s";
+                ok = false;
+            }
+    }
+    // Let the last sting finish in a recording.
+    if (ok && app.Audio().IsRecording()) app.RunUntilQuiet(5.0);
+    app.GetRuntime().Shutdown();
+    if (auto status = SignalStatus()) {
+        std::fprintf(stderr, "tumbleline: stopped by signal %d\n", *status - 128);
+        return *status;
+    }
+    if (!ok) {
+        std::fprintf(stderr, "tumbleline: %s\n", why.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     std::string error;
     auto cl = CommandLine::Parse(argc, argv, error);
@@ -156,121 +327,24 @@ int main(int argc, char** argv) {
     if (!cl->assets.empty()) engine::Resources::SetRoot(std::filesystem::path(cl->assets) / "Resources");
 
     std::filesystem::path dataDir = engine::ResolveDataDirectory(cl->dataDir);
-    const char* key = Project::RealPlayerDataManager::SAVE_KEY;
-    const char* resultsKey = Project::StageResultsManager::SAVE_KEY;
-
-    if (cl->showProgress || (cl->resetProgress && !cl->headless && cl->frames < 0)) {
-        auto store = engine::OpenPreferenceStore(dataDir);
-        if (cl->resetProgress) {
-            // A store that is not persistent (a folder that cannot be written) would forget the erase at once.
-            if (!store->IsPersistent()) {
-                std::fprintf(stderr, "tumbleline: progress cannot be erased: the data folder \"%s\" cannot be written\n",
-                             dataDir.string().c_str());
-                return 1;
-            }
-            store->DeleteKey(key);
-            store->DeleteKey(resultsKey);
-            std::fprintf(stderr, "tumbleline: progress erased\n");
-        }
-        if (cl->showProgress) {
-            // The progress record on the first line, the best results on the second,
-            // each exactly as stored.
-            if (auto text = store->GetString(key))
-                std::printf("%s\n", text->c_str());
-            else
-                std::fprintf(stderr, "tumbleline: no progress stored yet\n");
-            if (auto text = store->GetString(resultsKey))
-                std::printf("%s\n", text->c_str());
-            else if (store->HasKey(key))
-                std::fprintf(stderr, "tumbleline: no stage won yet (no stage results stored)\n");
-        }
-        return 0;
-    }
-
-    if (cl->assets.empty() && !std::filesystem::is_directory(engine::Resources::Root())) {
-        std::string looked;
-        for (const auto& candidate : engine::Resources::DefaultRootCandidates())
-            looked += (looked.empty() ? "" : ", ") + ("\"" + candidate.parent_path().string() + "\"");
-        std::fprintf(stderr,
-                     "tumbleline: the game's assets were not found (looked for a Resources/ folder in %s): "
-                     "give --assets DIR or set TUMBLELINE_ASSETS\n",
-                     looked.c_str());
-        return 2;
-    }
-
+    if (auto status = RunProgressCommand(*cl, dataDir)) return *status;
+    if (!CheckAssetsFound(*cl)) return 2;
     if (cl->checkFirst > 0) {
         // The checker reports in its table; the game's own lines would drown it.
         engine::Log::SetTerminalEnabled(false);
         return CheckLevels(*cl);
     }
-
-    // A shared run: from --play, or in the browser from the page's own address.
     std::optional<PlayedStroke> shared;
-    std::string playText = cl->play;
-    bool isPlayFromPage = false;
-    if (playText.empty()) {
-        std::string page = engine::Sharing::PageAddress();
-        if (page.find(StrokeCode::LINK_MARKER) != std::string::npos) playText = page, isPlayFromPage = true;
-    }
-    if (!playText.empty()) {
-        std::string why;
-        auto decodeStart = std::chrono::steady_clock::now();
-        shared = StrokeCode::Decode(playText, why);
-        double decodeMicros =
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - decodeStart).count();
-        if (shared)
-            engine::Log::Message("shared link: stage ", shared->stage, ", ", shared->points.size(), " points, decoded in ",
-                                 decodeMicros, " us");
-        if (!shared && !isPlayFromPage) {
-            std::string shown = playText.size() > 64 ? playText.substr(0, 61) + "..." : playText;
-            std::fprintf(stderr, "%s\n",
-                         CommandLine::Refusal("--play", shown, "a stroke code or a link holding #play=CODE", why).c_str());
-            return 2;
-        }
-        if (!shared) {
-            // The page plays the stored stage as usual and says why the link did not open.
-            engine::Log::Error("the shared link cannot be opened: ", why);
-            engine::Sharing::ShowNotice("This shared link cannot be opened: " + why);
-        }
-    }
-
+    if (!ReadSharedRun(*cl, shared)) return 2;
     std::optional<std::vector<glm::vec2>> stroke;
-    if (!cl->stroke.empty()) {
-        stroke = scenario::StrokeShapes::Get(cl->stroke);
-        if (!stroke) {
-            std::string names;
-            for (const auto& name : scenario::StrokeShapes::Names()) names += (names.empty() ? "" : ", ") + name;
-            std::fprintf(stderr, "%s\n", CommandLine::Refusal("--stroke", cl->stroke, "one of " + names).c_str());
-            return 2;
-        }
-    } else if (!cl->strokeFile.empty()) {
-        std::string why;
-        stroke = scenario::StrokeShapes::FromFile(cl->strokeFile, why);
-        if (!stroke) {
-            std::string accepted = "a regular file of at most " + std::to_string(scenario::StrokeShapes::MAX_FILE_BYTES) +
-                                   " bytes holding a JSON array of [x, y] pairs";
-            std::fprintf(stderr, "%s\n", CommandLine::Refusal("--stroke-file", cl->strokeFile, accepted, why).c_str());
-            return 2;
-        }
-    }
+    if (!ReadBotStroke(*cl, stroke)) return 2;
 
-    engine::Application::Settings settings;
-    settings.headless = cl->headless;
-    settings.display.width = cl->windowWidth;
-    settings.display.height = cl->windowHeight;
-    settings.display.fullscreen = cl->fullscreen;
-    settings.display.renderScale = cl->renderScale;
-    settings.display.offscreen = cl->offscreen;
-    settings.frames = cl->frames;
-    settings.dataDirectory = dataDir;
-    settings.randomSeed = cl->seed;
-    settings.audioOut = cl->audioOut;
     RegisterGameTypes();
     // A run that becomes the no-display demo says so in one line of its own: the display's
     // fallback warning and the game's diagnostic lines stay in the log file.
     bool isDemoPossible = !cl->headless && !cl->offscreen && !stroke && cl->frames < 0;
     if (isDemoPossible) engine::Log::SetTerminalLevel(engine::LogLevel::Error);
-    engine::Application app(settings);
+    engine::Application app(MakeSettings(*cl, dataDir));
     bool isDemo = isDemoPossible && app.GetDisplay() && app.GetDisplay()->IsHeadless();
     if (isDemoPossible && !isDemo) engine::Log::SetTerminalLevel(engine::LogLevel::Message);
     ProfileReport profileReport;
@@ -280,8 +354,8 @@ int main(int argc, char** argv) {
         Tessel::Core::Sound::SoundManager::SetMuteSound(true);
     }
     if (cl->resetProgress) {
-        engine::PreferenceStore::Current().DeleteKey(key);
-        engine::PreferenceStore::Current().DeleteKey(resultsKey);
+        engine::PreferenceStore::Current().DeleteKey(Project::RealPlayerDataManager::SAVE_KEY);
+        engine::PreferenceStore::Current().DeleteKey(Project::StageResultsManager::SAVE_KEY);
     }
     engine::Display* display = app.GetDisplay();
     std::optional<int> demoStage;
@@ -318,40 +392,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (shared) SharedPlay::Watch(*shared);
-    if (stroke) {
-        std::optional<int> stage = demoStage;
-        if (cl->stage > 0) stage = cl->stage;
-        std::optional<scenario::FocusLoss> focusLoss;
-        if (cl->focusLossAfter >= 0) focusLoss = scenario::FocusLoss{cl->focusLossAfter, cl->focusLossFor};
-        std::string why;
-        bool ok = scenario::PanelBot::PlayAttempts(app, *stroke, stage, cl->attempts, printResult, why, focusLoss);
-        // Shots due after the attempt ended: keep the last view on screen until they are taken.
-        if (ok && display) {
-            auto& shots = display->Rendering().Screenshots();
-            const int waitFrames = static_cast<int>(60 * CommandLine::MAX_SCREENSHOT_SECONDS);
-            for (int i = 0; i < waitFrames && !shots.AllTaken() && !app.GetRuntime().IsQuitRequested(); ++i)
-                app.RunFrames(1);
-            for (const auto& shot : shots.Shots())
-                if (!shot.isTaken) {
-                    why = "no screenshot written to \"" + shot.path + "\": the run ended before " +
-                          std::to_string(shot.seconds) + " s";
-                    ok = false;
-                }
-        }
-        // Let the last sting finish in a recording.
-        if (ok && app.Audio().IsRecording()) app.RunUntilQuiet(5.0);
-        app.GetRuntime().Shutdown();
-        if (int sig = engine::TerminationSignal::Received()) {
-            std::fprintf(stderr, "tumbleline: stopped by signal %d\n", sig);
-            return 128 + sig;
-        }
-        if (!ok) {
-            std::fprintf(stderr, "tumbleline: %s\n", why.c_str());
-            return 1;
-        }
-        return 0;
-    }
+    if (stroke) return RunBot(app, *cl, *stroke, demoStage, printResult);
     int status = app.Run([](engine::Scene& scene) { engine::LoadSceneTemplate(scene, "Scenes/Start"); });
-    if (int sig = engine::TerminationSignal::Received()) return 128 + sig;
+    if (auto signalled = SignalStatus()) return *signalled;
     return status;
 }

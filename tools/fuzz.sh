@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fuzzes the readers of outside input with libFuzzer (clang, ASan+UBSan):
-# record (the stored progress record), stroke (the bot's stroke file),
+# record (the stored progress record and best results), stroke (the bot's stroke file),
 # template (object templates), code (the share code of a link) and audio (WAV
 # and Ogg Vorbis files, with the Vorbis decoder compiled in).
 #

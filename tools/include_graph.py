@@ -39,6 +39,7 @@ LAYERS = {
     "tests/game": ["scenario", "Scripts", "panels", "core", "services", "engine"],
     "tests/scenario": ["scenario", "Scripts", "panels", "core", "services", "engine"],
     "tests/support": ["engine"],
+    "tests/web": ["engine"],  # the browser build's store contract, a program of its own
     # Fuzz targets feed readers of any layer.
     "tests/fuzz": ["scenario", "Scripts", "panels", "core", "services", "engine"],
 }
@@ -81,7 +82,7 @@ THIRD_PARTY = {
     "sqlite3": [r"engine/data/sqlite/", r"tests/engine/data/"],
     "epoxy": [r"engine/render/gl/"],
     "stb": [r"engine/render/", r"engine/audio/vorbis/", r"engine/audio/web/"],
-    "emscripten": [r"engine/\w+/web/"],
+    "emscripten": [r"engine/\w+/web/", r"tests/web/"],
 }
 THIRD_PARTY_PATTERNS = [
     ("SDL", re.compile(r"^SDL2?(/|_|\.h)")),

@@ -3,6 +3,7 @@
 # stage, and checks after every kill that no saved progress was lost:
 # - the stored stage is at least one past the last win the bot reported (a win
 #   is reported only after its save returned);
+# - the best results hold an entry for the last stage the bot reported won;
 # - --show-progress prints a readable record, nothing was kept aside as unreadable;
 # - sqlite3 finds the database sound (PRAGMA integrity_check).
 #
@@ -59,9 +60,11 @@ for ((i = 1; i <= KILLS; ++i)); do
   [ "$rc" -eq 137 ] && killedDuringRun=$((killedDuringRun + 1))
 
   expected="$before"
+  lastWin=""
   while read -r line; do
     if [[ "$line" =~ ^stage=([0-9]+)\ result=win ]]; then
       wins=$((wins + 1))
+      lastWin="${BASH_REMATCH[1]}"
       [ $((BASH_REMATCH[1] + 1)) -gt "$expected" ] && expected=$((BASH_REMATCH[1] + 1))
     fi
   done <"$DIR/out"
@@ -73,7 +76,11 @@ for ((i = 1; i <= KILLS; ++i)); do
   elif [ "$after" -lt "$expected" ]; then
     problem="stored stage $after, but a win of stage $((expected - 1)) was reported"
   fi
-  aside="$(sqlite3 "$DATA/prefs.db" "SELECT count(*) FROM prefs WHERE key LIKE 'PlayerData.unreadable-%'")"
+  results="$("$BIN" --data-dir "$DATA" --show-progress 2>/dev/null | sed -n 2p)"
+  if [ -n "$lastWin" ] && [[ "$results" != *"{\"stage\":$lastWin,"* ]]; then
+    problem="$problem${problem:+; }no best result of stage $lastWin, whose win was reported: ${results:-none stored}"
+  fi
+  aside="$(sqlite3 "$DATA/prefs.db" "SELECT count(*) FROM prefs WHERE key LIKE 'PlayerData.unreadable-%' OR key LIKE 'StageResults.unreadable-%'")"
   [ "$aside" = 0 ] || problem="$problem${problem:+; }$aside record(s) kept aside as unreadable"
   check="$(sqlite3 "$DATA/prefs.db" "PRAGMA integrity_check")"
   [ "$check" = ok ] || problem="$problem${problem:+; }integrity_check: $check"

@@ -7,6 +7,7 @@
 #include "Scripts/GameView.h"
 #include "Scripts/StageChoice.h"
 #include "Scripts/progress/PlayerDataManagerReference.h"
+#include "Scripts/share/SharedPlay.h"
 #include "engine/object/FieldVisitor.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/RectTransform.h"
@@ -144,6 +145,8 @@ void UIMainMenu::PlayStage(int stage) {
     const int current = CurrentStage();
     if (stage < 1 || stage > current) return;
     StageChoice::Choose(stage, current);
+    // A stage picked on the map is the player's own: a shared run or a try of one ends.
+    SharedPlay::Continue();
     // Disposes the attempt; the boot makes the one for the chosen stage inside this call.
     if (GameView* view = GameView::Instance()) view->ResetAll();
     Hide({});

@@ -46,15 +46,7 @@ glm::quat FromZ(const glm::vec3& direction) {
 } // namespace
 
 ModelView* ModelView::Create(engine::Transform* parent) {
-    auto prefab = engine::Resources::Load<engine::Prefab>(TEMPLATE_PATH);
-    if (!prefab) {
-        engine::Log::Error("ModelView: no template at \"", TEMPLATE_PATH, "\"");
-        return nullptr;
-    }
-    engine::GameObject* object = engine::Instantiate(prefab, parent);
-    ModelView* view = object ? object->GetComponent<ModelView>() : nullptr;
-    if (object && !view) engine::Log::Error("ModelView: the template \"", TEMPLATE_PATH, "\" has no ModelView on its root");
-    return view;
+    return engine::InstantiateTemplate<ModelView>(TEMPLATE_PATH, parent, "ModelView");
 }
 
 void ModelView::SetContext(std::function<void(engine::GameObject&)> onCoin, std::function<void()> onFreeze) {

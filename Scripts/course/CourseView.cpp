@@ -23,26 +23,13 @@ CourseView* CourseView::CreateDynamic(int seed, engine::Transform* parent) {
 CourseView* CourseView::CreateDynamicWithId(int id, int seed, engine::Transform* parent) {
     EnsureRandom(seed);
     std::string path = DYNAMIC_PATH + std::to_string(id);
-    auto prefab = engine::Resources::Load<engine::Prefab>(path);
-    if (!prefab) {
-        engine::Log::Error("CourseView: no course template at \"", path, "\"");
-        return nullptr;
-    }
-    engine::GameObject* object = engine::Instantiate(prefab, parent);
-    CourseView* piece = object ? object->GetComponent<CourseView>() : nullptr;
-    if (object && !piece) engine::Log::Error("CourseView: the template \"", path, "\" has no CourseView on its root");
-    return piece;
+    return engine::InstantiateTemplate<CourseView>(path, parent, "CourseView", "course template");
 }
 
 engine::GameObject* CourseView::CreateManual(int id, engine::Transform* parent) {
     EnsureRandom(id);
     std::string path = MANUAL_PATH + std::to_string(id);
-    auto prefab = engine::Resources::Load<engine::Prefab>(path);
-    if (!prefab) {
-        engine::Log::Error("CourseView: no course template at \"", path, "\"");
-        return nullptr;
-    }
-    return engine::Instantiate(prefab, parent);
+    return engine::InstantiateTemplate(path, parent, "CourseView", "course template");
 }
 
 void CourseView::Reflect(engine::FieldVisitor& v) {

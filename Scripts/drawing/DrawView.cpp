@@ -22,13 +22,7 @@
 using engine::tween::Tween;
 
 DrawView* DrawView::Create(engine::Transform* parent) {
-    auto prefab = engine::Resources::Load<engine::Prefab>(TEMPLATE_PATH);
-    if (!prefab) {
-        engine::Log::Error("DrawView: no template at \"", TEMPLATE_PATH, "\"");
-        return nullptr;
-    }
-    engine::GameObject* object = engine::Instantiate(prefab, parent);
-    return object ? object->GetComponent<DrawView>() : nullptr;
+    return engine::InstantiateTemplate<DrawView>(TEMPLATE_PATH, parent, "DrawView");
 }
 
 glm::vec3 DrawView::ScreenToDrawingPlane(glm::vec2 screen) const {

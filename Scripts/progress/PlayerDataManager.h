@@ -4,6 +4,7 @@
 // Save(). OnSave fires after every Load() and every Save().
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Scripts/progress/PlayerTransaction.h"
 #include "core/views/SimpleSubject.h"
@@ -37,6 +38,9 @@ protected:
     explicit PlayerDataManager(std::string saveKey);
 
 private:
+    /// A readable record that lacks `defaulted` members: its text is copied aside.
+    void KeepIncompleteAside(const std::string& text, const std::vector<std::string>& defaulted);
+
     std::string saveKey;
     Tessel::Core::SimpleSubject onSave;
 };

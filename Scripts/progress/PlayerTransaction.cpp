@@ -26,8 +26,14 @@ std::optional<PlayerTransaction> PlayerTransaction::FromJson(const std::string& 
             return std::nullopt;
         }
     if (defaulted) *defaulted = std::move(missing);
-    if (record.currentStage < 1) {
-        if (why) *why = "currentStage " + std::to_string(record.currentStage) + " is below 1";
+    if (record.currentStage < 1 || record.currentStage > MAX_STAGE) {
+        if (why)
+            *why = "currentStage " + std::to_string(record.currentStage) + " is not a stage (1 to " +
+                   std::to_string(MAX_STAGE) + ")";
+        return std::nullopt;
+    }
+    if (record.numberOfCoins < 0) {
+        if (why) *why = "numberOfCoins " + std::to_string(record.numberOfCoins) + " is below 0";
         return std::nullopt;
     }
     return record;

@@ -7,6 +7,10 @@
 namespace Project {
 
 struct PlayerTransaction {
+    /// The last stage there is: a win there keeps it. A stored stage beyond it was
+    /// not written by the game.
+    static constexpr int MAX_STAGE = 1000000;
+
     int currentStage = 1;   ///< the stage the player plays next
     int numberOfCoins = 0;  ///< stored coin total; the game never changes it
 
@@ -18,9 +22,10 @@ struct PlayerTransaction {
     /// Compact JSON, members in declaration order.
     std::string ToJson() const;
     /// The record in `text`, or none: empty text, text that is not a JSON object,
-    /// no `currentStage`, members of the wrong type, or a stage below 1 (no such
-    /// stage exists). `why` says what was wrong (empty for empty text). A missing
-    /// `numberOfCoins` keeps its default and is named in `defaulted`.
+    /// no `currentStage`, members of the wrong type, a stage outside 1..MAX_STAGE or
+    /// negative coins (no such progress exists). `why` says what was wrong (empty
+    /// for empty text). A missing `numberOfCoins` keeps its default and is named in
+    /// `defaulted`.
     static std::optional<PlayerTransaction> FromJson(const std::string& text, std::string* why = nullptr,
                                                      std::vector<std::string>* defaulted = nullptr);
 };

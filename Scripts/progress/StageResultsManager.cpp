@@ -25,8 +25,8 @@ void StageResultsManager::Load() {
     } else {
         why = "it is not stored as text";
     }
-    KeepUnreadableAside(saveKey, "the stage results", why);
-    Save();
+    // Not overwritten at once when it could not be kept aside: the next win saves over it.
+    if (KeepUnreadableAside(saveKey, "the stage results", why)) Save();
 }
 
 void StageResultsManager::Save() { PrefsUtil::SetString(saveKey, data.ToJson()); }

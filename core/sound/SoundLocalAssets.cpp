@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/resources/JsonFloat.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/data/Log.h"
 #include "engine/resources/Resources.h"
@@ -39,8 +40,8 @@ bool ReadEntry(const Json& j, AudioFile& entry, const std::string& where, std::s
             if (!value.is_string()) return why = "field \"audioName\": expected a string", false;
             entry.audioName = value.get<std::string>();
         } else if (key == "volume") {
-            if (!value.is_number()) return why = "field \"volume\": expected a number", false;
-            entry.volume = value.get<float>();
+            if (!engine::JsonToFloat(value, entry.volume))
+                return why = "field \"volume\": expected a number within the range of a float", false;
         } else if (key == "isLooping") {
             if (!value.is_boolean()) return why = "field \"isLooping\": expected true or false", false;
             entry.isLooping = value.get<bool>();

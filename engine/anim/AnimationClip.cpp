@@ -1,3 +1,4 @@
+#include "engine/resources/JsonFloat.h"
 #include "engine/anim/AnimationClip.h"
 
 #include <nlohmann/json.hpp>
@@ -45,9 +46,10 @@ bool ReadBinding(const nlohmann::json& c, const std::string& where, AnimationCli
 std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& json, std::string& why) {
     if (!json.is_object()) return why = "expected an object", nullptr;
     auto clip = std::make_shared<AnimationClip>();
-    if (!json.contains("length") || !json["length"].is_number() || !(json["length"].get<float>() >= 0))
+    float length = -1;
+    if (!json.contains("length") || !JsonToFloat(json["length"], length) || !(length >= 0))
         return why = "\"length\": expected a number of seconds, 0 or more", nullptr;
-    clip->length = json["length"].get<float>();
+    clip->length = length;
     if (json.contains("loop")) {
         if (!json["loop"].is_boolean()) return why = "\"loop\": expected true or false", nullptr;
         clip->loop = json["loop"].get<bool>();

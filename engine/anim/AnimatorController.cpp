@@ -1,3 +1,4 @@
+#include "engine/resources/JsonFloat.h"
 #include "engine/anim/AnimatorController.h"
 
 #include <cmath>
@@ -16,9 +17,7 @@ using Json = nlohmann::json;
 bool ReadNumber(const Json& object, const char* member, float& out, const std::string& where, std::string& why) {
     if (!object.contains(member)) return true;
     const Json& j = object[member];
-    if (!j.is_number() || !std::isfinite(j.get<double>()))
-        return why = where + "." + member + ": expected a finite number", false;
-    out = j.get<float>();
+    if (!JsonToFloat(j, out)) return why = where + "." + member + ": expected a number within the range of a float", false;
     return true;
 }
 

@@ -24,17 +24,21 @@ void PreferenceStore::ResetForTests() { Installed().reset(); }
 bool PreferenceStore::RenameKey(const std::string& from, const std::string& to) {
     auto type = TypeOf(from);
     if (!type || HasKey(to) || from == to) return false;
+    // The original goes only once its copy reads back: a store that refused the
+    // write (full, read-only) keeps it where it was.
+    bool isCopied = false;
     switch (*type) {
     case PrefType::Int:
-        if (auto v = GetInt(from)) SetInt(to, *v); else return false;
+        if (auto v = GetInt(from)) SetInt(to, *v), isCopied = GetInt(to) == v;
         break;
     case PrefType::Float:
-        if (auto v = GetFloat(from)) SetFloat(to, *v); else return false;
+        if (auto v = GetFloat(from)) SetFloat(to, *v), isCopied = GetFloat(to) == v;
         break;
     case PrefType::String:
-        if (auto v = GetString(from)) SetString(to, *v); else return false;
+        if (auto v = GetString(from)) SetString(to, *v), isCopied = GetString(to) == v;
         break;
     }
+    if (!isCopied) return false;
     DeleteKey(from);
     return true;
 }

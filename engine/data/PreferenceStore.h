@@ -44,7 +44,8 @@ public:
 
     /// Moves the value under `from` to the new key `to` exactly as stored (a value
     /// that no typed getter can read included), so that it can be kept aside.
-    /// False, and nothing changed, when `from` is missing or `to` exists.
+    /// False, and nothing changed, when `from` is missing, `to` exists or the copy
+    /// cannot be written (the original is removed only once its copy reads back).
     virtual bool RenameKey(const std::string& from, const std::string& to);
     /// The stored value for messages: `string "{...}"`, `int 9`, `float 2.5`, or what
     /// a persistent store finds in a hand-edited row ("a BLOB of 4 bytes", "NULL").

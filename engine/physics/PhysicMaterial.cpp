@@ -1,3 +1,4 @@
+#include "engine/resources/JsonFloat.h"
 #include "engine/physics/PhysicMaterial.h"
 
 #include <algorithm>
@@ -35,9 +36,10 @@ bool ReadCombine(const nlohmann::json& j, PhysicMaterialCombine& out, std::strin
 
 bool ReadNonNegative(const nlohmann::json& j, float& out, std::string& why) {
     if (!j.is_number()) return why = "expected a number", false;
-    double v = j.get<double>();
-    if (!std::isfinite(v) || v < 0) return why = "expected a finite number >= 0", false;
-    out = static_cast<float>(v);
+    float v = 0;
+    if (!JsonToFloat(j, v)) return why = "beyond the range of a float", false;
+    if (v < 0) return why = "expected a finite number >= 0", false;
+    out = v;
     return true;
 }
 

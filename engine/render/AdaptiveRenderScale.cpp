@@ -14,14 +14,23 @@ float AdaptiveRenderScale::InitialFor(double ratio) {
     return std::clamp(static_cast<float>(1.5 / ratio), RenderScale::MIN, RenderScale::MAX);
 }
 
-AdaptiveRenderScale::AdaptiveRenderScale(float initialScale) : AdaptiveRenderScale(initialScale, Settings{}) {}
+float AdaptiveRenderScale::LowestFor(double ratio) {
+    if (!(ratio > 0.0)) return RenderScale::MIN;
+    return std::clamp(static_cast<float>(0.5 / ratio), RenderScale::MIN, RenderScale::MAX);
+}
 
-AdaptiveRenderScale::AdaptiveRenderScale(float initialScale, const Settings& s) : settings(s), upWait(s.upAfterSeconds) {
+AdaptiveRenderScale::AdaptiveRenderScale(float initialScale, float lowestScale)
+    : AdaptiveRenderScale(initialScale, lowestScale, Settings{}) {}
+
+AdaptiveRenderScale::AdaptiveRenderScale(float initialScale, float lowestScale, const Settings& s)
+    : settings(s), upWait(s.upAfterSeconds) {
+    lowest = static_cast<int>(STEPS.size()) - 1;
+    while (lowest > 0 && STEPS[static_cast<std::size_t>(lowest)] < lowestScale - 1e-4f) --lowest;
     // The largest step that draws no more pixels than asked for.
-    step = static_cast<int>(STEPS.size()) - 1;
-    for (size_t i = 0; i < STEPS.size(); ++i)
-        if (STEPS[i] <= initialScale + 1e-4f) {
-            step = static_cast<int>(i);
+    step = lowest;
+    for (int i = 0; i < lowest; ++i)
+        if (STEPS[static_cast<std::size_t>(i)] <= initialScale + 1e-4f) {
+            step = i;
             break;
         }
     window.reserve(static_cast<size_t>(std::max(1, settings.windowFrames)));
@@ -64,7 +73,6 @@ float AdaptiveRenderScale::OnFrame(double frameSeconds, double now) {
         windowSum -= window.front();
         window.erase(window.begin());
     }
-    const int lowest = static_cast<int>(STEPS.size()) - 1;
     if (static_cast<int>(window.size()) >= settings.windowFrames &&
         windowSum / static_cast<double>(window.size()) > budget * (1.0 + settings.slowShare)) {
         if (step < lowest) {

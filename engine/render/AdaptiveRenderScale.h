@@ -42,9 +42,13 @@ public:
     /// The starting scale for a device pixel ratio: the ratio's extra pixels are not
     /// all drawn (a ratio of 3 starts at 0.5 of its pixels per axis).
     static float InitialFor(double devicePixelRatio);
+    /// The smallest scale for a device pixel ratio: never below half the page's CSS
+    /// resolution (nor RenderScale::MIN), however slow the device.
+    static float LowestFor(double devicePixelRatio);
 
-    explicit AdaptiveRenderScale(float initialScale);
-    AdaptiveRenderScale(float initialScale, const Settings& settings);
+    /// `lowestScale`: the ladder stops at the last step not below it.
+    explicit AdaptiveRenderScale(float initialScale, float lowestScale = 0.0f);
+    AdaptiveRenderScale(float initialScale, float lowestScale, const Settings& settings);
 
     /// One displayed frame that took `frameSeconds` (from the previous one), ending at
     /// `now`; returns the scale to draw the next frames at.
@@ -60,6 +64,7 @@ private:
 
     Settings settings;
     int step = 0;
+    int lowest = 0;  // the last step of the ladder that may be used
     std::vector<double> window;  // frame times since the last change or hold
     double windowSum = 0;
     int pointersDown = 0;

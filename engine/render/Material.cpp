@@ -1,3 +1,4 @@
+#include "engine/resources/JsonFloat.h"
 #include "engine/render/Material.h"
 
 #include <cmath>
@@ -22,6 +23,18 @@ float Material::GetFloat(const std::string& name, float fallback) const {
 glm::mat4 Material::GetMatrix(const std::string& name) const {
     auto it = matrices.find(name);
     return it == matrices.end() ? glm::mat4(1.0f) : it->second;
+}
+
+void Material::SetTexture(const std::string& name, std::shared_ptr<RenderTexture> texture) {
+    if (texture)
+        renderTextures[name] = std::move(texture);
+    else
+        renderTextures.erase(name);
+}
+
+RenderTexture* Material::GetRenderTexture(const std::string& name) const {
+    auto it = renderTextures.find(name);
+    return it == renderTextures.end() ? nullptr : it->second.get();
 }
 
 std::string Material::GetTexture(const std::string& name) const {
@@ -61,15 +74,17 @@ std::shared_ptr<Material> Material::LoadFromResources(const std::string& path) {
                 }
                 float f[4] = {0, 0, 0, 1};
                 for (size_t i = 0; i < a.size(); ++i) {
-                    if (!a[i].is_number()) return Log::Error(file, ": field \"colors.", c.key(), "\": expected numbers"), nullptr;
-                    f[i] = a[i].get<float>();
+                    if (!JsonToFloat(a[i], f[i]))
+                        return Log::Error(file, ": field \"colors.", c.key(), "\": expected numbers within the range of a float"), nullptr;
                 }
                 m->colors[c.key()] = Color(f[0], f[1], f[2], f[3]);
             }
         } else if (key == "floats" && value.is_object()) {
             for (auto f = value.begin(); f != value.end(); ++f) {
-                if (!f.value().is_number()) return Log::Error(file, ": field \"floats.", f.key(), "\": expected a number"), nullptr;
-                m->floats[f.key()] = f.value().get<float>();
+                float number = 0;
+                if (!JsonToFloat(f.value(), number))
+                    return Log::Error(file, ": field \"floats.", f.key(), "\": expected a number within the range of a float"), nullptr;
+                m->floats[f.key()] = number;
             }
         } else if (key == "textures" && value.is_object()) {
             for (auto t = value.begin(); t != value.end(); ++t) {

@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class RenderTexture;
+
 class Material final : public Asset {
 public:
     Material() = default;
@@ -33,6 +35,10 @@ public:
     void SetMatrix(const std::string& name, const glm::mat4& value) { matrices[name] = value; }
     std::string GetTexture(const std::string& name) const;
     void SetTexture(const std::string& name, std::string resourcePath) { textures[name] = std::move(resourcePath); }
+    /// A render texture (a camera's image, a render studio's) sampled under `name`;
+    /// it takes the place of a texture path of that name. Null removes it.
+    void SetTexture(const std::string& name, std::shared_ptr<RenderTexture> texture);
+    RenderTexture* GetRenderTexture(const std::string& name) const;
 
     /// "_Color", the main colour most shaders read.
     Color MainColor() const { return GetColor("_Color"); }
@@ -54,6 +60,7 @@ private:
     std::map<std::string, float> floats;
     std::map<std::string, glm::mat4> matrices;
     std::map<std::string, std::string> textures;
+    std::map<std::string, std::shared_ptr<RenderTexture>> renderTextures;
 };
 
 } // namespace engine

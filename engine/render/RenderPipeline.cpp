@@ -115,6 +115,10 @@ public:
                  const Texture2D* texture) override {
         pipeline.AddQuad(corners, uv0, uv1, color, *material, texture, depthTest);
     }
+    void AddQuad(const glm::vec3 corners[4], glm::vec2 uv0, glm::vec2 uv1, const Color& color,
+                 RenderTexture& texture) override {
+        pipeline.AddQuad(corners, uv0, uv1, color, *material, nullptr, depthTest, &texture);
+    }
     void AddTriangles(const UiVertex* vertices, std::size_t vertexCount, const std::uint32_t* indices,
                       std::size_t indexCount, const Color& color, const Texture2D* texture) override {
         pipeline.AddTriangles(vertices, vertexCount, indices, indexCount, color, *material, texture, depthTest);
@@ -518,7 +522,7 @@ const Texture2D* RenderPipeline::TextImage(int ownerId, const TextImageRequest& 
 void RenderPipeline::AddTriangles(const UiVertex* vertices, std::size_t vertexCount, const std::uint32_t* indices,
                                   std::size_t indexCount, const Color& color, const Material& material,
                                   const Texture2D* texture, bool depthTest) {
-    if (batch.material != &material || batch.texture != texture) {
+    if (batch.material != &material || batch.texture != texture || batch.renderTexture) {
         FlushUi(depthTest);
         batch.material = &material;
         batch.texture = texture;
@@ -529,11 +533,13 @@ void RenderPipeline::AddTriangles(const UiVertex* vertices, std::size_t vertexCo
 }
 
 void RenderPipeline::AddQuad(const glm::vec3 corners[4], const glm::vec2 uv0, const glm::vec2 uv1, const Color& color,
-                             const Material& material, const Texture2D* texture, bool depthTest) {
-    if (batch.material != &material || batch.texture != texture) {
+                             const Material& material, const Texture2D* texture, bool depthTest,
+                             RenderTexture* renderTexture) {
+    if (batch.material != &material || batch.texture != texture || batch.renderTexture != renderTexture) {
         FlushUi(depthTest);
         batch.material = &material;
         batch.texture = texture;
+        batch.renderTexture = renderTexture;
     }
     auto base = static_cast<std::uint32_t>(batch.vertices.size());
     batch.vertices.push_back({corners[0], {uv0.x, uv0.y}, color});
@@ -551,6 +557,7 @@ void RenderPipeline::FlushUi(bool depthTest) {
         draw.indices = batch.indices.data();
         draw.indexCount = batch.indices.size();
         draw.texture = batch.texture;
+        draw.renderTexture = batch.renderTexture;
         draw.depthTest = depthTest;
         renderer.DrawDynamic(draw, *batch.material);
     }
@@ -558,6 +565,7 @@ void RenderPipeline::FlushUi(bool depthTest) {
     batch.indices.clear();
     batch.material = nullptr;
     batch.texture = nullptr;
+    batch.renderTexture = nullptr;
 }
 
 } // namespace engine

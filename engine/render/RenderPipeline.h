@@ -117,6 +117,7 @@ private:
     struct UiBatch {
         const Material* material = nullptr;
         const Texture2D* texture = nullptr;
+        RenderTexture* renderTexture = nullptr;
         std::vector<DynamicVertex> vertices;
         std::vector<std::uint32_t> indices;
     };
@@ -143,7 +144,8 @@ private:
                       std::size_t indexCount, const Color& color, const Material& material, const Texture2D* texture,
                       bool depthTest);
     void AddQuad(const glm::vec3 corners[4], const glm::vec2 uv0, const glm::vec2 uv1, const Color& color,
-                 const Material& material, const Texture2D* texture, bool depthTest);
+                 const Material& material, const Texture2D* texture, bool depthTest,
+                 RenderTexture* renderTexture = nullptr);
     void FlushUi(bool depthTest);
     const Texture2D* TextImage(int ownerId, const TextImageRequest& request, bool isDirty);
     std::vector<Behaviour*> ImageEffectsOf(Camera& camera);

@@ -60,6 +60,8 @@ struct DynamicDraw {
     std::size_t indexCount = 0;
     /// "_MainTex" when the material names none (text, sprites); null: white.
     const Texture2D* texture = nullptr;
+    /// In place of `texture`: the image drawn into a render texture.
+    RenderTexture* renderTexture = nullptr;
     bool depthTest = true;
     bool depthWrite = false;
 };

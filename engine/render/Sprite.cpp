@@ -1,3 +1,4 @@
+#include "engine/resources/JsonFloat.h"
 #include "engine/render/Sprite.h"
 
 #include <cmath>
@@ -18,9 +19,8 @@ bool ReadFloats(const nlohmann::json& j, const char* member, float* out, int cou
     if (!a.is_array() || static_cast<int>(a.size()) != count)
         return why = std::string(member) + ": expected " + std::to_string(count) + " numbers", false;
     for (int i = 0; i < count; ++i) {
-        if (!a[i].is_number() || !std::isfinite(a[i].get<double>()))
-            return why = std::string(member) + ": expected " + std::to_string(count) + " numbers", false;
-        out[i] = a[i].get<float>();
+        if (!JsonToFloat(a[i], out[i]))
+            return why = std::string(member) + ": expected " + std::to_string(count) + " numbers within the range of a float", false;
     }
     return true;
 }
@@ -90,8 +90,7 @@ std::shared_ptr<Sprite> Sprite::LoadFromResources(const std::string& path) {
         if (ReadFloats(json, "rect", r, 4, why) && ReadFloats(json, "pivot", p, 2, why) &&
             ReadFloats(json, "border", b, 4, why)) {
             if (json.contains("pixelsPerUnit")) {
-                if (json["pixelsPerUnit"].is_number()) ppu = json["pixelsPerUnit"].get<float>();
-                else why = "pixelsPerUnit: expected a number";
+                if (!JsonToFloat(json["pixelsPerUnit"], ppu)) why = "pixelsPerUnit: expected a number within the range of a float";
             }
             if (why.empty()) {
                 sprite = Create(texture, Rect{r[0], r[1], r[2], r[3]}, {p[0], p[1]}, ppu, {b[0], b[1], b[2], b[3]});

@@ -20,6 +20,7 @@
 namespace engine {
 
 class Material;
+class RenderTexture;
 class Texture2D;
 class UiSurface;
 struct TextImageRequest;
@@ -40,6 +41,13 @@ public:
     /// bottom left, uv1 at the top right. `texture` null: white.
     virtual void AddQuad(const glm::vec3 corners[4], glm::vec2 uv0, glm::vec2 uv1, const Color& color,
                          const Texture2D* texture) = 0;
+    /// The same quad showing what was drawn into `texture`. A context that cannot
+    /// sample render textures draws the quad white.
+    virtual void AddQuad(const glm::vec3 corners[4], glm::vec2 uv0, glm::vec2 uv1, const Color& color,
+                         RenderTexture& texture) {
+        (void)texture;
+        AddQuad(corners, uv0, uv1, color, static_cast<const Texture2D*>(nullptr));
+    }
     /// Triangles (three indices each, into `vertices`), all in one colour.
     virtual void AddTriangles(const UiVertex* vertices, std::size_t vertexCount, const std::uint32_t* indices,
                               std::size_t indexCount, const Color& color, const Texture2D* texture) = 0;

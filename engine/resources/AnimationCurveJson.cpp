@@ -1,3 +1,4 @@
+#include "engine/resources/JsonFloat.h"
 #include "engine/resources/AnimationCurveJson.h"
 
 #include <algorithm>
@@ -15,9 +16,8 @@ namespace engine {
 namespace {
 
 std::optional<float> Number(const nlohmann::json& j) {
-    if (!j.is_number()) return std::nullopt;
-    const float number = j.get<float>();
-    if (!std::isfinite(number)) return std::nullopt; // out of float range
+    float number = 0;
+    if (!JsonToFloat(j, number)) return std::nullopt;  // not a number, or beyond the float range
     return number;
 }
 

@@ -1,3 +1,4 @@
+#include "engine/resources/JsonFloat.h"
 #include "engine/resources/FieldCodecs.h"
 
 #include <algorithm>
@@ -65,11 +66,7 @@ bool ReadFloats(const Json& j, float* out, int count, std::string& why, int mini
     }
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return why = "expected numbers", false;
-        // Read as double: converting a double beyond the float range to float is undefined.
-        double d = j[i].get<double>();
-        if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
-            return why = "numbers must lie within the range of a float", false;
-        out[i] = static_cast<float>(d);
+        if (!JsonToFloat(j[i], out[i])) return why = "numbers must lie within the range of a float", false;
     }
     return true;
 }
@@ -236,10 +233,7 @@ bool ReadField(const FieldType& type, void* value, const Json& j, FieldReadConte
     case FieldKind::Float:
     {
         if (!j.is_number()) return why = "expected a number", false;
-        // Converting a double beyond the float range is undefined.
-        double d = j.get<double>();
-        if (!(std::fabs(d) <= std::numeric_limits<float>::max())) return why = "number beyond the range of the field", false;
-        *static_cast<float*>(value) = static_cast<float>(d);
+        if (!JsonToFloat(j, *static_cast<float*>(value))) return why = "number beyond the range of a float", false;
         return true;
     }
     case FieldKind::Double:

@@ -26,6 +26,9 @@ constexpr int MAX_OBJECT_DEPTH = 100;
 /// Largest coordinate of a template's local position: far beyond any course, and
 /// small enough that physics and the goal test still mean something.
 constexpr float MAX_TEMPLATE_COORDINATE = 100000.0f;
+// Scales multiply every coordinate below them: unbounded, one would carry a child
+// far beyond the coordinate bound (and physics shapes into overflow).
+constexpr float MAX_TEMPLATE_SCALE = 10000.0f;
 
 /// A nested template's parsed text, and whether it was built whole once (its
 /// text-only checks then need not run again).
@@ -268,6 +271,12 @@ private:
                     Fail(path, std::string(key) + ": field \"position\": coordinates must lie within -" +
                                    std::to_string(static_cast<int>(MAX_TEMPLATE_COORDINATE)) + " and " +
                                    std::to_string(static_cast<int>(MAX_TEMPLATE_COORDINATE)));
+            glm::vec3 scale = object.GetTransform().LocalScale();
+            for (int axis = 0; axis < 3; ++axis)
+                if (isFromFile && !(std::fabs(scale[axis]) <= MAX_TEMPLATE_SCALE))
+                    Fail(path, std::string(key) + ": field \"scale\": factors must lie within -" +
+                                   std::to_string(static_cast<int>(MAX_TEMPLATE_SCALE)) + " and " +
+                                   std::to_string(static_cast<int>(MAX_TEMPLATE_SCALE)));
         }
     }
 
@@ -474,6 +483,19 @@ GameObject* Instantiate(const std::shared_ptr<Prefab>& prefab, Transform* parent
         return nullptr;
     }
     return Scene::Current().AdoptChecked(std::move(tree), parent);
+}
+
+GameObject* InstantiateTemplate(const std::string& path, Transform* parent, const char* owner, const char* kind) {
+    auto prefab = Resources::Load<Prefab>(path);
+    if (!prefab) {
+        Log::Error(owner, ": no ", kind, " at \"", path, "\"");
+        return nullptr;
+    }
+    return Instantiate(prefab, parent);
+}
+
+void ReportMissingRootComponent(const std::string& path, const char* owner) {
+    Log::Error(owner, ": the template \"", path, "\" has no ", owner, " on its root");
 }
 
 GameObject* Instantiate(const GameObject& original, Transform* parent) {

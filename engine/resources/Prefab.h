@@ -65,6 +65,24 @@ template <class T> T* InstantiateComponent(const T& original, Transform* parent 
     return clone->GetComponent<T>();
 }
 
+void ReportMissingRootComponent(const std::string& path, const char* owner);
+/// Loads the object template at resource path `path` and instantiates it under
+/// `parent`. A missing template is logged as "<owner>: no <kind> at "<path>"" and
+/// gives null, as does a template that cannot be built (its error logged).
+GameObject* InstantiateTemplate(const std::string& path, Transform* parent, const char* owner,
+                                const char* kind = "template");
+/// The same, returning the root's component T; a root without one is logged as
+/// "<owner>: the template "<path>" has no <owner> on its root" and gives null.
+///
+///   GameView* view = InstantiateTemplate<GameView>(GameView::TEMPLATE_PATH, parent, "GameView");
+template <class T>
+T* InstantiateTemplate(const std::string& path, Transform* parent, const char* owner, const char* kind = "template") {
+    GameObject* object = InstantiateTemplate(path, parent, owner, kind);
+    T* component = object ? object->GetComponent<T>() : nullptr;
+    if (object && !component) ReportMissingRootComponent(path, owner);
+    return component;
+}
+
 /// Registers the engine's own component types and the template loader. Idempotent.
 void RegisterEngineResources();
 

@@ -51,6 +51,14 @@ void Graphic::AddLocalQuad(UiDrawContext& context, float x0, float y0, float x1,
     context.AddQuad(corners, uv0, uv1, color, texture);
 }
 
+void Graphic::AddLocalQuad(UiDrawContext& context, float x0, float y0, float x1, float y1, glm::vec2 uv0, glm::vec2 uv1,
+                           RenderTexture& texture) const {
+    glm::mat4 m = GetTransform().LocalToWorldMatrix();
+    glm::vec3 corners[4] = {glm::vec3(m * glm::vec4(x0, y0, 0, 1)), glm::vec3(m * glm::vec4(x0, y1, 0, 1)),
+                            glm::vec3(m * glm::vec4(x1, y1, 0, 1)), glm::vec3(m * glm::vec4(x1, y0, 0, 1))};
+    context.AddQuad(corners, uv0, uv1, color, texture);
+}
+
 void Graphic::Reflect(FieldVisitor& v) {
     Behaviour::Reflect(v);
     v("color", color);

@@ -41,6 +41,9 @@ protected:
     /// A quad over the local rectangle (x0, y0)-(x1, y1) of this graphic's RectTransform.
     void AddLocalQuad(UiDrawContext& context, float x0, float y0, float x1, float y1, glm::vec2 uv0, glm::vec2 uv1,
                       const Texture2D* texture) const;
+    /// The same, showing what was drawn into a render texture.
+    void AddLocalQuad(UiDrawContext& context, float x0, float y0, float x1, float y1, glm::vec2 uv0, glm::vec2 uv1,
+                      RenderTexture& texture) const;
 };
 
 } // namespace engine

@@ -10,7 +10,10 @@ void RawImage::DrawUi(UiDrawContext& context) {
     if (!rect) return;
     Rect r = rect->GetRect();
     glm::vec2 uv0(uvRect.x, uvRect.y), uv1 = uv0 + glm::vec2(uvRect.width, uvRect.height);
-    AddLocalQuad(context, r.x, r.y, r.x + r.width, r.y + r.height, uv0, uv1, texture.get());
+    if (renderTexture)
+        AddLocalQuad(context, r.x, r.y, r.x + r.width, r.y + r.height, uv0, uv1, *renderTexture);
+    else
+        AddLocalQuad(context, r.x, r.y, r.x + r.width, r.y + r.height, uv0, uv1, texture.get());
 }
 
 void RawImage::Reflect(FieldVisitor& v) {

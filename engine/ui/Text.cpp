@@ -31,12 +31,16 @@ void Text::DrawUi(UiDrawContext& context) {
     request.fontPath = TextRasterizer::ResolveFont(font);
     request.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * pixelsPerUnit)));
     request.bold = bold;
-    request.wrapWidth = std::max(0, static_cast<int>(std::lround(r.width * pixelsPerUnit)));
+    request.wrapWidth = isShrinkToFit ? 0 : std::max(0, static_cast<int>(std::lround(r.width * pixelsPerUnit)));
     request.horizontalAlign = column;
     const Texture2D* image = context.TextImage(GetInstanceID(), request, IsDirty());
     ClearDirty();
     if (!image) return;
     float w = static_cast<float>(image->Width()) / pixelsPerUnit, h = static_cast<float>(image->Height()) / pixelsPerUnit;
+    if (isShrinkToFit && w > r.width && r.width > 0) {
+        h *= r.width / w;  // the same image drawn smaller keeps its proportions
+        w = r.width;
+    }
     float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;
     float y = row == 0 ? r.y + r.height - h : row == 1 ? r.y + (r.height - h) * 0.5f : r.y;
     AddLocalQuad(context, x, y, x + w, y + h, {0.0f, 0.0f}, {1.0f, 1.0f}, image);
@@ -49,6 +53,7 @@ void Text::Reflect(FieldVisitor& v) {
     v("alignment", alignment);
     v("font", font);
     v("bold", bold);
+    v("isShrinkToFit", isShrinkToFit);
     if (v.IsReading()) isDirty = true;
 }
 

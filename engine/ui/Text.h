@@ -23,6 +23,9 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     std::string font;   ///< resource name of the font; empty: the default font
     bool bold = false;
+    /// One line that never wraps: a text wider than its rectangle is drawn smaller
+    /// until it fits (a label whose length is not known in advance, a stage number).
+    bool isShrinkToFit = false;
 
     const std::string& GetText() const { return text; }
     /// Changes the string; the text is dirty when the string changed.

@@ -31,3 +31,5 @@ $separate"
 check --stage 1 --stroke line
 check --stage 12 --stroke-file "$SRC/tests/data/reference-strokes/stage12.json"
 check --stage 31 --stroke zigzag
+# The ended attempt's body lies where the next course's coins are: it must not take them.
+check --stage 12 --stroke circle

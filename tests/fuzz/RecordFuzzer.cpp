@@ -1,6 +1,8 @@
-// The stored progress record: any text under the preference key, read by the
-// store as the game does at start-up. Properties checked on every input:
-// - whatever the text, the store ends with a readable record of stage 1 or more;
+// The stored records: any text under the progress key, and the same text under the
+// best results' key, read by their stores as the game does at start-up. Properties
+// checked on every input:
+// - whatever the text, the progress store ends with a readable record of stage 1 or
+//   more, and the results store with entries a win can write, in stage order;
 // - a record that reads back is written and read again to the same record;
 // - text that cannot be used is kept aside unchanged under the key the warning names.
 #include <cstddef>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "Scripts/progress/RealPlayerDataManager.h"
+#include "Scripts/progress/StageResultsManager.h"
 #include "engine/data/Log.h"
 #include "engine/data/MemoryPreferenceStore.h"
 #include "engine/data/PreferenceStore.h"
@@ -77,10 +80,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(store.data.currentStage >= 1);
     auto stored = prefs.GetString(Project::RealPlayerDataManager::SAVE_KEY);
     Require(stored && Project::PlayerTransaction::FromJson(*stored).has_value());
-    if (!record && !text.empty()) {
+    if (!record) {  // an empty text included: a stored record that says nothing
         Require(prefs.renamedTo.size() == 1);
         Require(prefs.renamedTo[0].rfind("PlayerData.unreadable-", 0) == 0);
         Require(prefs.GetString(prefs.renamedTo[0]) == text);
+    } else {
+        Require(prefs.renamedTo.empty());
+    }
+
+    auto results = Project::StageResults::FromJson(text, &why);
+    auto isValid = [](const Project::StageResults& r) {
+        for (size_t i = 0; i < r.stages.size(); ++i) {
+            const Project::StageResult& e = r.stages[i];
+            if (e.stage < 1 || e.stars < 1 || e.stars > 3 || e.coins < 0 || !(e.time >= 0)) return false;
+            if (i > 0 && r.stages[i - 1].stage >= e.stage) return false;
+        }
+        return true;
+    };
+    if (results) {
+        Require(isValid(*results));
+        auto again = Project::StageResults::FromJson(results->ToJson());
+        Require(again && again->ToJson() == results->ToJson());
+    } else {
+        Require(text.empty() || !why.empty());
+    }
+    prefs.renamedTo.clear();
+    prefs.SetString(Project::StageResultsManager::SAVE_KEY, text);
+    Project::StageResultsManager resultsStore(Project::StageResultsManager::SAVE_KEY);
+    Require(isValid(resultsStore.data));
+    if (!results && !text.empty()) {
+        Require(prefs.renamedTo.size() == 1);
+        Require(prefs.renamedTo[0].rfind("StageResults.unreadable-", 0) == 0);
+        Require(prefs.GetString(prefs.renamedTo[0]) == text);
+        auto fresh = prefs.GetString(Project::StageResultsManager::SAVE_KEY);
+        Require(fresh && Project::StageResults::FromJson(*fresh).has_value());
     } else {
         Require(prefs.renamedTo.empty());
     }

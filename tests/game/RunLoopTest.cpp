@@ -28,8 +28,8 @@ protected:
         return *view;
     }
     /// Starts the run with a two-point stroke, then holds the body still where the test puts it.
-    ModelView& StartWithStillBody(GameView& view) {
-        view.Drawing()->onDrawPoints({{0, 0}, {0.5f, 0}}, {0, 0});
+    ModelView& StartWithStillBody(GameView& view, const std::vector<glm::vec2>& points = {{0, 0}, {0.5f, 0}}) {
+        view.Drawing()->onDrawPoints(points, {0, 0});
         ModelView* body = view.Model();
         EXPECT_NE(body, nullptr);
         body->isStartGame = false;  // no push, no stall check: the test moves it
@@ -158,6 +158,23 @@ TEST_F(RunLoopTest, FallTestIsStrictAndJudgedAgainstTheLowerPieceOnABoundary) {
     EXPECT_EQ(view.LastEndReason(), GameView::EndReason::Fall);
 }
 
+TEST_F(RunLoopTest, ATallBodyWithItsLowestPointBelowTheFallLineButItsTopAboveItHasNotFallen) {
+    GameView& view = Play(2);
+    ModelView& body = StartWithStillBody(view, {{0, 0}, {0, 1}, {0, 2}});  // an upright stroke
+    const float h = body.ModelHeight();
+    ASSERT_GT(h, 1.0f) << "a body with real height";
+    const auto& pieces = view.Courses();
+    const float line = pieces[1]->GetTransform().Position().y - 1.0f;
+    const float z = pieces[1]->GetTransform().Position().z;
+    PlaceBody(body, {0, line - 0.5f * h, z});  // half of it below the line
+    Frames(3);  // judged on physics steps: at least one in three frames
+    EXPECT_TRUE(view.isOnCourse);
+    EXPECT_FALSE(view.isEndGame);
+    PlaceBody(body, {0, line - h - 0.01f, z});  // all of it below
+    Frames(3);
+    EXPECT_EQ(view.LastEndReason(), GameView::EndReason::Fall);
+}
+
 TEST_F(RunLoopTest, FirstPieceIsRemovedOnlyMoreThanTwentyUnitsPast) {
     GameView& view = Play(30);
     ModelView& body = StartWithStillBody(view);
@@ -222,8 +239,8 @@ TEST_F(RunLoopTest, ARunThatNeitherEndsNorStallsFailsOutOfTimeAtItsLimit) {
     EXPECT_TRUE(Velkin::GUI::GUIManager::instance().IsShowed(3)) << "a timeout is a fail";
 }
 
-TEST_F(RunLoopTest, AWinOnTheHighestStageKeepsItInsteadOfWrappingAround) {
-    const std::string highest = R"({"currentStage":2147483647,"numberOfCoins":0})";
+TEST_F(RunLoopTest, AWinOnTheLastStageKeepsItInsteadOfGoingBeyond) {
+    const std::string highest = R"({"currentStage":1000000,"numberOfCoins":0})";
     engine::PreferenceStore::Current().SetString("PlayerData", highest);
     Boot();
     Frames(1);
@@ -235,7 +252,8 @@ TEST_F(RunLoopTest, AWinOnTheHighestStageKeepsItInsteadOfWrappingAround) {
     EXPECT_EQ(engine::PreferenceStore::Current().GetString("PlayerData").value_or(""), highest);
     view.ResetAll();
     ASSERT_NE(GameView::Instance(), nullptr);
-    EXPECT_EQ(GameView::Instance()->Context()->stage(), 2147483647) << "the record was kept, not replaced";
+    EXPECT_EQ(GameView::Instance()->Context()->stage(), Project::PlayerTransaction::MAX_STAGE)
+        << "the record was kept, not replaced";
 }
 
 // The phone's screen stays on from the stroke to the result, and the result buzzes

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/data/Log.h"
+#include "engine/data/Timestamp.h"
 
 namespace engine {
 
@@ -71,6 +72,20 @@ std::optional<std::string> Read(const std::string& key) {
     return value;
 }
 
+/// Whether `text` reads as a value of `type`, as the typed getters read it.
+bool ReadsAs(PrefType type, const std::string& text) {
+    if (type == PrefType::String) return true;
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    if (type == PrefType::Int) {
+        long long value = std::strtoll(text.c_str(), &end, 10);
+        return !errno && !*end && value >= INT32_MIN && value <= INT32_MAX;
+    }
+    std::strtof(text.c_str(), &end);
+    return !*end;
+}
+
 std::optional<PrefType> TypeFromName(const std::string& name) {
     for (PrefType t : {PrefType::Int, PrefType::Float, PrefType::String})
         if (name == PrefTypeName(t)) return t;
@@ -112,8 +127,14 @@ void LocalStoragePreferenceStore::LoadIndex() {
     }
     if (!isDamaged) return;
     types.clear();
-    std::string aside = std::string(INDEX_KEY) + ".corrupt-" + std::to_string(static_cast<long long>(emscripten_get_now()));
-    StorageSet(aside.c_str(), text->c_str());
+    // Named by the local time, as the desktop store names a damaged database.
+    std::string base = std::string(INDEX_KEY) + ".corrupt-" + LocalTimestamp(), aside = base;
+    for (int n = 2; Read(aside); ++n) aside = base + "-" + std::to_string(n);
+    if (!StorageSet(aside.c_str(), text->c_str())) {
+        Log::Error("preference store (page storage): the type index \"", INDEX_KEY,
+                   "\" is damaged and cannot be kept aside (the storage is full or blocked); values read as strings");
+        return;
+    }
     StorageRemove(INDEX_KEY);
     Log::Error("preference store (page storage): the type index \"", INDEX_KEY, "\" is damaged; kept it as \"", aside,
                "\" and started a fresh one (stored strings still read)");
@@ -130,9 +151,14 @@ bool LocalStoragePreferenceStore::SaveIndex() {
 bool LocalStoragePreferenceStore::HasKey(const std::string& key) const { return TypeOf(key).has_value(); }
 
 std::optional<PrefType> LocalStoragePreferenceStore::TypeOf(const std::string& key) const {
-    if (key == INDEX_KEY || !Read(key)) return std::nullopt;
+    if (key == INDEX_KEY) return std::nullopt;
+    auto text = Read(key);
+    if (!text) return std::nullopt;
     auto it = types.find(key);
-    return it != types.end() ? it->second : PrefType::String;
+    // The index and the item are two writes: a text that does not read as the type
+    // the index names is a string (the item is what was stored), never a lost value.
+    if (it == types.end() || !ReadsAs(it->second, *text)) return PrefType::String;
+    return it->second;
 }
 
 std::optional<int> LocalStoragePreferenceStore::GetInt(const std::string& key) const {

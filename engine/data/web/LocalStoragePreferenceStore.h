@@ -8,12 +8,14 @@
 // index does not list reads as a string (a value put there by hand).
 //
 // localStorage is synchronous: a setter has stored the value when it returns, as
-// the desktop store promises. A value that does not parse as its type (a hand
-// edit) reads as nullopt from the typed getter. A damaged index is kept aside under
-// INDEX_KEY + ".corrupt-<time>" with one error line, and a fresh one is started
-// (the items themselves stay: strings still read). A full or refused storage logs
-// an error naming the key and IsRefusingWrites() turns true until a write lands;
-// nothing throws. A storage that is full when the page opens is still read.
+// the desktop store promises. An item whose text does not read as the type the
+// index names (a hand edit, or a write cut short between item and index) is a
+// string: its text is never lost behind a wrong type. A damaged index is kept aside
+// under INDEX_KEY + ".corrupt-<local time>" (the desktop store's dated names, "-2"...
+// on a clash) with one error line, and a fresh one is started (the items themselves
+// stay: strings still read). A full or refused storage logs an error naming the
+// key and IsRefusingWrites() turns true until a write lands; nothing throws. A
+// storage that is full when the page opens is still read.
 #include <map>
 #include <memory>
 #include <string>

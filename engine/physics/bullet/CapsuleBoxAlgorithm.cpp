@@ -14,62 +14,10 @@ namespace {
 /// between them means nothing: the deep path decides.
 constexpr btScalar DEEP_DISTANCE = btScalar(1e-4);
 
-btScalar DistanceSquaredToBox(const btVector3& p, const btVector3& half) {
-    btScalar sum = 0;
-    for (int i = 0; i < 3; ++i) {
-        btScalar outside = p[i] - std::clamp(p[i], -half[i], half[i]);
-        sum += outside * outside;
-    }
-    return sum;
-}
-
 } // namespace
 
 SegmentBoxClosest ClosestOnSegmentToBox(const btVector3& a, const btVector3& b, const btVector3& half) {
-    // The squared distance is convex in t and quadratic between the values of t at
-    // which the segment crosses one of the box's six planes: minimise each piece.
-    btVector3 d = b - a;
-    btScalar cuts[8];
-    int count = 0;
-    cuts[count++] = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (d[i] == 0) continue;
-        for (btScalar plane : {-half[i], half[i]}) {
-            btScalar t = (plane - a[i]) / d[i];
-            if (t > 0 && t < 1) cuts[count++] = t;
-        }
-    }
-    cuts[count++] = 1;
-    // At most eight values: an insertion sort.
-    for (int i = 2; i < count - 1; ++i)
-        for (int j = i; j > 1 && cuts[j] < cuts[j - 1]; --j) std::swap(cuts[j], cuts[j - 1]);
-
-    SegmentBoxClosest best{0, DistanceSquaredToBox(a, half)};
-    for (int k = 0; k + 1 < count; ++k) {
-        btScalar t0 = cuts[k], t1 = cuts[k + 1];
-        if (!(t1 > t0)) continue;
-        // Which side of the box each coordinate is on inside this piece.
-        btVector3 middle = a + d * ((t0 + t1) * btScalar(0.5));
-        btScalar quadratic = 0, linear = 0;
-        for (int i = 0; i < 3; ++i) {
-            btScalar plane;
-            if (middle[i] > half[i])
-                plane = half[i];
-            else if (middle[i] < -half[i])
-                plane = -half[i];
-            else
-                continue;
-            quadratic += d[i] * d[i];
-            linear += d[i] * (a[i] - plane);
-        }
-        // Constant over the piece (a segment parallel to what it faces): its middle.
-        btScalar t = quadratic > 0 ? std::clamp(-linear / quadratic, t0, t1) : (t0 + t1) * btScalar(0.5);
-        btScalar distance = DistanceSquaredToBox(a + d * t, half);
-        if (distance < best.distanceSquared) best = {t, distance};
-    }
-    btScalar atEnd = DistanceSquaredToBox(b, half);
-    if (atEnd < best.distanceSquared) best = {1, atEnd};
-    return best;
+    return engine::ClosestOnSegmentToBox<btScalar>(a, b, half);
 }
 
 CapsuleBoxAlgorithm::CapsuleBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& info,

@@ -11,6 +11,7 @@
 // deeper than the capsule's radius) goes to GJK and EPA.
 //
 // Internal to engine/physics.
+#include "engine/physics/SegmentBoxClosest.h"
 #include <btBulletCollisionCommon.h>
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
@@ -51,11 +52,9 @@ private:
 };
 
 /// The parameter t in [0, 1] of the point of segment a + t·(b − a) closest to the
-/// box [−half, half] (both in the box's frame), and its squared distance.
-struct SegmentBoxClosest {
-    btScalar t = 0;
-    btScalar distanceSquared = 0;
-};
+/// box [−half, half] (both in the box's frame), and its squared distance
+/// (engine/physics/SegmentBoxClosest.h for Bullet's vectors).
+using SegmentBoxClosest = engine::SegmentBoxClosest<btScalar>;
 SegmentBoxClosest ClosestOnSegmentToBox(const btVector3& a, const btVector3& b, const btVector3& half);
 
 } // namespace engine::bullet

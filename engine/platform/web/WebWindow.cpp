@@ -90,7 +90,8 @@ public:
             RenderScale::Set(settings.renderScale);
             return;
         }
-        adaptiveScale = std::make_unique<AdaptiveRenderScale>(AdaptiveRenderScale::InitialFor(pixelRatio));
+        adaptiveScale = std::make_unique<AdaptiveRenderScale>(AdaptiveRenderScale::InitialFor(pixelRatio),
+                                                              AdaptiveRenderScale::LowestFor(pixelRatio));
         RenderScale::Set(adaptiveScale->Scale());
         Log::Message("render scale ", adaptiveScale->Scale(), " at device pixel ratio ", pixelRatio, ", adapted to the frame time");
     }

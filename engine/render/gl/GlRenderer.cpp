@@ -238,6 +238,9 @@ private:
     GpuMesh& Upload(const std::shared_ptr<Mesh>& mesh);
     GLuint TextureId(const Texture2D& texture);
     GpuTarget* TargetOf(RenderTexture& texture);
+    /// The storage of a render texture to sample: only one this renderer made already
+    /// (making one here would change the framebuffer in the middle of a draw).
+    GpuTarget* DrawnTargetOf(const RenderTexture& texture);
     void SetState(bool cull, bool depthTest, bool depthWrite, bool blend);
     void SweepMeshes();
 
@@ -584,10 +587,14 @@ void GlRenderer::Use(Program& program, const glm::mat4& model, const Material* m
         case GL_SAMPLER_2D: {
             GLuint id = whiteTexture;
             int useUnit = unit;
+            // A render texture the material names wins over a texture path of that name.
+            RenderTexture* rendered = material ? material->GetRenderTexture(p.name) : nullptr;
+            GpuTarget* renderedTarget = rendered ? DrawnTargetOf(*rendered) : nullptr;
             if (p.name == "_MainTex") {
                 useUnit = 0;
                 if (mainTextureId) id = mainTextureId;
                 else if (mainTexture) id = TextureId(*mainTexture);
+                else if (renderedTarget) id = renderedTarget->color;
                 else if (material) {
                     const auto& textures = material->Textures();
                     auto named = textures.find(p.name);
@@ -600,7 +607,9 @@ void GlRenderer::Use(Program& program, const glm::mat4& model, const Material* m
             } else {
                 ++unit;
                 std::string path = material ? material->GetTexture(p.name) : std::string();
-                if (!path.empty()) {
+                if (renderedTarget) {
+                    id = renderedTarget->color;
+                } else if (!path.empty()) {
                     if (auto t = Resources::Load<Texture2D>(path)) {
                         id = TextureId(*t);
                     } else if (reportedTextures.insert(path).second) {
@@ -782,6 +791,12 @@ GpuTarget* GlRenderer::TargetOf(RenderTexture& texture) {
     return it == targets.end() ? nullptr : &it->second;
 }
 
+GpuTarget* GlRenderer::DrawnTargetOf(const RenderTexture& texture) {
+    if (texture.IsScreen() || texture.Owner() != this || texture.NativeId() == 0) return nullptr;
+    auto it = targets.find(texture.NativeId());
+    return it == targets.end() ? nullptr : &it->second;
+}
+
 // --- Frame -------------------------------------------------------------------
 
 void GlRenderer::SetState(bool cull, bool depthTest, bool depthWrite, bool blend) {
@@ -920,7 +935,8 @@ void GlRenderer::DrawDynamic(const DynamicDraw& draw, const Material& material) 
     ++stats.dynamicDraws;
     stats.triangles += static_cast<int>(draw.indexCount / 3);
     SetState(false, draw.depthTest, draw.depthWrite, true);
-    Use(ProgramFor(material), glm::mat4(1.0f), &material, draw.texture, 0, 0);
+    GpuTarget* rendered = draw.renderTexture ? DrawnTargetOf(*draw.renderTexture) : nullptr;
+    Use(ProgramFor(material), glm::mat4(1.0f), &material, draw.texture, rendered ? rendered->color : 0, 0);
     glBindVertexArray(dynamicVao);
     glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo);
     // Orphan the buffers: the driver need not wait for the previous draw.

@@ -196,6 +196,32 @@ TEST_F(LifecycleTest, DestroyListenersRunOnceAndDestroyImmediateIsImmediate) {
     EXPECT_EQ(log.back(), "A.OnDestroy");
 }
 
+/// Destroys its `next` from its own OnDestroy.
+class ChainDestroyer : public Behaviour {
+public:
+    Ref<GameObject> next;
+
+protected:
+    void OnDestroy() override {
+        if (next) engine::Destroy(*next);
+    }
+};
+
+TEST_F(LifecycleTest, AnObjectDestroyedFromAnotherDestroyCallbackIsGoneByTheEndOfTheSameFrame) {
+    // A chain of three: each one's OnDestroy destroys the next.
+    GameObject& a = runtime.GetScene().CreateGameObject("A");
+    GameObject& b = runtime.GetScene().CreateGameObject("B");
+    GameObject& c = runtime.GetScene().CreateGameObject("C");
+    a.AddComponent<ChainDestroyer>()->next = Ref<GameObject>(&b);
+    b.AddComponent<ChainDestroyer>()->next = Ref<GameObject>(&c);
+    Ref<GameObject> refB(&b), refC(&c);
+    runtime.RunFrame(1.0 / 60.0);
+    Destroy(a);
+    runtime.RunFrame(1.0 / 60.0);
+    EXPECT_FALSE(refB) << "destroyed from A's OnDestroy";
+    EXPECT_FALSE(refC) << "destroyed from B's OnDestroy, itself called from A's";
+}
+
 TEST_F(LifecycleTest, ApplicationPauseIsBroadcastOncePerChange) {
     Make("A");
     runtime.SetApplicationPaused(true);

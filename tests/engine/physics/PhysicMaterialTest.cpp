@@ -82,6 +82,9 @@ TEST_F(PhysicMaterialAssetTest, LoadsFromJsonAndRefusesUnknownOrBadMembers) {
     dir.Write("Physics/Typo.json", R"({"friction": 0.2})");
     dir.Write("Physics/Negative.json", R"({"dynamicFriction": -1})");
     dir.Write("Physics/Mode.json", R"({"bounceCombine": "Loudest"})");
+    dir.Write("Physics/Huge.json", R"({"dynamicFriction": 1e39})");  // a double, but infinity as a float
+    EXPECT_FALSE(Resources::Load<PhysicMaterial>("Physics/Huge"));
+    EXPECT_EQ(capture.Count(LogLevel::Error, "Physics/Huge.json: field \"dynamicFriction\": beyond the range of a float"), 1);
     EXPECT_FALSE(Resources::Load<PhysicMaterial>("Physics/Typo"));
     EXPECT_FALSE(Resources::Load<PhysicMaterial>("Physics/Negative"));
     EXPECT_FALSE(Resources::Load<PhysicMaterial>("Physics/Mode"));

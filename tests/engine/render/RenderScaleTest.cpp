@@ -56,7 +56,12 @@ TEST(AdaptiveRenderScale, StartsFromTheDevicePixelRatioOnAStep) {
     EXPECT_FLOAT_EQ(AdaptiveRenderScale(0.75f).Scale(), 0.72f);
     EXPECT_FLOAT_EQ(AdaptiveRenderScale(1.0f).Scale(), 1.0f);
     EXPECT_FLOAT_EQ(AdaptiveRenderScale(0.01f).Scale(), RenderScale::MIN);
+    // Never below half the page's CSS resolution.
+    EXPECT_FLOAT_EQ(AdaptiveRenderScale::LowestFor(1.0), 0.5f);
+    EXPECT_FLOAT_EQ(AdaptiveRenderScale::LowestFor(3.0), RenderScale::MIN);
+    EXPECT_FLOAT_EQ(AdaptiveRenderScale(0.01f, 0.5f).Scale(), 0.53f);
 }
+
 
 /// Plays `seconds` of frames whose time follows the scale; returns the times of the changes.
 struct Device {
@@ -117,6 +122,13 @@ TEST(AdaptiveRenderScale, AScaleTheDeviceCannotHoldIsRetriedLessAndLessOften) {
     // two minutes, not one every few seconds.
     EXPECT_LE(device.changes.size(), 10u);
     EXPECT_GE(device.changes.size(), 2u) << "it does try";
+}
+
+TEST(AdaptiveRenderScale, AVerySlowDeviceStopsAtTheLowestScaleAskedFor) {
+    AdaptiveRenderScale adapt(1.0f, AdaptiveRenderScale::LowestFor(1.0));
+    Device device([](float) { return 0.050; });
+    device.Play(adapt, 30.0);
+    EXPECT_FLOAT_EQ(adapt.Scale(), 0.53f) << "the last step not below 0.5";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneTemplate.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -165,6 +166,33 @@ TEST_F(PrefabTest, CloneOfALiveObjectRemapsInnerReferencesAndKeepsOuterOnes) {
     EXPECT_EQ(clone2->GetComponent<Probe>()->target.Get(), &outside);
 }
 
+TEST_F(PrefabTest, ColoursLoadFromThreeOrFourNumbersOrHexInChannelOrder) {
+    struct Case {
+        const char* json;
+        Color expected;
+    };
+    const Case cases[] = {
+        {"[0.2, 0.4, 0.6]", {0.2f, 0.4f, 0.6f, 1.0f}},  // three numbers: opaque
+        {"[0.2, 0.4, 0.6, 0.5]", {0.2f, 0.4f, 0.6f, 0.5f}},
+        {"\"#336699\"", {0x33 / 255.0f, 0x66 / 255.0f, 0x99 / 255.0f, 1.0f}},  // green and blue apart
+        {"\"#CC2211\"", {0xCC / 255.0f, 0x22 / 255.0f, 0x11 / 255.0f, 1.0f}},
+        {"\"#33669980\"", {0x33 / 255.0f, 0x66 / 255.0f, 0x99 / 255.0f, 0x80 / 255.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        auto prefab = Prefab::FromText(std::string(R"({"name": "X", "rectTransform": {}, "components": [{"type": "Image", "color": )") +
+                                           c.json + "}]}",
+                                       "colour.json");
+        ASSERT_TRUE(prefab);
+        GameObject& o = prefab->Instantiate();
+        const Color got = o.GetComponent<Image>()->color;
+        EXPECT_FLOAT_EQ(got.r, c.expected.r);
+        EXPECT_FLOAT_EQ(got.g, c.expected.g);
+        EXPECT_FLOAT_EQ(got.b, c.expected.b);
+        EXPECT_FLOAT_EQ(got.a, c.expected.a);
+    }
+}
+
 struct BrokenCase {
     const char* name;
     const char* text;
@@ -215,7 +243,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"RectPositionFarAway", R"({"name": "X", "rectTransform": {"position": [-100001, 0, 0]}})",
                    R"(object "X": rectTransform: field "position": coordinates must lie within)"},
         BrokenCase{"FloatBeyondFloatRange", R"({"name": "X", "transform": {"scale": [1, 1e300, 1]}})",
-                   R"(object "X": transform: field "scale": numbers must lie within the range of a float)"}),
+                   R"(object "X": transform: field "scale": numbers must lie within the range of a float)"},
+        // Within a double's range, beyond a float's: it would narrow to infinity.
+        BrokenCase{"FieldJustBeyondFloatRange", R"({"name": "X", "children": [{"name": "Y", "components": [{"type": "Probe", "speed": 1e39}]}]})",
+                   R"(object "X/Y": component Probe, field "speed": number beyond the range of a float)"},
+        BrokenCase{"ScaleFarOut", R"({"name": "X", "children": [{"name": "Y", "transform": {"scale": [1, 1, 9.2e18]}}]})",
+                   R"(object "X/Y": transform: field "scale": factors must lie within -10000 and 10000)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 /// `levels` objects, each the only child of the one before: L0/L1/..., the last holding `innermost`.

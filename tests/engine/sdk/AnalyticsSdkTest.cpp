@@ -134,4 +134,35 @@ TEST(SdkEventLogTest, RotatesAtItsLimitKeepingOneOldFile) {
 }
 
 } // namespace
+
+// At the edge of the limit: an event that brings the file to exactly the limit is
+// appended; one that would bring it one byte over starts a new file first.
+TEST(SdkEventLogTest, TheFileReachesItsLimitExactlyAndNeverOneByteMore) {
+    const std::uintmax_t LIMIT = 100;
+    auto line = [](char c, size_t length) { return std::string(length, c); };  // plus its newline in the file
+    struct Case {
+        const char* name;
+        size_t second;          // length of the second line, after one of 49 (50 bytes with its newline)
+        std::uintmax_t current; // the current file's size afterwards
+        bool isRotated;
+    };
+    for (const Case& c : {Case{"exactly at the limit", 49, 100, false}, Case{"one byte over", 50, 51, true}}) {
+        SCOPED_TRACE(c.name);
+        ::testsupport::TempDir scratch;
+        SdkEventLog log;
+        log.SetDirectory(scratch.Path());
+        log.SetMaxBytesForTests(LIMIT);
+        log.Append(line('a', 49));
+        log.Append(line('b', c.second));
+        auto current = scratch / SdkEventLog::FILE_NAME;
+        auto old = scratch / (std::string(SdkEventLog::FILE_NAME) + SdkEventLog::OLD_FILE_SUFFIX);
+        EXPECT_EQ(std::filesystem::file_size(current), c.current);
+        EXPECT_LE(std::filesystem::file_size(current), LIMIT);
+        EXPECT_EQ(std::filesystem::exists(old), c.isRotated);
+        if (c.isRotated) {
+            EXPECT_EQ(::testsupport::ReadFile(old), line('a', 49) + "\n");
+        }
+    }
+}
+
 } // namespace engine

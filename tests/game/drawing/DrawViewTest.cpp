@@ -73,6 +73,38 @@ TEST_F(DrawViewTest, DraggingAboveTheAreaPinsYToTheTopMarker) {
     EXPECT_GT(raw.back().x, raw[2].x) << "x still follows the finger";
 }
 
+TEST_F(DrawViewTest, DraggingBelowLeftOrRightOfTheAreaPinsThePointToThatEdge) {
+    struct Case {
+        const char* edge;
+        std::vector<glm::vec2> stroke;  // the last two samples lie beyond the edge
+        bool isX;                       // which coordinate is pinned
+        float pinned;                   // where, in the drawing's coordinates
+    };
+    const Case cases[] = {
+        {"below", {{0.3f, 0.5f}, {0.35f, 0.2f}, {0.4f, -0.4f}, {0.5f, -0.8f}}, false, corners[0].y + 2.0f},
+        {"left", {{0.5f, 0.5f}, {0.2f, 0.55f}, {-0.4f, 0.6f}, {-0.8f, 0.7f}}, true, corners[0].x},
+        {"right", {{0.5f, 0.5f}, {0.8f, 0.55f}, {1.4f, 0.6f}, {1.8f, 0.7f}}, true, corners[3].x},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edge);
+        view->ResetAll();
+        Frames(2);
+        view = GameView::Instance();
+        draw = view->Drawing();
+        ASSERT_NE(draw, nullptr);
+        draw->Area()->GetWorldCorners(corners);
+        Stroke(c.stroke);
+        const auto& raw = draw->LinePoints();
+        ASSERT_GE(raw.size(), 4u);
+        for (size_t i : {raw.size() - 2, raw.size() - 1}) {
+            EXPECT_NEAR(c.isX ? raw[i].x : raw[i].y, c.pinned, 1e-3f) << "sample " << i;
+        }
+        // The other coordinate still follows the finger.
+        float a = c.isX ? raw[raw.size() - 2].y : raw[raw.size() - 2].x, b = c.isX ? raw.back().y : raw.back().x;
+        EXPECT_GT(b, a);
+    }
+}
+
 TEST_F(DrawViewTest, AFingerHeldStillAddsNoPointsAndATapHandsOverOnePoint) {
     engine::ScopedLogCapture capture;
     // Move past the drag threshold and back: the drag starts, every sample is the first point.

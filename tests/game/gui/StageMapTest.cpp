@@ -9,6 +9,7 @@
 #include "Scripts/GUIName.h"
 #include "Scripts/GameView.h"
 #include "Scripts/StageChoice.h"
+#include "Scripts/share/SharedPlay.h"
 #include "engine/data/PreferenceStore.h"
 #include "engine/object/Screen.h"
 #include "engine/ui/Button.h"
@@ -71,6 +72,20 @@ TEST_F(StageMapTest, TheGridFollowsTheScreenWhenItTurns) {
     engine::Screen::SetSize(540, 960);
     Frames(2);
     EXPECT_EQ(map.ColumnCount(), 5);
+}
+
+// A stage picked while trying a shared run's stage is played on the player's own
+// records: the try ends.
+TEST_F(StageMapTest, APickEndsATryOfASharedRunsStage) {
+    SharedPlay::Try(20);
+    UIMainMenu& map = OpenAtStage(12);
+    ASSERT_EQ(GameView::Instance()->Context()->stage(), 20);
+    ASSERT_TRUE(GameView::Instance()->IsOnSeparateRecord());
+    map.PlayStage(3);
+    Frames(1);
+    EXPECT_EQ(GameView::Instance()->Context()->stage(), 3);
+    EXPECT_FALSE(GameView::Instance()->IsOnSeparateRecord());
+    EXPECT_EQ(SharedPlay::CurrentMode(), SharedPlay::Mode::None);
 }
 
 TEST(StageChoiceTest, OnlyAStageBeforeTheStoredOneIsKeptAsAChoice) {

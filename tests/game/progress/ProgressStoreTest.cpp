@@ -31,11 +31,11 @@ TEST_F(GameFixture, RecordTextIsCompactInDeclarationOrder) {
     Project::PlayerTransaction record;
     EXPECT_EQ(record.ToJson(), R"({"currentStage":1,"numberOfCoins":0})");
     record.currentStage = 13;
-    record.numberOfCoins = -2;
+    record.numberOfCoins = 2;
     auto back = Project::PlayerTransaction::FromJson(record.ToJson());
     ASSERT_TRUE(back);
     EXPECT_EQ(back->currentStage, 13);
-    EXPECT_EQ(back->numberOfCoins, -2);
+    EXPECT_EQ(back->numberOfCoins, 2);
 }
 
 TEST_F(GameFixture, FreshRecordFiresOnSaveTwiceAndAStoredOneOnce) {
@@ -56,14 +56,29 @@ TEST_F(GameFixture, FreshRecordFiresOnSaveTwiceAndAStoredOneOnce) {
     EXPECT_EQ(PreferenceStore::Current().GetString("PlayerData").value_or(""), R"({"currentStage":1,"numberOfCoins":0})");
 }
 
-TEST_F(GameFixture, MissingCoinsKeepTheirDefaultWithAWarning) {
-    PreferenceStore::Current().SetString("PlayerData", R"({"currentStage":7})");
-    engine::ScopedLogCapture capture;
-    Project::RealPlayerDataManager store;
-    EXPECT_EQ(store.data.currentStage, 7);
-    EXPECT_EQ(store.data.numberOfCoins, 0);
-    EXPECT_EQ(capture.Count(engine::LogLevel::Warning, "has no \"numberOfCoins\""), 1);
-    EXPECT_EQ(capture.Count(engine::LogLevel::Warning, R"({"currentStage":7})"), 1) << "the warning quotes the text";
+// The stage plays on; the text is copied aside first, since the next save drops
+// whatever stood in place of the coins (a misspelt member, say).
+TEST_F(GameFixture, MissingCoinsKeepTheirDefaultWithAWarningAndTheTextKeptAside) {
+    for (const char* text : {R"({"currentStage":7})", R"({"currentStage":7,"numberOfCoinz":4})"}) {
+        SCOPED_TRACE(text);
+        PreferenceStore::Install(std::make_unique<engine::MemoryPreferenceStore>());
+        PreferenceStore::Current().SetString("PlayerData", text);
+        engine::ScopedLogCapture capture;
+        Project::RealPlayerDataManager store;
+        EXPECT_EQ(store.data.currentStage, 7);
+        EXPECT_EQ(store.data.numberOfCoins, 0);
+        ASSERT_EQ(capture.Sink().Lines().size(), 1u) << "one warning";
+        EXPECT_EQ(capture.Count(engine::LogLevel::Warning, "has no \"numberOfCoins\""), 1);
+        EXPECT_EQ(capture.Count(engine::LogLevel::Warning, text), 1) << "the warning quotes the text";
+        const std::string marker = "kept as \"";
+        const std::string line = capture.Sink().Lines()[0].text;
+        auto at = line.find(marker);
+        ASSERT_NE(at, std::string::npos) << line;
+        at += marker.size();
+        std::string aside = line.substr(at, line.find('"', at) - at);
+        EXPECT_EQ(aside.rfind("PlayerData.unreadable-", 0), 0u) << aside;
+        EXPECT_EQ(PreferenceStore::Current().GetString(aside), std::string(text));
+    }
 }
 
 struct UnreadableRecord {
@@ -101,7 +116,10 @@ INSTANTIATE_TEST_SUITE_P(Table, UnreadableRecordTest,
                                            // One bit flipped in the member's name: 'e' (0x65) became 'd' (0x64).
                                            UnreadableRecord{"StageNameBitFlipped", R"({"currentStagd":9,"numberOfCoins":3})"},
                                            UnreadableRecord{"NoStage", R"({"numberOfCoins":5})"},
-                                           UnreadableRecord{"StageBeyondDouble", R"({"currentStage":1e400})"}),
+                                           UnreadableRecord{"StageBeyondDouble", R"({"currentStage":1e400})"},
+                                           UnreadableRecord{"EmptyText", ""},
+                                           UnreadableRecord{"StageBeyondTheLast", R"({"currentStage":1000001,"numberOfCoins":0})"},
+                                           UnreadableRecord{"NegativeCoins", R"({"currentStage":7,"numberOfCoins":-3})"}),
                          [](const ::testing::TestParamInfo<UnreadableRecord>& info) { return std::string(info.param.name); });
 
 // Values that are not text at all: a hand edit, or another program writing the key.
@@ -132,6 +150,45 @@ TEST_F(GameFixture, ARecordStoredAsANumberIsKeptAsideExactly) {
         c.expectAside(PreferenceStore::Current(), aside);
         EXPECT_EQ(PreferenceStore::Current().GetString("PlayerData").value_or(""), R"({"currentStage":1,"numberOfCoins":0})");
     }
+}
+
+/// A store with little room left: it refuses to write values longer than LIMIT.
+class NearlyFullStore final : public PreferenceStore {
+public:
+    static constexpr size_t LIMIT = 1000;
+    bool HasKey(const std::string& key) const override { return inner.HasKey(key); }
+    std::optional<engine::PrefType> TypeOf(const std::string& key) const override { return inner.TypeOf(key); }
+    std::optional<int> GetInt(const std::string& key) const override { return inner.GetInt(key); }
+    std::optional<float> GetFloat(const std::string& key) const override { return inner.GetFloat(key); }
+    std::optional<std::string> GetString(const std::string& key) const override { return inner.GetString(key); }
+    void SetInt(const std::string& key, int value) override { inner.SetInt(key, value); }
+    void SetFloat(const std::string& key, float value) override { inner.SetFloat(key, value); }
+    void SetString(const std::string& key, const std::string& value) override {
+        if (value.size() <= LIMIT) inner.SetString(key, value);
+    }
+    void DeleteKey(const std::string& key) override { inner.DeleteKey(key); }
+    void DeleteAll() override { inner.DeleteAll(); }
+    bool IsPersistent() const override { return true; }
+    // RenameKey: the base class's copy-then-delete, as the page storage's.
+    engine::MemoryPreferenceStore inner;
+};
+
+TEST_F(GameFixture, AnUnreadableRecordThatCannotBeCopiedAsideIsNotReportedKeptNorDropped) {
+    auto owned = std::make_unique<NearlyFullStore>();
+    NearlyFullStore& full = *owned;
+    const std::string huge = "{" + std::string(2 * NearlyFullStore::LIMIT, 'x');
+    full.inner.SetString("PlayerData", huge);
+    PreferenceStore::Install(std::move(owned));
+    EXPECT_FALSE(full.RenameKey("PlayerData", "PlayerData.copy"));
+    EXPECT_EQ(full.GetString("PlayerData"), huge) << "a failed copy removes nothing";
+    EXPECT_FALSE(full.HasKey("PlayerData.copy"));
+
+    engine::ScopedLogCapture capture;
+    Project::RealPlayerDataManager store;
+    EXPECT_EQ(store.data.currentStage, 1);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Warning, "kept it as"), 0) << "no copy is claimed";
+    EXPECT_EQ(capture.Count(engine::LogLevel::Warning, "nor kept aside"), 1);
+    EXPECT_EQ(full.GetString("PlayerData"), huge) << "still there until progress is saved";
 }
 
 TEST_F(GameFixture, ASecondUnreadableRecordDoesNotReplaceTheFirstKeptAside) {
