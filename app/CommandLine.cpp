@@ -157,7 +157,7 @@ const Flag FLAGS[] = {
      "square, triangle, zigzag, wave, L, U, diagonal, dot)",
      [] { return Fixed("a shape name (see --help)"); },
      [](CommandLine& cl, const std::string& v) { return SetText(cl.stroke, v); }},
-    {"--stroke-file", "F", "the bot draws the points of F, a JSON array of [x, y] in 0..1 (a file of 1 MiB at most)",
+    {"--stroke-file", "F", "the bot draws the points of F, a JSON array of [x, y] in 0..1, the first inside the area (1 MiB at most)",
      [] { return Fixed("a JSON file of [x, y] points"); },
      [](CommandLine& cl, const std::string& v) { return SetText(cl.strokeFile, v); }},
     {"--play", "CODE|URL",

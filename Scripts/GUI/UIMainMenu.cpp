@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr float CELL_GAP = 0.12f;  // of a cell's pitch, between cells
+constexpr float CELL_GAP = 0.12f;         // of a cell's pitch, between cells
+constexpr float MAX_ROW_STRETCH = 1.33f;  // the most a row's pitch may exceed a column's
 
 } // namespace
 
@@ -107,14 +108,18 @@ void UIMainMenu::Layout() {
     }
     const int rows = (count + columns - 1) / columns;
     const float size = pitch * (1.0f - CELL_GAP);
+    // On a tall screen the rows may stand a little apart, up to a third more than the
+    // cells are wide, rather than leave the space above and below them empty.
+    const float rowPitch = std::min(area.height / static_cast<float>(rows), pitch * MAX_ROW_STRETCH);
+    const float height = rowPitch - pitch * CELL_GAP;
     for (int i = 0; i < count; ++i) {
         Cell& cell = cells[static_cast<size_t>(i)];
         if (!cell.rect) continue;
         const int col = i % columns, row = i / columns;
         cell.rect->anchorMin = cell.rect->anchorMax = cell.rect->pivot = {0.5f, 0.5f};
-        cell.rect->sizeDelta = {size, size};
+        cell.rect->sizeDelta = {size, height};
         cell.rect->anchoredPosition = {(static_cast<float>(col) - 0.5f * static_cast<float>(columns - 1)) * pitch,
-                                       (0.5f * static_cast<float>(rows - 1) - static_cast<float>(row)) * pitch};
+                                       (0.5f * static_cast<float>(rows - 1) - static_cast<float>(row)) * rowPitch};
         // Texts scale with the cell: the number large in the upper part, the stars below.
         auto place = [size](engine::Text* text, float fontShare, float top, float bottom) {
             if (!text) return;

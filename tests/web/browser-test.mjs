@@ -383,6 +383,14 @@ try {
   if (friendStored !== '{"currentStage":1,"numberOfCoins":0}') fail(`watching a shared win stored ${friendStored}`);
   const friendErrors = friendLog.filter((l) => /\[error\]|page error|no glyph/i.test(l));
   if (friendErrors.length) fail(`the shared run's page logged errors:\n  ${friendErrors.join('\n  ')}`);
+  // A damaged link: the page says why over the game, which plays the stored stage.
+  const damaged = await friend.newPage();
+  await damaged.goto(link.slice(0, -4) + '!!!!');
+  await damaged.waitForFunction(() => {
+    const note = document.getElementById('tumble-notice');
+    return note && /cannot be opened: stroke code: .*not URL-safe base64/.test(note.textContent);
+  }, null, { timeout: timeoutMs }).catch(() => fail('a damaged shared link shows no message on the page'));
+  await damaged.screenshot({ path: join(out, 'shared-link-refused.png') });
   await friend.close();
   console.log(`browser test: the shared link replays "${original[0]}"; replay started ${replayStartMs} ms after opening it ` +
               `(${decodedLine.replace(/^.*decoded in/, 'decoded in')})`);

@@ -1,9 +1,7 @@
-// The panel handler's status machine, its failures while making a panel, and the
-// manager's lookups.
+// The panel handler's status machine and its failures while making a panel.
 #include <functional>
 
 #include "PanelWorld.h"
-#include "Scripts/GUI/UIWinHandler.h"
 #include "engine/object/Scene.h"
 #include "engine/data/Log.h"
 #include "engine/ui/Button.h"
@@ -15,6 +13,9 @@ namespace {
 using Calls = std::vector<std::string>;
 
 class HandlerStatusTest : public PanelWorld {};
+
+/// A handler type of its own, for the name the failure messages give.
+class BareHandler : public GUIHandlerBase {};
 
 struct StatusCase {
     const char* name;
@@ -128,10 +129,10 @@ TEST_F(HandlerStatusTest, NoInstanceLogsTheErrorAndEveryShowReportsInvalidStatus
 TEST_F(HandlerStatusTest, PanelWithoutCanvasLogsTheInitErrorAndStaysReady) {
     auto prefab = Template(R"({"name": "Bare", "rectTransform": {}, "components": [{"type": "RecordingPanel"}],
                                "children": [{"name": "A", "rectTransform": {}}]})");
-    auto& handler = MakeHandler<UIWinHandler>(prefab, GUIAnimationType::Scripting);
+    auto& handler = MakeHandler<BareHandler>(prefab, GUIAnimationType::Scripting);
     engine::ScopedLogCapture log;
     EXPECT_FALSE(handler.Init());
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Init GUI panel - Init UIWinHandlerException - use of a destroyed or unset"),
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Init GUI panel - Init BareHandlerException - use of a destroyed or unset"),
               1);
     EXPECT_EQ(handler.status, GUIStatus::Ready) << "the status keeps what it had reached";
     EXPECT_TRUE(handler.Init()) << "past Invalid, Init does nothing";
@@ -232,81 +233,6 @@ TEST_F(HandlerStatusTest, ActionReachesEveryButtonOfThePanelInactiveOnesIncluded
     for (auto* button : buttons) EXPECT_EQ(button->onClick.ListenerCount(), 1);
     buttons[0]->Click();
     EXPECT_EQ(clicks, 1);
-}
-
-// --- The manager ------------------------------------------------------------------
-
-TEST_F(HandlerStatusTest, ManagerIsMadeFromItsTemplateOnceAndIgnoresIndicesOutsideItsList) {
-    auto& gui = Velkin::GUI::GUIManager::instance();
-    EXPECT_EQ(&Velkin::GUI::GUIManager::instance(), &gui);
-    EXPECT_TRUE(gui.GetGameObject().IsPersistent());
-    ASSERT_EQ(gui.HandlerCount(), 4);
-    const char* order[] = {"UIMainMenuHandler", "UIMainGameHandler", "UIWinHandler", "UIFailHandler"};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(gui.HandlerAt(i)->TypeName(), order[i]);
-
-    engine::ScopedLogCapture log;
-    for (int index : {-1, 4}) {
-        gui.ShowGUI(index, {});
-        gui.HideGUI(index, {});
-        EXPECT_FALSE(gui.IsShowed(index));
-        EXPECT_EQ(gui.GetHandler<GUIHandlerBase>(index), nullptr);
-        EXPECT_EQ(gui.GetGUI<Velkin::GUI::GUIBase>(index), nullptr);
-    }
-    EXPECT_TRUE(log.Sink().Lines().empty());
-    EXPECT_EQ(gui.GetGUI<Velkin::GUI::GUIBase>(1), nullptr) << "a panel not yet shown has no content";
-    EXPECT_EQ(gui.GetHandler<UIWinHandler>(1), nullptr) << "the entry is not a UIWinHandler";
-    EXPECT_NE(gui.GetHandler<UIWinHandler>(2), nullptr);
-}
-
-TEST_F(HandlerStatusTest, IsGuiComparesTheContentsHandler) {
-    auto& gui = Velkin::GUI::GUIManager::instance();
-    gui.ShowGUI(2, {});
-    auto* content = gui.GetGUI<Velkin::GUI::GUIBase>(2);
-    ASSERT_NE(content, nullptr);
-    EXPECT_TRUE(gui.IsGUI(2, *content));
-    EXPECT_FALSE(gui.IsGUI(3, *content));
-    EXPECT_FALSE(gui.IsGUI(7, *content));
-}
-
-TEST_F(HandlerStatusTest, SecondManagerRemovesItselfAndTheFirstStays) {
-    auto& first = Velkin::GUI::GUIManager::instance();
-    auto prefab = engine::Resources::Load<engine::Prefab>(Velkin::GUI::GUIManager::TEMPLATE_PATH);
-    engine::GameObject* second = engine::Instantiate(prefab, nullptr);
-    engine::Ref<engine::GameObject> secondRef(second);
-    Frames(1);
-    EXPECT_FALSE(secondRef);
-    EXPECT_EQ(&Velkin::GUI::GUIManager::instance(), &first);
-    EXPECT_EQ(runtime->GetScene().FindObjectsOfType<Velkin::GUI::GUIManager>().size(), 1u);
-}
-
-TEST_F(HandlerStatusTest, PanelsLostWithGUIRootInASceneLoadAreMadeAgainOnTheNextShow) {
-    auto& gui = Velkin::GUI::GUIManager::instance();
-    const int index = 1;  // the in-game panel
-    gui.ShowGUI(index, {});
-    Frames(40);
-    ASSERT_TRUE(gui.IsShowed(index));
-    runtime->GetScene().Load("Next", [](engine::Scene&) {});
-    Frames(1);
-    ASSERT_EQ(&Velkin::GUI::GUIManager::instance(), &gui) << "the manager survives the load";
-    GUIHandlerBase* handler = gui.HandlerAt(index);
-    ASSERT_NE(handler, nullptr);
-    EXPECT_FALSE(handler->guiObject) << "the panel went with GUIRoot";
-    EXPECT_FALSE(gui.IsShowed(index)) << "a panel that is gone is not showed";
-    gui.ShowGUI(index, {});
-    Frames(40);
-    EXPECT_TRUE(gui.IsShowed(index));
-    ASSERT_TRUE(handler->guiObject);
-    EXPECT_EQ(handler->guiObject->GetTransform().Parent()->GetGameObject().Name(), "GUIRoot");
-    EXPECT_NE(runtime->GetScene().Find("GUIRoot"), nullptr) << "a new root in the new scene";
-}
-
-TEST_F(HandlerStatusTest, ManagerFoundInTheSceneIsUsedWithoutTheTemplate) {
-    engine::GameObject& object = runtime->GetScene().CreateGameObject("Placed");
-    auto* placed = object.AddComponent<Velkin::GUI::GUIManager>();
-    EXPECT_EQ(&Velkin::GUI::GUIManager::instance(), placed);
-    Velkin::GUI::GUIManager::ResetForTests();  // a forgotten static: the scene search finds it again
-    EXPECT_EQ(&Velkin::GUI::GUIManager::instance(), placed);
-    EXPECT_EQ(placed->HandlerCount(), 0);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "../GameFixture.h"
+#include "game/GameFixture.h"
 #include "Scripts/GUI/GuiRegistration.h"
 #include "engine/data/PreferenceStore.h"
 #include "scenario/PanelBot.h"

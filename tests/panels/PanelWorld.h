@@ -1,14 +1,15 @@
 #pragma once
 // A bare engine world for the panel framework: a runtime, a panel template made
-// from text whose content records its calls, and handlers built in code.
+// from text whose content records its calls, and handlers built in code. No game
+// code: the framework is tested on its own (tests/game/gui extends it with the
+// game's panels).
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "Scripts/GUI/GuiRegistration.h"
-#include "Scripts/GameRegistration.h"
+#include "engine/EngineRegistration.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/object/Runtime.h"
@@ -18,6 +19,7 @@
 #include "engine/resources/Resources.h"
 #include "panels/GUIHandlerBase.h"
 #include "panels/GUIManager.h"
+#include "panels/PanelRegistration.h"
 
 namespace paneltest {
 
@@ -66,8 +68,7 @@ inline const char* PANEL_TEMPLATE = R"({
 class PanelWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterGameTypes();
-        RegisterGuiScreens();
+        RegisterTypes();
         static bool registered = false;
         if (!registered) {
             registered = true;
@@ -79,6 +80,13 @@ protected:
     }
     void TearDown() override {
         runtime.reset();
+    }
+
+    /// The component types the panels use: the engine's and the panel framework's.
+    /// A game's fixture adds its own panel types here.
+    virtual void RegisterTypes() {
+        engine::RegisterEngineTypes();
+        Velkin::RegisterPanelTypes();
     }
 
     static std::shared_ptr<engine::Prefab> Template(const std::string& text = PANEL_TEMPLATE) {
