@@ -32,7 +32,9 @@ void RegisterGameTypes() {
     r.Register<Main>("Main");
     r.Register<GameView>("GameView").Method("ResetAll", &GameView::ResetAll);
     r.Register<CourseView>("CourseView");
-    r.Register<DrawView>("DrawView").Method("BeginDrag", &DrawView::BeginDrag).Method("EndDrag", &DrawView::EndDrag);
+    r.Register<DrawView>("DrawView")
+        .Method("PointerDown", &DrawView::PointerDown)
+        .Method("BeginDrag", &DrawView::BeginDrag).Method("EndDrag", &DrawView::EndDrag);
     r.Register<ModelView>("ModelView");
 
     // Markers that tools read: the stage launcher, and the creators whose templates must exist.

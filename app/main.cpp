@@ -61,7 +61,8 @@ int CheckLevels(const CommandLine& cl) {
             lastShown = seconds;
             std::fprintf(stderr, "\r[%zu/%zu] attempts, %.0f s, %d workers", done, total, seconds, workers);
             std::fflush(stderr);
-        });
+        },
+        {cl.windowWidth, cl.windowHeight});
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::fprintf(stderr, "\nchecked stages %d-%d in %.1f s on %d workers\n", cl.checkFirst, cl.checkLast, seconds, workers);
     std::fputs(report.Table().c_str(), stdout);

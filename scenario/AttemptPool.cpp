@@ -42,6 +42,7 @@ int AttemptPool::DefaultWorkers() {
 
 AttemptResult AttemptPool::PlayOne(const AttemptJob& job) {
     GameSession session;
+    engine::Screen::SetSize(job.screen.x, job.screen.y);
     std::string error;
     std::optional<AttemptResult> result;
     if (job.code.empty()) {

@@ -14,6 +14,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/object/Screen.h"
 #include "scenario/AttemptRunner.h"
 
 namespace scenario {
@@ -24,6 +25,8 @@ struct AttemptJob {
     /// When set, the job opens this share code as a link does instead of drawing
     /// (`stage` and `stroke` are then not used).
     std::string code;
+    /// The screen the attempt is played on, in pixels.
+    glm::ivec2 screen{engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT};
 };
 
 class AttemptPool {

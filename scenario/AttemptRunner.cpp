@@ -22,6 +22,8 @@
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneTemplate.h"
+#include "engine/object/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransformUtility.h"
 
 namespace scenario {
@@ -125,6 +127,32 @@ void AttemptRunner::LoseFocus(engine::Application& app, double seconds) {
     engine::Log::Message("the bot: focus back at ", engine::Time::GameTime(), " s of game time");
 }
 
+std::vector<glm::dvec2> AttemptRunner::FingerPath(DrawView& draw, const std::vector<glm::vec2>& stroke) {
+    // The bot's finger moves on the reference screen, where the level tables were
+    // made: the area is laid out there for a moment to place the points through its
+    // world corners, then each is sent from this screen's place for it, unrounded.
+    // On the reference screen itself that is the identity, bit for bit.
+    const int width = engine::Screen::Width(), height = engine::Screen::Height();
+    engine::Screen::SetSize(DrawView::REFERENCE_WIDTH, DrawView::REFERENCE_HEIGHT);
+    draw.FitArea();
+    engine::Canvas::UpdateAllLayouts();
+    glm::vec3 corners[4];
+    draw.Area()->GetWorldCorners(corners);  // lower-left, upper-left, upper-right, lower-right
+    std::vector<glm::vec2> reference;
+    reference.reserve(stroke.size());
+    for (const glm::vec2& n : stroke) {
+        glm::vec3 world = corners[0] + (corners[3] - corners[0]) * n.x + (corners[1] - corners[0]) * n.y;
+        reference.push_back(engine::RectTransformUtility::WorldToScreenPoint(draw.UiCamera(), world));
+    }
+    engine::Screen::SetSize(width, height);
+    draw.FitArea();
+    engine::Canvas::UpdateAllLayouts();
+    std::vector<glm::dvec2> path;
+    path.reserve(reference.size());
+    for (const glm::vec2& r : reference) path.push_back(draw.ReferenceToScreen(glm::dvec2(r)));
+    return path;
+}
+
 GameView* AttemptRunner::Draw(engine::Application& app, const std::vector<glm::vec2>& stroke, std::string& error) {
     // Two frames: the boot makes the view before its first frame; canvases lay out on the next.
     app.RunFrames(2);
@@ -150,31 +178,27 @@ GameView* AttemptRunner::Draw(engine::Application& app, const std::vector<glm::v
         return nullptr;
     }
 
-    // Normalised area coordinates to screen pixels, through the area's world corners.
-    glm::vec3 corners[4];
-    draw->Area()->GetWorldCorners(corners);  // lower-left, upper-left, upper-right, lower-right
-    auto toScreen = [&](const glm::vec2& n) {
-        glm::vec3 world = corners[0] + (corners[3] - corners[0]) * n.x + (corners[1] - corners[0]) * n.y;
-        return engine::RectTransformUtility::WorldToScreenPoint(draw->UiCamera(), world);
-    };
-
+    std::vector<glm::dvec2> path = FingerPath(*draw, stroke);
+    engine::Log::Message("the bot draws on a ", engine::Screen::Width(), "x", engine::Screen::Height(), " screen");
     engine::InputQueue& input = engine::InputQueue::Main();
     if (!stroke.empty()) {
-        glm::vec2 first = toScreen(stroke.front());
+        glm::dvec2 first = path.front();
         input.Push(engine::InputEvent::PointerDown(first));
         app.RunFrames(1);
         // A stroke of one sample still needs a drag to start: wiggle past the drag threshold.
         if (stroke.size() == 1) {
-            input.Push(engine::InputEvent::PointerMove(first + glm::vec2(14.0f, 0.0f)));
+            // 14 pixels of the reference screen, as everything the bot's finger does.
+            glm::vec2 aside = glm::vec2(draw->ToReferenceScreen(first)) + glm::vec2(14.0f, 0.0f);
+            input.Push(engine::InputEvent::PointerMove(draw->ReferenceToScreen(glm::dvec2(aside))));
             app.RunFrames(1);
             input.Push(engine::InputEvent::PointerMove(first));
             app.RunFrames(1);
         }
         for (size_t i = 1; i < stroke.size(); ++i) {
-            input.Push(engine::InputEvent::PointerMove(toScreen(stroke[i])));
+            input.Push(engine::InputEvent::PointerMove(path[i]));
             app.RunFrames(1);
         }
-        input.Push(engine::InputEvent::PointerUp(toScreen(stroke.back())));
+        input.Push(engine::InputEvent::PointerUp(path.back()));
         app.RunFrames(1);
     }
     if (!viewRef) error = "the game view went away while the bot drew";

@@ -12,6 +12,7 @@
 namespace engine {
 class Application;
 }
+class DrawView;
 class GameView;
 struct PlayedStroke;
 
@@ -80,6 +81,12 @@ public:
     /// Runs the started attempt of `view` to its end and reads its result.
     static std::optional<AttemptResult> RunToEnd(engine::Application& app, GameView* view, std::string& error,
                                                  const std::optional<FocusLoss>& focusLoss);
+
+    /// The screen positions of `stroke` (normalised area coordinates) on this screen: the
+    /// points the finger takes on the reference screen, where the checker's tables
+    /// were made, each sent from this screen's place for it (unrounded). The same
+    /// stroke thus makes the same body on every screen.
+    static std::vector<glm::dvec2> FingerPath(DrawView& draw, const std::vector<glm::vec2>& stroke);
 
     /// Pushes a focus loss through the window's event path, runs `seconds` of frames
     /// and pushes the focus gain; returns with the game running again.

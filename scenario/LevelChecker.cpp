@@ -209,7 +209,7 @@ std::string LevelCheckReport::DifficultyCsv() const {
 }
 
 LevelCheckReport LevelChecker::Run(int firstStage, int lastStage, const std::vector<std::string>& shapes,
-                                   int randomCount, int workers, const Progress& progress) {
+                                   int randomCount, int workers, const Progress& progress, glm::ivec2 screen) {
     LevelCheckReport report;
     report.shapes = shapes;
     report.randomCount = randomCount;
@@ -219,7 +219,7 @@ LevelCheckReport LevelChecker::Run(int firstStage, int lastStage, const std::vec
 
     std::vector<AttemptJob> jobs;
     for (int stage = firstStage; stage <= lastStage; ++stage)
-        for (auto& stroke : strokes) jobs.push_back({stage, stroke, ""});
+        for (auto& stroke : strokes) jobs.push_back({stage, stroke, "", screen});
     auto results = AttemptPool::Run(jobs, workers, progress);
 
     size_t k = 0;

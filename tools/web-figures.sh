@@ -4,7 +4,8 @@
 #   - a first visit: bytes on the wire, first frame at full speed and at 4 Mbit/s
 #     with 150 ms latency; a repeat visit from the offline cache; installability;
 #   - headless attempt speed in node against the native build, same attempts;
-#   - frames per second at device pixel ratio 1 and 3 against a trivial WebGL2 page
+#   - frames per second at device pixel ratio 1 and 3 against a trivial WebGL2 page,
+#     and the touch moves of a one-second stroke the game page received
 #     (bench/web/frame-rate.mjs; its --ratios, --settle and --seconds).
 #
 #   tools/web-figures.sh [--runs N] [--stages A-B]

@@ -1,14 +1,17 @@
 #include "Scripts/drawing/DrawView.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include "Scripts/drawing/LineSmoother.h"
+#include "Scripts/drawing/StrokeRelease.h"
 #include "Scripts/drawing/StrokeCode.h"
 #include "engine/object/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/data/Log.h"
-#include "engine/data/Polyline.h"
 #include "engine/input/Input.h"
+#include "engine/object/Time.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/object/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -25,14 +28,112 @@ DrawView* DrawView::Create(engine::Transform* parent) {
     return engine::InstantiateTemplate<DrawView>(TEMPLATE_PATH, parent, "DrawView");
 }
 
-glm::vec3 DrawView::ScreenToDrawingPlane(glm::vec2 screen) const {
-    if (!_uiCamera) return glm::vec3(screen.x, screen.y, 0.0f);
-    return _uiCamera->ScreenToWorldPoint({screen.x, screen.y, 5.0f});
+void DrawView::Awake() {
+    if (_areaRect) {
+        _regionMin = _areaRect->anchorMin;
+        _regionMax = _areaRect->anchorMax;
+        _hasRegion = true;
+    }
+    FitArea();
 }
 
-glm::vec3 DrawView::PointerWorld() const {
-    glm::vec3 mouse = engine::Input::MousePosition();
-    return ScreenToDrawingPlane({mouse.x, mouse.y});
+void DrawView::FitArea() {
+    const int w = engine::Screen::Width(), h = engine::Screen::Height();
+    _fittedFor = {w, h};
+    glm::dvec2 lo(_regionMin), hi(_regionMax);
+    glm::dvec2 screen(w, h), reference(REFERENCE_WIDTH, REFERENCE_HEIGHT);
+    glm::dvec2 region = (hi - lo) * screen, referenceRegion = (hi - lo) * reference;
+    _areaCenter = (lo + hi) * 0.5 * screen;
+    _referenceCenter = (lo + hi) * 0.5 * reference;
+    _referenceMin = lo * reference;
+    _referenceMax = hi * reference;
+    _screenPerReference = 1.0;
+    if (!_hasRegion || referenceRegion.x <= 0 || referenceRegion.y <= 0) return;
+    double byWidth = region.x / referenceRegion.x, byHeight = region.y / referenceRegion.y;
+    _screenPerReference = std::min(byWidth, byHeight);
+    // A screen of the reference shape keeps the template's anchors as they are.
+    glm::vec2 anchorMin = _regionMin, anchorMax = _regionMax;
+    if (byWidth > byHeight) {
+        double half = referenceRegion.x * _screenPerReference * 0.5 / screen.x, centre = (lo.x + hi.x) * 0.5;
+        anchorMin.x = static_cast<float>(centre - half);
+        anchorMax.x = static_cast<float>(centre + half);
+    } else if (byHeight > byWidth) {
+        double half = referenceRegion.y * _screenPerReference * 0.5 / screen.y, centre = (lo.y + hi.y) * 0.5;
+        anchorMin.y = static_cast<float>(centre - half);
+        anchorMax.y = static_cast<float>(centre + half);
+    }
+    _areaRect->anchorMin = anchorMin;
+    _areaRect->anchorMax = anchorMax;
+}
+
+glm::dvec2 DrawView::ToReferenceScreen(glm::dvec2 screen) const {
+    // In double, from the unrounded position: on the reference screen (scale 1, the
+    // same centre) the point comes back bit for bit, and a point sent from the
+    // reference screen (ReferenceToScreen) comes back to within far less than a float step.
+    return _referenceCenter + (screen - _areaCenter) / _screenPerReference;
+}
+
+glm::dvec2 DrawView::ReferenceToScreen(glm::dvec2 reference) const {
+    return _areaCenter + (reference - _referenceCenter) * _screenPerReference;
+}
+
+glm::vec3 DrawView::ReferenceScreenToPlane(glm::dvec2 reference) const {
+    // The UI camera's screen-to-world conversion as the reference screen makes it.
+    glm::vec3 viewport{static_cast<float>(reference.x) / static_cast<float>(REFERENCE_WIDTH),
+                       static_cast<float>(reference.y) / static_cast<float>(REFERENCE_HEIGHT), 5.0f};
+    return _uiCamera->ViewportToWorldPoint(viewport,
+                                           static_cast<float>(REFERENCE_WIDTH) / static_cast<float>(REFERENCE_HEIGHT));
+}
+
+glm::vec3 DrawView::ScreenToDrawingPlane(glm::dvec2 screen) const {
+    if (!_uiCamera) return glm::vec3(glm::vec2(screen), 0.0f);
+    return ReferenceScreenToPlane(ToReferenceScreen(screen));
+}
+
+std::pair<glm::vec2, glm::vec2> DrawView::PlaneArea() const {
+    if (!_uiCamera) return {glm::vec2(0.0f), glm::vec2(0.0f)};
+    return {glm::vec2(ReferenceScreenToPlane(_referenceMin)), glm::vec2(ReferenceScreenToPlane(_referenceMax))};
+}
+
+glm::dvec2 DrawView::MarkerOnReference(const engine::Transform* marker) const {
+    glm::vec2 screen = engine::RectTransformUtility::WorldToScreenPoint(_uiCamera.Get(), marker->Position());
+    return ToReferenceScreen(screen);
+}
+
+glm::vec3 DrawView::PinnedSample(glm::dvec2 screen) const {
+    if (!_uiCamera) return glm::vec3(glm::vec2(screen), 0.0f);
+    glm::dvec2 r = ToReferenceScreen(screen);
+    // The four edge tests of the area, on the reference screen, where every screen agrees.
+    if (_areaRect) {
+        if (r.y >= _referenceMax.y && _areaRectTop) r.y = MarkerOnReference(_areaRectTop.Get()).y;
+        if (r.y <= _referenceMin.y && _areaRectBottom) r.y = MarkerOnReference(_areaRectBottom.Get()).y;
+        if (r.x <= _referenceMin.x && _areaRectLeft) r.x = MarkerOnReference(_areaRectLeft.Get()).x;
+        if (r.x >= _referenceMax.x && _areaRectRight) r.x = MarkerOnReference(_areaRectRight.Get()).x;
+    }
+    return ReferenceScreenToPlane(r);
+}
+
+glm::vec3 DrawView::DrawingPlaneToShown(glm::vec2 plane) const {
+    if (!_uiCamera) return glm::vec3(plane, 0.0f);
+    // The plane is an affine image of the reference screen: invert it along its two axes.
+    glm::vec3 origin = ReferenceScreenToPlane({0.0, 0.0});
+    glm::vec3 ex = ReferenceScreenToPlane({REFERENCE_WIDTH, 0.0}) - origin;
+    glm::vec3 ey = ReferenceScreenToPlane({0.0, REFERENCE_HEIGHT}) - origin;
+    glm::vec3 d = glm::vec3(plane, origin.z) - origin;
+    glm::dvec2 reference(glm::dot(d, ex) / glm::dot(ex, ex) * REFERENCE_WIDTH, glm::dot(d, ey) / glm::dot(ey, ey) * REFERENCE_HEIGHT);
+    glm::dvec2 screen = ReferenceToScreen(reference);
+    return _uiCamera->ScreenToWorldPoint({static_cast<float>(screen.x), static_cast<float>(screen.y), 5.0f});
+}
+
+void DrawView::PointerDown(const engine::PointerEventData& eventData) {
+    if (_isInputLocked) return;
+    // The moves before the drag threshold is passed belong to the stroke too: kept until the drag begins.
+    _strokeFinger = eventData.pointerId;
+    _isPressed = true;
+    _pressSamples.clear();
+    _sampledFrame = engine::Time::FrameCount();  // the press frame's only position is the press
+    const std::vector<glm::dvec2>& path = engine::Input::GetTouchPath(_strokeFinger);
+    _pressPosition = path.empty() ? glm::dvec2(eventData.pressPosition) : path.front();
 }
 
 namespace {
@@ -44,11 +145,26 @@ bool DrawView::AreGhostsEnabled() { return areGhostsEnabled; }
 
 void DrawView::BeginDrag(const engine::PointerEventData& eventData) {
     if (_isInputLocked) return;
+    // The press as the platform reported it, unrounded, when this surface saw it.
+    bool hasPress = _isPressed && _strokeFinger == eventData.pointerId;
+    StartStroke(hasPress ? _pressPosition : glm::dvec2(eventData.pressPosition), eventData.pointerId);
+    if (hasPress) {
+        for (glm::dvec2 screen : _pressSamples) AddSample(screen);
+        _samplesTaken += static_cast<int>(_pressSamples.size());
+    }
+    _pressSamples.clear();
+    _isPressed = false;
+    _isOwnDrag = false;
+}
+
+void DrawView::StartStroke(glm::dvec2 screen, int finger) {
     HideGhost();
     _dragStartTime = engine::Time::GameTime();
     offsetY0 = 2;
-    _firstTouch = ScreenToDrawingPlane(eventData.pressPosition);
+    _strokeFinger = finger;
+    _firstTouch = ScreenToDrawingPlane(screen);
     _linePoints = {glm::vec2(_firstTouch.x, _firstTouch.y + offsetY0)};
+    _samplesTaken = 1;
     if (_lineRenderer) Tween::KillTarget(_lineRenderer.Get());
     Tween::Kill("LineWidthMulti");
     if (_lineRenderer) {
@@ -61,7 +177,64 @@ void DrawView::BeginDrag(const engine::PointerEventData& eventData) {
     _drawing = true;
 }
 
+void DrawView::AddSample(glm::dvec2 screen) {
+    glm::vec3 s = PinnedSample(screen);
+    glm::vec2 c(s.x, s.y + offsetY0);
+    if (checkDistance(c) && std::find(_linePoints.begin(), _linePoints.end(), c) == _linePoints.end())
+        _linePoints.push_back(c);
+}
+
+void DrawView::TakeFrameSamples() {
+    int frame = engine::Time::FrameCount();
+    if (_sampledFrame == frame) return;
+    _sampledFrame = frame;
+    const std::vector<glm::dvec2>& path = engine::Input::GetTouchPath(_strokeFinger);
+    if (_drawing) {
+        if (path.empty()) {
+            // No move reported this frame: the pointer where it is (a stroke begun by
+            // code rather than by a finger follows the pointer this way).
+            glm::vec3 mouse = engine::Input::MousePosition();
+            AddSample({mouse.x, mouse.y});
+        }
+        for (glm::dvec2 screen : path) AddSample(screen);
+        _samplesTaken += static_cast<int>(path.size());
+    } else if (_isPressed) {
+        _pressSamples.insert(_pressSamples.end(), path.begin(), path.end());
+    }
+}
+
+bool DrawView::IsInsideArea(glm::dvec2 screen) const {
+    glm::dvec2 r = ToReferenceScreen(screen);
+    return r.x > _referenceMin.x && r.x < _referenceMax.x && r.y > _referenceMin.y && r.y < _referenceMax.y;
+}
+
+const engine::Touch* DrawView::StrokeTouch() const {
+    for (const engine::Touch& t : engine::Input::GetTouches())
+        if (t.fingerId == _strokeFinger) return &t;
+    return nullptr;
+}
+
+void DrawView::FollowEnteringFinger() {
+    // A finger that went down on nothing (above the area, over the course) and slides
+    // into the area draws from where it enters; it is this surface's own drag.
+    engine::EventSystem* events = engine::EventSystem::Current();
+    if (!events || !events->IsPointerDown()) return;
+    const engine::PointerEventData& pointer = events->PointerData();
+    if (pointer.pointerPress || pointer.pointerDrag || !_areaRect || !_uiCamera) return;
+    const std::vector<glm::dvec2>& path = engine::Input::GetTouchPath(pointer.pointerId);
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (!IsInsideArea(path[i])) continue;
+        StartStroke(path[i], pointer.pointerId);
+        _isOwnDrag = true;
+        _sampledFrame = engine::Time::FrameCount();
+        for (size_t k = i + 1; k < path.size(); ++k) AddSample(path[k]);
+        _samplesTaken = static_cast<int>(path.size() - i);
+        return;
+    }
+}
+
 void DrawView::Update() {
+    if (_fittedFor != glm::ivec2(engine::Screen::Width(), engine::Screen::Height())) FitArea();
     if (_isReplaying) {
         // The line grows along the stroke's length at the pace it was drawn.
         double seconds = _replayMillis / 1000.0;
@@ -89,23 +262,19 @@ void DrawView::Update() {
             }
         }
     }
-    if (_drawing) {
-        glm::vec3 s = PointerWorld();
-        if (_areaRect) {
-            glm::vec3 mouse = engine::Input::MousePosition();
-            glm::vec2 local{0.0f};
-            engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*_areaRect, {mouse.x, mouse.y}, _uiCamera.Get(),
-                                                                             local);
-            engine::Rect r = _areaRect->GetRect();
-            float h = r.height, w = r.width;
-            if (local.y >= h / 2 && _areaRectTop) s.y = _areaRectTop->Position().y;
-            if (local.y <= -h / 2 && _areaRectBottom) s.y = _areaRectBottom->Position().y;
-            if (local.x <= -w / 2 && _areaRectLeft) s.x = _areaRectLeft->Position().x;
-            if (local.x >= w / 2 && _areaRectRight) s.x = _areaRectRight->Position().x;
+    if (_drawing || _isPressed) TakeFrameSamples();
+    if (_isPressed && !_drawing) {
+        // Lifted (or gone) before the drag began: a tap, not a stroke.
+        const engine::Touch* t = StrokeTouch();
+        if (!t || t->phase == engine::TouchPhase::Ended || t->phase == engine::TouchPhase::Canceled) {
+            _isPressed = false;
+            _pressSamples.clear();
         }
-        glm::vec2 c(s.x, s.y + offsetY0);
-        if (checkDistance(c) && std::find(_linePoints.begin(), _linePoints.end(), c) == _linePoints.end())
-            _linePoints.push_back(c);
+    }
+    if (!_drawing && !_isPressed && !_isInputLocked) FollowEnteringFinger();
+    if (_drawing && _isOwnDrag) {
+        const engine::Touch* t = StrokeTouch();
+        if (!t || t->phase == engine::TouchPhase::Ended || t->phase == engine::TouchPhase::Canceled) EndDrag();
     }
     DrawLine();
 }
@@ -120,19 +289,27 @@ void DrawView::DrawLine() {
     float z = GetTransform().Position().z;
     std::vector<glm::vec3> positions;
     positions.reserve(_linePoints.size());
-    for (const glm::vec2& p : _linePoints) positions.emplace_back(p.x, p.y - offsetY0, z);
+    // The stroke lies on the drawing plane; the line shows it under the finger on this screen.
+    for (const glm::vec2& p : _linePoints) {
+        glm::vec3 shown = DrawingPlaneToShown({p.x, p.y - offsetY0});
+        positions.emplace_back(shown.x, shown.y, z);
+    }
     _lineRenderer->SetPositions(positions);
 }
 
 void DrawView::EndDrag() {
     if (_isInputLocked) return;
+    // The moves of the frame the finger lifted in, up to where it lifted.
+    if (_drawing) TakeFrameSamples();
     _drawing = false;
+    _isOwnDrag = false;
+    _isPressed = false;
     size_t n = _linePoints.size();
-    float tolerance = std::min(static_cast<float>(n) / 20000.0f, 0.05f);
-    engine::Log::Message("COUNT: ", n, " TOLERENT: ", tolerance);
-    std::vector<glm::vec2> simplified = engine::Polyline::Simplify(_linePoints, tolerance);
+    // Every pointer position the stroke took, kept or not: a slow device must not lose any.
+    engine::Log::Message("STROKE SAMPLES: ", _samplesTaken);
+    engine::Log::Message("COUNT: ", n, " TOLERENT: ", StrokeRelease::SimplifyTolerance(n));
     double millis = (engine::Time::GameTime() - _dragStartTime) * 1000.0;
-    HandOn(StrokeCode::Quantise(simplified),
+    HandOn(StrokeRelease::Played(_linePoints),
            static_cast<int>(std::clamp(millis + 0.5, 0.0, static_cast<double>(StrokeCode::MAX_DRAW_MILLIS))));
 }
 
@@ -162,7 +339,7 @@ void DrawView::HandOn(std::vector<glm::vec2> played, int drawMillis) {
     engine::Log::Message("COUNT After: ", played.size());
     _playedPoints = std::move(played);
     _playedDrawMillis = drawMillis;
-    std::vector<glm::vec2> smoothed = LineSmoother::SmoothLine(_playedPoints, smoothness);
+    std::vector<glm::vec2> smoothed = StrokeRelease::Smoothed(_playedPoints);
     if (onDrawPoints) onDrawPoints(smoothed, glm::vec2(_firstTouch.x, _firstTouch.y));
     FadeOut(0.75f);
 }
@@ -177,7 +354,10 @@ void DrawView::ShowGhost(const std::vector<glm::vec2>& points) {
     float z = GetTransform().Position().z;
     std::vector<glm::vec3> positions;
     positions.reserve(points.size());
-    for (const glm::vec2& p : points) positions.emplace_back(p.x, p.y - 2.0f, z);
+    for (const glm::vec2& p : points) {
+        glm::vec3 shown = DrawingPlaneToShown({p.x, p.y - 2.0f});
+        positions.emplace_back(shown.x, shown.y, z);
+    }
     _ghostLine->SetPositions(positions);
     _ghostLine->GetGameObject().SetActive(true);
 }
@@ -225,6 +405,9 @@ void DrawView::Reset() {
     _linePoints.clear();
     if (_lineRenderer) _lineRenderer->SetPositionCount(0);
     _drawing = false;
+    _isOwnDrag = false;
+    _isPressed = false;
+    _pressSamples.clear();
 }
 
 void DrawView::Hide() { GetGameObject().SetActive(false); }

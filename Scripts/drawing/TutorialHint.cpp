@@ -38,13 +38,20 @@ void TutorialHint::OnEnable() {
 }
 
 void TutorialHint::Update() {
-    // The first stroke has begun: the player knows what to do.
-    if (DrawView* surface = GetComponentInParent<DrawView>(); surface && (surface->IsDrawing() || surface->HasDrawing())) {
-        GetGameObject().SetActive(false);
-        return;
+    // Out of the way while a stroke is drawn. A stroke the game used takes the surface,
+    // and this hint with it, away; one it ignored (a dab, say) leaves the surface
+    // waiting, and the hint comes back so that the player sees it is still listening.
+    DrawView* surface = GetComponentInParent<DrawView>();
+    bool isHidden = surface && surface->IsDrawing();
+    if (isHidden != wasHidden) {
+        wasHidden = isHidden;
+        for (engine::Transform* child : GetTransform().Children()) child->GetGameObject().SetActive(!isHidden);
+        if (!isHidden) startTime = engine::Time::GameTime();  // a fresh pass
     }
-    Pose();
+    if (!isHidden) Pose();
 }
+
+bool TutorialHint::IsShowing() const { return GetGameObject().ActiveInHierarchy() && !wasHidden; }
 
 void TutorialHint::Pose() {
     float progress = Progress();

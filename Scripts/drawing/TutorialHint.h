@@ -1,8 +1,9 @@
 #pragma once
 // TutorialHint: the drawing hint inside the drawing area. A hand traces a sample
 // stroke across the hint's rectangle again and again, leaving dots behind it,
-// until the player begins the first stroke on the drawing surface above it;
-// then the hint hides itself (it goes away with the drawing surface in any case).
+// while the player is not drawing on the drawing surface above it: it hides while
+// a stroke is drawn, and comes back when the game ignored the stroke (the surface
+// is still there); it goes away with the drawing surface.
 //
 //   {"name": "Tutorial", "rectTransform": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
 //    "components": [{"type": "TutorialHint", "hand": {"ref": "Canvas/DrawArea/Tutorial/Hand", "component": "RectTransform"},
@@ -32,6 +33,8 @@ public:
     glm::vec2 StrokePoint(float progress) const;
     /// Where the current pass is: 0..1 along the stroke (1 during the pause).
     float Progress() const;
+    /// Shown: active, and not hidden for a stroke in progress.
+    bool IsShowing() const;
 
     void Reflect(engine::FieldVisitor& visitor) override;
 
@@ -44,4 +47,5 @@ private:
     float Phase() const;  ///< game seconds into the current pass
     void Pose();
     double startTime = 0;
+    bool wasHidden = false;
 };

@@ -11,9 +11,8 @@
 
 #include "Scripts/GameCheck.h"
 #include "Scripts/body/ModelView.h"
-#include "Scripts/drawing/LineSmoother.h"
+#include "Scripts/drawing/StrokeRelease.h"
 #include "engine/data/Log.h"
-#include "engine/data/Polyline.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
 #include "engine/physics/CapsuleChainCollider.h"
@@ -38,10 +37,7 @@ std::vector<glm::vec2> RawStroke(int n) {
 /// What the game does between the end of a drag and the body's first step. Kept
 /// out of line so that an instruction profiler can pick it out.
 void ShapeBodyInline(ModelView& body, const std::vector<glm::vec2>& raw) {
-    float tolerance = std::min(static_cast<float>(raw.size()) / 20000.0f, 0.05f);
-    auto simplified = engine::Polyline::Simplify(raw, tolerance);
-    auto smoothed = LineSmoother::SmoothLine(simplified, 0.1f);
-    body.ApplyPoints(smoothed, true);
+    body.ApplyPoints(StrokeRelease::Release(raw), true);
     engine::PhysicsWorld::Current().Prepare();
 }
 [[gnu::noinline]] void ShapeBody(ModelView& body, const std::vector<glm::vec2>& raw) { ShapeBodyInline(body, raw); }

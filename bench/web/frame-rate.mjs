@@ -8,7 +8,8 @@
 //
 // The game is measured on its drawing screen after `--settle` seconds (the render
 // scale has adapted by then), counting the frames the page presented
-// (window.tumbleline.frames). More figures per page: add an entry to MEASURES; each
+// (window.tumbleline.frames); then a one-second stroke of 63 touch moves is drawn on it
+// and the moves the page received are counted. More figures per page: add an entry to MEASURES; each
 // gets the page and returns {name: value} pairs, printed after the frame rates.
 import { createServer } from 'node:http';
 import { readFileSync, existsSync, statSync } from 'node:fs';
@@ -85,6 +86,36 @@ const MEASURES = [
     await page.waitForTimeout(seconds * 1000);
     const after = await page.evaluate(() => [window.tumbleline.frames, performance.now()]);
     return { fps: (after[0] - before[0]) / ((after[1] - before[1]) / 1000) };
+  },
+  // A one-second stroke of 63 touch moves, sent at a finger's pace (not at the page's):
+  // how many of them the page received, and how many samples the stroke took.
+  async (page, kind) => {
+    if (kind !== 'game') return {};
+    const MOVES = 63;
+    const points = Array.from({ length: MOVES + 1 }, (_, k) => {
+      const t = (k / MOVES) * 0.97 * 2 * Math.PI;
+      return { x: (0.5 + 0.26 * Math.cos(t)) * 390, y: (0.62 - 0.13 * Math.sin(t)) * 844 };
+    });
+    const strokeLines = [];
+    page.on('console', (m) => { if (m.text().includes('STROKE SAMPLES: ')) strokeLines.push(m.text()); });
+    const cdp = await page.context().newCDPSession(page);
+    const send = (type, p) => cdp.send('Input.dispatchTouchEvent',
+      { type, touchPoints: p ? [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }] : [] });
+    const before = await page.evaluate(() => window.tumbleline.fingerMoveSamples || 0);
+    await send('touchStart', points[0]);
+    const sent = [];
+    const start = Date.now();
+    for (let k = 1; k <= MOVES; ++k) {
+      const due = start + (k * 1000) / MOVES;
+      if (due > Date.now()) await new Promise((ok) => setTimeout(ok, due - Date.now()));
+      sent.push(send('touchMove', points[k]));
+    }
+    await Promise.all(sent);
+    await send('touchEnd', null);
+    await page.waitForTimeout(1500);
+    const received = (await page.evaluate(() => window.tumbleline.fingerMoveSamples || 0)) - before;
+    const taken = strokeLines.length ? strokeLines[strokeLines.length - 1].split('STROKE SAMPLES: ')[1] : 'none';
+    return { 'touch moves received': `${received} of ${MOVES} (the stroke took ${taken} samples: the press, the moves, the lift)` };
   },
 ];
 

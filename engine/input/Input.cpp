@@ -23,6 +23,7 @@ Touch Input::GetTouch(int index) {
 }
 
 const std::vector<Touch>& Input::GetTouches() { return InputSystem::State().Touches(); }
+const std::vector<glm::dvec2>& Input::GetTouchPath(int fingerId) { return InputSystem::State().TouchPath(fingerId); }
 
 bool Input::IsMouseTouchSimulation() { return InputSystem::State().IsMouseTouchSimulation(); }
 void Input::SetMouseTouchSimulation(bool value) { InputSystem::State().SetMouseTouchSimulation(value); }

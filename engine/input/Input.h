@@ -30,6 +30,10 @@ public:
     /// Throws std::out_of_range unless 0 <= index < TouchCount().
     static Touch GetTouch(int index);
     static const std::vector<Touch>& GetTouches();
+    /// Every position the finger took this frame, in order: where it began, each move
+    /// the platform reported, where it lifted; in double, as reported (Touch rounds
+    /// them to float). Empty when it did not change.
+    static const std::vector<glm::dvec2>& GetTouchPath(int fingerId);
 
     static bool IsMouseTouchSimulation();
     static void SetMouseTouchSimulation(bool value);

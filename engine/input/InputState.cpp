@@ -11,7 +11,7 @@ namespace engine {
 
 namespace {
 
-bool IsFinite(glm::vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool IsFinite(glm::dvec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 bool IsTouchEvent(InputEventType t) {
     return t == InputEventType::TouchBegan || t == InputEventType::TouchMoved || t == InputEventType::TouchEnded ||
@@ -23,6 +23,13 @@ bool HasLifted(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase:
 } // namespace
 
 void InputState::Reset() { *this = InputState(); }
+
+const std::vector<glm::dvec2>& InputState::TouchPath(int fingerId) const {
+    thread_local const std::vector<glm::dvec2> none;
+    for (const auto& f : fingers)
+        if (f.touch.fingerId == fingerId) return f.path;
+    return none;
+}
 
 bool InputState::GetButton(int b) const { return b >= 0 && b < MOUSE_BUTTONS && held[b]; }
 bool InputState::GetButtonDown(int b) const { return b >= 0 && b < MOUSE_BUTTONS && down[b]; }
@@ -54,6 +61,7 @@ void InputState::BeginFrame(double now, const std::vector<InputEvent>& events) {
     for (auto& f : fingers) {
         f.touch.phase = TouchPhase::Stationary;
         f.frameStartPosition = f.touch.position;
+        f.path.clear();
     }
     std::fill(std::begin(down), std::end(down), false);
     std::fill(std::begin(up), std::end(up), false);
@@ -72,8 +80,7 @@ void InputState::BeginFrame(double now, const std::vector<InputEvent>& events) {
         }
         // A pointer dragged out of the window keeps reporting positions past its
         // edges: the game sees the nearest point on the screen instead.
-        e.position = glm::clamp(e.position, glm::vec2(0.0f),
-                                glm::vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())));
+        e.position = glm::clamp(e.position, glm::dvec2(0.0), glm::dvec2(Screen::Width(), Screen::Height()));
         if (IsTouchEvent(e.type)) {
             pending.push_back(e);
             continue;
@@ -154,6 +161,7 @@ bool InputState::ApplyTouch(const InputEvent& e, double now) {
         if (f) {
             if (isPhaseTaken) return false;
             f->touch.position = e.position;  // a begin without the lift before it: a move
+            f->path.push_back(e.position);
             return true;
         }
         if (static_cast<int>(fingers.size()) >= MAX_TOUCHES) {
@@ -171,6 +179,7 @@ bool InputState::ApplyTouch(const InputEvent& e, double now) {
             n.beganPosition = e.position;
             n.lastChangeTime = now;
             n.frameStartPosition = e.position;
+            n.path.push_back(e.position);
             fingers.push_back(n);
         }
         return true;
@@ -178,12 +187,14 @@ bool InputState::ApplyTouch(const InputEvent& e, double now) {
         if (!f) return true;  // not down: ignored
         if (isPhaseTaken) return false;
         f->touch.position = e.position;
+        f->path.push_back(e.position);
         return true;
     case InputEventType::TouchEnded:
     case InputEventType::TouchCanceled:
         if (!f) return true;
         if (isPhaseTaken) return false;
         f->touch.position = e.position;
+        f->path.push_back(e.position);
         f->touch.phase = e.type == InputEventType::TouchEnded ? TouchPhase::Ended : TouchPhase::Canceled;
         return true;
     default:

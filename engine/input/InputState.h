@@ -21,6 +21,9 @@
 //   - An event with a non-finite position is dropped (one warning until Reset).
 //   - At most MAX_TOUCHES fingers; further begins are ignored, as are moves and
 //     lifts of a finger that is not down.
+//   - Every position a finger took during the frame is kept, in order (TouchPath):
+//     where it began, each move, where it lifted. A fast stroke keeps its shape
+//     however few frames it spans.
 //   - tapCount: a touch that begins within TAP_TIME seconds and TAP_DISTANCE pixels
 //     of the end of a previous tap (a touch that was itself short and still) counts
 //     one more than that tap; otherwise 1.
@@ -55,6 +58,9 @@ public:
 
     /// This frame's touches, in the order the fingers went down.
     const std::vector<Touch>& Touches() const { return touches; }
+    /// Every position finger `fingerId` took this frame, in order (its begin, each
+    /// move, its lift); empty for a finger that did not change or is not down.
+    const std::vector<glm::dvec2>& TouchPath(int fingerId) const;
 
     bool IsMouseTouchSimulation() const { return isMouseTouchSimulation; }
     void SetMouseTouchSimulation(bool value) { isMouseTouchSimulation = value; }
@@ -71,6 +77,7 @@ private:
         glm::vec2 beganPosition{0.0f};
         double lastChangeTime = 0;
         glm::vec2 frameStartPosition{0.0f};
+        std::vector<glm::dvec2> path;  // this frame's positions, unrounded
     };
     struct Tap {
         double time;

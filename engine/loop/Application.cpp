@@ -50,7 +50,10 @@ Application::Application(Settings s) : settings(std::move(s)) {
     EventSystem::Install(*runtime);
     physics = PhysicsWorld::Install(*runtime);
     WindowEventQueue::Main().ResetForTests();
-    if (!settings.headless) display = Display::Install(*runtime, settings.display);
+    if (!settings.headless)
+        display = Display::Install(*runtime, settings.display);
+    else
+        Screen::SetSize(settings.display.width, settings.display.height);  // the screen a headless run plays on
     // Window events pushed by bots and tests (a window pumps its own at the same
     // point): after the frame, before the audio device follows a pause.
     runtime->AddPhaseHook(FramePhase::EndOfFrame,

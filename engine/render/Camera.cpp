@@ -145,10 +145,12 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     return ViewportToScreenPoint(WorldToViewportPoint(world));
 }
 
-glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
+glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const { return ViewportToWorldPoint(viewport, Aspect()); }
+
+glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport, float aspect) const {
     // Straight from the frustum's size at that distance: exact for both projections.
     float halfHeight = HalfHeightAt(viewport.z);
-    float halfWidth = halfHeight * Aspect();
+    float halfWidth = halfHeight * aspect;
     glm::vec3 local{(viewport.x * 2.0f - 1.0f) * halfWidth, (viewport.y * 2.0f - 1.0f) * halfHeight, viewport.z};
     const Transform& t = GetTransform();
     return t.Position() + t.Rotation() * local;

@@ -114,6 +114,9 @@ public:
     /// plane at that distance, under the screen point.
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
     glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
+    /// The same as if the viewport had the aspect `aspect` (width / height): a plane
+    /// of a fixed shape whatever the shape of the screen.
+    glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport, float aspect) const;
     glm::vec3 ScreenToViewportPoint(const glm::vec3& screen) const;
     glm::vec3 ViewportToScreenPoint(const glm::vec3& viewport) const;
     /// From the near plane through the screen point (z is ignored); unit direction.

@@ -34,6 +34,17 @@ set +e
 set -e
 "$BIN" --help | grep -q -- "--data-dir" || fail "help"
 
+# One drawing plane: headless runs and the checker play on the --window screen, and
+# every screen shape gives the same lines.
+a="$("$BIN" --headless --stage 3 --stroke wave 2>/dev/null | tail -1)"
+for w in 360x480 1280x400; do
+    b="$("$BIN" --headless --stage 3 --stroke wave --window $w 2>"$DIR/log" | tail -1)"
+    grep -q "the bot draws on a $w screen" "$DIR/log" || fail "--window $w not used headless"
+    [ "$a" = "$b" ] || fail "--window $w: $b, not $a"
+done
+diff <("$BIN" --check-levels 1-2 2>/dev/null) <("$BIN" --check-levels 1-2 --window 1280x400 2>/dev/null) >/dev/null ||
+    fail "the checker's table differs at 1280x400"
+
 # The bot: a result line last on stdout, the same for the same input.
 a="$("$BIN" --headless --data-dir "$DIR/b" --stage 31 --stroke line 2>"$DIR/log1" | tail -1)"
 b="$("$BIN" --headless --data-dir "$DIR/b" --stage 31 --stroke line 2>/dev/null | tail -1)"

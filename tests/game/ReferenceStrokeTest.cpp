@@ -27,4 +27,25 @@ TEST(ReferenceStrokes, EachHandMadeStagesStrokeWinsIt) {
     }
 }
 
+TEST(ReferenceStrokes, EveryScreenShapeGivesTheSameResultLines) {
+    engine::Resources::SetRoot(engine::Resources::DefaultRoot());
+    constexpr int LAST_HAND_MADE_STAGE = 30;
+    // 9:16 (the reference shape, smaller), 3:4, 9:20 and landscape, against the default 540x960.
+    const std::vector<glm::ivec2> screens = {{540, 960}, {270, 480}, {360, 480}, {1080, 2400}, {1280, 400}};
+    std::vector<scenario::AttemptJob> jobs;
+    for (glm::ivec2 screen : screens)
+        for (int stage = 1; stage <= LAST_HAND_MADE_STAGE; ++stage) {
+            std::string error;
+            auto stroke = ReferenceStroke(stage, error);
+            ASSERT_TRUE(stroke) << "stage " << stage << ": " << error;
+            jobs.push_back({stage, *stroke, "", screen});
+        }
+    auto results = scenario::AttemptPool::Run(jobs, scenario::AttemptPool::DefaultWorkers(), nullptr);
+    for (size_t i = LAST_HAND_MADE_STAGE; i < results.size(); ++i) {
+        const glm::ivec2 screen = jobs[i].screen;
+        EXPECT_EQ(results[i].Line(), results[i % LAST_HAND_MADE_STAGE].Line())
+            << "at " << screen.x << "x" << screen.y;
+    }
+}
+
 } // namespace

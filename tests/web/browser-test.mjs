@@ -4,8 +4,9 @@
 //
 // Opens the page on a 390x844 CSS-pixel touch screen at device pixel ratio 3,
 // waits for the first frame, draws a stroke that wins stage 1 with touch events
-// (checking that the touch resumed the sound and that hiding the tab pauses it and
-// stops the drawing),
+// sent faster than the page draws frames (checking that every move reached the
+// stroke, that the touch resumed the sound and that hiding the tab pauses it
+// and stops the drawing),
 // waits for the win panel, presses SHARE (the page's share sheet is stubbed: it keeps
 // the link it is given), opens the link in a fresh browser context and checks that
 // the same run plays and ends alike and that the fresh context's stored stage stays
@@ -225,7 +226,7 @@ async function touch(cdp, type, points) {
   });
 }
 
-// One stroke, a move per frame (the drawing area samples the finger once a frame).
+// One stroke, a move per frame (a finger that moves no faster than the page draws).
 async function drawStroke(page, cdp, points) {
   await touch(cdp, 'touchStart', [points[0]]);
   await frames(page, 1);
@@ -285,19 +286,28 @@ try {
   const startLevel = await lastProgression(page, 'start');
   if (startLevel !== '1') fail(`the first attempt is stage ${startLevel}, expected 1 (a fresh page storage)`);
 
-  // One stroke, a move per frame (the drawing area samples the finger once a frame;
-  // a software-rendered phone screen draws only a few frames a second).
+  // One stroke as fast as a finger draws it, without waiting for frames: a
+  // software-rendered phone screen draws only a few frames a second, and the
+  // browser merges the moves of a frame into one event. The page must still take
+  // every move (it logs "STROKE SAMPLES: n", the press, the moves and the lift).
   const pts = STROKE.map((p) => ({ x: p.x * W, y: p.y * H }));
   const strokeStart = await page.evaluate(() => [performance.now(), window.tumbleline.frames]);
   await touch(cdp, 'touchStart', [pts[0]]);
   await frames(page, 1);
-  for (const p of pts.slice(1)) {
-    await touch(cdp, 'touchMove', [p]);
-    await frames(page, 1);
-  }
+  // Sent at once (the protocol keeps their order), not one after the other's acknowledgement.
+  await Promise.all(pts.slice(1).map((p) => touch(cdp, 'touchMove', [p])));
   await touch(cdp, 'touchEnd', []);
   const strokeEnd = await page.evaluate(() => [performance.now(), window.tumbleline.frames]);
   const framesPerSecond = (1000 * (strokeEnd[1] - strokeStart[1])) / (strokeEnd[0] - strokeStart[0]);
+  await frames(page, 2);
+  const received = await page.evaluate(() => [window.tumbleline.fingerMoveEvents, window.tumbleline.fingerMoveSamples]);
+  console.log(`finger moves: ${received[0]} events holding ${received[1]} samples`);
+  const samplesLine = log.filter((line) => line.includes('STROKE SAMPLES: ')).pop();
+  if (!samplesLine) fail('the page reported no stroke');
+  const samples = Number(samplesLine.split('STROKE SAMPLES: ')[1]);
+  const movesSent = pts.length - 1;
+  if (!(samples >= 1 + movesSent))
+    fail(`the stroke took ${samples} samples for the press and ${movesSent} moves sent over ${strokeEnd[1] - strokeStart[1]} frames`);
   await sleep(2500);
   await page.screenshot({ path: join(out, 'mid-run.png') });
 
@@ -537,7 +547,8 @@ try {
   }
 
   console.log(`browser test: passed (first frame ${Math.round(firstFrameMs)} ms after opening the page, ` +
-              `${framesPerSecond.toFixed(1)} frames/s while drawing, sound ${soundAtStart} before the first touch; ` +
+              `${framesPerSecond.toFixed(1)} frames/s while drawing, ${samples} stroke samples for the press, ${movesSent} touch moves ` +
+              `and the lift over ${strokeEnd[1] - strokeStart[1]} frames, sound ${soundAtStart} before the first touch; ` +
               `screenshots in ${out})`);
 } catch (e) {
   console.error(e);

@@ -4,8 +4,11 @@
 //
 // Input: every finger is a touch (fractions of the canvas, like SDL's); the mouse
 // is the pointer on desktop browsers (canvas CSS pixels, times the device pixel
-// ratio). Touch handlers prevent the default action, so the page neither scrolls
-// nor zooms, and the browser sends no imitation mouse events after a touch.
+// ratio). Fingers and pens come from pointer events with every coalesced sample:
+// a browser that draws few frames a second merges the moves of a frame into one
+// event, and the samples it merged are still in it. Touch handlers only prevent
+// the default action, so the page neither scrolls nor zooms, and the browser
+// sends no imitation mouse events after a touch.
 // A hidden tab (visibilitychange) minimises: the application pauses, with its sound,
 // and after that one frame the loop stops until the tab is shown again: a hidden
 // page draws nothing and keeps the GPU idle (browsers only slow it down).
@@ -42,6 +45,47 @@ EM_JS(void, NotifyFramePresented, (int frame), {
     if (typeof Module !== 'undefined' && Module['onFramePresented']) Module['onFramePresented'](frame);
 });
 
+// Fingers and pens: every sample of every pointer event, coalesced ones included,
+// queued as (kind 0 down / 1 move / 2 up, pointer id, x, y as fractions of the canvas).
+EM_JS(void, ListenToFingers, (), {
+    var canvas = document.querySelector('#canvas');
+    if (!canvas) return;
+    var queue = Module['tumbleFingerSamples'] = [];
+    var push = function (kind, e) {
+        var r = canvas.getBoundingClientRect();
+        queue.push(kind, e.pointerId, r.width > 0 ? (e.clientX - r.left) / r.width : 0,
+                   r.height > 0 ? (e.clientY - r.top) / r.height : 0);
+    };
+    var isFinger = function (e) { return e.pointerType === 'touch' || e.pointerType === 'pen'; };
+    canvas.addEventListener('pointerdown', function (e) { if (isFinger(e)) push(0, e); });
+    // Moves and lifts anywhere: a finger that leaves the canvas still ends its stroke.
+    // The page's figures (window.tumbleline): finger move events and the samples they held.
+    var page = window['tumbleline'] = window['tumbleline'] || {};
+    page['fingerMoveEvents'] = 0;
+    page['fingerMoveSamples'] = 0;
+    window.addEventListener('pointermove', function (e) {
+        if (!isFinger(e)) return;
+        var samples = e.getCoalescedEvents ? e.getCoalescedEvents() : [];
+        if (!samples.length) samples = [e];
+        page['fingerMoveEvents']++;
+        page['fingerMoveSamples'] += samples.length;
+        for (var i = 0; i < samples.length; i++) push(1, samples[i]);
+    });
+    var lift = function (e) { if (isFinger(e)) push(2, e); };
+    window.addEventListener('pointerup', lift);
+    window.addEventListener('pointercancel', lift);
+});
+
+// Moves up to `max` queued samples (four numbers each) into `out`; returns how many.
+EM_JS(int, TakeFingerSamples, (double* out, int max), {
+    var queue = Module['tumbleFingerSamples'];
+    if (!queue || !queue.length) return 0;
+    var n = Math.min(max, queue.length / 4);
+    for (var i = 0; i < n * 4; i++) HEAPF64[(out >> 3) + i] = queue[i];
+    queue.splice(0, n * 4);
+    return n;
+});
+
 EM_JS(int, PageHasCanvas, (), {
     return (typeof document !== 'undefined' && document.querySelector('#canvas')) ? 1 : 0;
 });
@@ -57,6 +101,7 @@ public:
         emscripten_set_touchmove_callback(target, this, true, OnTouch);
         emscripten_set_touchend_callback(target, this, true, OnTouch);
         emscripten_set_touchcancel_callback(target, this, true, OnTouch);
+        ListenToFingers();
         // Down on the canvas; moves and release anywhere, so a drag that leaves the canvas ends.
         emscripten_set_mousedown_callback(target, this, true, OnMouse);
         emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnMouse);
@@ -120,6 +165,7 @@ public:
 
     void Pump(WindowEventQueue& queue) override {
         Measure(false);
+        TakeFingers();
         for (const WindowEvent& e : pending) queue.Push(e);
         pending.clear();
     }
@@ -166,24 +212,27 @@ private:
         pending.push_back(e);
     }
 
-    static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* arg) {
-        auto* self = static_cast<WebWindow*>(arg);
-        using T = WindowEvent::Type;
-        T kind = type == EMSCRIPTEN_EVENT_TOUCHSTART ? T::FingerDown
-                 : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? T::FingerMove
-                                                      : T::FingerUp;  // end and cancel
-        for (int i = 0; i < event->numTouches; ++i) {
-            const EmscriptenTouchPoint& t = event->touches[i];
-            if (!t.isChanged) continue;
-            if (kind != T::FingerMove) self->NotePointer(kind == T::FingerDown);
-            WindowEvent e;
-            e.type = kind;
-            e.finger = t.identifier;
-            e.x = self->cssWidth > 0 ? static_cast<float>(t.targetX / self->cssWidth) : 0.0f;
-            e.y = self->cssHeight > 0 ? static_cast<float>(t.targetY / self->cssHeight) : 0.0f;
-            self->pending.push_back(e);
-        }
+    // The fingers' positions come from the pointer events (ListenToFingers); the touch
+    // events are only kept from doing what the browser would do with them.
+    static EM_BOOL OnTouch(int, const EmscriptenTouchEvent*, void*) {
         return EM_TRUE;  // no scrolling, zooming, pull-to-refresh or imitation mouse events
+    }
+
+    void TakeFingers() {
+        using T = WindowEvent::Type;
+        constexpr int BATCH = 64;
+        double samples[BATCH * 4];
+        for (int n; (n = TakeFingerSamples(samples, BATCH)) > 0;)
+            for (int i = 0; i < n; ++i) {
+                const double* s = samples + i * 4;
+                WindowEvent e;
+                e.type = s[0] == 0 ? T::FingerDown : s[0] == 1 ? T::FingerMove : T::FingerUp;
+                if (e.type != T::FingerMove) NotePointer(e.type == T::FingerDown);
+                e.finger = static_cast<long long>(s[1]);
+                e.x = static_cast<float>(s[2]);
+                e.y = static_cast<float>(s[3]);
+                pending.push_back(e);
+            }
     }
 
     static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* arg) {

@@ -133,6 +133,31 @@ TEST_F(InputTest, TouchPhasesDeltasAndCarriedEvents) {
     EXPECT_EQ(Finger(3)->position, glm::vec2(200, 200));
 }
 
+TEST_F(InputTest, EveryPositionOfAFrameIsKeptInOrderUnrounded) {
+    using Path = std::vector<glm::dvec2>;
+    // A press with moves behind it: the moves wait for the next frame, where all of
+    // them arrive (the last one in Touch, every one in the path), then the lift's frame.
+    Push(InputEvent::PointerDown(glm::dvec2(10.25, 20)));
+    Push(InputEvent::PointerMove(glm::dvec2(11, 20)));
+    Push(InputEvent::PointerMove(glm::dvec2(12, 21)));
+    Frame();
+    EXPECT_EQ(Input::GetTouchPath(0), (Path{{10.25, 20}})) << "the press frame: the press";
+    Push(InputEvent::PointerMove(glm::dvec2(13, 22)));
+    Frame();
+    EXPECT_EQ(Input::GetTouchPath(0), (Path{{11, 20}, {12, 21}, {13, 22}}));
+    EXPECT_EQ(Finger(0)->position, glm::vec2(13, 22));
+    Frame();
+    EXPECT_TRUE(Input::GetTouchPath(0).empty()) << "a frame without moves";
+    const double exact = 100.0 + 1e-9;  // below a float's step there
+    Push(InputEvent::PointerMove(glm::dvec2(exact, 30)));
+    Push(InputEvent::PointerUp(glm::dvec2(exact, 31)));
+    Frame();
+    EXPECT_EQ(Input::GetTouchPath(0), (Path{{exact, 30}, {exact, 31}})) << "the moves, then the lift, unrounded";
+    EXPECT_EQ(Finger(0)->phase, TouchPhase::Ended);
+    Frame();
+    EXPECT_TRUE(Input::GetTouchPath(0).empty()) << "a finger that is not down";
+}
+
 TEST_F(InputTest, RefusedEvents) {
     ScopedLogCapture capture;
     const float nan = std::numeric_limits<float>::quiet_NaN();

@@ -41,8 +41,8 @@ TEST_F(WindowEventsTest, TheMouseIsThePointerWithYFromTheBottom) {
     auto events = Send({{T::MouseDown, 10, 20}, {T::MouseMove, 100, 470}, {T::MouseUp, 100, 470, 1}});
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].type, InputEventType::PointerDown);
-    EXPECT_EQ(events[0].position, glm::vec2(20, 960 - 40));
-    EXPECT_EQ(events[1].position, glm::vec2(200, 20));
+    EXPECT_EQ(events[0].position, glm::dvec2(20, 960 - 40));
+    EXPECT_EQ(events[1].position, glm::dvec2(200, 20));
     EXPECT_EQ(events[2].type, InputEventType::PointerUp);
     EXPECT_EQ(events[2].button, 1);
 }
@@ -54,7 +54,7 @@ TEST_F(WindowEventsTest, TouchesAreNumberedFromOneAndReuseFreedNumbers) {
     auto events = Send({a, b});
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].fingerId, 1);
-    EXPECT_EQ(events[0].position, glm::vec2(270, 720));
+    EXPECT_EQ(events[0].position, glm::dvec2(270, 720));
     EXPECT_EQ(events[1].fingerId, 2);
 
     WindowEvent upA{T::FingerUp, 0.5f, 0.25f}, moveB{T::FingerMove, 0.2f, 0.5f}, c{T::FingerDown, 0, 0}, stray{T::FingerUp, 0, 0};

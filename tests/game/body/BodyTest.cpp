@@ -5,12 +5,11 @@
 #include "game/GameFixture.h"
 #include "Scripts/course/CourseView.h"
 #include "Scripts/drawing/DrawView.h"
-#include "Scripts/drawing/LineSmoother.h"
+#include "Scripts/drawing/StrokeRelease.h"
 #include "Scripts/GameCheck.h"
 #include "Scripts/GameView.h"
 #include "Scripts/body/ModelView.h"
 #include "engine/data/Log.h"
-#include "engine/data/Polyline.h"
 #include "engine/math/FloatMath.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleChainCollider.h"
@@ -117,8 +116,7 @@ float DistanceToSegment(const glm::vec3& p, const glm::vec3& a, const glm::vec3&
 /// What the drawing surface hands the body for a stroke drawn through `points`
 /// (drawing-plane units): simplified and smoothed as on release.
 std::vector<glm::vec2> Released(const std::vector<glm::vec2>& points) {
-    float tolerance = std::min(static_cast<float>(points.size()) / 20000.0f, 0.05f);
-    return LineSmoother::SmoothLine(engine::Polyline::Simplify(points, tolerance), DrawView::smoothness);
+    return StrokeRelease::Release(points);
 }
 
 std::vector<glm::vec2> Named(const std::string& name) {

@@ -9,6 +9,7 @@
 #include "../GameFixture.h"
 #include "../ReferenceStrokes.h"
 #include "Scripts/drawing/DrawView.h"
+#include "Scripts/drawing/TutorialHint.h"
 #include "Scripts/GUI/GameScreenView.h"
 #include "Scripts/GUI/GuiRegistration.h"
 #include "Scripts/GUI/UIMainGame.h"
@@ -300,7 +301,7 @@ TEST_F(GameScreensTest, PressesOutsideButtonsAndOnAHiddenPanelsButtonDoNothing) 
     EXPECT_EQ(GameView::Instance(), next);
 }
 
-TEST_F(GameScreensTest, DrawingHintTracesUntilTheFirstStrokeBegins) {
+TEST_F(GameScreensTest, DrawingHintTracesUntilAStrokeBegins) {
     BootAtStage(1);
     DrawView* draw = GameView::Instance()->Drawing();
     engine::Transform* hint = draw->GetTransform().Find("Canvas/DrawArea/Tutorial");
@@ -335,7 +336,10 @@ TEST_F(GameScreensTest, DrawingHintTracesUntilTheFirstStrokeBegins) {
     engine::InputQueue::Main().Push(engine::InputEvent::PointerMove(press + glm::vec2(40, 0)));
     Frames(2);
     EXPECT_TRUE(draw->IsDrawing());
-    EXPECT_FALSE(hint->GetGameObject().ActiveSelf()) << "gone once the first stroke begins";
+    auto* tutorial = hint->GetGameObject().GetComponent<TutorialHint>();
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_FALSE(tutorial->IsShowing()) << "out of the way once the stroke begins";
+    for (engine::Transform* child : hint->Children()) EXPECT_FALSE(child->GetGameObject().ActiveSelf());
 }
 
 // --- Layout -------------------------------------------------------------------------
