@@ -69,6 +69,16 @@ int CheckLevels(const CommandLine& cl) {
     if (cl.difficulty > 0) {
         std::printf("\nwin share of %d random strokes per stage:\n", cl.difficulty);
         std::fputs(report.DifficultyTable().c_str(), stdout);
+        // Each stage should bring its own idea: two that the same strokes win and lose are one.
+        auto alike = report.AlikeStages(0.95);
+        if (!alike.empty()) {
+            std::printf("stages alike for more than 95 %% of the random strokes:");
+            const size_t shown = 20;
+            for (size_t i = 0; i < alike.size() && i < shown; ++i)
+                std::printf(" %d~%d (%.1f%%)", alike[i].first, alike[i].second, 100 * alike[i].share);
+            if (alike.size() > shown) std::printf(" and %zu more pairs", alike.size() - shown);
+            std::printf("\n");
+        }
         if (!cl.csvFile.empty()) {
             std::ofstream csv(cl.csvFile, std::ios::binary);
             csv << report.DifficultyCsv();

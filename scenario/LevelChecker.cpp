@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <sstream>
 
 #include "scenario/AttemptPool.h"
@@ -100,6 +101,20 @@ std::vector<int> LevelCheckReport::StagesWithoutThreeStars() const {
     for (auto& [stage, row] : results)
         if (!ThreeStarStroke(stage)) stages.push_back(stage);
     return stages;
+}
+
+std::vector<LevelCheckReport::AlikePair> LevelCheckReport::AlikeStages(double share) const {
+    std::vector<AlikePair> pairs;
+    for (auto a = randomResults.begin(); a != randomResults.end(); ++a)
+        for (auto b = std::next(a); b != randomResults.end(); ++b) {
+            size_t n = std::min(a->second.size(), b->second.size());
+            if (n == 0) continue;
+            size_t same = 0;
+            for (size_t i = 0; i < n; ++i) same += a->second[i].win == b->second[i].win ? 1 : 0;
+            double alike = static_cast<double>(same) / static_cast<double>(n);
+            if (alike > share) pairs.push_back({a->first, b->first, alike});
+        }
+    return pairs;
 }
 
 std::vector<int> LevelCheckReport::WinsPerShape() const {

@@ -46,6 +46,13 @@ struct LevelCheckReport {
     std::optional<std::pair<std::string, std::vector<glm::vec2>>> ThreeStarStroke(int stage) const;
     /// Stages that no stroke wins with every coin.
     std::vector<int> StagesWithoutThreeStars() const;
+    /// Pairs of stages on which the random strokes win or fail alike, for more than
+    /// `share` of them: {first, second, share alike}, in stage order. Needs random strokes.
+    struct AlikePair {
+        int first = 0, second = 0;
+        double share = 0;
+    };
+    std::vector<AlikePair> AlikeStages(double share) const;
     /// A row per stage, a column per shape; "WIN" marks a winner, otherwise the reason.
     /// Then the number of winners and the best coins of a win out of the stage's ("4/4").
     /// Ends with a row of each shape's stage count.

@@ -1,8 +1,10 @@
 #pragma once
 // Seeded random strokes for measuring how hard a stage is: stroke i is always the
 // same, on every run and platform, so shares measured today and tomorrow compare.
-// Four families vary length, curvature, closure, size and position: nearly straight
-// lines, arcs, closed loops and zigzags; stroke i belongs to family i % 4.
+// Eight families vary length, curvature, closure, size, position and direction:
+// nearly straight lines, arcs, closed loops, zigzags, strokes along an edge of the
+// area, spirals, scribbles and strokes that fill the area (a big loop or passes back
+// and forth); stroke i belongs to family i % 8.
 #include <string>
 #include <vector>
 
@@ -17,7 +19,7 @@ struct RandomStroke {
 
 class RandomStrokes {
 public:
-    /// The family names, in the order of their index (i % 4).
+    /// The family names, in the order of their index (i % 8).
     static const std::vector<std::string>& Families();
     /// Stroke number `index` (0, 1, 2, ...).
     static RandomStroke Make(int index);

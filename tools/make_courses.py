@@ -20,7 +20,7 @@ walls, bars and bumps use the red obstacle colour. Marks and pits have no collid
 
 Every hand-made stage has a stroke that wins it in tests/data/reference-strokes, played
 by a test: after changing a layout, write new ones with the level checker
-(--check-levels 1-30 --difficulty 200 --save-winners tests/data/reference-strokes).
+(--check-levels 1-30 --difficulty 400 --save-winners tests/data/reference-strokes; it writes a three-star stroke beside each).
 
 Physics content: each box is one static collider, so pieces use as few as they can:
 curbs run the whole length of a piece wherever the deck beside them is continuous.
@@ -43,7 +43,14 @@ MATERIALS = {
     # name: (colour, outline) for the materials the pieces add to the shared ones
     "Pit": ([0.05, 0.06, 0.12, 1], [0.02, 0.02, 0.05, 1]),
     "Hazard": ([1.0, 0.86, 0.05, 1], [0.35, 0.25, 0.0, 1]),
+    # The faces of a raised hazard that look back at the camera, a shade darker than its
+    # top, and the shadow it throws on the deck beyond it: together they give it height.
+    "ObstacleSide": ([0.62, 0.15, 0.1, 1], [0.35, 0.06, 0.04, 1]),
+    "RampSide": ([0.78, 0.42, 0.04, 1], [0.45, 0.22, 0.0, 1]),
+    "Shadow": ([0.1, 0.3, 0.62, 1], [0.1, 0.3, 0.62, 1]),
 }
+# Drawn-only parts: materials that have a template without a collider.
+VISUAL_MATERIALS = ("Pit", "Hazard", "Obstacle", "ObstacleSide", "RampSide", "Shadow")
 
 
 def block(name, center, size, material="Track", rotation=None, solid=True):
@@ -93,6 +100,18 @@ def side_marks(name, z0, z1, xs, top=0.0):
             for i, x in enumerate(xs)]
 
 
+def shadow(name, z0, z1, x0=-HALF, x1=HALF, top=0.0):
+    """A darker patch on the deck from z0 to z1 (drawn only): what a raised part throws."""
+    return block(name, ((x0 + x1) / 2, top + 0.006, (z0 + z1) / 2), (x1 - x0, 0.01, z1 - z0), "Shadow", solid=False)
+
+
+def front_face(name, center, size):
+    """A darker skin over the camera-facing side of a box with `center` and `size` (drawn only)."""
+    x, y, z = center
+    w, h, d = size
+    return block(name, (x, y, z - d / 2 - 0.006), (w + 0.01, h + 0.01, 0.01), "ObstacleSide", solid=False)
+
+
 def coin(i, x, y, z):
     return {"prefab": COURSES + "/Parts/Coin", "name": "Coin%d" % i, "transform": {"position": [x, y, z]}}
 
@@ -112,7 +131,20 @@ def start_piece():
     return flat() + coins([(0, 0.6, 2.5), (0, 0.6, 4.0)]), 0.0
 
 
-def gap(width=1.4, coin_y=0.9):
+def goal_piece(first_coin_z=-3.0):
+    """The last piece of a stage: the attempt is won once the body's middle reaches its
+    middle, so its coins lie before that line, where a body can still take them."""
+    return flat() + coins([(0, 0.6, first_coin_z), (0, 0.6, -1.0)]), 0.0
+
+
+def end_piece():
+    """Generated stages start and end on this piece (id 0): the goal piece with its first
+    coin just ahead of where the body lands at the start (z -2.5), so that the attempt
+    can take both on either use."""
+    return goal_piece(-2.0)
+
+
+def gap(width=1.4, coin_y=0.5):
     """A gap across the whole track: a body must be long along the run, or tumble over it."""
     a, b = -width / 2, width / 2
     nodes = [slab("DeckA", -5, a), slab("DeckB", b, 5)]
@@ -139,8 +171,24 @@ def steps(drops=(0.45, 0.45), coin_x=0.0):
 
 def kicker(angle=14, length=3.6, height=0.5):
     """A kicker ramp in the middle of a flat deck: bodies hop and land tumbling."""
-    return (flat() + [block("Ramp", (0, height / 2, -0.8), (WIDTH, height, length), "Ramp", (-angle, 0, 0))]
-            + coins([(0, 1.6, 1.6), (0, 1.3, 3.0)])), 0.0
+    center = (0, height / 2, -0.8)
+    a = math.radians(angle)
+    nodes = flat() + [block("Ramp", center, (WIDTH, height, length), "Ramp", (-angle, 0, 0))]
+    # What shows its height from the camera: dark cheeks along the curbs under its top face
+    # (the curbs hide what lies below them) and stripes across the slope, drawn only. The
+    # deck beyond the lip is out of the camera's sight behind the ramp.
+    cheek = 1.4
+    down = (cheek - height) / 2
+    for s, side in ((-1, "L"), (1, "R")):
+        nodes.append(block("Cheek" + side, (s * (HALF + CURB_W / 2), center[1] - down * math.cos(a), center[2] + down * math.sin(a)),
+                           (CURB_W - 0.04, cheek, length), "RampSide", (-angle, 0, 0), solid=False))
+    for k, t in enumerate((-0.3, 0.05, 0.4)):
+        # t: where along the slope, as a share of its length from the middle.
+        along = t * length
+        nodes.append(block("Stripe%d" % k, (0, center[1] + (height / 2 + 0.006) * math.cos(a) + along * math.sin(a),
+                                           center[2] + along * math.cos(a) - (height / 2 + 0.006) * math.sin(a)),
+                           (WIDTH, 0.01, 0.3), "RampSide", (-angle, 0, 0), solid=False))
+    return nodes + coins([(0, 1.3, 1.8), (0, 0.8, 3.2)]), 0.0
 
 
 def gate(opening=3.2, height=3.0, offset=0.0):
@@ -151,7 +199,8 @@ def gate(opening=3.2, height=3.0, offset=0.0):
     for name, (x0, x1) in (("WallL", left), ("WallR", right)):
         if x1 - x0 > 0.05:
             nodes.append(block(name, ((x0 + x1) / 2, height / 2, 0.5), (x1 - x0, height, 0.4), "Obstacle"))
-    return nodes + coins([(offset, 0.6, 0.5), (0, 0.6, 2.0)]), 0.0
+    # The second coin keeps to the opening's side: what squeezed through can reach it.
+    return nodes + coins([(offset, 0.6, 0.5), (offset / 2, 0.6, 2.0)]), 0.0
 
 
 def rails(hole_width=1.8, length=7.6):
@@ -162,7 +211,8 @@ def rails(hole_width=1.8, length=7.6):
              slab("RailL", z0, z1, 0.0, -HALF, -h), slab("RailR", z0, z1, 0.0, h, HALF)]
     nodes += curbs("Curb", -5, 5)
     nodes += hole("Hole", z0, z1, -h, h) + side_marks("Rail", z0, z1, (-h - MARK / 2, h + MARK / 2))
-    return nodes + coins([(-(h + 1.0), 0.6, 0.0), (h + 1.0, 0.6, 0.0)]), 0.0
+    # One coin on each rail, near the hole: what crosses on both rails takes both.
+    return nodes + coins([(-(h + 0.3), 0.5, 0.0), (h + 0.3, 0.5, 0.0)]), 0.0
 
 
 def bumps(size=0.45, zs=(-3, 0, 3)):
@@ -172,15 +222,18 @@ def bumps(size=0.45, zs=(-3, 0, 3)):
     return nodes + coins([(0, 0.8, -1.5), (0, 0.8, 1.5)]), 0.0
 
 
-def bar(height=1.6, thickness=0.3):
-    """A bar across the track between two posts: bodies that stand tall hit it."""
-    # The posts stand outside the bar's span, where no body reaches past the curbs: drawn only.
-    nodes = flat() + [block("PostL", (-3.3, (height + thickness) / 2, 0), (0.4, height + thickness, 0.4), "Obstacle",
-                            solid=False),
-                      block("PostR", (3.3, (height + thickness) / 2, 0), (0.4, height + thickness, 0.4), "Obstacle",
-                            solid=False),
-                      block("Bar", (0, height, 0), (6.2, thickness, thickness), "Obstacle")]
-    return nodes + coins([(0, 0.5, 0.0), (0, 0.5, 2.5)]), 0.0
+def bar(height=1.6, thickness=0.3, zs=(0,)):
+    """Bars across the track (at each z of `zs`) between two posts: bodies that stand tall hit them."""
+    nodes = flat()
+    for i, z in enumerate(zs):
+        suffix = "" if i == 0 else str(i + 1)
+        # The posts stand outside the bar's span, where no body reaches past the curbs: drawn only.
+        nodes += [block("PostL" + suffix, (-3.3, (height + thickness) / 2, z), (0.4, height + thickness, 0.4), "Obstacle",
+                        solid=False),
+                  block("PostR" + suffix, (3.3, (height + thickness) / 2, z), (0.4, height + thickness, 0.4), "Obstacle",
+                        solid=False),
+                  block("Bar" + suffix, (0, height, z), (6.2, thickness, thickness), "Obstacle")]
+    return nodes + coins([(0, 0.5, zs[0]), (0, 0.5, 2.5)]), 0.0
 
 
 def bridge(width=2.4, length=6.0):
@@ -198,14 +251,37 @@ def bridge(width=2.4, length=6.0):
 
 def tunnel(clearance=1.3, length=3.0):
     """A low roof over the whole track: only bodies lying down (or that topple) pass under it."""
-    nodes = flat() + [block("Roof", (0, clearance + 0.25, 0.5), (WIDTH + 2 * CURB_W, 0.5, length), "Obstacle")]
+    roof = ((0, clearance + 0.25, 0.5), (WIDTH + 2 * CURB_W, 0.5, length))
+    nodes = flat() + [block("Roof", *roof, "Obstacle")]
+    # It reads as a slab on posts with a way under it, not as a wall: posts outside the
+    # curbs at its four corners, its edge facing the camera darker than its top, and
+    # the deck in its shade beneath it and just before it (all drawn only).
+    z0, z1 = 0.5 - length / 2, 0.5 + length / 2
+    post_x = HALF + CURB_W + 0.2
+    for s, side in ((-1, "L"), (1, "R")):
+        for z, end in ((z0 + 0.2, "Near"), (z1 - 0.2, "Far")):
+            nodes.append(block("Post%s%s" % (side, end), (s * post_x, (clearance - 1.0) / 2, z), (0.4, clearance + 1.0, 0.4),
+                               "Obstacle", solid=False))
+    nodes.append(front_face("RoofEdge", *roof))
+    nodes.append(shadow("Shade", z0 - 0.4, z1))
     return nodes + coins([(0, 0.5, 0.5), (0, 0.5, 3.5)]), 0.0
 
 
 def hurdle(height=0.35, depth=0.5):
     """A low wall across the track: a body must ride or tumble over it."""
-    nodes = flat() + [block("Hurdle", (0, height / 2, 0.5), (WIDTH, height, depth), "Obstacle")]
-    return nodes + coins([(0, 1.4, 0.5), (0, 0.6, 3.0)]), 0.0
+    wall = ((0, height / 2, 0.5), (WIDTH, height, depth))
+    nodes = flat() + [block("Hurdle", *wall, "Obstacle")]
+    # Its height from the camera (the deck beyond it is out of sight behind it): the face
+    # toward the camera darker than its top, a yellow edge along the top, the shade at its
+    # foot and a stand outside each curb (all drawn only).
+    nodes.append(front_face("HurdleFace", *wall))
+    front = 0.5 - depth / 2
+    nodes.append(block("HurdleTop", (0, height + 0.006, 0.5), (WIDTH, 0.01, depth), "Hazard", solid=False))
+    nodes.append(shadow("Shadow", front - 0.3 - 1.2 * height, front))
+    for s, side in ((-1, "L"), (1, "R")):
+        nodes.append(block("Stand" + side, (s * (HALF + CURB_W + 0.15), (height + 0.3 - 1.0) / 2, 0.5),
+                           (0.3, height + 0.3 + 1.0, 0.3), "Obstacle", solid=False))
+    return nodes + coins([(0, 1.0, 0.5), (0, 0.6, 3.0)]), 0.0
 
 
 def drop(depth=0.9, at=0.0):
@@ -231,21 +307,25 @@ def ramp_up(rise=0.8, length=5.0):
 
 # The pieces that generated stages draw from; their identifiers are fixed.
 PIECES = {
-    0: start_piece,
-    103: gap,
+    0: end_piece,
+    103: lambda: gap(1.0),
     201: steps,
     202: kicker,
-    # A little narrower than the hand-made stages' gate: upright triangles stop in some
-    # generated stages, so no one shape wins all of them (each still has a winner).
-    301: lambda: gate(2.9),
-    302: rails,
+    # Tuned against the level checker over stages 31-1030: the gap narrower than the
+    # hand-made one, so that hardly a stage is won by under a stroke in fifty; the gate
+    # narrow enough to stop a big box lying flat, the bar low enough to catch one still
+    # upright after the start, and the rails' hole wide enough for a small box to drop
+    # into, so that no one shape wins most generated stages.
+    301: lambda: gate(2.45),
+    302: lambda: rails(2.0),
     303: bumps,
-    304: bar,
+    304: lambda: bar(1.35),
 }
 
 # Pieces of the hand-made stages: a generated kind or a variant with its own settings.
 VARIANTS = {
     "start": start_piece,
+    "goal": goal_piece,
     "gap": gap, "steps": steps, "kicker": kicker, "gate": gate, "rails": rails, "bumps": bumps, "bar": bar,
     "gap_narrow": lambda: gap(1.0),
     "gap_wide": lambda: gap(1.9),
@@ -270,6 +350,9 @@ VARIANTS = {
     "ramp_up": ramp_up,
 }
 
+# The generated kinds by their identifier, for the design lab and the piece screenshots.
+VARIANTS.update({"piece%d" % pid: build for pid, build in PIECES.items() if pid})
+
 # Hand-made stages: the pieces in order (the first is the start, the last the goal).
 # Stages 1-5 teach (half the random strokes or more win), each later one adds or
 # combines one idea, 21-30 are hard (5-20 % win); the level checker's --difficulty
@@ -282,7 +365,7 @@ STAGES = {
     5: ["start", "bar", "rails_narrow", "ramp_up", "start"],        # a hole between rails, a climb
     6: ["start", "gate", "bumps", "start"],                         # a gate first: wide bodies stop
     7: ["start", "tunnel_low", "steps", "start"],                   # a low roof: lie down or stop
-    8: ["start", "bar", "gate", "start"],                           # bar and gate together
+    8: ["start", "kicker_steep", "bumps_big", "start"],             # a steep kicker, then high ridges
     9: ["start", "gate_narrow", "tunnel", "start"],                 # a narrow gate
     10: ["start", "gate_narrow", "bar", "bumps", "start"],          # narrow gate, then a bar
     11: ["start", "gate", "bridge_narrow", "start"],                # a narrow bridge over a pit
@@ -290,18 +373,18 @@ STAGES = {
     13: ["start", "gap_narrow", "start"],                           # a gap on its own
     14: ["start", "gate_narrow", "gap_narrow", "start"],            # a gap after a narrow gate
     15: ["start", "gate_narrow", "rails", "drop", "start"],         # squeeze, then a wider hole, a drop
-    16: ["start", "tunnel_low", "gate_left", "rails", "start"],     # lie down, squeeze past the side, bridge the hole
+    16: ["start", "tunnel_low", "gate_left", "gap_narrow", "start"],  # lie down, squeeze past the side, cross a gap
     17: ["start", "gap_narrow", "bridge", "start"],                 # gap, then a bridge
     18: ["start", "bar_low", "rails_wide", "start"],                # a hole only wide bodies span
     19: ["start", "hurdle", "gate", "start"],                       # a hurdle to climb
     20: ["start", "bar_low", "gap", "start"],                       # duck, then a wider gap
-    21: ["start", "tunnel_low", "gap", "bumps", "kicker", "start"],  # lie down, a gap, then tumbling pieces
-    22: ["start", "hurdle", "gate_narrow", "start"],                # climb, then squeeze
-    23: ["start", "rails_wide", "bridge_narrow", "start"],          # wide for the hole, narrow for the bridge
+    21: ["start", "tunnel_low", "gap", "bumps", "kicker", "gate", "start"],  # lie down, a gap, tumbling pieces, a gate
+    22: ["start", "hurdle", "gap_narrow", "gate_narrow", "start"],  # climb, cross, then squeeze
+    23: ["start", "rails_wide", "bridge_narrow", "gate_left", "start"],  # wide for the hole, narrow for the bridge and the side gate
     24: ["start", "gap_narrow", "gate_narrow", "bar", "start"],     # gap, squeeze, duck
-    25: ["start", "hurdle_high", "steps", "start"],                 # a high hurdle
+    25: ["start", "hurdle_high", "steps", "gate_wide", "start"],    # a high hurdle, then steps down to a gate
     26: ["start", "gap_narrow", "rails_wide", "bar", "start"],      # gap, the wide hole, bar
-    27: ["start", "bridge_narrow", "tunnel_low", "rails_wide", "gate", "start"],  # four in a row
+    27: ["start", "bridge_narrow", "tunnel_low", "rails_wide", "gate_wide", "start"],  # four in a row
     28: ["start", "gate_wide", "gap", "rails_wide", "start"],       # the wide gap, then the wide hole
     29: ["start", "bar_low", "rails_wide", "gap_narrow", "start"],  # duck, span the hole, cross the gap
     30: ["start", "hurdle", "rails_wide", "bar_low", "start"],      # climb, span, duck
@@ -324,6 +407,8 @@ def layout(stage, names):
     """A hand-made stage: its pieces in place, each a CourseView one course length long."""
     children, y = [], 0.0
     for k, name in enumerate(names):
+        if k == len(names) - 1 and name == "start":
+            name = "goal"  # the same flat piece, its coins before the goal line
         nodes, next_y = VARIANTS[name]()
         node = piece_node("Piece%d_%s" % (k, name), nodes, next_y)
         node["transform"] = {"position": [0, round(y, 4), 10.0 * k]}
@@ -334,13 +419,13 @@ def layout(stage, names):
 
 def write_parts(resources):
     parts = os.path.join(resources, COURSES, "Parts")
-    for material in ("Track", "TrackEdge", "Obstacle", "Ramp", "Pit", "Hazard"):
+    for material in ("Track", "TrackEdge", "Obstacle", "Ramp") + tuple(MATERIALS):
         mesh = [{"type": "MeshFilter", "primitive": "Box", "primitiveSize": [1, 1, 1]},
                 {"type": "MeshRenderer", "material": {"asset": "Materials/" + material}}]
-        if material not in ("Pit", "Hazard"):
+        if material not in MATERIALS:
             write(os.path.join(parts, "Block%s.json" % material),
                   {"name": "Block", "components": mesh + [{"type": "BoxCollider", "size": [1, 1, 1]}]})
-        if material in ("Pit", "Hazard", "Obstacle"):
+        if material in VISUAL_MATERIALS:
             write(os.path.join(parts, "Visual%s.json" % material), {"name": "Mark", "components": mesh})
     for material, (colour, outline) in MATERIALS.items():
         path = os.path.join(resources, "Materials", material + ".json")

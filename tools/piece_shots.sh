@@ -4,14 +4,15 @@
 #
 #   tools/piece_shots.sh OUT_DIR [PIECE ...]      (default: the generated kinds)
 #
-# PIECE is a name from tools/make_courses.py's VARIANTS (gap, steps, bridge, ...).
+# PIECE is a name from tools/make_courses.py's VARIANTS (gap, steps, bridge, ...; the
+# generated kinds as piece103 ... piece304).
 # Needs a built tumbleline (BUILD, default build) and an offscreen GL driver.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 OUT="${1:?usage: tools/piece_shots.sh OUT_DIR [PIECE ...]}"
 shift
 PIECES=("$@")
-[ ${#PIECES[@]} -gt 0 ] || PIECES=(gap steps kicker gate rails bumps bar)
+[ ${#PIECES[@]} -gt 0 ] || PIECES=(piece103 piece201 piece202 piece301 piece302 piece303 piece304)
 BIN="${BUILD:-build}/app/tumbleline"
 LAB="$(mktemp -d)"
 trap 'rm -rf "$LAB"' EXIT

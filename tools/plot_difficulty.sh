@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Plots the level checker's difficulty CSV: the win share per stage, one line for
-# all random strokes, one per stroke family and one for the named shapes, with the
+# all random strokes (the curve's measure), one per stroke family and one for the named shapes, with the
 # targets of the hand-made curve (easy stages at 50 % or more, hard ones 5-20 %).
 #
 #   build/app/tumbleline --check-levels 1-30 --difficulty 200 --csv difficulty.csv
@@ -10,7 +10,7 @@
 set -euo pipefail
 CSV="${1:?usage: tools/plot_difficulty.sh CSV PNG}"
 PNG="${2:?usage: tools/plot_difficulty.sh CSV PNG}"
-[ "$(head -1 "$CSV")" = "stage,random,line,arc,loop,zigzag,named" ] || { echo "not a difficulty CSV: $CSV" >&2; exit 2; }
+[ "$(head -1 "$CSV")" = "stage,random,line,arc,loop,zigzag,edge,spiral,scribble,fill,named" ] || { echo "not a difficulty CSV: $CSV" >&2; exit 2; }
 gnuplot <<GNUPLOT
 set datafile separator ","
 set terminal pngcairo size 1400,700 font "DejaVu Sans,11"
@@ -31,6 +31,10 @@ plot 0.5 with lines dt 2 lc rgb "#30a050" title "easy target", \
      "" using 1:4 skip 1 with lines lw 1.5 title "arc", \
      "" using 1:5 skip 1 with lines lw 1.5 title "loop", \
      "" using 1:6 skip 1 with lines lw 1.5 title "zigzag", \
-     "" using 1:7 skip 1 with points pt 7 ps 1.2 title "named shapes"
+     "" using 1:7 skip 1 with lines lw 1.5 title "edge", \
+     "" using 1:8 skip 1 with lines lw 1.5 title "spiral", \
+     "" using 1:9 skip 1 with lines lw 1.5 title "scribble", \
+     "" using 1:10 skip 1 with lines lw 1.5 title "fill", \
+     "" using 1:11 skip 1 with points pt 7 ps 1.2 title "named shapes"
 GNUPLOT
 echo "$PNG"

@@ -1,6 +1,7 @@
 #include "core/sound/SoundManager.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <vector>
 
@@ -20,22 +21,30 @@ namespace {
 using Channels = std::map<int, std::unique_ptr<Audio>>;
 using AudioType = Audio::AudioType;
 
+/// What the manager keeps for each kind of channel.
+struct Kind {
+    /// The live channels by id (musicAudio, soundsAudio, UISoundsAudio).
+    Channels live;
+    bool ignoreDuplicates = false;
+    float globalVolume = 1.0f;
+};
+
+/// A kind's settings at process start: only music reuses a channel for the same clip.
+std::array<Kind, 3> FreshKinds() {
+    std::array<Kind, 3> kinds;
+    kinds[static_cast<std::size_t>(AudioType::Music)].ignoreDuplicates = true;
+    return kinds;
+}
+
 struct ManagerState {
     std::shared_ptr<SoundLocalAssets> audioLocalAssets;
-    bool ignoreDuplicateMusic = true;
-    bool ignoreDuplicateSounds = false;
-    bool ignoreDuplicateUISounds = false;
+    /// One row per kind, indexed by AudioType; also the order of the frame update.
+    std::array<Kind, 3> kinds = FreshKinds();
     float globalVolume = 1.0f;
-    float globalMusicVolume = 1.0f;
-    float globalSoundsVolume = 1.0f;
-    float globalUISoundsVolume = 1.0f;
     int currentMusicId = -1;
     bool _muteMusic = false;
     bool _muteSound = false;
     engine::Ref<SoundManager> instance;
-    Channels musicAudio;
-    Channels soundsAudio;
-    Channels UISoundsAudio;
     Channels audioPool;
     std::vector<int> poolOrder;  // pooled ids, longest pooled first
     bool initialized = false;
@@ -47,23 +56,12 @@ ManagerState& S() {
     return state;
 }
 
-Channels& Live(AudioType type) {
-    switch (type) {
-    case AudioType::Music: return S().musicAudio;
-    case AudioType::Sound: return S().soundsAudio;
-    case AudioType::UISound: break;
-    }
-    return S().UISoundsAudio;
-}
+Kind& KindOf(AudioType type) { return S().kinds[static_cast<std::size_t>(type)]; }
 
-bool IgnoreDuplicates(AudioType type) {
-    switch (type) {
-    case AudioType::Music: return S().ignoreDuplicateMusic;
-    case AudioType::Sound: return S().ignoreDuplicateSounds;
-    case AudioType::UISound: break;
-    }
-    return S().ignoreDuplicateUISounds;
-}
+Channels& Live(AudioType type) { return KindOf(type).live; }
+
+/// Music channels take the music flag; sounds and UI sounds share the sound flag.
+bool MuteOf(AudioType type) { return type == AudioType::Music ? S()._muteMusic : S()._muteSound; }
 
 std::vector<int> Ids(const Channels& channels) {
     std::vector<int> ids;
@@ -114,16 +112,11 @@ SoundManager* Instance() {
 void Init() {
     auto& state = S();
     if (state.initialized) return;
-    state.musicAudio.clear();
-    state.soundsAudio.clear();
-    state.UISoundsAudio.clear();
+    state.kinds = FreshKinds();
     state.audioPool.clear();
     state.poolOrder.clear();
-    state.globalVolume = state.globalMusicVolume = state.globalSoundsVolume = state.globalUISoundsVolume = 1.0f;
+    state.globalVolume = 1.0f;
     state.currentMusicId = -1;
-    state.ignoreDuplicateMusic = true;
-    state.ignoreDuplicateSounds = false;
-    state.ignoreDuplicateUISounds = false;
     state.initialized = true;
     if (!state.audioLocalAssets) state.audioLocalAssets = engine::Resources::Load<SoundLocalAssets>("SoundLocalAssets");
     if (SoundManager* manager = state.instance.Get())
@@ -163,14 +156,20 @@ Audio* Find(AudioType type, bool usePool, const SoundManager::ClipRef& clip) {
     return nullptr;
 }
 
-int PrepareAudio(AudioType type, const SoundManager::ClipRef& clip, float volume, bool loop, bool persist,
-                 float fadeInSeconds, float fadeOutSeconds, float /*currentMusicfadeOutSeconds*/,
-                 engine::Transform* sourceTransform) {
+/// A fade the options leave unset: music fades over 1 s, sounds start and stop at once.
+float FadeOr(const std::optional<float>& seconds, AudioType type) {
+    return seconds.value_or(type == AudioType::Music ? 1.0f : 0.0f);
+}
+
+/// The options' currentMusicfadeOutSeconds plays no part in preparing.
+int PrepareAudio(AudioType type, const SoundManager::ClipRef& clip, const ChannelOptions& options) {
     EnsureStatic();
     if (!clip) engine::Log::Error("[Quilby Sound Manager] Audio clip is null");
-    if (IgnoreDuplicates(type))
+    if (KindOf(type).ignoreDuplicates)
         if (Audio* existing = Find(type, true, clip)) return existing->AudioID();
-    auto audio = std::make_unique<Audio>(type, clip, loop, persist, volume, fadeInSeconds, fadeOutSeconds, sourceTransform);
+    auto audio = std::make_unique<Audio>(type, clip, options.loop, options.persist, options.volume,
+                                         FadeOr(options.fadeInSeconds, type), FadeOr(options.fadeOutSeconds, type),
+                                         options.sourceTransform);
     int id = audio->AudioID();
     Live(type)[id] = std::move(audio);
     return id;
@@ -191,27 +190,17 @@ void StopAudio(AudioType type, int audioID, float fadeOutSeconds) {
     if (auto it = live.find(audioID); it != live.end()) StopChannel(*it->second, fadeOutSeconds);
 }
 
-int PlayAudio(AudioType type, const SoundManager::ClipRef& clip, float volume, bool loop, bool persist,
-              float fadeInSeconds, float fadeOutSeconds, float currentMusicfadeOutSeconds,
-              engine::Transform* sourceTransform) {
-    int id = PrepareAudio(type, clip, volume, loop, persist, fadeInSeconds, fadeOutSeconds, currentMusicfadeOutSeconds,
-                          sourceTransform);
-    bool ignore = IgnoreDuplicates(type);
+int PlayAudio(AudioType type, const SoundManager::ClipRef& clip, const ChannelOptions& options) {
+    int id = PrepareAudio(type, clip, options);
     auto& state = S();
-    Audio* channel = nullptr;
-    bool mute = false;
     if (type == AudioType::Music) {
         if (state.currentMusicId == id) return id;
-        SoundManager::StopAllMusic(currentMusicfadeOutSeconds);
+        SoundManager::StopAllMusic(options.currentMusicfadeOutSeconds);
         state.currentMusicId = id;
-        channel = Find(AudioType::Music, ignore, id);
-        mute = state._muteMusic;
-    } else {
-        channel = Find(type, ignore, id);
-        mute = state._muteSound;
     }
-    if (channel) {
-        channel->SetMute(mute);
+    // Only a reused channel can have been pooled, so the pool is searched only then.
+    if (Audio* channel = Find(type, KindOf(type).ignoreDuplicates, id)) {
+        channel->SetMute(MuteOf(type));
         channel->Play();
     }
     return id;
@@ -263,9 +252,7 @@ void RemoveNonPersistAudio(Channels& live) {
 }
 
 void OnSceneLoaded() {
-    RemoveNonPersistAudio(S().musicAudio);
-    RemoveNonPersistAudio(S().soundsAudio);
-    RemoveNonPersistAudio(S().UISoundsAudio);
+    for (auto& kind : S().kinds) RemoveNonPersistAudio(kind.live);
 }
 
 const AudioFile* FindLocal(const std::vector<AudioFile>& files, const std::string& key) {
@@ -280,6 +267,10 @@ void PauseAllAudio(AudioType type) {
 
 void ResumeAllAudio(AudioType type) {
     for (auto& [id, audio] : Live(type)) audio->Resume();
+}
+
+void ApplyMute(AudioType type, bool mute) {
+    for (auto& [id, audio] : Live(type)) audio->SetMute(mute);
 }
 
 } // namespace
@@ -297,9 +288,7 @@ void SoundManager::OnDisable() {
 }
 
 void SoundManager::Update() {
-    UpdateChannels(S().musicAudio);
-    UpdateChannels(S().soundsAudio);
-    UpdateChannels(S().UISoundsAudio);
+    for (auto& kind : S().kinds) UpdateChannels(kind.live);
 }
 
 // --- Static state -----------------------------------------------------------------
@@ -310,36 +299,41 @@ engine::GameObject* SoundManager::ManagerObject() {
     return manager ? &manager->GetGameObject() : nullptr;
 }
 
-bool SoundManager::IgnoreDuplicateMusic() { return EnsureStatic(), S().ignoreDuplicateMusic; }
-void SoundManager::SetIgnoreDuplicateMusic(bool value) { EnsureStatic(), S().ignoreDuplicateMusic = value; }
-bool SoundManager::IgnoreDuplicateSounds() { return EnsureStatic(), S().ignoreDuplicateSounds; }
-void SoundManager::SetIgnoreDuplicateSounds(bool value) { EnsureStatic(), S().ignoreDuplicateSounds = value; }
-bool SoundManager::IgnoreDuplicateUISounds() { return EnsureStatic(), S().ignoreDuplicateUISounds; }
-void SoundManager::SetIgnoreDuplicateUISounds(bool value) { EnsureStatic(), S().ignoreDuplicateUISounds = value; }
+namespace {
+/// The settings of one kind, after the first use has made the manager.
+Kind& Settings(AudioType type) { return EnsureStatic(), KindOf(type); }
+} // namespace
+
+bool SoundManager::IgnoreDuplicateMusic() { return Settings(AudioType::Music).ignoreDuplicates; }
+void SoundManager::SetIgnoreDuplicateMusic(bool value) { Settings(AudioType::Music).ignoreDuplicates = value; }
+bool SoundManager::IgnoreDuplicateSounds() { return Settings(AudioType::Sound).ignoreDuplicates; }
+void SoundManager::SetIgnoreDuplicateSounds(bool value) { Settings(AudioType::Sound).ignoreDuplicates = value; }
+bool SoundManager::IgnoreDuplicateUISounds() { return Settings(AudioType::UISound).ignoreDuplicates; }
+void SoundManager::SetIgnoreDuplicateUISounds(bool value) { Settings(AudioType::UISound).ignoreDuplicates = value; }
 
 float SoundManager::GlobalVolume() { return EnsureStatic(), S().globalVolume; }
 void SoundManager::SetGlobalVolume(float value) { EnsureStatic(), S().globalVolume = value; }
-float SoundManager::GlobalMusicVolume() { return EnsureStatic(), S().globalMusicVolume; }
-void SoundManager::SetGlobalMusicVolume(float value) { EnsureStatic(), S().globalMusicVolume = value; }
-float SoundManager::GlobalSoundsVolume() { return EnsureStatic(), S().globalSoundsVolume; }
-void SoundManager::SetGlobalSoundsVolume(float value) { EnsureStatic(), S().globalSoundsVolume = value; }
-float SoundManager::GlobalUISoundsVolume() { return EnsureStatic(), S().globalUISoundsVolume; }
-void SoundManager::SetGlobalUISoundsVolume(float value) { EnsureStatic(), S().globalUISoundsVolume = value; }
+float SoundManager::GlobalMusicVolume() { return Settings(AudioType::Music).globalVolume; }
+void SoundManager::SetGlobalMusicVolume(float value) { Settings(AudioType::Music).globalVolume = value; }
+float SoundManager::GlobalSoundsVolume() { return Settings(AudioType::Sound).globalVolume; }
+void SoundManager::SetGlobalSoundsVolume(float value) { Settings(AudioType::Sound).globalVolume = value; }
+float SoundManager::GlobalUISoundsVolume() { return Settings(AudioType::UISound).globalVolume; }
+void SoundManager::SetGlobalUISoundsVolume(float value) { Settings(AudioType::UISound).globalVolume = value; }
 
 int SoundManager::CurrentMusicID() { return EnsureStatic(), S().currentMusicId; }
 
 bool SoundManager::MuteMusic() { return EnsureStatic(), S()._muteMusic; }
 void SoundManager::SetMuteMusic(bool value) {
     EnsureStatic();
-    for (auto& [id, audio] : S().musicAudio) audio->SetMute(value);
+    ApplyMute(AudioType::Music, value);
     S()._muteMusic = value;
 }
 
 bool SoundManager::MuteSound() { return EnsureStatic(), S()._muteSound; }
 void SoundManager::SetMuteSound(bool value) {
     EnsureStatic();
-    for (auto& [id, audio] : S().soundsAudio) audio->SetMute(value);
-    for (auto& [id, audio] : S().UISoundsAudio) audio->SetMute(value);
+    ApplyMute(AudioType::Sound, value);
+    ApplyMute(AudioType::UISound, value);
     S()._muteSound = value;
 }
 
@@ -375,64 +369,26 @@ bool SoundManager::RestoreAudioFromPool(AudioType audioType, int audioID) {
     return true;
 }
 
-// --- Prepare ----------------------------------------------------------------------
+// --- Prepare and play -------------------------------------------------------------
 
-int SoundManager::PrepareMusic(const ClipRef& clip) { return PrepareMusic(clip, 1.0f, false, false, 1.0f, 1.0f, -1.0f, nullptr); }
-int SoundManager::PrepareMusic(const ClipRef& clip, float volume) {
-    return PrepareMusic(clip, volume, false, false, 1.0f, 1.0f, -1.0f, nullptr);
+int SoundManager::PrepareMusic(const ClipRef& clip, const ChannelOptions& options) {
+    return PrepareAudio(AudioType::Music, clip, options);
 }
-int SoundManager::PrepareMusic(const ClipRef& clip, float volume, bool loop, bool persist) {
-    return PrepareMusic(clip, volume, loop, persist, 1.0f, 1.0f, -1.0f, nullptr);
+int SoundManager::PrepareSound(const ClipRef& clip, const ChannelOptions& options) {
+    return PrepareAudio(AudioType::Sound, clip, options);
 }
-int SoundManager::PrepareMusic(const ClipRef& clip, float volume, bool loop, bool persist, float fadeInSeconds,
-                               float fadeOutSeconds) {
-    return PrepareMusic(clip, volume, loop, persist, fadeInSeconds, fadeOutSeconds, -1.0f, nullptr);
-}
-int SoundManager::PrepareMusic(const ClipRef& clip, float volume, bool loop, bool persist, float fadeInSeconds,
-                               float fadeOutSeconds, float currentMusicfadeOutSeconds, engine::Transform* sourceTransform) {
-    return PrepareAudio(AudioType::Music, clip, volume, loop, persist, fadeInSeconds, fadeOutSeconds,
-                        currentMusicfadeOutSeconds, sourceTransform);
+int SoundManager::PrepareUISound(const ClipRef& clip, const ChannelOptions& options) {
+    return PrepareAudio(AudioType::UISound, clip, options);
 }
 
-int SoundManager::PrepareSound(const ClipRef& clip) { return PrepareSound(clip, 1.0f, false, nullptr); }
-int SoundManager::PrepareSoundVolume(const ClipRef& clip, float volume) { return PrepareSound(clip, volume, false, nullptr); }
-int SoundManager::PrepareSound(const ClipRef& clip, bool loop) { return PrepareSound(clip, 1.0f, loop, nullptr); }
-int SoundManager::PrepareSound(const ClipRef& clip, float volume, bool loop, engine::Transform* sourceTransform) {
-    return PrepareAudio(AudioType::Sound, clip, volume, loop, false, 0.0f, 0.0f, -1.0f, sourceTransform);
+int SoundManager::PlayMusic(const ClipRef& clip, const ChannelOptions& options) {
+    return PlayAudio(AudioType::Music, clip, options);
 }
-int SoundManager::PrepareUISound(const ClipRef& clip) { return PrepareUISound(clip, 1.0f); }
-int SoundManager::PrepareUISound(const ClipRef& clip, float volume) {
-    return PrepareAudio(AudioType::UISound, clip, volume, false, false, 0.0f, 0.0f, -1.0f, nullptr);
+int SoundManager::PlaySound(const ClipRef& clip, const ChannelOptions& options) {
+    return PlayAudio(AudioType::Sound, clip, options);
 }
-
-// --- Play -------------------------------------------------------------------------
-
-int SoundManager::PlayMusic(const ClipRef& clip) { return PlayMusic(clip, 1.0f, false, false, 1.0f, 1.0f, -1.0f, nullptr); }
-int SoundManager::PlayMusic(const ClipRef& clip, float volume) {
-    return PlayMusic(clip, volume, false, false, 1.0f, 1.0f, -1.0f, nullptr);
-}
-int SoundManager::PlayMusic(const ClipRef& clip, float volume, bool loop, bool persist) {
-    return PlayMusic(clip, volume, loop, persist, 1.0f, 1.0f, -1.0f, nullptr);
-}
-int SoundManager::PlayMusic(const ClipRef& clip, float volume, bool loop, bool persist, float fadeInSeconds,
-                            float fadeOutSeconds) {
-    return PlayMusic(clip, volume, loop, persist, fadeInSeconds, fadeOutSeconds, -1.0f, nullptr);
-}
-int SoundManager::PlayMusic(const ClipRef& clip, float volume, bool loop, bool persist, float fadeInSeconds,
-                            float fadeOutSeconds, float currentMusicfadeOutSeconds, engine::Transform* sourceTransform) {
-    return PlayAudio(AudioType::Music, clip, volume, loop, persist, fadeInSeconds, fadeOutSeconds,
-                     currentMusicfadeOutSeconds, sourceTransform);
-}
-
-int SoundManager::PlaySound(const ClipRef& clip) { return PlaySound(clip, 1.0f, false, nullptr); }
-int SoundManager::PlaySoundVolume(const ClipRef& clip, float volume) { return PlaySound(clip, volume, false, nullptr); }
-int SoundManager::PlaySound(const ClipRef& clip, bool loop) { return PlaySound(clip, 1.0f, loop, nullptr); }
-int SoundManager::PlaySound(const ClipRef& clip, float volume, bool loop, engine::Transform* sourceTransform) {
-    return PlayAudio(AudioType::Sound, clip, volume, loop, false, 0.0f, 0.0f, -1.0f, sourceTransform);
-}
-int SoundManager::PlayUISound(const ClipRef& clip) { return PlayUISound(clip, 1.0f); }
-int SoundManager::PlayUISound(const ClipRef& clip, float volume) {
-    return PlayAudio(AudioType::UISound, clip, volume, false, false, 0.0f, 0.0f, -1.0f, nullptr);
+int SoundManager::PlayUISound(const ClipRef& clip, const ChannelOptions& options) {
+    return PlayAudio(AudioType::UISound, clip, options);
 }
 
 namespace {
@@ -455,7 +411,8 @@ int SoundManager::PlayLocalMusic(const std::string& audioKey, bool isFade) {
     const AudioFile* file = assets ? FindLocal(assets->MusicLocalFiles(), audioKey) : nullptr;
     if (file && file->audioClip) {
         float fade = isFade ? 1.0f : 0.0f;
-        return PlayMusic(file->audioClip, file->volume, file->isLooping, false, fade, fade);
+        return PlayMusic(file->audioClip,
+                         {.volume = file->volume, .loop = file->isLooping, .fadeInSeconds = fade, .fadeOutSeconds = fade});
     }
     ReportNotFound(audioKey, file);
     return -1;
@@ -465,7 +422,7 @@ int SoundManager::PlayLocalSound(const std::string& audioKey) {
     EnsureStatic();
     const auto& assets = S().audioLocalAssets;
     const AudioFile* file = assets ? FindLocal(assets->SoundLocalFiles(), audioKey) : nullptr;
-    if (file && file->audioClip) return PlaySound(file->audioClip, file->volume, file->isLooping, nullptr);
+    if (file && file->audioClip) return PlaySound(file->audioClip, {.volume = file->volume, .loop = file->isLooping});
     ReportNotFound(audioKey, file);
     return -1;
 }
@@ -517,9 +474,7 @@ const SoundLocalAssets* SoundManager::LocalAssets() { return EnsureStatic(), S()
 void SoundManager::ResetForTests() {
     auto& state = S();
     // Channels first: they destroy the audio sources that still exist.
-    state.musicAudio.clear();
-    state.soundsAudio.clear();
-    state.UISoundsAudio.clear();
+    for (auto& kind : state.kinds) kind.live.clear();
     state.audioPool.clear();
     state = ManagerState{};
     Audio::ResetCounterForTests();

@@ -5,7 +5,7 @@
 //
 //   SoundManager::PlayLocalMusic("bgm2", false);   // a named clip of SoundLocalAssets
 //   SoundManager::PlayLocalSound("coin");          // overlapping sounds each get a channel
-//   int id = SoundManager::PlaySound(clip, 0.8f);  // a clip of your own; keep the id
+//   int id = SoundManager::PlaySound(clip, {.volume = 0.8f});  // a clip of your own; keep the id
 //   SoundManager::StopAllMusic();
 //
 // Channels (Audio) are addressed by integer ids, unique across the three kinds.
@@ -26,9 +26,9 @@
 // "Local sound <key> not found!" and returns -1. Nothing here throws.
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
-#include <type_traits>
 
 #include "core/sound/Audio.h"
 #include "engine/object/Behaviour.h"
@@ -44,10 +44,28 @@ namespace Tessel::Core::Sound {
 
 class SoundLocalAssets;
 
+/// How a channel is made by a prepare or play call. Every field has the value a
+/// call without it gets, so a caller names only what it changes:
+///   SoundManager::PlayMusic(clip, {.loop = true, .fadeInSeconds = 0});
+struct ChannelOptions {
+    float volume = 1.0f;
+    bool loop = false;
+    /// Kept when a scene loads.
+    bool persist = false;
+    /// Unset: 1 s for music, 0 (at once) for sounds and UI sounds.
+    std::optional<float> fadeInSeconds = std::nullopt;
+    std::optional<float> fadeOutSeconds = std::nullopt;
+    /// Music played only: above 0 it also becomes the fade-out of the music being replaced.
+    float currentMusicfadeOutSeconds = -1.0f;
+    /// A spatial channel follows this transform; null plays flat.
+    engine::Transform* sourceTransform = nullptr;
+};
+
 class SoundManager : public engine::Behaviour {
 public:
     using ClipRef = std::shared_ptr<engine::AudioClip>;
     using AudioType = Audio::AudioType;
+    using ChannelOptions = Sound::ChannelOptions;
 
     static constexpr std::size_t POOL_LIMIT = 64;
 
@@ -94,45 +112,17 @@ public:
     /// Moves a pooled channel back into the live dictionary of `audioType`; false when the pool has no such id.
     static bool RestoreAudioFromPool(AudioType audioType, int audioID);
 
-    // Prepare: make (or, ignoring duplicates, find) a channel without playing it.
-    // Defaults: volume 1, no loop, not persistent; music fades over 1 s, sounds over 0 s.
-    static int PrepareMusic(const ClipRef& clip);
-    static int PrepareMusic(const ClipRef& clip, float volume);
-    static int PrepareMusic(const ClipRef& clip, float volume, bool loop, bool persist);
-    static int PrepareMusic(const ClipRef& clip, float volume, bool loop, bool persist, float fadeInSeconds,
-                            float fadeOutSeconds);
-    static int PrepareMusic(const ClipRef& clip, float volume, bool loop, bool persist, float fadeInSeconds,
-                            float fadeOutSeconds, float currentMusicfadeOutSeconds, engine::Transform* sourceTransform);
-    static int PrepareSound(const ClipRef& clip);
-    /// A number is the volume; a bool (next overload) is the loop flag.
-    template <class V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v<V, bool>, int> = 0>
-    static int PrepareSound(const ClipRef& clip, V volume) {
-        return PrepareSoundVolume(clip, static_cast<float>(volume));
-    }
-    static int PrepareSound(const ClipRef& clip, bool loop);
-    static int PrepareSound(const ClipRef& clip, float volume, bool loop, engine::Transform* sourceTransform);
-    static int PrepareUISound(const ClipRef& clip);
-    static int PrepareUISound(const ClipRef& clip, float volume);
+    // Prepare: make (or, ignoring duplicates, find) a channel without playing it;
+    // returns its id. A found channel keeps the options it was made with.
+    static int PrepareMusic(const ClipRef& clip, const ChannelOptions& options = {});
+    static int PrepareSound(const ClipRef& clip, const ChannelOptions& options = {});
+    static int PrepareUISound(const ClipRef& clip, const ChannelOptions& options = {});
 
-    // Play: the same arguments; returns the channel id. A music channel that is
+    // Play: prepare, then play; returns the channel id. A music channel that is
     // already the current music is left as it is.
-    static int PlayMusic(const ClipRef& clip);
-    static int PlayMusic(const ClipRef& clip, float volume);
-    static int PlayMusic(const ClipRef& clip, float volume, bool loop, bool persist);
-    static int PlayMusic(const ClipRef& clip, float volume, bool loop, bool persist, float fadeInSeconds,
-                         float fadeOutSeconds);
-    /// `currentMusicfadeOutSeconds` above 0 also becomes the fade-out of the music being replaced.
-    static int PlayMusic(const ClipRef& clip, float volume, bool loop, bool persist, float fadeInSeconds,
-                         float fadeOutSeconds, float currentMusicfadeOutSeconds, engine::Transform* sourceTransform);
-    static int PlaySound(const ClipRef& clip);
-    template <class V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v<V, bool>, int> = 0>
-    static int PlaySound(const ClipRef& clip, V volume) {
-        return PlaySoundVolume(clip, static_cast<float>(volume));
-    }
-    static int PlaySound(const ClipRef& clip, bool loop);
-    static int PlaySound(const ClipRef& clip, float volume, bool loop, engine::Transform* sourceTransform);
-    static int PlayUISound(const ClipRef& clip);
-    static int PlayUISound(const ClipRef& clip, float volume);
+    static int PlayMusic(const ClipRef& clip, const ChannelOptions& options = {});
+    static int PlaySound(const ClipRef& clip, const ChannelOptions& options = {});
+    static int PlayUISound(const ClipRef& clip, const ChannelOptions& options = {});
 
     /// The music entry named `audioKey` (exact), fading over 1 s when `isFade`, else at once.
     static int PlayLocalMusic(const std::string& audioKey, bool isFade);
@@ -184,9 +174,6 @@ private:
         out << key;
         return out.str();
     }
-    static int PrepareSoundVolume(const ClipRef& clip, float volume);
-    static int PlaySoundVolume(const ClipRef& clip, float volume);
-
     engine::Scene* listenedScene = nullptr;
     int sceneLoadedListener = 0;
 };

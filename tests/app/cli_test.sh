@@ -114,7 +114,7 @@ grep -q 'Prefabs/Game/Courses/Manual/Stage5' "$DIR/err" || fail "missing templat
 "$BIN" --check-levels 1-2 --difficulty 4 --workers 2 --csv "$DIR/d.csv" --save-winners "$DIR/w" >"$DIR/two" 2>/dev/null || fail "difficulty run"
 "$BIN" --check-levels 1-2 --difficulty 4 --workers 1 >"$DIR/one" 2>/dev/null || fail "difficulty run on one worker"
 cmp -s "$DIR/one" "$DIR/two" || fail "one worker and two disagree"
-[ "$(head -1 "$DIR/d.csv")" = "stage,random,line,arc,loop,zigzag,named" ] || fail "csv header: $(head -1 "$DIR/d.csv")"
+[ "$(head -1 "$DIR/d.csv")" = "stage,random,line,arc,loop,zigzag,edge,spiral,scribble,fill,named" ] || fail "csv header: $(head -1 "$DIR/d.csv")"
 [ "$(wc -l <"$DIR/d.csv")" -eq 3 ] || fail "csv rows"
 "$BIN" --headless --stage 2 --stroke-file "$DIR/w/stage2.json" 2>/dev/null | grep -q "result=win" || fail "saved winner does not win"
 set +e

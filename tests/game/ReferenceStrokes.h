@@ -1,5 +1,6 @@
 #pragma once
-// The stroke kept for each hand-made stage that wins it (tests/data/reference-strokes),
+// The strokes kept for each hand-made stage (tests/data/reference-strokes): one that wins
+// it, and one that wins it with every coin (stageN-stars.json),
 // for tests that need a winning attempt whatever the stage's current layout.
 #include <filesystem>
 #include <optional>
@@ -10,12 +11,18 @@
 
 #include "scenario/StrokeShapes.h"
 
-inline std::filesystem::path ReferenceStrokeFile(int stage) {
+/// `suffix` "": the stroke that wins the stage; "-stars": one that wins it with every coin.
+inline std::filesystem::path ReferenceStrokeFile(int stage, const std::string& suffix = "") {
     return std::filesystem::path(TUMBLE_TESTS_DIR) / "data" / "reference-strokes" /
-           ("stage" + std::to_string(stage) + ".json");
+           ("stage" + std::to_string(stage) + suffix + ".json");
 }
 
 /// The stage's reference stroke; nullopt with `error` set when its file is missing or bad.
 inline std::optional<std::vector<glm::vec2>> ReferenceStroke(int stage, std::string& error) {
     return scenario::StrokeShapes::FromFile(ReferenceStrokeFile(stage), error);
+}
+
+/// The stage's three-star stroke: it wins with every coin the stage counts.
+inline std::optional<std::vector<glm::vec2>> ThreeStarStroke(int stage, std::string& error) {
+    return scenario::StrokeShapes::FromFile(ReferenceStrokeFile(stage, "-stars"), error);
 }

@@ -69,7 +69,7 @@ TEST(LevelCheckerTest, RandomStrokesAreFixedVariedAndInsideTheArea) {
     for (int i = 0; i < 200; ++i) {
         auto a = scenario::RandomStrokes::Make(i), b = scenario::RandomStrokes::Make(i);
         ASSERT_EQ(a.points, b.points) << "stroke " << i;
-        EXPECT_EQ(a.family, families[static_cast<size_t>(i % 4)]);
+        EXPECT_EQ(a.family, families[static_cast<size_t>(i) % families.size()]);
         ASSERT_GE(a.points.size(), 10u);
         glm::vec2 lo(1), hi(0);
         for (auto& p : a.points) {
@@ -86,7 +86,19 @@ TEST(LevelCheckerTest, RandomStrokesAreFixedVariedAndInsideTheArea) {
     }
     EXPECT_LT(smallest, 0.25f);  // small strokes and big ones
     EXPECT_GT(largest, 0.7f);
-    EXPECT_NE(scenario::RandomStrokes::Make(0).points, scenario::RandomStrokes::Make(4).points);
+    EXPECT_NE(scenario::RandomStrokes::Make(0).points, scenario::RandomStrokes::Make(8).points);
+    // The edge family keeps close to an edge of the area.
+    for (int i = 4; i < 200; i += 8) {
+        auto stroke = scenario::RandomStrokes::Make(i);
+        ASSERT_EQ(stroke.family, "edge");
+        glm::vec2 lo(1), hi(0);
+        for (auto& p : stroke.points) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        float nearest = std::min({lo.x, lo.y, 1 - hi.x, 1 - hi.y});
+        EXPECT_LE(nearest, 0.2f) << "stroke " << i;
+    }
 }
 
 TEST(LevelCheckerTest, ReportCountsWinsSharesAndStagesNothingOrEverythingWins) {
@@ -111,9 +123,16 @@ TEST(LevelCheckerTest, ReportCountsWinsSharesAndStagesNothingOrEverythingWins) {
     EXPECT_DOUBLE_EQ(report.RandomShare(1), 0.75);
     EXPECT_DOUBLE_EQ(report.RandomShare(2, "arc"), 1.0);
     EXPECT_DOUBLE_EQ(report.RandomShare(2, "line"), 0.0);
+    // Stages 2 and 3 differ only on the second random stroke: alike for 3 of 4.
+    auto alike = report.AlikeStages(0.7);
+    ASSERT_EQ(alike.size(), 1u);
+    EXPECT_EQ(alike[0].first, 2);
+    EXPECT_EQ(alike[0].second, 3);
+    EXPECT_DOUBLE_EQ(alike[0].share, 0.75);
+    EXPECT_TRUE(report.AlikeStages(0.75).empty()) << "more than the share, not as much";
     std::string csv = report.DifficultyCsv();
-    EXPECT_EQ(csv.substr(0, csv.find('\n')), "stage,random,line,arc,loop,zigzag,named");
-    EXPECT_NE(csv.find("\n1,0.7500,1.0000,1.0000,1.0000,0.0000,0.6667\n"), std::string::npos) << csv;
+    EXPECT_EQ(csv.substr(0, csv.find('\n')), "stage,random,line,arc,loop,zigzag,edge,spiral,scribble,fill,named");
+    EXPECT_NE(csv.find("\n1,0.7500,1.0000,1.0000,1.0000,0.0000,0.0000,0.0000,0.0000,0.0000,0.6667\n"), std::string::npos) << csv;
 }
 
 } // namespace

@@ -11,7 +11,7 @@ using ChannelTest = SoundTest;
 /// A looping music channel at level 1 after one update, with these fade durations.
 Audio& PlayingMusic(const std::shared_ptr<engine::AudioClip>& clip, float fadeIn, float fadeOut,
                     const std::function<void()>& frame) {
-    int id = SoundManager::PlayMusic(clip, 1.0f, true, false, fadeIn, fadeOut);
+    int id = SoundManager::PlayMusic(clip, {.loop = true, .fadeInSeconds = fadeIn, .fadeOutSeconds = fadeOut});
     frame();
     return *SoundManager::GetAudio(id);
 }
@@ -141,7 +141,7 @@ TEST_F(ChannelTest, TheEffectiveVolumeIsLevelTimesKindTimesGlobal) {
     SoundManager::SetGlobalSoundsVolume(0.5f);
     SoundManager::SetGlobalMusicVolume(0.2f);
     int sound = SoundManager::PlaySound(Clip("coin"));
-    int music = SoundManager::PlayMusic(Clip("a"), 1.0f, true, false, 0, 0);
+    int music = SoundManager::PlayMusic(Clip("a"), {.loop = true, .fadeInSeconds = 0, .fadeOutSeconds = 0});
     Frames(1);
     EXPECT_FLOAT_EQ(SoundManager::GetAudio(sound)->AudioSource()->Volume(), 0.25f);
     EXPECT_FLOAT_EQ(SoundManager::GetAudio(music)->AudioSource()->Volume(), 0.1f);
@@ -169,7 +169,7 @@ TEST_F(ChannelTest, AnEndedClipStopsCountingAsPlayingOnTheNextUpdateWithFocus) {
 
 TEST_F(ChannelTest, APooledChannelComesBackWithItsSettingsOnTheSameObject) {
     engine::GameObject& speaker = Scene().CreateGameObject("Speaker");
-    int id = SoundManager::PlaySound(Clip("coin"), 0.7f, false, &speaker.GetTransform());
+    int id = SoundManager::PlaySound(Clip("coin"), {.volume = 0.7f, .sourceTransform = &speaker.GetTransform()});
     Audio* a = SoundManager::GetAudio(id);
     a->SetPitch(2.0f);
     a->SetPriority(10);
@@ -203,7 +203,7 @@ TEST_F(ChannelTest, APooledChannelComesBackWithItsSettingsOnTheSameObject) {
 
 TEST_F(ChannelTest, ADestroyedSourceObjectFallsBackToTheManager) {
     auto& speaker = Scene().CreateGameObject("Speaker");
-    int id = SoundManager::PrepareSound(Clip("coin"), 1.0f, false, &speaker.GetTransform());
+    int id = SoundManager::PrepareSound(Clip("coin"), {.sourceTransform = &speaker.GetTransform()});
     Scene().DestroyImmediate(speaker);
     Audio* a = SoundManager::GetAudio(id);
     a->Play();

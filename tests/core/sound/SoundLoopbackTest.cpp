@@ -40,7 +40,7 @@ TEST_F(LoopbackTest, MusicIsInTheRenderedSamplesUntilItStopsAndSilenceFollows) {
     StartWorld(settings);
     ASSERT_TRUE(audio->IsRecording());
 
-    SoundManager::PlayMusic(Melody(), 0.8f, true, false, 0.0f, 0.0f);
+    SoundManager::PlayMusic(Melody(), {.volume = 0.8f, .loop = true, .fadeInSeconds = 0.0f, .fadeOutSeconds = 0.0f});
     Frames(90, 1.0 / 60.0);  // 1.5 s
     SoundManager::StopAllMusic();
     Frames(60, 1.0 / 60.0);  // 1 s

@@ -256,7 +256,7 @@ TEST_F(ManagerTest, MuteFlagsReachLiveChannelsAtOnceAndLaterOnesWhenPlayed) {
 
 TEST_F(ManagerTest, AStopDurationAboveZeroBecomesTheMusicsFadeOutForGood) {
     engine::Time::SetTimeScale(0.0f);
-    int id = SoundManager::PlayMusic(Clip("a"), 1.0f, true, false, 0.0f, 0.5f);
+    int id = SoundManager::PlayMusic(Clip("a"), {.loop = true, .fadeInSeconds = 0.0f, .fadeOutSeconds = 0.5f});
     Frames(1);
     SoundManager::StopAllMusic(3.0f);
     Audio* music = SoundManager::GetAudio(id);
@@ -274,10 +274,34 @@ TEST_F(ManagerTest, AStopDurationAboveZeroBecomesTheMusicsFadeOutForGood) {
     }
     // Replacing music with a duration also uses it for the old piece.
     Frames(31);
-    SoundManager::PlayMusic(Clip("a"), 1.0f, true, false, 0.0f, 0.5f);
+    SoundManager::PlayMusic(Clip("a"), {.loop = true, .fadeInSeconds = 0.0f, .fadeOutSeconds = 0.5f});
     Frames(1);
-    SoundManager::PlayMusic(Clip("b"), 1.0f, true, false, 0.0f, 0.5f, 1.0f, nullptr);
+    SoundManager::PlayMusic(Clip("b"), {.loop = true, .fadeInSeconds = 0.0f, .fadeOutSeconds = 0.5f, .currentMusicfadeOutSeconds = 1.0f});
     EXPECT_EQ(music->FadeOutSeconds(), 1.0f);
+}
+
+TEST_F(ManagerTest, OptionsLeftOutTakeTheKindsDefaults) {
+    struct Case {
+        const char* name;
+        int id;
+        float fade;
+    };
+    for (const Case& c : {Case{"music", SoundManager::PrepareMusic(Clip("a")), 1.0f},
+                          Case{"sound", SoundManager::PrepareSound(Clip("coin")), 0.0f},
+                          Case{"UI sound", SoundManager::PrepareUISound(Clip("jump")), 0.0f}}) {
+        Audio* a = SoundManager::GetAudio(c.id);
+        ASSERT_NE(a, nullptr) << c.name;
+        EXPECT_EQ(a->FadeInSeconds(), c.fade) << c.name;
+        EXPECT_EQ(a->FadeOutSeconds(), c.fade) << c.name;
+        EXPECT_FALSE(a->Loop()) << c.name;
+        EXPECT_FALSE(a->Persist()) << c.name;
+        EXPECT_EQ(a->SourceTransform(), &SoundManager::ManagerObject()->GetTransform()) << c.name;
+    }
+    // A fade given for one direction leaves the other at the kind's default.
+    Audio* music = SoundManager::GetAudio(SoundManager::PrepareMusic(Clip("b"), {.persist = true, .fadeOutSeconds = 2.0f}));
+    EXPECT_EQ(music->FadeInSeconds(), 1.0f);
+    EXPECT_EQ(music->FadeOutSeconds(), 2.0f);
+    EXPECT_TRUE(music->Persist());
 }
 
 TEST_F(ManagerTest, APreparedChannelIsPooledOnTheNextUpdateAndPlaysByItsId) {
@@ -341,7 +365,7 @@ TEST_F(ManagerTest, ThePoolStaysWithinItsBoundOverAThousandCoinsAndKeepsTheMusic
 
 TEST_F(ManagerTest, ASceneLoadDropsActivatedChannelsThatDoNotPersist) {
     int dropped = SoundManager::PlayLocalMusic("b", false);
-    int kept = SoundManager::PlayMusic(Clip("a"), 1.0f, true, true);  // stops "b", which is pooled next
+    int kept = SoundManager::PlayMusic(Clip("a"), {.loop = true, .persist = true});  // stops "b", which is pooled next
     int sound = SoundManager::PlayLocalSound("coin");
     int neverPlayed = SoundManager::PrepareSound(Clip("jump"));
     Frames(1);

@@ -257,7 +257,7 @@ TEST(Determinism, TheSameStrokeOnTheSameStagePlaysTheSameWay) {
     uint64_t first = HashAttempt("triangle", 9);
     uint64_t second = HashAttempt("triangle", 9);
     EXPECT_EQ(first, second);
-    EXPECT_EQ(first, 7978974080230065522ull) << "expected hash of the canned attempt (update when the simulation changes on purpose)";
+    EXPECT_EQ(first, 13731350052215898954ull) << "expected hash of the canned attempt (update when the simulation changes on purpose)";
 }
 
 } // namespace
