@@ -267,6 +267,8 @@ const Flag FLAGS[] = {
          cl.screenshots.back().second = seconds;
          return true;
      }},
+    {"--version", nullptr, "print the game's version and exit", nullptr,
+     [](CommandLine& cl, const std::string&) { return cl.version = true; }},
     {"--help", nullptr, "show this text", nullptr, [](CommandLine& cl, const std::string&) { return cl.help = true; }},
 };
 
@@ -315,6 +317,12 @@ std::string CombinationError(const CommandLine& cl) {
 }
 
 } // namespace
+
+#ifndef TUMBLE_VERSION
+#define TUMBLE_VERSION "unknown"
+#endif
+
+const char* CommandLine::VersionLine() { return "tumbleline " TUMBLE_VERSION; }
 
 const char* CommandLine::Usage() {
     static const std::string usage = MakeUsage();

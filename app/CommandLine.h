@@ -13,6 +13,7 @@ struct CommandLine {
     static constexpr double MAX_SCREENSHOT_SECONDS = 120;
 
     bool help = false;
+    bool version = false;  ///< --version: print the version (the project's, from CMake) and exit
     bool headless = false;
     int frames = -1;  ///< -1: until the game quits
     std::string dataDir;
@@ -54,4 +55,6 @@ struct CommandLine {
     static std::string Refusal(const std::string& flag, const std::string& value, const std::string& accepted,
                                const std::string& why = "");
     static const char* Usage();
+    /// "tumbleline 1.0.0": the version set once in the top-level CMakeLists.
+    static const char* VersionLine();
 };

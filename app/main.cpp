@@ -321,6 +321,10 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage(), stdout);
         return 0;
     }
+    if (cl->version) {
+        std::printf("%s\n", CommandLine::VersionLine());
+        return 0;
+    }
     if (!cl->CheckPaths(error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;

@@ -8,11 +8,15 @@
 # subsystems, third-party headers.)
 #
 #   tumble_layer_root(tumble_core core)   # tumble_core and its users see core/
+#
+# The links point into the repository (the parent of this cmake/ folder), also
+# when another project (the fuzz targets') adds the layers' CMakeLists.
+get_filename_component(TUMBLE_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 function(tumble_layer_root target folder)
   set(root "${CMAKE_BINARY_DIR}/layer-roots/${folder}")
   file(MAKE_DIRECTORY "${root}")
   if(NOT IS_SYMLINK "${root}/${folder}")
-    file(CREATE_LINK "${PROJECT_SOURCE_DIR}/${folder}" "${root}/${folder}" SYMBOLIC)
+    file(CREATE_LINK "${TUMBLE_SOURCE_ROOT}/${folder}" "${root}/${folder}" SYMBOLIC)
   endif()
   target_include_directories(${target} PUBLIC "${root}")
 endfunction()

@@ -42,6 +42,12 @@ run "$WORK/broken/bin/tumbleline" >/dev/null || true
 grep -q 'no template at "Prefabs/Game/GameView"' "$WORK/err" ||
     fail "the installed game did not read its own assets: $(cat "$WORK/err")"
 
+# The installed program says the version the package and the manual page carry.
+version=$("$P/bin/tumbleline" --version)
+[[ "$version" =~ ^tumbleline\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version printed \"$version\""
+zcat "$P/share/man/man6/tumbleline.6.gz" | grep -qF "Tumbleline ${version#tumbleline }" ||
+    fail "the manual page does not carry the program's version ${version#tumbleline }"
+
 # Missing assets: one line naming where it looked, exit 2.
 set +e
 (cd "$WORK" && TUMBLELINE_ASSETS="$WORK/nowhere" "$P/bin/tumbleline" --headless --stage 1 --stroke circle \
@@ -75,6 +81,7 @@ for path in ./usr/games/tumbleline ./usr/share/tumbleline/Resources/Prefabs/Game
 done
 ! grep -qE '^\./usr/bin/|/(tests|tools|docs|bench)/' "$WORK/contents" || fail "the package holds files it should not: $(grep -E '^\./usr/bin/|/(tests|tools|docs|bench)/' "$WORK/contents" | head -3)"
 [ "$(dpkg-deb --field "$deb" Section)" = games ] || fail "the package's section is not games"
+[ "tumbleline $(dpkg-deb --field "$deb" Version)" = "$version" ] || fail "the package's version is not the program's"
 dpkg-deb --field "$deb" Depends | grep -q libsdl2 || fail "the package's dependencies were not computed from its libraries"
 if command -v lintian >/dev/null; then
     lintian --fail-on error "$deb" >"$WORK/lintian" 2>&1 || fail "lintian reports errors: $(cat "$WORK/lintian")"
