@@ -66,25 +66,26 @@ MemberList<Camera>& CameraList() {
 
 } // namespace
 
+template <class T> MemberList<T>& ListOf();
+template <> MemberList<Renderable>& ListOf() { return RenderableList(); }
+template <> MemberList<UiRenderable>& ListOf() { return GraphicList(); }
+template <> MemberList<UiSurface>& ListOf() { return SurfaceList(); }
+
 // Compacting before an append is as safe as the append itself, which may move the list too.
-void RenderRegistry::Add(Renderable& r) {
-    auto& list = RenderableList();
-    if (list.IsMostlyGaps()) list.Compact([](Renderable& m) -> int& { return m.renderListIndex; });
-    list.Add(r, r.renderListIndex);
+template <class T> void RenderRegistry::Join(T& member) {
+    Slot& slot = member.renderSlot;
+    auto& list = ListOf<T>();
+    if (list.IsMostlyGaps()) list.Compact([](T& m) -> int& { return m.renderSlot.index; });
+    list.Add(member, slot.index);
+    slot.leave = [](int& index) { ListOf<T>().Remove(index); };
 }
-void RenderRegistry::Remove(Renderable& r) { RenderableList().Remove(r.renderListIndex); }
-void RenderRegistry::Add(UiRenderable& g) {
-    auto& list = GraphicList();
-    if (list.IsMostlyGaps()) list.Compact([](UiRenderable& m) -> int& { return m.renderListIndex; });
-    list.Add(g, g.renderListIndex);
-}
-void RenderRegistry::Remove(UiRenderable& g) { GraphicList().Remove(g.renderListIndex); }
-void RenderRegistry::Add(UiSurface& s) {
-    auto& list = SurfaceList();
-    if (list.IsMostlyGaps()) list.Compact([](UiSurface& m) -> int& { return m.renderListIndex; });
-    list.Add(s, s.renderListIndex);
-}
-void RenderRegistry::Remove(UiSurface& s) { SurfaceList().Remove(s.renderListIndex); }
+
+void RenderRegistry::Add(Renderable& r) { Join(r); }
+void RenderRegistry::Remove(Renderable& r) { RenderableList().Remove(r.renderSlot.index); }
+void RenderRegistry::Add(UiRenderable& g) { Join(g); }
+void RenderRegistry::Remove(UiRenderable& g) { GraphicList().Remove(g.renderSlot.index); }
+void RenderRegistry::Add(UiSurface& s) { Join(s); }
+void RenderRegistry::Remove(UiSurface& s) { SurfaceList().Remove(s.renderSlot.index); }
 
 void RenderRegistry::Add(Camera& c) {
     auto& list = CameraList();
@@ -99,9 +100,9 @@ const std::vector<UiSurface*>& RenderRegistry::UiSurfaces() { return SurfaceList
 const std::vector<Camera*>& RenderRegistry::Cameras() { return CameraList().members; }
 
 void RenderRegistry::Compact() {
-    RenderableList().Compact([](Renderable& r) -> int& { return r.renderListIndex; });
-    GraphicList().Compact([](UiRenderable& g) -> int& { return g.renderListIndex; });
-    SurfaceList().Compact([](UiSurface& s) -> int& { return s.renderListIndex; });
+    RenderableList().Compact([](Renderable& r) -> int& { return r.renderSlot.index; });
+    GraphicList().Compact([](UiRenderable& g) -> int& { return g.renderSlot.index; });
+    SurfaceList().Compact([](UiSurface& s) -> int& { return s.renderSlot.index; });
     CameraList().Compact([](Camera& c) -> int& { return c.renderListIndex; });
 }
 

@@ -17,7 +17,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/object/Behaviour.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -25,10 +25,8 @@ namespace engine {
 class Material;
 class Mesh;
 
-class Renderable : public Behaviour {
+class Renderable : public RenderRegistryMember<Renderable> {
 public:
-    ~Renderable() override;
-
     struct MeshDraw {
         std::shared_ptr<Mesh> mesh;
         glm::mat4 model{1.0f};
@@ -57,14 +55,6 @@ public:
         return nullptr;
     }
 
-protected:
-    // Registration follows the behaviour's activity; subclasses keep these.
-    void OnEnable() final;
-    void OnDisable() final;
-
-private:
-    friend class RenderRegistry;
-    int renderListIndex = -1;
 };
 
 } // namespace engine

@@ -14,7 +14,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/object/Behaviour.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/object/Color.h"
 
 namespace engine {
@@ -58,10 +58,8 @@ public:
     virtual const Texture2D* TextImage(int ownerId, const TextImageRequest& request, bool isDirty) = 0;
 };
 
-class UiRenderable : public Behaviour {
+class UiRenderable : public RenderRegistryMember<UiRenderable> {
 public:
-    ~UiRenderable() override;
-
     /// The surface this graphic is drawn on, or null when it is not drawn (no
     /// surface, or a disabled nested one between it and its root).
     virtual UiSurface* DrawSurface() const = 0;
@@ -70,14 +68,6 @@ public:
     /// Adds this frame's quads.
     virtual void DrawUi(UiDrawContext& context) = 0;
 
-protected:
-    // Registration follows the behaviour's activity; subclasses keep these.
-    void OnEnable() final;
-    void OnDisable() final;
-
-private:
-    friend class RenderRegistry;
-    int renderListIndex = -1;
 };
 
 } // namespace engine

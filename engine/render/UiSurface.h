@@ -9,7 +9,7 @@
 // drawn by SortingOrder, ties in hierarchy order (the later one on top); only a
 // surface that is its own root (IsRootSurface) is drawn, the graphics of nested
 // ones belong to their root.
-#include "engine/object/Behaviour.h"
+#include "engine/render/RenderRegistry.h"
 
 namespace engine {
 
@@ -17,10 +17,8 @@ class Camera;
 
 enum class UiPlacement { Overlay, Camera, World };
 
-class UiSurface : public Behaviour {
+class UiSurface : public RenderRegistryMember<UiSurface> {
 public:
-    ~UiSurface() override;
-
     virtual UiPlacement Placement() const = 0;
     /// The camera of a Camera placement.
     virtual const Camera* PlacementCamera() const = 0;
@@ -33,14 +31,6 @@ public:
     /// Places the surface and lays out its graphics; called before a frame is drawn.
     virtual void PrepareLayout() = 0;
 
-protected:
-    // Registration follows the behaviour's activity; subclasses keep these.
-    void OnEnable() final;
-    void OnDisable() final;
-
-private:
-    friend class RenderRegistry;
-    int renderListIndex = -1;
 };
 
 } // namespace engine

@@ -27,5 +27,31 @@ TEST(RenderRegistryTest, ListsStayBoundedWhenNothingRendersThem) {
     EXPECT_GE(live, 1) << "the one still alive stays listed";
 }
 
+// Each member's slot must follow it through compaction: a stale slot would, when
+// its member goes, blank another member's entry.
+TEST(RenderRegistryTest, AMemberLeavesItsOwnEntryAfterTheListWasCompacted) {
+    Runtime runtime;
+    Scene& scene = runtime.GetScene();
+    RenderRegistry::Compact();
+    const size_t base = RenderRegistry::Renderables().size();
+    GameObject& a = scene.CreateGameObject("A");
+    GameObject& b = scene.CreateGameObject("B");
+    GameObject& c = scene.CreateGameObject("C");
+    Renderable* rb = b.AddComponent<MeshRenderer>();
+    a.AddComponent<MeshRenderer>();
+    c.AddComponent<MeshRenderer>();
+    rb->SetEnabled(false);
+    rb->SetEnabled(true);  // rejoins at the end: [a, c, b]
+    DestroyImmediate(a);
+    RenderRegistry::Compact();  // [c, b]
+    DestroyImmediate(c);
+    RenderRegistry::Compact();
+    ASSERT_EQ(RenderRegistry::Renderables().size(), base + 1);
+    EXPECT_EQ(RenderRegistry::Renderables().back(), rb);
+    DestroyImmediate(b);
+    RenderRegistry::Compact();
+    EXPECT_EQ(RenderRegistry::Renderables().size(), base);
+}
+
 } // namespace
 } // namespace engine
