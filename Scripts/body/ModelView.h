@@ -51,7 +51,6 @@ public:
     void ResetForce();
 
     float ModelHeight() const { return modelHeight; }
-    glm::vec2 CenterPoint() const { return centerPoint; }
     engine::spline::Spline* GetSpline() const { return spline.Get(); }
     /// The capsules of the body (null before the first shaping).
     engine::CapsuleChainCollider* GetChain() const { return chain.Get(); }

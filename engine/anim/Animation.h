@@ -29,13 +29,11 @@ public:
     /// Adds or replaces the clip under `name`.
     void AddClip(std::shared_ptr<AnimationClip> value, const std::string& name);
     AnimationClip* GetClip(const std::string& name) const;
-    int ClipCount() const { return static_cast<int>(clips.size()); }
     /// Starts the named clip from time 0 (sampled inside this call); false when there is none.
     bool Play(const std::string& name);
     bool IsPlaying() const { return playing != nullptr; }
     void Stop() { playing = nullptr; }
     /// Seconds into the playing clip.
-    float PlayingTime() const { return time; }
 
     void Advance(float deltaTime) override;
     void Reflect(FieldVisitor& visitor) override;

@@ -65,7 +65,6 @@ public:
     void ResetParameters();
 
     /// Layer state, for tests and tools.
-    int LayerCount() const { return static_cast<int>(layers.size()); }
     /// Name of the current state (the source while a transition runs); "" without a controller.
     std::string CurrentStateName(int layer = 0) const;
     /// Normalised time of the current state.

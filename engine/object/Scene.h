@@ -73,7 +73,6 @@ public:
         }
         return found;
     }
-    size_t ObjectCount() const { return objects.size(); }
 
     // --- Frame phases (the frame loop calls these) -------------------------
     void RunStarts();

@@ -94,10 +94,6 @@ double Display::NextFrameDelta() {
     return std::clamp(delta, 0.0, 0.25);
 }
 
-void Display::RunRealtime(Runtime& rt) {
-    while (!rt.IsQuitRequested()) rt.RunFrame(NextFrameDelta());
-}
-
 bool Display::IsFrameLoopExternal() const { return window && window->IsFrameLoopExternal(); }
 
 void Display::HandOverFrameLoop(std::function<bool()> frame) {

@@ -63,8 +63,6 @@ public:
     /// Real seconds since the previous call (the frame time for Runtime::RunFrame),
     /// 1 / targetFrameRate on the first call, at most a quarter second.
     double NextFrameDelta();
-    /// Runs frames on the wall clock until a quit is requested.
-    void RunRealtime(Runtime& runtime);
     /// The platform calls the frames (the browser build): a loop of our own would
     /// never let the page draw. Hand the frame over with HandOverFrameLoop instead.
     bool IsFrameLoopExternal() const;

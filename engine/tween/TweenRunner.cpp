@@ -167,10 +167,6 @@ int TweenRunner::KillTarget(const void* target) {
     return state->KillWhere([&](const detail::TweenState& t) { return t.target == target; });
 }
 
-void TweenRunner::KillAll() {
-    state->KillWhere([](const detail::TweenState&) { return true; });
-}
-
 bool TweenRunner::IsTweening(const std::string& id) const {
     if (id.empty()) return false;
     for (const auto& tween : state->tweens)

@@ -58,7 +58,6 @@ public:
     int Kill(const std::string& id);
     /// Kills every active tween whose target is `target` (null matches none).
     int KillTarget(const void* target);
-    void KillAll();
 
     /// True if an active (waiting or running) tween has this id.
     bool IsTweening(const std::string& id) const;
