@@ -6,8 +6,10 @@
 #   ./web.sh --host 0.0.0.0       reachable from a phone on the same network
 #   ./web.sh --build-only         build and stop (test.sh uses this)
 #
-# What it builds: build-web/site/ (index.html, tumbleline.js/.wasm/.data: the page)
-# and build-web/app/tumbleline-node.js (the same game headless in node).
+# What it builds: build-web/site/ (the page as any static host publishes it: index.html,
+# its manifest and offline cache, the program and data file under hashed names with
+# .gz/.br copies) and build-web/app/tumbleline-node.js (the same game headless in node).
+# It serves the site with tools/web-server.py: compressed copies, cache rules.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -19,7 +21,7 @@ while [ $# -gt 0 ]; do
     --port) port=${2:?--port needs a number}; shift 2 ;;
     --host) host=${2:?--host needs an address}; shift 2 ;;
     --build-only) serve=0; shift ;;
-    -h|--help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "web.sh: unknown argument \"$1\" (see --help)" >&2; exit 2 ;;
   esac
 done
@@ -39,4 +41,4 @@ if [ "$host" = 0.0.0.0 ]; then
   done
 fi
 echo "(Ctrl-C stops the server)"
-exec python3 -m http.server --bind "$host" --directory build-web/site "$port"
+exec python3 tools/web-server.py --root build-web/site --host "$host" --port "$port" --quiet

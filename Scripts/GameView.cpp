@@ -13,6 +13,7 @@
 #include "Scripts/GUIName.h"
 #include "Scripts/body/ModelView.h"
 #include "engine/object/Time.h"
+#include "engine/platform/DeviceFeedback.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "Scripts/progress/PlayerDataManagerReference.h"
 #include "Scripts/progress/StageResultsManager.h"
@@ -51,6 +52,18 @@ void GameView::ResetForTests() { Last() = LastAttempt{}; }
 GameView* GameView::Create(engine::Transform* parent) {
     return engine::InstantiateTemplate<GameView>(TEMPLATE_PATH, parent, "GameView");
 }
+
+namespace {
+
+// Short buzzes on a phone, as quiet as the sound: none when it is muted.
+constexpr int COIN_VIBRATION_MS = 15;
+constexpr int WIN_VIBRATION_MS = 60;
+constexpr int FAIL_VIBRATION_MS = 120;
+void Buzz(int milliseconds) {
+    if (!SoundManager::MuteSound()) engine::DeviceFeedback::Vibrate(milliseconds);
+}
+
+} // namespace
 
 void GameView::Awake() {
     playerDataManager = Project::PlayerDataManagerReference::GetInstance();
@@ -293,6 +306,8 @@ void GameView::StartGame() {
     SoundManager::PlayLocalSound("jump");
     isStartGame = true;
     runSteps = 0;
+    // The player watches the body roll without touching the screen.
+    engine::DeviceFeedback::KeepScreenOn(true);
     if (modelView) modelView->isStartGame = true;
 }
 
@@ -300,6 +315,7 @@ void GameView::OnCollectCoin(engine::GameObject& coinObj) {
     // The body may roll on behind the result panel; what it touches then no longer counts.
     if (isEndGame) return;
     SoundManager::PlayLocalSound("coin");
+    Buzz(COIN_VIBRATION_MS);
     coin.SetValue(coin.Value() + 1);
     // The in-game panel was shown when this view was made; it is missing only when its template is broken.
     if (auto* panel = GUIManager::instance().GetGUI<UIMainGame>(GUIName::GUI_UIMainGameHandler)) panel->UpdateCoin(coin.Value());
@@ -313,6 +329,8 @@ void GameView::OnModelFreezeZ() {
 
 void GameView::EndGame(bool bFinish) {
     isEndGame = true;
+    engine::DeviceFeedback::KeepScreenOn(false);
+    Buzz(bFinish ? WIN_VIBRATION_MS : FAIL_VIBRATION_MS);
     {
         // The same words as the bot's result line, for a player's (or a page's) log.
         const char* reason = endReason == EndReason::Goal ? "goal" : endReason == EndReason::Fall ? "fall" : "stuck";
@@ -347,6 +365,10 @@ void GameView::EndGame(bool bFinish) {
 }
 
 double GameView::RunSeconds() const { return static_cast<double>(runSteps) * engine::Time::FixedDeltaTime(); }
+
+void GameView::OnDestroy() {
+    if (isStartGame && !isEndGame) engine::DeviceFeedback::KeepScreenOn(false);
+}
 
 void GameView::ResetAll() {
     CourseView::ClearRandom();

@@ -123,6 +123,8 @@ protected:
     void Awake() override;
     void FixedUpdate() override;
     void LateUpdate() override;
+    /// A view that goes mid-attempt (a reset) lets the screen sleep again.
+    void OnDestroy() override;
     void SetUpLight();
 
 private:

@@ -1,6 +1,6 @@
 # The browser build's two programs, from the same main as the desktop executable:
 #
-#   tumbleline.html (+ .js, .wasm, .data)  the page: WebGL2, touch, Web Audio,
+#   tumbleline.js (+ .wasm, .data)  the page's program: WebGL2, touch, Web Audio,
 #       progress in localStorage; the assets and the font preloaded into its
 #       file system.
 #   tumbleline-node.js (+ .wasm)  the same game headless in node, on the host's
@@ -31,20 +31,20 @@ add_custom_target(tumble_web_fonts DEPENDS "${TUMBLE_WEB_FONTS}/DejaVuSans.ttf" 
 
 add_executable(tumbleline main.cpp)
 target_link_libraries(tumbleline PRIVATE tumble_app tumble_scenario tumble_build_flags)
-set_target_properties(tumbleline PROPERTIES SUFFIX ".html")
-set(TUMBLE_WEB_SHELL "${PROJECT_SOURCE_DIR}/app/web/shell.html")
+# The linker writes the program (tumbleline.js, .wasm) and the data file (.data);
+# the page around them is made by the site step below.
+set(TUMBLE_WEB_PROGRAM "${CMAKE_BINARY_DIR}/program")
+set_target_properties(tumbleline PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${TUMBLE_WEB_PROGRAM}")
 target_link_options(tumbleline PRIVATE ${TUMBLE_WEB_COMMON_LINK}
   -sENVIRONMENT=web
-  -sMINIFY_HTML=0
   -sEXIT_RUNTIME=0
   -sEXPORTED_RUNTIME_METHODS=callMain
-  --shell-file "${TUMBLE_WEB_SHELL}"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${TUMBLE_WEB_FONTS}/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
   "SHELL:--preload-file ${TUMBLE_WEB_FONTS}/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
-# The page relinks when its shell, its fonts or any asset changes.
+# The program relinks when its fonts or any asset changes (they are packed into the data file).
 file(GLOB_RECURSE TUMBLE_WEB_ASSET_FILES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/assets/*")
-set_property(TARGET tumbleline APPEND PROPERTY LINK_DEPENDS "${TUMBLE_WEB_SHELL}" ${TUMBLE_WEB_ASSET_FILES}
+set_property(TARGET tumbleline APPEND PROPERTY LINK_DEPENDS ${TUMBLE_WEB_ASSET_FILES}
   "${TUMBLE_WEB_FONTS}/DejaVuSans.ttf" "${TUMBLE_WEB_FONTS}/DejaVuSans-Bold.ttf")
 add_dependencies(tumbleline tumble_web_fonts)
 
@@ -60,8 +60,26 @@ target_link_options(tumbleline-node PRIVATE ${TUMBLE_WEB_COMMON_LINK}
   -sEXIT_RUNTIME=1
   -sWASM_ASYNC_COMPILATION=0)
 
-# What a web server serves: the page as index.html with its program and data.
+# What a web server serves (build-web/site): the page, its manifest and offline
+# cache, the program and data file under hashed names, compressed copies beside them
+# (tools/web-site.py says how). The icons are drawn from the game's materials.
 set(TUMBLE_WEB_SITE "${CMAKE_BINARY_DIR}/site")
-set_target_properties(tumbleline PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${TUMBLE_WEB_SITE}")
-add_custom_command(TARGET tumbleline POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${TUMBLE_WEB_SITE}/tumbleline.html" "${TUMBLE_WEB_SITE}/index.html")
+set(TUMBLE_WEB_ICONS "${CMAKE_BINARY_DIR}/_deps/icons")
+file(GLOB TUMBLE_WEB_MATERIALS CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/assets/Resources/Materials/*.json")
+add_custom_command(
+  OUTPUT "${TUMBLE_WEB_ICONS}/icon-192.png" "${TUMBLE_WEB_ICONS}/icon-512.png" "${TUMBLE_WEB_ICONS}/icon-maskable-512.png"
+  COMMAND ${CMAKE_COMMAND} -E rm -rf "${TUMBLE_WEB_ICONS}"
+  COMMAND python3 "${PROJECT_SOURCE_DIR}/tools/make-icons.py" --assets "${PROJECT_SOURCE_DIR}/assets"
+          --out "${TUMBLE_WEB_ICONS}" --sizes 192,512 --maskable 512
+  DEPENDS "${PROJECT_SOURCE_DIR}/tools/make-icons.py" ${TUMBLE_WEB_MATERIALS}
+  COMMENT "Drawing the app's icons")
+file(GLOB TUMBLE_WEB_PAGE_SOURCES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/app/web/*")
+add_custom_command(
+  OUTPUT "${TUMBLE_WEB_SITE}/index.html"
+  COMMAND python3 "${PROJECT_SOURCE_DIR}/tools/web-site.py" --program "${TUMBLE_WEB_PROGRAM}"
+          --web "${PROJECT_SOURCE_DIR}/app/web" --icons "${TUMBLE_WEB_ICONS}"
+          --assets "${PROJECT_SOURCE_DIR}/assets" --out "${TUMBLE_WEB_SITE}"
+  DEPENDS tumbleline "${PROJECT_SOURCE_DIR}/tools/web-site.py" ${TUMBLE_WEB_PAGE_SOURCES} ${TUMBLE_WEB_MATERIALS}
+          "${TUMBLE_WEB_ICONS}/icon-192.png" "${TUMBLE_WEB_ICONS}/icon-512.png" "${TUMBLE_WEB_ICONS}/icon-maskable-512.png"
+  COMMENT "Making the site: hashed names, manifest, offline cache, compressed copies")
+add_custom_target(tumbleline_site ALL DEPENDS "${TUMBLE_WEB_SITE}/index.html")

@@ -19,11 +19,12 @@ PACKAGES=(
 # The browser build: Debian's emscripten (its clang, binaryen and node), chromium
 # for the browser test, npm for the test's one package (playwright-core, driving
 # that chromium: no browser is downloaded), glslang for checking the shaders as
-# GLSL ES, fonttools for cutting the page's fonts down. Checked by command, since
+# GLSL ES, fonttools for cutting the page's fonts down, brotli for the site's .br
+# copies (the site is made without them where it is missing). Checked by command, since
 # node and npm may come from another package.
 WEB_TOOLS=(
   emcc:emscripten node:nodejs npm:npm chromium:chromium glslangValidator:glslang-tools python3:python3
-  pyftsubset:fonttools
+  pyftsubset:fonttools brotli:brotli
 )
 
 missing=()

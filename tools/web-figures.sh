@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Prints the browser build's figures (build it first: ./web.sh --build-only):
-#   - the page's download (program + assets), gzip-compressed as a server sends it;
-#   - page open to first frame in headless chromium (phone viewport);
+#   - the site's files, raw and compressed as tools/web-server.py sends them;
+#   - a first visit: bytes on the wire, first frame at full speed and at 4 Mbit/s
+#     with 150 ms latency; a repeat visit from the offline cache; installability;
 #   - headless attempt speed in node against the native build, same attempts;
 #   - frames per second at device pixel ratio 1 and 3 against a trivial WebGL2 page,
 #     and the touch moves of a one-second stroke the game page received
@@ -10,7 +11,7 @@
 #   tools/web-figures.sh [--runs N] [--stages A-B]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=5
+runs=3
 stages=1-5
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -26,19 +27,19 @@ for f in "$site/index.html" "$node_game" "$native_game"; do
   [ -e "$f" ] || { echo "web-figures.sh: $f is missing (./web.sh --build-only; cmake --build build)" >&2; exit 1; }
 done
 
-echo "== download (gzip -6, as a web server compresses; goal 3 MB)"
+echo "== the site's files as served (raw, and the compressed copy a browser gets)"
 total=0
-for f in index.html tumbleline.js tumbleline.wasm tumbleline.data; do
+for f in index.html $(cd "$site" && ls tumbleline.*.js tumbleline.*.wasm tumbleline.*.data); do
   raw=$(stat -c %s "$site/$f")
-  packed=$(gzip -6c "$site/$f" | wc -c)
+  if [ -e "$site/$f.br" ]; then packed=$(stat -c %s "$site/$f.br"); how=br; else packed=$(stat -c %s "$site/$f.gz"); how=gzip; fi
   total=$((total + packed))
-  printf "  %-16s %9d bytes, %9d gzip\n" "$f" "$raw" "$packed"
+  printf "  %-30s %9d bytes, %9d %s\n" "$f" "$raw" "$packed" "$how"
 done
-printf "  %-16s %9s        %9d gzip (%.2f MB)\n" total "" "$total" "$(echo "$total / 1000000" | bc -l)"
+printf "  %-30s %9s        %9d (%.2f MB)\n" total "" "$total" "$(echo "$total / 1000000" | bc -l)"
 
-echo "== page open to first frame (headless chromium, 390x844 at pixel ratio 3)"
+echo "== first and repeat visit (tools/web-server.py, headless chromium, 390x844 at pixel ratio 3)"
 tests/web/run.sh --install-only
-node bench/web/first-frame.mjs --site "$site" --modules build-web/browser-test/node_modules --runs "$runs" | sed 's/^/  /'
+node bench/web/first-visit.mjs --site "$site" --modules build-web/browser-test/node_modules --runs "$runs" | sed 's/^/  /'
 
 echo "== headless attempts: --check-levels $stages --workers 1, node against native"
 data=$(mktemp -d)

@@ -1,6 +1,7 @@
 #include "Scripts/GUI/GuiRegistration.h"
 
 #include "Scripts/GUI/GameScreenView.h"
+#include "Scripts/GUI/SaveNotice.h"
 #include "Scripts/GUI/StageLabel.h"
 #include "Scripts/GUI/UIFail.h"
 #include "Scripts/GUI/UIFailHandler.h"
@@ -35,6 +36,7 @@ void RegisterGuiScreens() {
     r.Register<UIWin>("UIWin").Method("OnClickNextBtn", &UIWin::OnClickNextBtn);
     r.Register<UIFail>("UIFail").Method("OnClickNextBtn", &UIFail::OnClickNextBtn);
     r.Register<StageLabel>("StageLabel");
+    r.Register<SaveNotice>("SaveNotice");
     r.Register<ResultShareButtons>("ResultShareButtons")
         .Method("OnClickShareBtn", &ResultShareButtons::OnClickShareBtn)
         .Method("OnClickTryBtn", &ResultShareButtons::OnClickTryBtn)

@@ -55,6 +55,13 @@ public:
     /// False for the in-memory store: nothing survives the process.
     virtual bool IsPersistent() const = 0;
 
+    /// Whether the last change this store tried did not reach its storage (a full
+    /// page storage, a read-only or failing disk): the change lives on in memory
+    /// only, and the game says that progress cannot be saved. Every change tries
+    /// again, and the next one that lands clears it. Never true for the in-memory
+    /// store of tests and tools, which promises nothing more.
+    bool IsRefusingWrites() const { return isRefusingWrites; }
+
     /// The store in use by the running game. If none was installed, a
     /// MemoryPreferenceStore is created on first use. The reference stays valid
     /// until the next Install or ResetForTests.
@@ -63,6 +70,13 @@ public:
     static void Install(std::unique_ptr<PreferenceStore> store);
     /// Drops the installed store; the next Current() starts a fresh in-memory one.
     static void ResetForTests();
+
+protected:
+    /// Stores call this after every change they try.
+    void NoteWrite(bool isSaved) { isRefusingWrites = !isSaved; }
+
+private:
+    bool isRefusingWrites = false;
 };
 
 const char* PrefTypeName(PrefType type);  // "int", "float", "string"

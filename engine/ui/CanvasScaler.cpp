@@ -49,6 +49,9 @@ float CanvasScaler::ScaleFactorFor(glm::vec2 pixelSize) const {
         switch (screenMatchMode) {
         case ScreenMatchMode::Expand: s = std::min(wr, hr); break;
         case ScreenMatchMode::Shrink: s = std::max(wr, hr); break;
+        case ScreenMatchMode::ShortSide:
+            s = std::min(pixelSize.x, pixelSize.y) / std::min(referenceResolution.x, referenceResolution.y);
+            break;
         default: {
             float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
             s = std::exp2(std::log2(wr) * (1.0f - m) + std::log2(hr) * m);

@@ -9,7 +9,9 @@
 //   - MatchWidthOrHeight: blends the width ratio (match 0) and the height ratio
 //     (match 1) in log space, so 0.5 gives their geometric mean;
 //   - Expand: the smaller ratio (the whole reference layout stays visible);
-//   - Shrink: the larger ratio (the reference layout fills the screen).
+//   - Shrink: the larger ratio (the reference layout fills the screen);
+//   - ShortSide: the screen's short side against the reference's short side, so a
+//     layout keeps its size when the phone turns (Expand would halve it in landscape).
 // ConstantPixelSize uses scaleFactor as it is.
 #include <glm/glm.hpp>
 
@@ -18,7 +20,7 @@
 namespace engine {
 
 enum class CanvasScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
-enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
+enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2, ShortSide = 3 };
 
 class CanvasScaler : public Behaviour {
 public:

@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/object/Screen.h"
+#include "engine/platform/DeviceFeedback.h"
 #include "engine/render/LayerMask.h"
 #include "engine/render/RenderScale.h"
 #include "engine/render/RenderSettings.h"
@@ -16,6 +17,7 @@ namespace {
 
 const testsupport::StaticReset ENGINE_STATICS("engine", [] {
     engine::Screen::ResetForTests();
+    engine::DeviceFeedback::ResetForTests();
     engine::LayerMask::ResetForTests();
     engine::RenderSettings::Reset();
     engine::RenderScale::ResetForTests();

@@ -12,6 +12,8 @@
 #include "engine/data/PreferenceStore.h"
 #include "engine/data/SubtractiveRandom.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/DeviceFeedback.h"
+#include "core/sound/SoundManager.h"
 #include "engine/sdk/AnalyticsSdk.h"
 
 namespace {
@@ -252,6 +254,40 @@ TEST_F(RunLoopTest, AWinOnTheLastStageKeepsItInsteadOfGoingBeyond) {
     ASSERT_NE(GameView::Instance(), nullptr);
     EXPECT_EQ(GameView::Instance()->Context()->stage(), Project::PlayerTransaction::MAX_STAGE)
         << "the record was kept, not replaced";
+}
+
+// The phone's screen stays on from the stroke to the result, and the result buzzes
+// unless the sound is muted.
+TEST_F(RunLoopTest, TheScreenIsKeptOnDuringAnAttemptAndTheResultVibratesUnlessMuted) {
+    struct Case {
+        bool isWin;
+        bool isMuted;
+        int vibrations;
+    };
+    for (const Case& c : {Case{true, false, 1}, Case{false, false, 1}, Case{true, true, 0}, Case{false, true, 0}}) {
+        SCOPED_TRACE(std::string(c.isWin ? "win" : "fail") + (c.isMuted ? ", muted" : ""));
+        engine::DeviceFeedback::ResetForTests();
+        Tessel::Core::Sound::SoundManager::SetMuteSound(c.isMuted);
+        GameView& view = Play(1);
+        EXPECT_FALSE(engine::DeviceFeedback::IsScreenKeptOn()) << "nothing runs before the stroke";
+        ModelView& body = StartWithStillBody(view);
+        EXPECT_TRUE(engine::DeviceFeedback::IsScreenKeptOn());
+        PlaceBody(body, c.isWin ? glm::vec3{0, 1, view.finalCourse->Position().z} : glm::vec3{0, -50, 1});
+        Frames(3);  // judged on a physics step
+        ASSERT_TRUE(view.isEndGame);
+        EXPECT_FALSE(engine::DeviceFeedback::IsScreenKeptOn()) << "the result panel lets the screen sleep";
+        EXPECT_EQ(engine::DeviceFeedback::VibrationCount(), c.vibrations);
+    }
+    Tessel::Core::Sound::SoundManager::SetMuteSound(false);
+}
+
+TEST_F(RunLoopTest, AResetMidAttemptLetsTheScreenSleep) {
+    GameView& view = Play(1);
+    StartWithStillBody(view);
+    ASSERT_TRUE(engine::DeviceFeedback::IsScreenKeptOn());
+    view.ResetAll();
+    Frames(1);
+    EXPECT_FALSE(engine::DeviceFeedback::IsScreenKeptOn());
 }
 
 } // namespace

@@ -5,7 +5,8 @@
 // Opens the page on a 390x844 CSS-pixel touch screen at device pixel ratio 3,
 // waits for the first frame, draws a stroke that wins stage 1 with touch events
 // sent faster than the page draws frames (checking that every move reached the
-// stroke, that the touch resumed the sound and that hiding the tab pauses it),
+// stroke, that the touch resumed the sound and that hiding the tab pauses it
+// and stops the drawing),
 // waits for the win panel, presses SHARE (the page's share sheet is stubbed: it keeps
 // the link it is given), opens the link in a fresh browser context and checks that
 // the same run plays and ends alike and that the fresh context's stored stage stays
@@ -326,9 +327,13 @@ try {
     const now = window.testMusicQueue();
     return now !== null && now !== first;
   }, firstQueue);
-  // A hidden tab pauses the game and its sound; showing it again resumes both.
+  // A hidden tab pauses the game and its sound and draws nothing; showing it again resumes all.
   await setHidden(page, true);
-  await frames(page, 5);
+  await sleep(400);  // the one frame that pauses the game
+  const framesHidden = await page.evaluate(() => window.tumbleline.frames);
+  await sleep(800);
+  const framesStillHidden = await page.evaluate(() => window.tumbleline.frames);
+  if (framesStillHidden !== framesHidden) fail(`a hidden page drew ${framesStillHidden - framesHidden} frames in 0.8 s`);
   const soundHidden = await audioStates(page);
   if (soundHidden.some((state) => state !== 'suspended')) fail(`with the tab hidden the sound is ${soundHidden}`);
   await setHidden(page, false);

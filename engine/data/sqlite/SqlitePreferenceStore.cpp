@@ -140,9 +140,10 @@ struct SqlitePreferenceStore::Impl {
     }
 
     // Steps a write statement to completion; in autocommit mode SQLITE_DONE means committed.
-    void RunWrite(sqlite3_stmt* stmt, const char* what, const std::string& key) {
+    bool RunWrite(sqlite3_stmt* stmt, const char* what, const std::string& key) {
         int rc = sqlite3_step(stmt);
         if (rc != SQLITE_DONE) ReportError(what, key, rc);
+        return rc == SQLITE_DONE;
     }
 
     // Calls read(type, statement) with the row of `key` positioned; returns nullopt when missing.
@@ -158,12 +159,12 @@ struct SqlitePreferenceStore::Impl {
         return read(ParseType(sqlite3_column_text(selectRow, 0)), selectRow);
     }
 
-    void Write(const std::string& key, PrefType type, auto bindValue) {
+    bool Write(const std::string& key, PrefType type, auto bindValue) {
         StatementUse use(upsert);
         BindKey(upsert, key);
         sqlite3_bind_text(upsert, 2, PrefTypeName(type), -1, SQLITE_STATIC);
         bindValue(upsert);
-        RunWrite(upsert, "save", key);
+        return RunWrite(upsert, "save", key);
     }
 };
 
@@ -331,23 +332,23 @@ std::optional<std::string> SqlitePreferenceStore::GetString(const std::string& k
 }
 
 void SqlitePreferenceStore::SetInt(const std::string& key, int value) {
-    impl->Write(key, PrefType::Int, [value](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 3, value); });
+    NoteWrite(impl->Write(key, PrefType::Int, [value](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 3, value); }));
 }
 
 void SqlitePreferenceStore::SetFloat(const std::string& key, float value) {
-    impl->Write(key, PrefType::Float, [value](sqlite3_stmt* stmt) { sqlite3_bind_double(stmt, 3, value); });
+    NoteWrite(impl->Write(key, PrefType::Float, [value](sqlite3_stmt* stmt) { sqlite3_bind_double(stmt, 3, value); }));
 }
 
 void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
-    impl->Write(key, PrefType::String, [&value](sqlite3_stmt* stmt) {
+    NoteWrite(impl->Write(key, PrefType::String, [&value](sqlite3_stmt* stmt) {
         sqlite3_bind_text64(stmt, 3, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
-    });
+    }));
 }
 
 void SqlitePreferenceStore::DeleteKey(const std::string& key) {
     StatementUse use(impl->deleteKey);
     impl->BindKey(impl->deleteKey, key);
-    impl->RunWrite(impl->deleteKey, "delete", key);
+    NoteWrite(impl->RunWrite(impl->deleteKey, "delete", key));
 }
 
 bool SqlitePreferenceStore::RenameKey(const std::string& from, const std::string& to) {
@@ -391,7 +392,7 @@ std::string SqlitePreferenceStore::Describe(const std::string& key, std::size_t 
 
 void SqlitePreferenceStore::DeleteAll() {
     StatementUse use(impl->deleteAll);
-    impl->RunWrite(impl->deleteAll, "delete", "all keys");
+    NoteWrite(impl->RunWrite(impl->deleteAll, "delete", "all keys"));
 }
 
 } // namespace engine

@@ -56,7 +56,11 @@ fs::path MoveAside(const fs::path& file, std::string& why) {
     return aside;
 }
 
-std::unique_ptr<PreferenceStore> InMemory() { return std::make_unique<MemoryPreferenceStore>(); }
+// Nothing to read and nowhere to write: every change stays in memory and counts as
+// refused, so the game says that progress cannot be saved.
+std::unique_ptr<PreferenceStore> InMemory() {
+    return std::make_unique<ReadOnlyPreferenceStore>(std::make_unique<MemoryPreferenceStore>());
+}
 
 } // namespace
 

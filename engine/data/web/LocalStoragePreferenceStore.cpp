@@ -16,9 +16,20 @@ namespace engine {
 
 namespace {
 
-EM_JS(int, StorageAvailable, (), {
+// 1 when this page has a localStorage that can be read (not in node, not blocked).
+EM_JS(int, StorageReadable, (), {
     try {
         if (typeof localStorage === 'undefined' || !localStorage) return 0;
+        localStorage.getItem('__tumbleline_probe__');
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+// 1 when a write lands now; 0 when the storage refuses it (full, or writes blocked).
+EM_JS(int, StorageWritable, (), {
+    try {
         var probe = '__tumbleline_probe__';
         localStorage.setItem(probe, '1');
         localStorage.removeItem(probe);
@@ -83,11 +94,17 @@ std::optional<PrefType> TypeFromName(const std::string& name) {
 
 } // namespace
 
-bool LocalStoragePreferenceStore::IsAvailable() { return StorageAvailable() != 0; }
+bool LocalStoragePreferenceStore::IsAvailable() { return StorageReadable() != 0; }
 
 std::unique_ptr<LocalStoragePreferenceStore> LocalStoragePreferenceStore::Open() {
     if (!IsAvailable()) return nullptr;
     std::unique_ptr<LocalStoragePreferenceStore> store(new LocalStoragePreferenceStore());
+    // A full storage still holds the progress: it is played, and every save tries again.
+    if (!StorageWritable()) {
+        Log::Warning("preference store (page storage): the storage refuses writes (it is full or blocked); "
+                     "playing from what it holds, but progress cannot be saved until it takes writes again");
+        store->NoteWrite(false);
+    }
     store->LoadIndex();
     return store;
 }
@@ -123,11 +140,12 @@ void LocalStoragePreferenceStore::LoadIndex() {
                "\" and started a fresh one (stored strings still read)");
 }
 
-void LocalStoragePreferenceStore::SaveIndex() {
+bool LocalStoragePreferenceStore::SaveIndex() {
     nlohmann::json index = nlohmann::json::object();
     for (const auto& [key, type] : types) index[key] = PrefTypeName(type);
-    if (!StorageSet(INDEX_KEY, index.dump().c_str()))
-        Log::Error("preference store (page storage): cannot save the type index (the storage is full or blocked)");
+    if (StorageSet(INDEX_KEY, index.dump().c_str())) return true;
+    Log::Error("preference store (page storage): cannot save the type index (the storage is full or blocked)");
+    return false;
 }
 
 bool LocalStoragePreferenceStore::HasKey(const std::string& key) const { return TypeOf(key).has_value(); }
@@ -176,13 +194,16 @@ void LocalStoragePreferenceStore::Set(const std::string& key, PrefType type, con
     }
     if (!StorageSet(key.c_str(), text.c_str())) {
         Log::Error("preference store (page storage): cannot save \"", key, "\" (the storage is full or blocked)");
+        NoteWrite(false);
         return;
     }
     auto it = types.find(key);
+    bool isSaved = true;
     if (it == types.end() || it->second != type) {
         types[key] = type;
-        SaveIndex();
+        isSaved = SaveIndex();
     }
+    NoteWrite(isSaved);
 }
 
 void LocalStoragePreferenceStore::SetInt(const std::string& key, int value) { Set(key, PrefType::Int, std::to_string(value)); }
@@ -200,7 +221,7 @@ void LocalStoragePreferenceStore::SetString(const std::string& key, const std::s
 void LocalStoragePreferenceStore::DeleteKey(const std::string& key) {
     if (key == INDEX_KEY) return;
     StorageRemove(key.c_str());
-    if (types.erase(key)) SaveIndex();
+    if (types.erase(key)) NoteWrite(SaveIndex());
 }
 
 void LocalStoragePreferenceStore::DeleteAll() {

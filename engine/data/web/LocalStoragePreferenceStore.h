@@ -14,7 +14,8 @@
 // under INDEX_KEY + ".corrupt-<local time>" (the desktop store's dated names, "-2"...
 // on a clash) with one error line, and a fresh one is started (the items themselves
 // stay: strings still read). A full or refused storage logs an error naming the
-// key; nothing throws.
+// key and IsRefusingWrites() turns true until a write lands; nothing throws. A
+// storage that is full when the page opens is still read.
 #include <map>
 #include <memory>
 #include <string>
@@ -27,7 +28,7 @@ class LocalStoragePreferenceStore final : public PreferenceStore {
 public:
     static constexpr const char* INDEX_KEY = "tumbleline.prefs.types";
 
-    /// Whether this page has a usable localStorage (not in node, not when blocked).
+    /// Whether this page has a localStorage that can be read (not in node, not when blocked).
     static bool IsAvailable();
     /// Null when IsAvailable() is false.
     static std::unique_ptr<LocalStoragePreferenceStore> Open();
@@ -47,7 +48,7 @@ public:
 private:
     LocalStoragePreferenceStore() = default;
     void LoadIndex();
-    void SaveIndex();
+    bool SaveIndex();
     void Set(const std::string& key, PrefType type, const std::string& text);
 
     std::map<std::string, PrefType> types;

@@ -9,7 +9,9 @@
 // event, and the samples it merged are still in it. Touch handlers only prevent
 // the default action, so the page neither scrolls nor zooms, and the browser
 // sends no imitation mouse events after a touch.
-// A hidden tab (visibilitychange) minimises: the application pauses, with its sound.
+// A hidden tab (visibilitychange) minimises: the application pauses, with its sound,
+// and after that one frame the loop stops until the tab is shown again: a hidden
+// page draws nothing and keeps the GPU idle (browsers only slow it down).
 // The canvas's drawing buffer follows its CSS size times devicePixelRatio; a change
 // of either (rotation, zoom, a moved window) is a resize.
 // The render scale starts from the device pixel ratio and follows the frame time
@@ -24,8 +26,10 @@
 
 #include "engine/data/Log.h"
 #include "engine/object/Screen.h"
+#include "engine/platform/DeviceFeedback.h"
 #include "engine/platform/WindowEventQueue.h"
 #include "engine/platform/PlatformWindow.h"
+#include "engine/platform/web/PageFeedback.h"
 #include "engine/render/AdaptiveRenderScale.h"
 #include "engine/render/RenderScale.h"
 #include "engine/render/TextRasterizer.h"
@@ -106,8 +110,10 @@ public:
         // Some browsers fire only focus changes when another app covers the page.
         emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnFocus);
         emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnFocus);
+        DeviceFeedback::Install(CreatePageFeedback());
     }
     ~WebWindow() override {
+        DeviceFeedback::Install(nullptr);
         emscripten_html5_remove_all_event_listeners();
         emscripten_webgl_destroy_context(context);
     }
@@ -144,7 +150,15 @@ public:
             [](void* arg) {
                 auto* self = static_cast<WebWindow*>(arg);
                 self->AdaptRenderScale();
-                if (!self->loopFrame()) emscripten_cancel_main_loop();
+                if (!self->loopFrame()) {
+                    emscripten_cancel_main_loop();
+                    return;
+                }
+                // This frame has paused the game (its pump saw the page hidden): no more until shown.
+                if (self->isHidden && !self->isLoopPaused) {
+                    self->isLoopPaused = true;
+                    emscripten_pause_main_loop();
+                }
             },
             this, 0, 1);
     }
@@ -245,6 +259,11 @@ private:
         WindowEvent e;
         e.type = event->hidden ? WindowEvent::Type::Minimized : WindowEvent::Type::Restored;
         self->pending.push_back(e);
+        self->isHidden = event->hidden;
+        if (!self->isHidden && self->isLoopPaused) {
+            self->isLoopPaused = false;
+            emscripten_resume_main_loop();
+        }
         return EM_FALSE;
     }
 
@@ -266,6 +285,8 @@ private:
     double cssWidth = 0, cssHeight = 0, pixelRatio = 1;
     int pixelsWidth = 1, pixelsHeight = 1;
     bool isMouseDown = false;
+    bool isHidden = false;      // the page's visibility, as last reported
+    bool isLoopPaused = false;  // the browser calls no frames
     int framesPresented = 0;
     std::vector<WindowEvent> pending;  // from the browser's callbacks, until the frame's pump
     std::function<bool()> loopFrame;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <regex>
 
@@ -45,8 +46,20 @@ TEST_F(PreferenceStoreFactoryTest, CreatesMissingFoldersQuietly) {
     auto store = OpenPreferenceStore(dir);
     EXPECT_TRUE(store->IsPersistent());
     store->SetInt("coins", 1);
+    EXPECT_FALSE(store->IsRefusingWrites());
     EXPECT_TRUE(fs::is_regular_file(dir / "prefs.db"));
     EXPECT_TRUE(capture.Sink().Lines().empty());
+}
+
+TEST_F(PreferenceStoreFactoryTest, AFolderThatCannotBeMadeKeepsChangesInMemoryAndRefusesThem) {
+    fs::path blocker = scratch / "file";
+    { std::ofstream(blocker) << "x"; }
+    auto store = OpenPreferenceStore(blocker / "data");
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_EQ(capture.Count(LogLevel::Error, "cannot create data directory"), 1);
+    store->SetString("PlayerData", "{}");
+    EXPECT_EQ(store->GetString("PlayerData"), "{}") << "the session goes on with it";
+    EXPECT_TRUE(store->IsRefusingWrites()) << "and the game says that it cannot be saved";
 }
 
 struct DamagedFile {
@@ -214,8 +227,9 @@ TEST_P(PreferenceStoreFactoryReadOnly, PlaysTheStoredProgressAndWarnsOnceThatItC
     int result = RunAsUnprivileged([&] {
         ScopedLogCapture childCapture;
         auto store = OpenPreferenceStore(dir);
-        bool ok = !store->IsPersistent() && store->GetString("PlayerData") == record;
+        bool ok = !store->IsPersistent() && store->GetString("PlayerData") == record && !store->IsRefusingWrites();
         store->SetString("PlayerData", R"({"currentStage":10,"numberOfCoins":0})");
+        ok = ok && store->IsRefusingWrites();  // the game says so on screen
         store->DeleteKey("other");
         ok = ok && store->GetString("PlayerData") == R"({"currentStage":10,"numberOfCoins":0})";
         ok = ok && childCapture.Count(LogLevel::Warning, "progress cannot be saved") == 1 &&

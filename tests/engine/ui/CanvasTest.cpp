@@ -163,6 +163,11 @@ TEST_F(CanvasTest, ScalerBlendsWidthAndHeightInLogSpace) {
         {{1080, 1080}, ScreenMatchMode::MatchWidthOrHeight, 7.0f, 0.5625f},  // clamped to 1
         {{1080, 1080}, ScreenMatchMode::Expand, 0.5f, 0.5625f},
         {{1080, 1080}, ScreenMatchMode::Shrink, 0.5f, 1.0f},
+        // The short side against the reference's: a phone turned either way gets one scale.
+        {{1170, 2532}, ScreenMatchMode::ShortSide, 0.5f, 1.0833333f},
+        {{2532, 1170}, ScreenMatchMode::ShortSide, 0.5f, 1.0833333f},
+        {{2532, 1170}, ScreenMatchMode::Expand, 0.5f, 0.609375f},  // what Expand does turned: half the size
+        {{540, 540}, ScreenMatchMode::ShortSide, 0.5f, 0.5f},
     };
     for (const Case& c : cases) {
         scaler.screenMatchMode = c.mode;
