@@ -34,7 +34,8 @@ void RegisterGameTypes() {
     r.Register<CourseView>("CourseView");
     r.Register<DrawView>("DrawView")
         .Method("PointerDown", &DrawView::PointerDown)
-        .Method("BeginDrag", &DrawView::BeginDrag).Method("EndDrag", &DrawView::EndDrag);
+        .Method("BeginDrag", &DrawView::BeginDrag)
+        .Method("EndDrag", &DrawView::EndDrag);
     r.Register<ModelView>("ModelView");
 
     // Markers that tools read: the stage launcher, and the creators whose templates must exist.

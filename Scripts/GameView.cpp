@@ -147,7 +147,7 @@ void GameView::SpawnDynamicCourse() {
                             ? CourseView::CreateDynamicWithId(0, Stage(), courseContainer.Get())
                             : CourseView::CreateDynamic(Stage(), courseContainer.Get());
     if (!piece) {
-        courseCount += 1;  // the creator has reported the missing template
+        courseCount += 1; // the creator has reported the missing template
         missingCourses += 1;
         return;
     }
@@ -248,7 +248,7 @@ void GameView::OnDrawPoints(const std::vector<glm::vec2>& points, const glm::vec
         // body in creation order, however long the stroke took to draw.
         if (auto* world = engine::PhysicsWorld::CurrentOrNull()) world->RequestRebuild();
         modelView = engine::Ref<ModelView>(ModelView::Create(&GetTransform()));
-        if (!modelView) return;  // the creator has reported why
+        if (!modelView) return; // the creator has reported why
         engine::Ref<GameView> self(this);
         modelView->SetContext(
             [self](engine::GameObject& coin) {
@@ -335,8 +335,8 @@ void GameView::EndGame(bool bFinish) {
         // The same words as the bot's result line, for a player's (or a page's) log.
         const char* reason = endReason == EndReason::Goal ? "goal" : endReason == EndReason::Fall ? "fall" : "stuck";
         char line[160];
-        std::snprintf(line, sizeof line, "stage=%d result=%s reason=%s time=%.2f coins=%d", Stage(),
-                      bFinish ? "win" : "fail", reason, RunSeconds(), coin.Value());
+        std::snprintf(line, sizeof line, "stage=%d result=%s reason=%s time=%.2f coins=%d", Stage(), bFinish ? "win" : "fail",
+                      reason, RunSeconds(), coin.Value());
         engine::Log::Message("the attempt ended: ", line, isSharedRun ? " (a shared run)" : "");
     }
     SoundManager::StopAllMusic();
@@ -354,8 +354,8 @@ void GameView::EndGame(bool bFinish) {
         if (Stage() >= current && current < Project::PlayerTransaction::MAX_STAGE) current += 1;
         playerDataManager->Save();
         // Both records are stored before the panel shows what they hold.
-        resultChange = stageResults->RecordWin(Stage(), Project::StageResults::StarsFor(coin.Value(), coinTotal),
-                                               coin.Value(), RunSeconds());
+        resultChange = stageResults->RecordWin(Stage(), Project::StageResults::StarsFor(coin.Value(), coinTotal), coin.Value(),
+                                               RunSeconds());
         GUIManager::instance().ShowGUI(GUIName::GUI_UIWinHandler, {});
     } else {
         SoundManager::PlayLocalSound("fail");

@@ -27,7 +27,7 @@ class ModelView;
 namespace Project {
 class PlayerDataManager;
 class StageResultsManager;
-}
+} // namespace Project
 
 class GameView : public Tessel::Core::AbstractView {
 public:
@@ -117,7 +117,7 @@ public:
     engine::Ref<DrawView> drawView;
     engine::Ref<ModelView> modelView;
     std::vector<engine::Ref<CourseView>> courses;
-    int missingCourses = 0;  ///< pieces (or a whole layout) that could not be made
+    int missingCourses = 0; ///< pieces (or a whole layout) that could not be made
 
 protected:
     void Awake() override;

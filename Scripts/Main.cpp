@@ -55,7 +55,7 @@ void Main::InstantiateStage() {
     if (mode == SharedPlay::Mode::Try) stage = SharedPlay::TryStage();
     Tessel::Core::IModel* model = GameFactory::Instantiate(GameContext(stage));
     auto* view = dynamic_cast<GameView*>(model);
-    if (!view) return;  // the factory has reported why
+    if (!view) return; // the factory has reported why
     // A shared run, and the player's try of its stage, play on a record of their own.
     if (mode == SharedPlay::Mode::Watch) view->WatchSharedRun(SharedPlay::Run());
     if (mode == SharedPlay::Mode::Try) view->UseSeparateRecord();

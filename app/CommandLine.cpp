@@ -49,8 +49,8 @@ std::string Range(const char* what, long long minimum, long long maximum) {
 
 std::string CommandLine::Refusal(const std::string& flag, const std::string& value, const std::string& accepted,
                                  const std::string& why) {
-    return "tumbleline: " + flag + " \"" + value + "\" is not accepted" + (why.empty() ? "" : " (" + why + ")") +
-           ": it takes " + accepted;
+    return "tumbleline: " + flag + " \"" + value + "\" is not accepted" + (why.empty() ? "" : " (" + why + ")") + ": it takes " +
+           accepted;
 }
 
 bool CommandLine::CheckPaths(std::string& error) const {
@@ -88,16 +88,15 @@ namespace {
 /// written from it, and Parse reads it.
 struct Flag {
     const char* name;
-    const char* argument;  ///< as --help shows it ("N", "WxH"); nullptr for a switch
-    const char* help;      ///< --help's text; '\n' starts a continuation line
+    const char* argument; ///< as --help shows it ("N", "WxH"); nullptr for a switch
+    const char* help;     ///< --help's text; '\n' starts a continuation line
     /// What the value must be, for the refusal; for switches unused.
     std::string (*accepted)();
     /// Stores the value (or sets the switch); false when the value is refused.
     bool (*apply)(CommandLine& cl, const std::string& value);
 };
 
-template <long long MIN, long long MAX, class T>
-bool SetInt(T& out, const std::string& value) {
+template <long long MIN, long long MAX, class T> bool SetInt(T& out, const std::string& value) {
     long long n = 0;
     if (!ParseInt(value, MIN, MAX, n)) return false;
     out = static_cast<T>(n);
@@ -119,8 +118,7 @@ bool ParseSeconds(const std::string& text, double minimum, double maximum, doubl
 }
 
 /// Two whole numbers joined by `separator` ("1-30", "540x960"), each within [minimum, maximum].
-bool ParsePair(const std::string& text, char separator, long long minimum, long long maximum, long long& a,
-               long long& b) {
+bool ParsePair(const std::string& text, char separator, long long minimum, long long maximum, long long& a, long long& b) {
     size_t at = text.find(separator);
     return at != std::string::npos && ParseInt(text.substr(0, at), minimum, maximum, a) &&
            ParseInt(text.substr(at + 1), minimum, maximum, b);
@@ -157,7 +155,8 @@ const Flag FLAGS[] = {
      "square, triangle, zigzag, wave, L, U, diagonal, dot)",
      [] { return Fixed("a shape name (see --help)"); },
      [](CommandLine& cl, const std::string& v) { return SetText(cl.stroke, v); }},
-    {"--stroke-file", "F", "the bot draws the points of F, a JSON array of [x, y] in 0..1, the first inside the area (1 MiB at most)",
+    {"--stroke-file", "F",
+     "the bot draws the points of F, a JSON array of [x, y] in 0..1, the first inside the area (1 MiB at most)",
      [] { return Fixed("a JSON file of [x, y] points"); },
      [](CommandLine& cl, const std::string& v) { return SetText(cl.strokeFile, v); }},
     {"--play", "CODE|URL",
@@ -215,8 +214,7 @@ const Flag FLAGS[] = {
      [] { return Range("a whole number", 1, 100000); },
      [](CommandLine& cl, const std::string& v) { return SetInt<1, 100000>(cl.workers, v); }},
     {"--audio-out", "FILE", "record the mixed sound into the WAV file FILE (any speed, no sound card)",
-     [] { return Fixed("a WAV file to write"); },
-     [](CommandLine& cl, const std::string& v) { return SetText(cl.audioOut, v); }},
+     [] { return Fixed("a WAV file to write"); }, [](CommandLine& cl, const std::string& v) { return SetText(cl.audioOut, v); }},
     {"--mute", nullptr, "start with music and sounds muted", nullptr,
      [](CommandLine& cl, const std::string&) { return cl.mute = true; }},
     {"--profile", nullptr,
@@ -280,7 +278,7 @@ const Flag* FindFlag(const std::string& name) {
 }
 
 std::string MakeUsage() {
-    constexpr size_t COLUMN = 24;  // where the help text starts
+    constexpr size_t COLUMN = 24; // where the help text starts
     std::string out = "usage: tumbleline [options]\n";
     for (const Flag& flag : FLAGS) {
         std::string head = std::string("  ") + flag.name + (flag.argument ? std::string(" ") + flag.argument : "");
@@ -352,7 +350,7 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
         }
     }
     for (auto& shot : cl.screenshots)
-        if (shot.second < 0) shot.second = 0;  // a --screenshot without a time: the first frame of the attempt
+        if (shot.second < 0) shot.second = 0; // a --screenshot without a time: the first frame of the attempt
     if (std::string why = CombinationError(cl); !why.empty()) {
         error = "tumbleline: " + why;
         return std::nullopt;

@@ -13,35 +13,35 @@ struct CommandLine {
     static constexpr double MAX_SCREENSHOT_SECONDS = 120;
 
     bool help = false;
-    bool version = false;  ///< --version: print the version (the project's, from CMake) and exit
+    bool version = false; ///< --version: print the version (the project's, from CMake) and exit
     bool headless = false;
-    int frames = -1;  ///< -1: until the game quits
+    int frames = -1; ///< -1: until the game quits
     std::string dataDir;
     bool showProgress = false;
     bool resetProgress = false;
     std::string logFile;
     std::string assets;
-    unsigned seed = 0;  ///< 0: the fixed default headless and offscreen, the clock in a visible window
-    std::string stroke;      ///< a named shape the bot draws
-    std::string strokeFile;  ///< a JSON file of [x, y] points the bot draws
-    int stage = 0;           ///< with the bot: play this stage on the test store (0: the stored stage)
-    int checkFirst = 0, checkLast = 0;  ///< --check-levels A-B
-    int difficulty = 0;      ///< --difficulty N: random strokes per stage in the level check
-    int workers = 0;         ///< --workers N: attempts played at once by the level check (0: one per CPU the process may use)
-    std::string csvFile;     ///< --csv FILE: the level check's difficulty figures as CSV
-    std::string winnersDir;  ///< --save-winners DIR: a winning stroke per stage as DIR/stageN.json
-    std::string audioOut;  ///< record the mixed sound into this WAV file
-    bool mute = false;     ///< start with music and sounds muted
-    bool profile = false;  ///< print a frame profile line when the run ends
-    int windowWidth = 540, windowHeight = 960;  ///< --window WxH
+    unsigned seed = 0;                 ///< 0: the fixed default headless and offscreen, the clock in a visible window
+    std::string stroke;                ///< a named shape the bot draws
+    std::string strokeFile;            ///< a JSON file of [x, y] points the bot draws
+    int stage = 0;                     ///< with the bot: play this stage on the test store (0: the stored stage)
+    int checkFirst = 0, checkLast = 0; ///< --check-levels A-B
+    int difficulty = 0;                ///< --difficulty N: random strokes per stage in the level check
+    int workers = 0;        ///< --workers N: attempts played at once by the level check (0: one per CPU the process may use)
+    std::string csvFile;    ///< --csv FILE: the level check's difficulty figures as CSV
+    std::string winnersDir; ///< --save-winners DIR: a winning stroke per stage as DIR/stageN.json
+    std::string audioOut;   ///< record the mixed sound into this WAV file
+    bool mute = false;      ///< start with music and sounds muted
+    bool profile = false;   ///< print a frame profile line when the run ends
+    int windowWidth = 540, windowHeight = 960; ///< --window WxH
     bool fullscreen = false;
-    float renderScale = 0.0f;  ///< --render-scale; 0: the platform's choice
-    bool offscreen = false;  ///< GL frames with no display (SDL's offscreen driver)
+    float renderScale = 0.0f; ///< --render-scale; 0: the platform's choice
+    bool offscreen = false;   ///< GL frames with no display (SDL's offscreen driver)
     /// --screenshot FILE --screenshot-at SECONDS, repeatable: game seconds after the attempt's view was made.
     std::vector<std::pair<std::string, double>> screenshots;
-    std::string play;        ///< --play CODE|URL: watch a shared run (headless: print its result line)
-    bool printCode = false;  ///< --print-code: print the share code of each bot attempt before its result
-    int attempts = 1;  ///< with the bot: attempts in a row, each started from the result panel's button
+    std::string play;       ///< --play CODE|URL: watch a shared run (headless: print its result line)
+    bool printCode = false; ///< --print-code: print the share code of each bot attempt before its result
+    int attempts = 1;       ///< with the bot: attempts in a row, each started from the result panel's button
     /// --focus-loss S:D: with the bot, lose focus S game seconds after the stroke for D seconds of frames.
     double focusLossAfter = -1, focusLossFor = 0;
 

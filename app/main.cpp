@@ -32,7 +32,6 @@
 #include "scenario/PanelBot.h"
 #include "scenario/StrokeShapes.h"
 
-
 // --stage and --check-levels take what the game itself can store.
 static_assert(CommandLine::MAX_STAGE == Project::PlayerTransaction::MAX_STAGE);
 
@@ -43,7 +42,7 @@ struct ProfileReport {
     std::unique_ptr<engine::FrameProfile> profile;
     ~ProfileReport() {
         if (!profile) return;
-        std::fputs(profile->WorstFrames(12).c_str(), stderr);  // where the tail comes from
+        std::fputs(profile->WorstFrames(12).c_str(), stderr); // where the tail comes from
         std::fflush(stderr);
         std::printf("%s\n", profile->Summary().c_str());
         std::fflush(stdout);
@@ -57,7 +56,7 @@ int CheckLevels(const CommandLine& cl) {
         cl.checkFirst, cl.checkLast, scenario::StrokeShapes::Names(), cl.difficulty, workers,
         [&, lastShown = -1.0](size_t done, size_t total) mutable {
             double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-            if (done < total && seconds - lastShown < 0.25) return;  // a line a quarter second is plenty
+            if (done < total && seconds - lastShown < 0.25) return; // a line a quarter second is plenty
             lastShown = seconds;
             std::fprintf(stderr, "\r[%zu/%zu] attempts, %.0f s, %d workers", done, total, seconds, workers);
             std::fflush(stderr);
@@ -107,8 +106,7 @@ int CheckLevels(const CommandLine& cl) {
         };
         // stageN.json wins the stage; stageN-stars.json wins it with every coin.
         for (int stage = cl.checkFirst; stage <= cl.checkLast; ++stage)
-            if (!save(stage, "", report.WinningStroke(stage)) || !save(stage, "-stars", report.ThreeStarStroke(stage)))
-                return 2;
+            if (!save(stage, "", report.WinningStroke(stage)) || !save(stage, "-stars", report.ThreeStarStroke(stage))) return 2;
     }
     auto starless = report.StagesWithoutThreeStars();
     if (!starless.empty()) {
@@ -273,8 +271,8 @@ std::optional<int> SignalStatus() {
 
 /// The bot's attempts (or the demo), one result line each; then the screenshots still
 /// due and the last sound of a recording. The run's exit status.
-int RunBot(engine::Application& app, const CommandLine& cl, const std::vector<glm::vec2>& stroke,
-           std::optional<int> stage, const std::function<void(const scenario::AttemptResult&)>& printResult) {
+int RunBot(engine::Application& app, const CommandLine& cl, const std::vector<glm::vec2>& stroke, std::optional<int> stage,
+           const std::function<void(const scenario::AttemptResult&)>& printResult) {
     engine::Display* display = app.GetDisplay();
     if (cl.stage > 0) stage = cl.stage;
     std::optional<scenario::FocusLoss> focusLoss;
@@ -285,12 +283,11 @@ int RunBot(engine::Application& app, const CommandLine& cl, const std::vector<gl
     if (ok && display) {
         auto& shots = display->Rendering().Screenshots();
         const int waitFrames = static_cast<int>(60 * CommandLine::MAX_SCREENSHOT_SECONDS);
-        for (int i = 0; i < waitFrames && !shots.AllTaken() && !app.GetRuntime().IsQuitRequested(); ++i)
-            app.RunFrames(1);
+        for (int i = 0; i < waitFrames && !shots.AllTaken() && !app.GetRuntime().IsQuitRequested(); ++i) app.RunFrames(1);
         for (const auto& shot : shots.Shots())
             if (!shot.isTaken) {
-                why = "no screenshot written to \"" + shot.path + "\": the run ended before " +
-                      std::to_string(shot.seconds) + " s";
+                why =
+                    "no screenshot written to \"" + shot.path + "\": the run ended before " + std::to_string(shot.seconds) + " s";
                 ok = false;
             }
     }

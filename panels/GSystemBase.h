@@ -19,7 +19,7 @@ namespace Velkin {
 
 class GSystemBase : public Internal::SingletonMono<GSystemBase> {
 public:
-    engine::Ref<InputManager> inputManager;  ///< may be null
+    engine::Ref<InputManager> inputManager; ///< may be null
 
     void Reflect(engine::FieldVisitor& visitor) override;
 

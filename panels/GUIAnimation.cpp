@@ -103,7 +103,7 @@ void GUIAnimation::PlayGUIAnimation(GUIAnimType type, const std::any& dest, cons
         else
             return;
         break;
-    default:  // None, Gradient
+    default: // None, Gradient
         return;
     }
     PlayGUIAnimation(parameter);

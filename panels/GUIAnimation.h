@@ -40,19 +40,19 @@ public:
     // Settings (template or play operations).
     bool autoPlay = false;
     GUIAnimType animType = GUIAnimType::None;
-    float moveDistance = 0;  ///< local units (MoveHorizontal, MoveVertical)
-    glm::vec3 moveTo{0.0f};  ///< world point (MoveToWorldPos) or local position (MoveToLocalPos)
-    float rotAngle = 0;      ///< degrees
+    float moveDistance = 0; ///< local units (MoveHorizontal, MoveVertical)
+    glm::vec3 moveTo{0.0f}; ///< world point (MoveToWorldPos) or local position (MoveToLocalPos)
+    float rotAngle = 0;     ///< degrees
     float zoomScale = 0;
-    float showingPercent = 0;  ///< Blink: visible fraction of each pass
+    float showingPercent = 0; ///< Blink: visible fraction of each pass
     int fromInt = 0, toInt = 0;
     float fromFloat = 0, toFloat = 0;
     engine::Ref<engine::Text> textBox;
     engine::AnimationCurve animCurve;
     GUIAnimPlayType playType = GUIAnimPlayType::Once;
-    int loopCount = 0;  ///< passes for Several
+    int loopCount = 0; ///< passes for Several
     bool isReverseAnim = false;
-    bool isResetPos = true;  ///< back to the resting pose at the end; else the end pose becomes the resting one
+    bool isResetPos = true; ///< back to the resting pose at the end; else the end pose becomes the resting one
     bool isPlayCoroutine = false;
 
     // Run state.
@@ -64,7 +64,7 @@ public:
     int auPlayCount = 0;
     glm::vec3 auMove{0.0f}, auRot{0.0f};
     float blinkScale = 1;
-    double auStartTime = 0;  ///< game time (double: long sessions keep their precision)
+    double auStartTime = 0; ///< game time (double: long sessions keep their precision)
     float auRunTime = 0, auCurveTime = 0;
 
     /// Fired at the start and at the end of every pass.

@@ -63,50 +63,54 @@ void GUIHandlerBase::OnEnable() {
 
 engine::GameObject* GUIHandlerBase::InitExc() {
     engine::GameObject* result = nullptr;
-    engine::GuardedCall([&] {
-        engine::Scene& scene = engine::Scene::Current();
-        if (!rootGUI) {
-            engine::GameObject* root = scene.Find("GUIRoot");
-            if (!root) root = &scene.CreateGameObject("GUIRoot");
-            rootGUI = engine::Ref<engine::GameObject>(root);
-        }
-        if (!guiPrefabObj) throw std::runtime_error(TypeName() + " has no panel template (guiPrefabObj)");
-        engine::GameObject* copy = engine::Instantiate(guiPrefabObj, nullptr);
-        if (!copy) throw std::runtime_error("the panel template \"" + guiPrefabObj->File() + "\" could not be instantiated");
-        copy->GetTransform().SetParent(&rootGUI->GetTransform(), true);
-        gui = engine::Ref<GUIBase>(copy->GetComponentInChildren<GUIBase>());
-        if (gui) BindContent();
-        guiCanvas = engine::Ref<engine::Canvas>(copy->GetComponentInChildren<engine::Canvas>());
-        // The resting poses are read right after this: lay the new canvas out first,
-        // so that they are the anchored places and not the template's raw values.
-        if (guiCanvas) guiCanvas->UpdateLayout();
-        result = copy;
-    }, [](const char* what) { engine::Log::Error("Error:", what); });
+    engine::GuardedCall(
+        [&] {
+            engine::Scene& scene = engine::Scene::Current();
+            if (!rootGUI) {
+                engine::GameObject* root = scene.Find("GUIRoot");
+                if (!root) root = &scene.CreateGameObject("GUIRoot");
+                rootGUI = engine::Ref<engine::GameObject>(root);
+            }
+            if (!guiPrefabObj) throw std::runtime_error(TypeName() + " has no panel template (guiPrefabObj)");
+            engine::GameObject* copy = engine::Instantiate(guiPrefabObj, nullptr);
+            if (!copy) throw std::runtime_error("the panel template \"" + guiPrefabObj->File() + "\" could not be instantiated");
+            copy->GetTransform().SetParent(&rootGUI->GetTransform(), true);
+            gui = engine::Ref<GUIBase>(copy->GetComponentInChildren<GUIBase>());
+            if (gui) BindContent();
+            guiCanvas = engine::Ref<engine::Canvas>(copy->GetComponentInChildren<engine::Canvas>());
+            // The resting poses are read right after this: lay the new canvas out first,
+            // so that they are the anchored places and not the template's raw values.
+            if (guiCanvas) guiCanvas->UpdateLayout();
+            result = copy;
+        },
+        [](const char* what) { engine::Log::Error("Error:", what); });
     return result;
 }
 
 bool GUIHandlerBase::Init() {
     if (status > GUIStatus::Invalid) return true;
-    return engine::GuardedCall([&] {
-        status = GUIStatus::Invalid;
-        guiObject = engine::Ref<engine::GameObject>(InitExc());
-        if (guiObject) {
-            status = GUIStatus::Ready;
-            oPosition = {};
-            oEulerAngles = {};
-            oScale = {};
-            for (engine::Transform* child : guiCanvas->GetTransform().Children()) {
-                if (!dynamic_cast<engine::RectTransform*>(child)) continue;
-                oPosition.push_back(child->LocalPosition());
-                oEulerAngles.push_back(child->LocalEulerAngles());
-                oScale.push_back(child->LocalScale());
+    return engine::GuardedCall(
+        [&] {
+            status = GUIStatus::Invalid;
+            guiObject = engine::Ref<engine::GameObject>(InitExc());
+            if (guiObject) {
+                status = GUIStatus::Ready;
+                oPosition = {};
+                oEulerAngles = {};
+                oScale = {};
+                for (engine::Transform* child : guiCanvas->GetTransform().Children()) {
+                    if (!dynamic_cast<engine::RectTransform*>(child)) continue;
+                    oPosition.push_back(child->LocalPosition());
+                    oEulerAngles.push_back(child->LocalEulerAngles());
+                    oScale.push_back(child->LocalScale());
+                }
             }
-        }
-        if (guiAnimType == GUIAnimationType::AnimationClip) {
-            if (showAnimClip) gui->animController->AddClip(showAnimClip, SHOW_CLIP_NAME);
-            if (hideAnimClip) gui->animController->AddClip(hideAnimClip, HIDE_CLIP_NAME);
-        }
-    }, [&](const char* what) { engine::Log::Error("Init GUI panel - Init ", TypeName(), "Exception - ", what); });
+            if (guiAnimType == GUIAnimationType::AnimationClip) {
+                if (showAnimClip) gui->animController->AddClip(showAnimClip, SHOW_CLIP_NAME);
+                if (hideAnimClip) gui->animController->AddClip(hideAnimClip, HIDE_CLIP_NAME);
+            }
+        },
+        [&](const char* what) { engine::Log::Error("Init GUI panel - Init ", TypeName(), "Exception - ", what); });
 }
 
 void GUIHandlerBase::ForgetLostPanel() {
@@ -131,8 +135,7 @@ bool GUIHandlerBase::Show(const GUIParameters& parameter) {
     }
     switch (status) {
     case GUIStatus::Showing:
-    case GUIStatus::Showed:
-        return true;
+    case GUIStatus::Showed: return true;
     case GUIStatus::Hiding:
         status = GUIStatus::Showing;
         if (hiddingGUI) {
@@ -141,7 +144,7 @@ bool GUIHandlerBase::Show(const GUIParameters& parameter) {
         }
         showingGUI = StartRoutine(RunGUIAnimation(true, showAnim, showCurve, parameter));
         return true;
-    default:  // Ready, Hidden
+    default: // Ready, Hidden
         if (guiAnimType == GUIAnimationType::None) {
             status = GUIStatus::Showed;
             guiObject->SetActive(true);
@@ -176,7 +179,7 @@ void GUIHandlerBase::Hide(const GUIParameters& parameter) {
         }
         hiddingGUI = StartRoutine(RunGUIAnimation(false, hideAnim, hideCurve, parameter));
         break;
-    default:  // Hiding, Hidden
+    default: // Hiding, Hidden
         break;
     }
 }

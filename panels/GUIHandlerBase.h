@@ -60,12 +60,12 @@ public:
 
     // State.
     GUIStatus status = GUIStatus::Invalid;
-    engine::Ref<engine::GameObject> guiObject;  ///< the panel instance; null until the first show
+    engine::Ref<engine::GameObject> guiObject; ///< the panel instance; null until the first show
     engine::Ref<GUIBase> gui;
     engine::Ref<engine::Canvas> guiCanvas;
     engine::Ref<engine::GameObject> rootGUI;
-    std::optional<engine::RoutineHandle> showingGUI;  ///< the last show routine started
-    std::optional<engine::RoutineHandle> hiddingGUI;  ///< the last hide routine started
+    std::optional<engine::RoutineHandle> showingGUI; ///< the last show routine started
+    std::optional<engine::RoutineHandle> hiddingGUI; ///< the last hide routine started
     /// Resting local pose of the canvas's direct UI children, in child order.
     std::vector<glm::vec3> oPosition, oEulerAngles, oScale;
 

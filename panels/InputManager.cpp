@@ -19,9 +19,7 @@ TouchInfo MakeInvalidTouch() {
     return t;
 }
 
-bool IsLift(engine::TouchPhase phase) {
-    return phase == engine::TouchPhase::Ended || phase == engine::TouchPhase::Canceled;
-}
+bool IsLift(engine::TouchPhase phase) { return phase == engine::TouchPhase::Ended || phase == engine::TouchPhase::Canceled; }
 } // namespace
 
 const TouchInfo InputManager::INVALID_TOUCH = MakeInvalidTouch();
@@ -40,7 +38,7 @@ void InputManager::ProcessTouches(const std::vector<engine::Touch>& touches) {
     for (size_t i = 0; i < touches.size(); ++i) {
         const engine::Touch& t = touches[i];
         TouchInfo& record = next[i];
-        record = GetTouchByFinger(t.fingerId);  // the previous frame's record
+        record = GetTouchByFinger(t.fingerId); // the previous frame's record
         glm::vec2 last = record.position;
         int id = t.fingerId;
         glm::vec2 pos = t.position;
@@ -95,8 +93,8 @@ TouchInfo InputManager::GetTouchByFinger(int fingerId) const {
 
 TouchInfo InputManager::GetTouch(int index) const {
     if (index < 0 || index >= _touchCount || index >= static_cast<int>(_touches.size()))
-        throw std::out_of_range("InputManager::GetTouch: index " + std::to_string(index) + " of " +
-                                std::to_string(_touchCount) + " touches");
+        throw std::out_of_range("InputManager::GetTouch: index " + std::to_string(index) + " of " + std::to_string(_touchCount) +
+                                " touches");
     return _touches[static_cast<size_t>(index)];
 }
 
@@ -121,8 +119,7 @@ glm::vec3 InputManager::GetRayCastPosition(glm::vec2 inputPosition, const engine
     return CastRay(inputPosition, cam, coll, point) ? point : NO_HIT;
 }
 
-bool InputManager::RayCastOnCollider(glm::vec2 inputPosition, const engine::Camera& cam,
-                                     const engine::Collider& coll) const {
+bool InputManager::RayCastOnCollider(glm::vec2 inputPosition, const engine::Camera& cam, const engine::Collider& coll) const {
     glm::vec3 point;
     return CastRay(inputPosition, cam, coll, point);
 }

@@ -96,10 +96,10 @@ std::vector<AttemptResult> AttemptPool::Run(const std::vector<AttemptJob>& jobs,
         try {
             threads.emplace_back(work);
         } catch (const std::system_error&) {
-            break;  // no more threads here (the browser build has none): those started share the jobs
+            break; // no more threads here (the browser build has none): those started share the jobs
         }
     }
-    if (threads.empty()) work();  // not one: the calling thread plays them all
+    if (threads.empty()) work(); // not one: the calling thread plays them all
     {
         std::unique_lock<std::mutex> lock(mutex);
         size_t reported = 0;

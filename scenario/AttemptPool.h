@@ -21,7 +21,7 @@ namespace scenario {
 
 struct AttemptJob {
     int stage = 1;
-    std::vector<glm::vec2> stroke;  ///< normalised drawing-area coordinates
+    std::vector<glm::vec2> stroke; ///< normalised drawing-area coordinates
     /// When set, the job opens this share code as a link does instead of drawing
     /// (`stage` and `stroke` are then not used).
     std::string code;

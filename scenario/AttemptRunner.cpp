@@ -81,7 +81,7 @@ std::optional<AttemptResult> AttemptRunner::Play(engine::Application& app, const
     FirstErrorOnThisThread firstError;
     if (stage) {
         app.LoadStartScene([&](engine::Scene& scene) { engine::LoadSceneTemplate(scene, "Scenes/Check"); });
-        app.RunFrames(1);  // the launcher's scene starts its services (analytics) first
+        app.RunFrames(1); // the launcher's scene starts its services (analytics) first
         Check::Game::GameCheck::PlayStage(*stage);
     } else {
         app.LoadStartScene([](engine::Scene& scene) { engine::LoadSceneTemplate(scene, "Scenes/Start"); });
@@ -97,8 +97,7 @@ std::optional<AttemptResult> AttemptRunner::Play(engine::Application& app, const
     return result;
 }
 
-std::optional<AttemptResult> AttemptRunner::PlayShared(engine::Application& app, const PlayedStroke& run,
-                                                       std::string& error) {
+std::optional<AttemptResult> AttemptRunner::PlayShared(engine::Application& app, const PlayedStroke& run, std::string& error) {
     SharedPlay::Watch(run);
     app.LoadStartScene([](engine::Scene& scene) { engine::LoadSceneTemplate(scene, "Scenes/Start"); });
     app.RunFrames(2);
@@ -118,12 +117,12 @@ std::optional<AttemptResult> AttemptRunner::PlayShared(engine::Application& app,
 void AttemptRunner::LoseFocus(engine::Application& app, double seconds) {
     using T = engine::WindowEvent::Type;
     engine::WindowEventQueue::Main().Push({T::FocusLost});
-    app.RunFrames(1);  // dispatched at the end of this frame: paused from the next one
+    app.RunFrames(1); // dispatched at the end of this frame: paused from the next one
     long frames = std::lround(seconds / app.GetSettings().headlessFrameTime);
     engine::Log::Message("the bot: focus lost at ", engine::Time::GameTime(), " s of game time for ", frames, " frames");
     for (long i = 0; i < frames && !app.GetRuntime().IsQuitRequested(); ++i) app.RunFrames(1);
     engine::WindowEventQueue::Main().Push({T::FocusGained});
-    app.RunFrames(1);  // the last paused frame: resumed at its end
+    app.RunFrames(1); // the last paused frame: resumed at its end
     engine::Log::Message("the bot: focus back at ", engine::Time::GameTime(), " s of game time");
 }
 
@@ -137,7 +136,7 @@ std::vector<glm::dvec2> AttemptRunner::FingerPath(DrawView& draw, const std::vec
     draw.FitArea();
     engine::Canvas::UpdateAllLayouts();
     glm::vec3 corners[4];
-    draw.Area()->GetWorldCorners(corners);  // lower-left, upper-left, upper-right, lower-right
+    draw.Area()->GetWorldCorners(corners); // lower-left, upper-left, upper-right, lower-right
     std::vector<glm::vec2> reference;
     reference.reserve(stroke.size());
     for (const glm::vec2& n : stroke) {
@@ -168,7 +167,8 @@ GameView* AttemptRunner::Draw(engine::Application& app, const std::vector<glm::v
     // The body is made from its template on the first stroke; a broken one would
     // leave the attempt waiting for a body that never comes.
     if (!engine::Resources::Load<engine::Prefab>(ModelView::TEMPLATE_PATH)) {
-        error = std::string("the body's template \"") + ModelView::TEMPLATE_PATH + "\" could not be loaded (see the errors above)";
+        error =
+            std::string("the body's template \"") + ModelView::TEMPLATE_PATH + "\" could not be loaded (see the errors above)";
         return nullptr;
     }
     engine::Ref<GameView> viewRef(view);
@@ -206,8 +206,7 @@ GameView* AttemptRunner::Draw(engine::Application& app, const std::vector<glm::v
 }
 
 std::optional<AttemptResult> AttemptRunner::DrawAndRun(engine::Application& app, const std::vector<glm::vec2>& stroke,
-                                                       std::string& error,
-                                                       const std::optional<FocusLoss>& focusLoss) {
+                                                       std::string& error, const std::optional<FocusLoss>& focusLoss) {
     GameView* view = Draw(app, stroke, error);
     if (!view) return std::nullopt;
     return RunToEnd(app, view, error, focusLoss);
@@ -222,8 +221,7 @@ std::optional<AttemptResult> AttemptRunner::RunToEnd(engine::Application& app, G
     engine::Ref<GameView> viewRef(view);
     double stopAt = engine::Time::GameTime() + TIMEOUT_SECONDS;
     bool isFocusLossDue = focusLoss.has_value();
-    while (viewRef && !viewRef->isEndGame && engine::Time::GameTime() < stopAt &&
-           !app.GetRuntime().IsQuitRequested()) {
+    while (viewRef && !viewRef->isEndGame && engine::Time::GameTime() < stopAt && !app.GetRuntime().IsQuitRequested()) {
         if (isFocusLossDue && viewRef->RunSeconds() >= focusLoss->afterSeconds) {
             isFocusLossDue = false;
             LoseFocus(app, focusLoss->forSeconds);
@@ -256,7 +254,10 @@ std::optional<AttemptResult> AttemptRunner::RunToEnd(engine::Application& app, G
     if (viewRef->Drawing()) result.playedPoints = viewRef->Drawing()->PlayedPoints();
     result.seconds = viewRef->RunSeconds();
     switch (viewRef->LastEndReason()) {
-    case GameView::EndReason::Goal: result.reason = "goal"; result.win = true; break;
+    case GameView::EndReason::Goal:
+        result.reason = "goal";
+        result.win = true;
+        break;
     case GameView::EndReason::Fall: result.reason = "fall"; break;
     case GameView::EndReason::Stuck: result.reason = "stuck"; break;
     case GameView::EndReason::Timeout:

@@ -21,11 +21,11 @@ namespace scenario {
 struct AttemptResult {
     int stage = 0;
     bool win = false;
-    std::string reason;  ///< goal, fall, stuck or timeout; "error" when the attempt could not be played
-    std::string error;   ///< with reason "error": why
-    double seconds = 0;  ///< game seconds from the first accepted stroke to the end
+    std::string reason; ///< goal, fall, stuck or timeout; "error" when the attempt could not be played
+    std::string error;  ///< with reason "error": why
+    double seconds = 0; ///< game seconds from the first accepted stroke to the end
     int coins = 0;
-    int coinTotal = 0;   ///< the coins the stage counts (those before its goal line)
+    int coinTotal = 0; ///< the coins the stage counts (those before its goal line)
     /// FNV-1a over the bits of the body's final world position and rotation (0 without a body).
     uint32_t poseHash = 0;
     /// The share code of the attempt's stroke (empty when it has none).
@@ -63,8 +63,7 @@ public:
     /// Opens a shared run as a link does: boots the start scene (the stored
     /// progress stays as it is) with `run` to watch, lets its stroke draw itself and
     /// runs the attempt to its end.
-    static std::optional<AttemptResult> PlayShared(engine::Application& app, const PlayedStroke& run,
-                                                   std::string& error);
+    static std::optional<AttemptResult> PlayShared(engine::Application& app, const PlayedStroke& run, std::string& error);
 
     /// Draws `stroke` on the current game view's drawing area (press, one sample a
     /// frame, release) and returns that view; null with `error` set when it cannot.
@@ -75,8 +74,7 @@ public:
     /// A quit requested before the attempt ended (the window closed, SIGTERM) gives
     /// nullopt: the attempt has no result.
     static std::optional<AttemptResult> DrawAndRun(engine::Application& app, const std::vector<glm::vec2>& stroke,
-                                                   std::string& error,
-                                                   const std::optional<FocusLoss>& focusLoss = std::nullopt);
+                                                   std::string& error, const std::optional<FocusLoss>& focusLoss = std::nullopt);
 
     /// Runs the started attempt of `view` to its end and reads its result.
     static std::optional<AttemptResult> RunToEnd(engine::Application& app, GameView* view, std::string& error,

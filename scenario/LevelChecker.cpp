@@ -59,19 +59,20 @@ std::optional<std::pair<std::string, std::vector<glm::vec2>>> LevelCheckReport::
 
 namespace {
 /// Calls `visit(label, points, result)` for every attempt played on `stage`: named shapes first, then random strokes.
-template <class Visit>
-void ForEachAttempt(const LevelCheckReport& report, int stage, Visit visit) {
+template <class Visit> void ForEachAttempt(const LevelCheckReport& report, int stage, Visit visit) {
     auto named = report.results.find(stage);
     if (named != report.results.end())
         for (size_t i = 0; i < named->second.size() && i < report.shapes.size(); ++i)
-            if (!visit(report.shapes[i], [&] { return StrokeShapes::Get(report.shapes[i]).value_or(std::vector<glm::vec2>{}); },
-                       named->second[i]))
+            if (!visit(
+                    report.shapes[i], [&] { return StrokeShapes::Get(report.shapes[i]).value_or(std::vector<glm::vec2>{}); },
+                    named->second[i]))
                 return;
     auto random = report.randomResults.find(stage);
     if (random != report.randomResults.end())
         for (size_t i = 0; i < random->second.size(); ++i)
-            if (!visit("random " + std::to_string(i), [i] { return RandomStrokes::Make(static_cast<int>(i)).points; },
-                       random->second[i]))
+            if (!visit(
+                    "random " + std::to_string(i), [i] { return RandomStrokes::Make(static_cast<int>(i)).points; },
+                    random->second[i]))
                 return;
 }
 } // namespace
@@ -223,8 +224,8 @@ std::string LevelCheckReport::DifficultyCsv() const {
     return out.str();
 }
 
-LevelCheckReport LevelChecker::Run(int firstStage, int lastStage, const std::vector<std::string>& shapes,
-                                   int randomCount, int workers, const Progress& progress, glm::ivec2 screen) {
+LevelCheckReport LevelChecker::Run(int firstStage, int lastStage, const std::vector<std::string>& shapes, int randomCount,
+                                   int workers, const Progress& progress, glm::ivec2 screen) {
     LevelCheckReport report;
     report.shapes = shapes;
     report.randomCount = randomCount;

@@ -70,8 +70,8 @@ public:
     /// Plays stages `firstStage`..`lastStage` with `shapes` and `randomCount` random strokes
     /// on `workers` workers (1: on this thread). The report does not depend on `workers`.
     /// Every attempt is played on a screen of `screen` pixels.
-    static LevelCheckReport Run(int firstStage, int lastStage, const std::vector<std::string>& shapes,
-                                int randomCount, int workers, const Progress& progress,
+    static LevelCheckReport Run(int firstStage, int lastStage, const std::vector<std::string>& shapes, int randomCount,
+                                int workers, const Progress& progress,
                                 glm::ivec2 screen = {engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT});
 };
 

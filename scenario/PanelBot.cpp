@@ -82,7 +82,7 @@ bool PanelBot::StartNextAttempt(engine::Application& app, std::string& error) {
         app.RunFrames(1);
         button = ShownResultButton();
     }
-    if (!button) button = InGameButton();  // no result to show: the attempt ran out of time
+    if (!button) button = InGameButton(); // no result to show: the attempt ran out of time
     if (!button) {
         error = "no result panel showed up and there is no in-game panel to restart from";
         return false;
@@ -101,18 +101,17 @@ bool PanelBot::StartNextAttempt(engine::Application& app, std::string& error) {
 bool PanelBot::PlayAttempts(engine::Application& app, const std::vector<glm::vec2>& stroke, std::optional<int> stage,
                             int attempts, const std::function<void(const AttemptResult&)>& onResult, std::string& error,
                             const std::optional<FocusLoss>& focusLoss) {
-    DrawView::SetGhostsEnabled(false);  // the bot draws what it was given, not over last time's stroke
+    DrawView::SetGhostsEnabled(false); // the bot draws what it was given, not over last time's stroke
     try {
         for (int i = 0; i < attempts; ++i) {
             if (i > 0 && !StartNextAttempt(app, error)) return false;
-            auto result =
-                i == 0 ? AttemptRunner::Play(app, stroke, stage, error, focusLoss)
-                       : AttemptRunner::DrawAndRun(app, stroke, error, focusLoss);
+            auto result = i == 0 ? AttemptRunner::Play(app, stroke, stage, error, focusLoss)
+                                 : AttemptRunner::DrawAndRun(app, stroke, error, focusLoss);
             if (!result) return false;
             if (onResult) onResult(*result);
         }
         return true;
-    } catch (const std::exception& e) {  // the panel manager's template is missing, say
+    } catch (const std::exception& e) { // the panel manager's template is missing, say
         error = e.what();
         return false;
     }

@@ -69,18 +69,18 @@ RandomStroke RandomStrokes::Make(int index) {
     float heading = d.Between(0, 2 * PI);
     int count = static_cast<int>(d.Between(20, 70));
     std::vector<glm::vec2> points;
-    bool isPlaced = false;  // true: the points are where they belong, not to be moved to `centre`
+    bool isPlaced = false; // true: the points are where they belong, not to be moved to `centre`
     switch (family) {
-    case 0: {  // nearly straight: a slight bend at most
+    case 0: { // nearly straight: a slight bend at most
         points = Arc({0, 0}, heading, size, d.Between(-0.5f, 0.5f), count);
         break;
     }
-    case 1: {  // an arc turning a quarter to most of a circle
+    case 1: { // an arc turning a quarter to most of a circle
         float turn = d.Between(0.5f, 1.7f) * PI * (d.random.Next(2) ? 1.0f : -1.0f);
         points = Arc({0, 0}, heading, size * 1.3f, turn, count);
         break;
     }
-    case 2: {  // a closed or nearly closed loop, round or squashed, wobbly or smooth
+    case 2: { // a closed or nearly closed loop, round or squashed, wobbly or smooth
         float aspect = d.Between(0.4f, 1.0f);
         float gap = d.Between(0, 0.15f);
         float wobble = d.Between(0, 0.15f);
@@ -95,7 +95,7 @@ RandomStroke RandomStrokes::Make(int index) {
         }
         break;
     }
-    case 4: {  // along one of the area's edges, close to it, either way
+    case 4: { // along one of the area's edges, close to it, either way
         int edge = d.random.Next(4);
         float inset = d.Between(MARGIN, 0.15f);
         float length = d.Between(0.3f, 0.9f);
@@ -106,16 +106,16 @@ RandomStroke RandomStrokes::Make(int index) {
             float t = static_cast<float>(k) / static_cast<float>(count - 1);
             if (isBackwards) t = 1 - t;
             float along = from + length * t;
-            float across = inset + bend * engine::math::Sin(PI * t);  // a slight bow away from the edge
+            float across = inset + bend * engine::math::Sin(PI * t); // a slight bow away from the edge
             across = std::max(MARGIN, across);
-            glm::vec2 p = edge < 2 ? glm::vec2(along, edge == 0 ? across : 1 - across)
-                                   : glm::vec2(edge == 2 ? across : 1 - across, along);
+            glm::vec2 p =
+                edge < 2 ? glm::vec2(along, edge == 0 ? across : 1 - across) : glm::vec2(edge == 2 ? across : 1 - across, along);
             points.push_back(p);
         }
         isPlaced = true;
         break;
     }
-    case 5: {  // a spiral of one and a half to three turns, outward or inward
+    case 5: { // a spiral of one and a half to three turns, outward or inward
         float turns = d.Between(1.5f, 3.0f);
         float sense = d.random.Next(2) ? 1.0f : -1.0f;
         bool isInward = d.random.Next(2) != 0;
@@ -128,7 +128,7 @@ RandomStroke RandomStrokes::Make(int index) {
         }
         break;
     }
-    case 6: {  // a scribble: a wandering path that turns hard and often
+    case 6: { // a scribble: a wandering path that turns hard and often
         float step = size / static_cast<float>(count) * 2.5f;
         glm::vec2 p(0);
         float h = heading;
@@ -139,13 +139,14 @@ RandomStroke RandomStrokes::Make(int index) {
         }
         break;
     }
-    case 7: {  // filling the area: a big loop, or passes back and forth across it
+    case 7: { // filling the area: a big loop, or passes back and forth across it
         float extent = d.Between(0.7f, 0.9f);
         if (d.random.Next(2)) {
             float aspect = d.Between(0.7f, 1.0f);
             for (int k = 0; k < count; ++k) {
                 float t = 2 * PI * static_cast<float>(k) / static_cast<float>(count - 1);
-                points.push_back({extent * 0.5f * engine::math::Cos(t + heading), extent * 0.5f * aspect * engine::math::Sin(t + heading)});
+                points.push_back(
+                    {extent * 0.5f * engine::math::Cos(t + heading), extent * 0.5f * aspect * engine::math::Sin(t + heading)});
             }
         } else {
             int passes = 3 + d.random.Next(4);
@@ -163,7 +164,7 @@ RandomStroke RandomStrokes::Make(int index) {
         centre = glm::vec2(0.5f);
         break;
     }
-    default: {  // a zigzag of three to six straight legs
+    default: { // a zigzag of three to six straight legs
         int legs = 3 + d.random.Next(4);
         float legLength = size / static_cast<float>(legs) * 1.6f;
         float zig = d.Between(0.4f, 1.3f);

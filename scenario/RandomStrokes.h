@@ -14,7 +14,7 @@ namespace scenario {
 
 struct RandomStroke {
     std::string family;
-    std::vector<glm::vec2> points;  ///< normalised drawing-area coordinates, inside [0.05, 0.95]
+    std::vector<glm::vec2> points; ///< normalised drawing-area coordinates, inside [0.05, 0.95]
 };
 
 class RandomStrokes {

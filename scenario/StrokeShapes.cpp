@@ -48,8 +48,8 @@ std::vector<glm::vec2> Curve(int count, float (*x)(float), float (*y)(float)) {
 } // namespace
 
 const std::vector<std::string>& StrokeShapes::Names() {
-    static const std::vector<std::string> names = {"line", "vline", "short", "circle", "square", "triangle",
-                                                   "zigzag", "wave", "L", "U", "diagonal", "dot"};
+    static const std::vector<std::string> names = {"line",   "vline", "short", "circle", "square",   "triangle",
+                                                   "zigzag", "wave",  "L",     "U",      "diagonal", "dot"};
     return names;
 }
 
@@ -58,8 +58,7 @@ std::optional<std::vector<glm::vec2>> StrokeShapes::Get(const std::string& name)
     if (name == "vline") return Polyline({{0.5f, 0.9f}, {0.5f, 0.1f}}, 40);
     if (name == "short") return Polyline({{0.35f, 0.5f}, {0.65f, 0.5f}}, 20);
     if (name == "diagonal") return Polyline({{0.2f, 0.15f}, {0.8f, 0.85f}}, 40);
-    if (name == "square")
-        return Polyline({{0.3f, 0.2f}, {0.7f, 0.2f}, {0.7f, 0.8f}, {0.3f, 0.8f}, {0.3f, 0.22f}}, 64);
+    if (name == "square") return Polyline({{0.3f, 0.2f}, {0.7f, 0.2f}, {0.7f, 0.8f}, {0.3f, 0.8f}, {0.3f, 0.22f}}, 64);
     if (name == "triangle") return Polyline({{0.25f, 0.2f}, {0.75f, 0.2f}, {0.5f, 0.85f}, {0.26f, 0.22f}}, 60);
     if (name == "zigzag")
         return Polyline({{0.1f, 0.3f}, {0.26f, 0.7f}, {0.42f, 0.3f}, {0.58f, 0.7f}, {0.74f, 0.3f}, {0.9f, 0.7f}}, 60);
@@ -127,16 +126,14 @@ std::optional<std::vector<glm::vec2>> StrokeShapes::FromFile(const std::filesyst
     if (!fs::is_regular_file(status)) return error = "not a regular file", std::nullopt;
     std::uintmax_t size = fs::file_size(file, ec);
     if (ec) return error = "cannot read it: " + ec.message(), std::nullopt;
-    if (size > MAX_FILE_BYTES)
-        return error = "larger than " + std::to_string(MAX_FILE_BYTES) + " bytes", std::nullopt;
+    if (size > MAX_FILE_BYTES) return error = "larger than " + std::to_string(MAX_FILE_BYTES) + " bytes", std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in) return error = "cannot open it", std::nullopt;
     // At most one byte more than the limit: a file that grows meanwhile is still refused.
     std::string text(static_cast<size_t>(MAX_FILE_BYTES) + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<size_t>(in.gcount()));
-    if (text.size() > MAX_FILE_BYTES)
-        return error = "larger than " + std::to_string(MAX_FILE_BYTES) + " bytes", std::nullopt;
+    if (text.size() > MAX_FILE_BYTES) return error = "larger than " + std::to_string(MAX_FILE_BYTES) + " bytes", std::nullopt;
     return FromJson(text, error);
 }
 

@@ -65,18 +65,18 @@ void FacebookManager::Share() {
 }
 
 void FacebookManager::Share(const std::string& link, std::function<void(const engine::ShareResult&)> onShared) {
-    engine::SocialSdk::ShareLink(engine::ShareLinkContent{link, "", "", ""}, [onShared = std::move(onShared)](
-                                                                                const engine::ShareResult& result) {
-        bool isCancelled = result.status == engine::ShareStatus::Cancelled;
-        bool isFailed = result.status == engine::ShareStatus::Failed || !result.error.empty();
-        if (isCancelled || isFailed)
-            engine::Log::Error("ShareLink Error: ", result.error);
-        else if (!result.postId.empty())
-            engine::Log::Message(result.postId);
-        else
-            engine::Log::Message("ShareLink success!");
-        if (onShared) onShared(result);
-    });
+    engine::SocialSdk::ShareLink(engine::ShareLinkContent{link, "", "", ""},
+                                 [onShared = std::move(onShared)](const engine::ShareResult& result) {
+                                     bool isCancelled = result.status == engine::ShareStatus::Cancelled;
+                                     bool isFailed = result.status == engine::ShareStatus::Failed || !result.error.empty();
+                                     if (isCancelled || isFailed)
+                                         engine::Log::Error("ShareLink Error: ", result.error);
+                                     else if (!result.postId.empty())
+                                         engine::Log::Message(result.postId);
+                                     else
+                                         engine::Log::Message("ShareLink success!");
+                                     if (onShared) onShared(result);
+                                 });
 }
 
 std::string FacebookManager::ShareLink() {

@@ -33,16 +33,16 @@ enum class PoolType { Single = 0, Multiple = 1 };
 
 struct Pool {
     std::string name;
-    std::shared_ptr<engine::Prefab> objectToPool;                    ///< Single
-    std::vector<std::shared_ptr<engine::Prefab>> objectsToPoolList;  ///< Multiple
-    std::vector<int> weightsList;  ///< Multiple: percent points per template, by index
-    int poolSize = 10;             ///< objects made per template at initialisation
+    std::shared_ptr<engine::Prefab> objectToPool;                   ///< Single
+    std::vector<std::shared_ptr<engine::Prefab>> objectsToPoolList; ///< Multiple
+    std::vector<int> weightsList;                                   ///< Multiple: percent points per template, by index
+    int poolSize = 10;                                              ///< objects made per template at initialisation
     bool willGrow = true;
     PoolType poolType = PoolType::Single;
-    engine::Ref<engine::Transform> objectsContainer;  ///< null: the manager's container
+    engine::Ref<engine::Transform> objectsContainer; ///< null: the manager's container
 
-    std::vector<engine::Ref<engine::GameObject>> pooledObjects;                    ///< Single
-    std::vector<std::vector<engine::Ref<engine::GameObject>>> multiPooledObjects;  ///< Multiple, by template index
+    std::vector<engine::Ref<engine::GameObject>> pooledObjects;                   ///< Single
+    std::vector<std::vector<engine::Ref<engine::GameObject>>> multiPooledObjects; ///< Multiple, by template index
 
     engine::GameObject* GetPooledObject(bool activateObject);
     engine::GameObject* GetPooledObject(const glm::vec3& position, bool activateObject);

@@ -10,8 +10,7 @@ void PoolCache::UpdateSize(int newSizeValue) {
     long long sum = static_cast<long long>(updatesCount) * poolSize + newSizeValue;
     int newSize = static_cast<int>(sum / (updatesCount + 1));
     engine::Log::Message("## updating cache for ", poolName, " old value: ", poolSize, " new val: ", newSizeValue,
-                         " updates count: ", updatesCount, "\n## new size: ", newSize, " updates count:",
-                         updatesCount + 1);
+                         " updates count: ", updatesCount, "\n## new size: ", newSize, " updates count:", updatesCount + 1);
     poolSize = newSize;
     updatesCount += 1;
 }

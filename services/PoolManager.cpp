@@ -81,7 +81,7 @@ void PoolManager::InitializeMultiObjPool(Pool& pool) {
             FillPool(pool, *prefab, list);
         else
             LogMissingTemplate(pool);
-        pool.multiPooledObjects.push_back(std::move(list));  // list k always belongs to template k
+        pool.multiPooledObjects.push_back(std::move(list)); // list k always belongs to template k
     }
 }
 

@@ -23,13 +23,13 @@
 
 class PoolManager : public engine::Behaviour {
 public:
-    static constexpr const char* CACHE_FILE_NAME = "PoolManagerCache";  ///< kept for tools
+    static constexpr const char* CACHE_FILE_NAME = "PoolManagerCache"; ///< kept for tools
 
     static thread_local inline engine::Ref<PoolManager> instance;
 
     engine::Ref<engine::GameObject> objectsContainer;
     std::vector<Pool> pools;
-    std::map<std::string, Pool*> poolsDictionary;  ///< points into `pools`: run Init again after changing it
+    std::map<std::string, Pool*> poolsDictionary; ///< points into `pools`: run Init again after changing it
     bool isInited = false;
     int createdObjectsAmount = 0;
     PoolManagerCache cache;

@@ -8,8 +8,8 @@ PoolSimple::PoolSimple(std::string name, std::shared_ptr<engine::Prefab> objectT
     InitializePool();
 }
 
-PoolSimple::PoolSimple(StoreOnly, std::string name, std::shared_ptr<engine::Prefab> objectToPool, int poolSize,
-                       bool willGrow, engine::Ref<engine::Transform> container)
+PoolSimple::PoolSimple(StoreOnly, std::string name, std::shared_ptr<engine::Prefab> objectToPool, int poolSize, bool willGrow,
+                       engine::Ref<engine::Transform> container)
     : name(std::move(name)), objectToPool(std::move(objectToPool)), poolSize(poolSize), willGrow(willGrow),
       objectsContainer(std::move(container)) {}
 

@@ -35,7 +35,7 @@ public:
     std::shared_ptr<engine::Prefab> objectToPool;
     int poolSize = 10;
     bool willGrow = true;
-    engine::Ref<engine::Transform> objectsContainer;  ///< null: objects are roots
+    engine::Ref<engine::Transform> objectsContainer; ///< null: objects are roots
     std::vector<engine::Ref<engine::GameObject>> pooledObjects;
 
     /// Makes `poolSize` inactive objects (none without a template).

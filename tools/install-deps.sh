@@ -13,7 +13,7 @@ PACKAGES=(
   libopenal-dev libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth sox sqlite3 python3
   clang-14 libclang-rt-14-dev
-  desktop-file-utils appstream lintian
+  desktop-file-utils appstream lintian clang-format
 )
 
 # The browser build: Debian's emscripten (its clang, binaryen and node), chromium

@@ -46,7 +46,7 @@ void ResultShareButtons::OnClickShareBtn() {
     engine::Log::Message("SHARE: ", link);
     engine::Ref<ResultShareButtons> self(this);
     Project::FacebookManager::I().Share(link, [self](const engine::ShareResult& result) {
-        if (result.status != engine::ShareStatus::Posted || !result.error.empty()) return;  // logged by the manager
+        if (result.status != engine::ShareStatus::Posted || !result.error.empty()) return; // logged by the manager
         if (result.method == engine::ShareMethod::Clipboard && self) self->ShowNotice(COPIED_TEXT);
     });
 }

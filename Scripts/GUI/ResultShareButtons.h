@@ -16,7 +16,7 @@
 namespace engine {
 class GameObject;
 class Text;
-}
+} // namespace engine
 
 class ResultShareButtons : public engine::Behaviour {
 public:
@@ -36,11 +36,11 @@ public:
 
     // Fields set by the template.
     engine::Ref<engine::Text> title;
-    engine::Ref<engine::GameObject> mainButton;  ///< NEXT or RETRY
+    engine::Ref<engine::GameObject> mainButton; ///< NEXT or RETRY
     engine::Ref<engine::GameObject> shareButton;
     engine::Ref<engine::GameObject> tryButton;
     engine::Ref<engine::GameObject> continueButton;
-    engine::Ref<engine::Text> notice;  ///< "LINK COPIED", shown for a moment
+    engine::Ref<engine::Text> notice; ///< "LINK COPIED", shown for a moment
 
 protected:
     void OnEnable() override;

@@ -9,7 +9,8 @@ void StageLabel::Refresh() {
     if (!text || !view || !view->Context()) return;
     int stage = view->Context()->stage();
     // The same inputs make the same text: nothing to do while the label still shows it.
-    if (hasWritten && stage == writtenStage && prefix == writtenPrefix && suffix == writtenSuffix && text->GetText() == written) return;
+    if (hasWritten && stage == writtenStage && prefix == writtenPrefix && suffix == writtenSuffix && text->GetText() == written)
+        return;
     written = prefix + std::to_string(stage) + suffix;
     writtenStage = stage;
     writtenPrefix = prefix;

@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr float CELL_GAP = 0.12f;         // of a cell's pitch, between cells
-constexpr float MAX_ROW_STRETCH = 1.33f;  // the most a row's pitch may exceed a column's
+constexpr float CELL_GAP = 0.12f;        // of a cell's pitch, between cells
+constexpr float MAX_ROW_STRETCH = 1.33f; // the most a row's pitch may exceed a column's
 
 } // namespace
 
@@ -27,7 +27,7 @@ int UIMainMenu::CurrentStage() { return Project::PlayerDataManagerReference::Get
 
 void UIMainMenu::OnBeginShowing() {
     MakeCells();
-    page = -1;  // ShowPage always redraws on opening: the records may have changed
+    page = -1; // ShowPage always redraws on opening: the records may have changed
     ShowPage((CurrentStage() - 1) / STAGES_PER_PAGE);
 }
 
@@ -37,8 +37,7 @@ void UIMainMenu::ShowPage(int index) {
     if (previousPage) previousPage->GetGameObject().SetActive(page > 0);
     if (nextPage) nextPage->GetGameObject().SetActive(page < last);
     if (pageLabel)
-        pageLabel->SetText(std::to_string(page * STAGES_PER_PAGE + 1) + "\u2013" +
-                           std::to_string((page + 1) * STAGES_PER_PAGE));
+        pageLabel->SetText(std::to_string(page * STAGES_PER_PAGE + 1) + "\u2013" + std::to_string((page + 1) * STAGES_PER_PAGE));
     Refresh();
     Layout();
 }

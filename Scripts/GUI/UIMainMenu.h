@@ -22,7 +22,7 @@ class GameObject;
 class Image;
 class RectTransform;
 class Text;
-}
+} // namespace engine
 
 class UIMainMenu : public Velkin::GUI::GUIBase {
 public:

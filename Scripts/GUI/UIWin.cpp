@@ -32,7 +32,7 @@ void UIWin::ShowResult(int collected, int total, bool isNewBest) {
     collected = std::clamp(collected, 0, std::max(total, collected));
     if (stars) stars->SetText(StarsText(StarsFor(collected, total)));
     if (coinTotal) coinTotal->SetText(std::string("/").append(std::to_string(std::max(total, 0))));
-    if (coinCount) coinCount->toInt = collected;  // read by the roll-up on every frame it runs
+    if (coinCount) coinCount->toInt = collected; // read by the roll-up on every frame it runs
 }
 
 void UIWin::OnBeginShowing() {

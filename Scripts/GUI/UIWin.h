@@ -12,7 +12,7 @@
 namespace engine {
 class GameObject;
 class Text;
-}
+} // namespace engine
 namespace Velkin::GUI {
 class GUIAnimation;
 }
@@ -33,10 +33,10 @@ public:
     void Reflect(engine::FieldVisitor& visitor) override;
 
     // Fields set by the template.
-    engine::Ref<Velkin::GUI::GUIAnimation> coinCount;  ///< rolls its text from 0 up to the collected coins
-    engine::Ref<engine::Text> coinTotal;               ///< "/4"
+    engine::Ref<Velkin::GUI::GUIAnimation> coinCount; ///< rolls its text from 0 up to the collected coins
+    engine::Ref<engine::Text> coinTotal;              ///< "/4"
     engine::Ref<engine::Text> stars;
-    engine::Ref<engine::GameObject> newBest;  ///< the "NEW BEST" badge, shown only for a new best
+    engine::Ref<engine::GameObject> newBest; ///< the "NEW BEST" badge, shown only for a new best
 
 protected:
     /// Reads the attempt's coins from the game view that just won.

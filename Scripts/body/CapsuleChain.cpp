@@ -47,8 +47,8 @@ std::vector<ChainLink> CapsuleChain::Links(const engine::spline::Spline& spline,
     // that a long straight run costs a few passes over it, not one per node.
     std::size_t first = 0;
     while (first + 1 < count) {
-        std::size_t good = first + 1;  // one curve: its own chord, as short as a piece gets
-        std::size_t bad = count;       // the first end known not to fit (count: none known)
+        std::size_t good = first + 1; // one curve: its own chord, as short as a piece gets
+        std::size_t bad = count;      // the first end known not to fit (count: none known)
         for (std::size_t step = 2; good < count - 1; step *= 2) {
             std::size_t last = std::min(first + step, count - 1);
             if (!fits(first, last)) {

@@ -104,7 +104,7 @@ void ModelView::RebuildColliders() {
         for (const ChainLink& link : links) {
             glm::vec3 d = link.end - link.start;
             float length = glm::length(d);
-            if (!(length > 0.0f)) continue;  // two nodes at one place need no capsule
+            if (!(length > 0.0f)) continue; // two nodes at one place need no capsule
             // Each capsule reaches 0.05 past both ends of its piece, closing the joints.
             pieces.push_back({(link.start + link.end) * 0.5f, FromZ(d / length), length + 0.1f});
         }

@@ -85,7 +85,7 @@ private:
     glm::vec2 centerPoint{0.0f};
     engine::Ref<engine::spline::Spline> spline;
     engine::Ref<engine::Rigidbody> rigidbody;
-    engine::Ref<engine::CapsuleChainCollider> chain;  // on the collider container
+    engine::Ref<engine::CapsuleChainCollider> chain; // on the collider container
     std::function<void(engine::GameObject&)> onCollectCoin;
     std::function<void()> onModelFreezeZ;
 };

@@ -81,8 +81,7 @@ glm::vec3 DrawView::ReferenceScreenToPlane(glm::dvec2 reference) const {
     // The UI camera's screen-to-world conversion as the reference screen makes it.
     glm::vec3 viewport{static_cast<float>(reference.x) / static_cast<float>(REFERENCE_WIDTH),
                        static_cast<float>(reference.y) / static_cast<float>(REFERENCE_HEIGHT), 5.0f};
-    return _uiCamera->ViewportToWorldPoint(viewport,
-                                           static_cast<float>(REFERENCE_WIDTH) / static_cast<float>(REFERENCE_HEIGHT));
+    return _uiCamera->ViewportToWorldPoint(viewport, static_cast<float>(REFERENCE_WIDTH) / static_cast<float>(REFERENCE_HEIGHT));
 }
 
 glm::vec3 DrawView::ScreenToDrawingPlane(glm::dvec2 screen) const {
@@ -120,7 +119,8 @@ glm::vec3 DrawView::DrawingPlaneToShown(glm::vec2 plane) const {
     glm::vec3 ex = ReferenceScreenToPlane({REFERENCE_WIDTH, 0.0}) - origin;
     glm::vec3 ey = ReferenceScreenToPlane({0.0, REFERENCE_HEIGHT}) - origin;
     glm::vec3 d = glm::vec3(plane, origin.z) - origin;
-    glm::dvec2 reference(glm::dot(d, ex) / glm::dot(ex, ex) * REFERENCE_WIDTH, glm::dot(d, ey) / glm::dot(ey, ey) * REFERENCE_HEIGHT);
+    glm::dvec2 reference(glm::dot(d, ex) / glm::dot(ex, ex) * REFERENCE_WIDTH,
+                         glm::dot(d, ey) / glm::dot(ey, ey) * REFERENCE_HEIGHT);
     glm::dvec2 screen = ReferenceToScreen(reference);
     return _uiCamera->ScreenToWorldPoint({static_cast<float>(screen.x), static_cast<float>(screen.y), 5.0f});
 }
@@ -131,7 +131,7 @@ void DrawView::PointerDown(const engine::PointerEventData& eventData) {
     _strokeFinger = eventData.pointerId;
     _isPressed = true;
     _pressSamples.clear();
-    _sampledFrame = engine::Time::FrameCount();  // the press frame's only position is the press
+    _sampledFrame = engine::Time::FrameCount(); // the press frame's only position is the press
     const std::vector<glm::dvec2>& path = engine::Input::GetTouchPath(_strokeFinger);
     _pressPosition = path.empty() ? glm::dvec2(eventData.pressPosition) : path.front();
 }
@@ -180,8 +180,7 @@ void DrawView::StartStroke(glm::dvec2 screen, int finger) {
 void DrawView::AddSample(glm::dvec2 screen) {
     glm::vec3 s = PinnedSample(screen);
     glm::vec2 c(s.x, s.y + offsetY0);
-    if (checkDistance(c) && std::find(_linePoints.begin(), _linePoints.end(), c) == _linePoints.end())
-        _linePoints.push_back(c);
+    if (checkDistance(c) && std::find(_linePoints.begin(), _linePoints.end(), c) == _linePoints.end()) _linePoints.push_back(c);
 }
 
 void DrawView::TakeFrameSamples() {

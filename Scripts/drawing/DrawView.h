@@ -136,7 +136,7 @@ private:
     engine::Ref<engine::Transform> _areaRectTop, _areaRectBottom, _areaRectLeft, _areaRectRight;
     engine::Ref<engine::Camera> _uiCamera;
     engine::Ref<engine::GameObject> _drawSparkVFX;
-    engine::Ref<engine::LineRenderer> _ghostLine;  ///< optional: the previous attempt's stroke
+    engine::Ref<engine::LineRenderer> _ghostLine; ///< optional: the previous attempt's stroke
     glm::vec3 _firstTouch{0.0f};
     std::vector<glm::vec2> _linePoints;
     bool _drawing = false;
@@ -151,16 +151,16 @@ private:
     // The finger of the stroke (or of the press waiting for its drag), and its samples.
     int _strokeFinger = 0;
     bool _isPressed = false;
-    bool _isOwnDrag = false;  ///< begun by a finger entering the area, ended by its lift
+    bool _isOwnDrag = false; ///< begun by a finger entering the area, ended by its lift
     glm::dvec2 _pressPosition{0.0};
     std::vector<glm::dvec2> _pressSamples;
     int _sampledFrame = -1;
-    int _samplesTaken = 0;  ///< pointer positions the stroke took (its press included)
+    int _samplesTaken = 0; ///< pointer positions the stroke took (its press included)
     // The area's region (its template anchors) and its fit to the current screen.
     glm::vec2 _regionMin{0.0f}, _regionMax{1.0f};
     bool _hasRegion = false;
     glm::ivec2 _fittedFor{0, 0};
     glm::dvec2 _areaCenter{0.0}, _referenceCenter{0.0};
-    glm::dvec2 _referenceMin{0.0}, _referenceMax{0.0};  ///< the area on the reference screen
-    double _screenPerReference = 1.0;  ///< screen pixels per reference pixel
+    glm::dvec2 _referenceMin{0.0}, _referenceMax{0.0}; ///< the area on the reference screen
+    double _screenPerReference = 1.0;                  ///< screen pixels per reference pixel
 };

@@ -46,7 +46,7 @@ void PutSigned(std::vector<std::uint8_t>& out, std::int64_t value) {
 struct Reader {
     const std::vector<std::uint8_t>& bytes;
     std::size_t end;
-    std::size_t at = 1;  // after the version
+    std::size_t at = 1; // after the version
     bool isShort = false;
 
     std::uint64_t Varint() {
@@ -60,7 +60,7 @@ struct Reader {
             value |= static_cast<std::uint64_t>(b & 0x7F) << shift;
             if (!(b & 0x80)) return value;
         }
-        isShort = true;  // more than ten bytes: no number of ours
+        isShort = true; // more than ten bytes: no number of ours
         return 0;
     }
     std::int64_t Signed() {
@@ -141,9 +141,7 @@ std::string Coordinate(std::int64_t grid) {
 
 } // namespace
 
-glm::vec2 Quantise(glm::vec2 p) {
-    return {static_cast<float>(ToGrid(p.x)) / GRID, static_cast<float>(ToGrid(p.y)) / GRID};
-}
+glm::vec2 Quantise(glm::vec2 p) { return {static_cast<float>(ToGrid(p.x)) / GRID, static_cast<float>(ToGrid(p.y)) / GRID}; }
 
 std::vector<glm::vec2> Quantise(const std::vector<glm::vec2>& points) {
     std::vector<glm::vec2> out;
@@ -182,8 +180,8 @@ std::string WhyNotEncodable(const PlayedStroke& stroke) {
     if (stroke.stage < MIN_STAGE || stroke.stage > MAX_STAGE) return "the stage is out of range";
     if (stroke.points.size() < 2) return "a stroke of fewer than two points made no body";
     if (stroke.points.size() > static_cast<std::size_t>(MAX_POINTS))
-        return "the stroke has " + std::to_string(stroke.points.size()) + " points, more than the " +
-               std::to_string(MAX_POINTS) + " a code holds";
+        return "the stroke has " + std::to_string(stroke.points.size()) + " points, more than the " + std::to_string(MAX_POINTS) +
+               " a code holds";
     for (const glm::vec2& p : stroke.points)
         if (std::abs(ToGrid(p.x)) > MAX_GRID || std::abs(ToGrid(p.y)) > MAX_GRID) return "the stroke leaves the drawing plane";
     return "";
@@ -196,8 +194,8 @@ std::optional<PlayedStroke> Decode(std::string_view text, std::string& error) {
         return std::nullopt;
     }
     if (text.size() > MAX_CODE_CHARS) {
-        error = "stroke code: " + std::to_string(text.size()) + " characters, more than the " +
-                std::to_string(MAX_CODE_CHARS) + " a code may have";
+        error = "stroke code: " + std::to_string(text.size()) + " characters, more than the " + std::to_string(MAX_CODE_CHARS) +
+                " a code may have";
         return std::nullopt;
     }
     std::vector<std::uint8_t> bytes;
@@ -237,13 +235,13 @@ std::optional<PlayedStroke> Decode(std::string_view text, std::string& error) {
         return std::nullopt;
     }
     if (bytes[0] != VERSION) {
-        error = "stroke code: format version " + std::to_string(bytes[0]) + ", this game reads version " +
-                std::to_string(VERSION);
+        error =
+            "stroke code: format version " + std::to_string(bytes[0]) + ", this game reads version " + std::to_string(VERSION);
         return std::nullopt;
     }
     if (stage < static_cast<std::uint64_t>(MIN_STAGE) || stage > static_cast<std::uint64_t>(MAX_STAGE)) {
-        error = "stroke code: stage " + std::to_string(stage) + " is out of range (" + std::to_string(MIN_STAGE) +
-                " to " + std::to_string(MAX_STAGE) + ")";
+        error = "stroke code: stage " + std::to_string(stage) + " is out of range (" + std::to_string(MIN_STAGE) + " to " +
+                std::to_string(MAX_STAGE) + ")";
         return std::nullopt;
     }
     if (count < 2 || count > static_cast<std::uint64_t>(MAX_POINTS)) {
@@ -270,8 +268,8 @@ std::optional<PlayedStroke> Decode(std::string_view text, std::string& error) {
     for (std::size_t i = 0; i < grid.size(); i += 2) {
         if (std::abs(grid[i]) > MAX_GRID || std::abs(grid[i + 1]) > MAX_GRID) {
             error = "stroke code: point " + std::to_string(i / 2 + 1) + " (" + Coordinate(grid[i]) + ", " +
-                    Coordinate(grid[i + 1]) + ") lies outside the drawing plane (|x| and |y| at most " +
-                    Coordinate(MAX_GRID) + ")";
+                    Coordinate(grid[i + 1]) + ") lies outside the drawing plane (|x| and |y| at most " + Coordinate(MAX_GRID) +
+                    ")";
             return std::nullopt;
         }
         stroke.points.emplace_back(static_cast<float>(grid[i]) / GRID, static_cast<float>(grid[i + 1]) / GRID);

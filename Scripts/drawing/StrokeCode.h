@@ -29,8 +29,8 @@
 
 struct PlayedStroke {
     int stage = 0;
-    std::vector<glm::vec2> points;  ///< on the grid, world units of the drawing plane
-    int drawMillis = 0;             ///< how long the finger took to draw it
+    std::vector<glm::vec2> points; ///< on the grid, world units of the drawing plane
+    int drawMillis = 0;            ///< how long the finger took to draw it
 };
 
 namespace StrokeCode {

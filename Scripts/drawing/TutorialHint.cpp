@@ -46,7 +46,7 @@ void TutorialHint::Update() {
     if (isHidden != wasHidden) {
         wasHidden = isHidden;
         for (engine::Transform* child : GetTransform().Children()) child->GetGameObject().SetActive(!isHidden);
-        if (!isHidden) startTime = engine::Time::GameTime();  // a fresh pass
+        if (!isHidden) startTime = engine::Time::GameTime(); // a fresh pass
     }
     if (!isHidden) Pose();
 }

@@ -26,8 +26,8 @@ public:
     std::vector<engine::Ref<engine::RectTransform>> dots;
     /// Start, control and end point of the stroke, fractions of the hint's rectangle.
     glm::vec2 strokeFrom{0.15f, 0.3f}, strokeControl{0.5f, 0.95f}, strokeTo{0.85f, 0.3f};
-    float strokeSeconds = 1.4f;  ///< game seconds the hand takes along the stroke
-    float holdSeconds = 0.6f;    ///< pause at the end before the next pass
+    float strokeSeconds = 1.4f; ///< game seconds the hand takes along the stroke
+    float holdSeconds = 0.6f;   ///< pause at the end before the next pass
 
     /// The point of the stroke at `progress` (0..1), in the hint's rectangle from its lower-left corner.
     glm::vec2 StrokePoint(float progress) const;
@@ -44,7 +44,7 @@ protected:
 
 private:
     float Period() const;
-    float Phase() const;  ///< game seconds into the current pass
+    float Phase() const; ///< game seconds into the current pass
     void Pose();
     double startTime = 0;
     bool wasHidden = false;

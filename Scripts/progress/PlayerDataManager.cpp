@@ -1,6 +1,5 @@
 #include "Scripts/progress/PlayerDataManager.h"
 
-
 #include "Scripts/progress/PrefsUtil.h"
 #include "Scripts/progress/UnreadableRecord.h"
 #include "engine/data/Log.h"
@@ -11,7 +10,7 @@ namespace Project {
 
 namespace {
 
-constexpr std::size_t QUOTE_CHARS = 200;  // of an unreadable value quoted in a warning
+constexpr std::size_t QUOTE_CHARS = 200; // of an unreadable value quoted in a warning
 
 } // namespace
 
@@ -23,13 +22,13 @@ void PlayerDataManager::Load() {
     std::optional<PlayerTransaction> record;
     std::vector<std::string> defaulted;
     if (!PrefsUtil::HasKey(saveKey)) {
-        text = PrefsUtil::GetString(saveKey, "");  // stores the empty text: no record yet
+        text = PrefsUtil::GetString(saveKey, ""); // stores the empty text: no record yet
     } else if (auto stored = store.GetString(saveKey)) {
         text = *stored;
         record = PlayerTransaction::FromJson(text, &why, &defaulted);
         if (text.empty()) why = "the stored text is empty";
     } else {
-        why = "it is not stored as text";  // a hand edit or another program's value
+        why = "it is not stored as text"; // a hand edit or another program's value
     }
 
     if (record) {
@@ -54,9 +53,10 @@ void PlayerDataManager::KeepIncompleteAside(const std::string& text, const std::
     std::string base = saveKey + ".unreadable-" + engine::LocalTimestamp(), aside = base;
     for (int n = 2; store.HasKey(aside); ++n) aside = base + "-" + std::to_string(n);
     store.SetString(aside, text);
-    bool isKept = store.GetString(aside) == text;  // a full or read-only store keeps nothing
+    bool isKept = store.GetString(aside) == text; // a full or read-only store keeps nothing
     engine::Log::Warning("the progress stored under \"", saveKey, "\" has no ", members, "; it keeps its default",
-                         isKept ? "; the stored text is kept as \"" + aside + "\"" : std::string(" (the stored text could not be kept aside)"),
+                         isKept ? "; the stored text is kept as \"" + aside + "\""
+                                : std::string(" (the stored text could not be kept aside)"),
                          ". The stored text is: ", engine::ShortenForMessage(text, QUOTE_CHARS));
 }
 

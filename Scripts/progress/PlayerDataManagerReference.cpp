@@ -8,7 +8,7 @@ namespace Project {
 namespace {
 thread_local std::shared_ptr<PlayerDataManager> instance;
 thread_local std::shared_ptr<StageResultsManager> stageResults;
-}
+} // namespace
 
 void PlayerDataManagerReference::StartRealMode() {
     instance = std::make_shared<RealPlayerDataManager>();
@@ -24,7 +24,7 @@ std::shared_ptr<PlayerDataManager> PlayerDataManagerReference::GetInstance() {
 }
 
 std::shared_ptr<StageResultsManager> PlayerDataManagerReference::GetStageResults() {
-    if (!instance) GetInstance();  // the two are always set together
+    if (!instance) GetInstance(); // the two are always set together
     return stageResults;
 }
 

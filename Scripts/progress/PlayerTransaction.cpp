@@ -28,8 +28,8 @@ std::optional<PlayerTransaction> PlayerTransaction::FromJson(const std::string& 
     if (defaulted) *defaulted = std::move(missing);
     if (record.currentStage < 1 || record.currentStage > MAX_STAGE) {
         if (why)
-            *why = "currentStage " + std::to_string(record.currentStage) + " is not a stage (1 to " +
-                   std::to_string(MAX_STAGE) + ")";
+            *why = "currentStage " + std::to_string(record.currentStage) + " is not a stage (1 to " + std::to_string(MAX_STAGE) +
+                   ")";
         return std::nullopt;
     }
     if (record.numberOfCoins < 0) {

@@ -11,8 +11,8 @@ struct PlayerTransaction {
     /// not written by the game.
     static constexpr int MAX_STAGE = 1000000;
 
-    int currentStage = 1;   ///< the stage the player plays next
-    int numberOfCoins = 0;  ///< stored coin total; the game never changes it
+    int currentStage = 1;  ///< the stage the player plays next
+    int numberOfCoins = 0; ///< stored coin total; the game never changes it
 
     template <class V> void Reflect(V& v) {
         v("currentStage", currentStage);

@@ -6,7 +6,7 @@ namespace Project {
 
 namespace {
 engine::PreferenceStore& Store() { return engine::PreferenceStore::Current(); }
-}
+} // namespace
 
 // A key that holds a value of another type counts as present: the getter returns
 // the default without overwriting what is stored.

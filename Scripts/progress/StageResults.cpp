@@ -32,8 +32,8 @@ StageResults::Change StageResults::RecordWin(int stage, int stars, int coins, do
     coins = std::max(coins, 0);
     seconds = RoundedSeconds(seconds);
     Change change;
-    auto at = std::lower_bound(stages.begin(), stages.end(), stage,
-                               [](const StageResult& entry, int s) { return entry.stage < s; });
+    auto at =
+        std::lower_bound(stages.begin(), stages.end(), stage, [](const StageResult& entry, int s) { return entry.stage < s; });
     if (at == stages.end() || at->stage != stage) {
         stages.insert(at, StageResult{stage, stars, coins, seconds});
         change.isFirst = true;

@@ -12,9 +12,9 @@ namespace Project {
 
 struct StageResult {
     int stage = 0;
-    int stars = 0;     ///< 1 to 3
-    int coins = 0;     ///< the most coins of one winning run
-    double time = 0;   ///< the shortest winning run, game seconds
+    int stars = 0;   ///< 1 to 3
+    int coins = 0;   ///< the most coins of one winning run
+    double time = 0; ///< the shortest winning run, game seconds
 
     template <class V> void Reflect(V& v) {
         v("stage", stage);
@@ -35,7 +35,7 @@ struct StageResults {
 
     /// What a win changed in the stage's entry.
     struct Change {
-        bool isFirst = false;   ///< the stage had no entry
+        bool isFirst = false; ///< the stage had no entry
         bool isMoreStars = false;
         bool isMoreCoins = false;
         bool isFaster = false;

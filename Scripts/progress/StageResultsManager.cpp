@@ -21,7 +21,7 @@ void StageResultsManager::Load() {
             data = std::move(*record);
             return;
         }
-        if (why.empty()) return;  // empty text: no results yet, as for the progress record
+        if (why.empty()) return; // empty text: no results yet, as for the progress record
     } else {
         why = "it is not stored as text";
     }

@@ -8,7 +8,7 @@ namespace Project {
 
 namespace {
 
-constexpr std::size_t QUOTE_CHARS = 200;  // of an unreadable value quoted in a warning
+constexpr std::size_t QUOTE_CHARS = 200; // of an unreadable value quoted in a warning
 
 } // namespace
 

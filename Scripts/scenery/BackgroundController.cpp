@@ -14,7 +14,7 @@ void BackgroundController::Start() { CreateOneBackgoundStage(); }
 
 BackgroundStage* BackgroundController::CreateOneBackgoundStage() {
     engine::GameObject* object = engine::Instantiate(backgroundStage, &GetTransform());
-    if (!object) return nullptr;  // reported by Instantiate
+    if (!object) return nullptr; // reported by Instantiate
     BackgroundStage* stage = object->GetComponent<BackgroundStage>();
     if (!stage) {
         engine::Log::Error("BackgroundController: the stage template has no BackgroundStage on its root");

@@ -21,11 +21,10 @@ void BackgroundStage::CreateTowers(int zLength) {
 
 void BackgroundStage::CreateOneTower(int x, int z) {
     engine::GameObject* tower = engine::Instantiate(tower1, &GetTransform());
-    if (!tower) return;  // the template is missing: reported by Instantiate
+    if (!tower) return; // the template is missing: reported by Instantiate
     int a = engine::Random::Range(-50, 50);
     int b = engine::Random::Range(-50, 50);
-    tower->GetTransform().SetLocalPosition(
-        {static_cast<float>(x + a), -300.0f, static_cast<float>(z + b)});
+    tower->GetTransform().SetLocalPosition({static_cast<float>(x + a), -300.0f, static_cast<float>(z + b)});
 }
 
 void BackgroundStage::Reflect(engine::FieldVisitor& v) {

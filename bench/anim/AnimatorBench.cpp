@@ -26,7 +26,7 @@ std::shared_ptr<engine::AnimatorController> Controller() {
                 {"path": "Child", "property": "localScale", "curve": {"keys": [[0, 1, 0, 0], [0.5, 1.2, 0, 0], [1, 1, 0, 0]]}}]}},
             {"name": "Still"}],
           "transitions": [{"from": "Bob", "to": "Still", "conditions": [{"parameter": "go", "mode": "if"}], "duration": 0.2}]}]})"),
-                                                  why);
+                                                why);
 }
 
 void BM_AnimatorsAdvanceOneFrame(benchmark::State& state) {

@@ -48,9 +48,7 @@ void ShapeBodyInline(ModelView& body, const std::vector<glm::vec2>& raw) {
     return body;
 }
 
-size_t CapsuleCount(const ModelView& body) {
-    return body.GetChain() ? body.GetChain()->Pieces().size() : 0;
-}
+size_t CapsuleCount(const ModelView& body) { return body.GetChain() ? body.GetChain()->Pieces().size() : 0; }
 
 void BM_StrokePipeline(benchmark::State& state, bool fresh) {
     engine::Log::SetTerminalEnabled(false);
@@ -59,7 +57,7 @@ void BM_StrokePipeline(benchmark::State& state, bool fresh) {
     session.App().RunFrames(1);
     auto raw = RawStroke(static_cast<int>(state.range(0)));
     ModelView* body = fresh ? nullptr : MakeBody();
-    if (body) ShapeBodyInline(*body, raw);  // the capsules exist from here on
+    if (body) ShapeBodyInline(*body, raw); // the capsules exist from here on
     size_t capsules = 0;
     for (auto _ : state) {
         if (fresh) {

@@ -38,7 +38,7 @@ void BM_StrokeStartGap(benchmark::State& state) {
         session.App().LoadStartScene([](engine::Scene& scene) { engine::LoadSceneTemplate(scene, "Scenes/Check"); });
         session.App().RunFrames(1);
         Check::Game::GameCheck::PlayStage(1);
-        GameView* view = scenario::AttemptRunner::Draw(session.App(), {}, error);  // the view, nothing drawn
+        GameView* view = scenario::AttemptRunner::Draw(session.App(), {}, error); // the view, nothing drawn
         if (!view) {
             state.SkipWithError(error.c_str());
             return;
@@ -48,7 +48,7 @@ void BM_StrokeStartGap(benchmark::State& state) {
         draw->onDrawPoints = nullptr;
         scenario::AttemptRunner::Draw(session.App(), circle, error);
         const auto& points = draw->LinePoints();
-        const float z = draw->GetTransform().Position().z;  // the line's plane
+        const float z = draw->GetTransform().Position().z; // the line's plane
         auto toScreen = [&](glm::vec2 p) {
             return engine::RectTransformUtility::WorldToScreenPoint(draw->UiCamera(), {p.x, p.y - draw->offsetY0, z});
         };
@@ -60,6 +60,11 @@ void BM_StrokeStartGap(benchmark::State& state) {
     state.counters["sample_step_px"] = step / static_cast<double>(state.iterations());
     engine::Screen::ResetForTests();
 }
-BENCHMARK(BM_StrokeStartGap)->ArgNames({"samples", "width"})->Args({40, 540})->Args({40, 1080})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StrokeStartGap)
+    ->ArgNames({"samples", "width"})
+    ->Args({40, 540})
+    ->Args({40, 1080})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

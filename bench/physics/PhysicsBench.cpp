@@ -31,7 +31,7 @@ namespace {
 
 constexpr float DT = 0.02f;
 constexpr int ATTEMPT_STEPS = 300;
-constexpr float PUSH_SPEED = 3.0f;  // m/s, as the game pushes its body
+constexpr float PUSH_SPEED = 3.0f; // m/s, as the game pushes its body
 
 glm::quat AboutZ(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1)); }
 
@@ -110,12 +110,12 @@ struct Course {
 
 void BM_PhysicsStep(benchmark::State& state) {
     Course course(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    course.TimedStep();  // builds the simulation
+    course.TimedStep(); // builds the simulation
     double worst = 0;
     for (auto _ : state) {
         if (course.steps >= ATTEMPT_STEPS) {
             course.NewAttempt();
-            course.TimedStep();  // the rebuild step is measured by AttemptRebuild
+            course.TimedStep(); // the rebuild step is measured by AttemptRebuild
         }
         double seconds = course.TimedStep();
         worst = std::max(worst, seconds);

@@ -65,7 +65,7 @@ void WriteComparison(const char* path) {
     }
     engine::Texture2D sheet(width, height);
     auto& out = sheet.MutablePixels();
-    for (size_t p = 3; p < out.size(); p += 4) out[p] = 255;  // opaque black
+    for (size_t p = 3; p < out.size(); p += 4) out[p] = 255; // opaque black
     // Rows of the sheet from its top: SDL_ttf on the left, stb_truetype on the right.
     int top = 0;
     for (size_t i = 0; i < std::size(SAMPLES); ++i) {
@@ -110,8 +110,8 @@ void BM_TextRasterizer(benchmark::State& state) {
         }
     }
     state.SetLabel(state.range(0) == 0 ? "SDL_ttf" : "stb_truetype");
-    state.counters["texts_per_s"] = benchmark::Counter(static_cast<double>(state.iterations() * std::size(SAMPLES)),
-                                                       benchmark::Counter::kIsRate);
+    state.counters["texts_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * std::size(SAMPLES)), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_TextRasterizer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

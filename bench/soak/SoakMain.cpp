@@ -41,10 +41,14 @@ int main(int argc, char** argv) {
     std::string shape = "circle";
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string flag = argv[i], value = argv[i + 1];
-        if (flag == "--attempts") attempts = std::atoi(value.c_str());
-        else if (flag == "--stage") stage = std::atoi(value.c_str());
-        else if (flag == "--stroke") shape = value;
-        else if (flag == "--limit-kb") limitKb = std::atol(value.c_str());
+        if (flag == "--attempts")
+            attempts = std::atoi(value.c_str());
+        else if (flag == "--stage")
+            stage = std::atoi(value.c_str());
+        else if (flag == "--stroke")
+            shape = value;
+        else if (flag == "--limit-kb")
+            limitKb = std::atol(value.c_str());
         else {
             std::fprintf(stderr, "tumble_soak: unknown flag %s\n", flag.c_str());
             return 2;
@@ -63,16 +67,17 @@ int main(int argc, char** argv) {
     long rssAt100 = 0, heapAt100 = 0;
     int played = 0, wins = 0;
     std::string error;
-    bool ok = scenario::PanelBot::PlayAttempts(session.App(), *stroke, stage, attempts,
-                                               [&](const scenario::AttemptResult& result) {
-                                                   ++played;
-                                                   wins += result.win ? 1 : 0;
-                                                   if (played == 100) {
-                                                       rssAt100 = ResidentKilobytes();
-                                                       heapAt100 = HeapInUseKilobytes();
-                                                   }
-                                               },
-                                               error);
+    bool ok = scenario::PanelBot::PlayAttempts(
+        session.App(), *stroke, stage, attempts,
+        [&](const scenario::AttemptResult& result) {
+            ++played;
+            wins += result.win ? 1 : 0;
+            if (played == 100) {
+                rssAt100 = ResidentKilobytes();
+                heapAt100 = HeapInUseKilobytes();
+            }
+        },
+        error);
     long rssEnd = ResidentKilobytes(), heapEnd = HeapInUseKilobytes();
     if (!ok) {
         std::fprintf(stderr, "tumble_soak: attempt %d: %s\n", played + 1, error.c_str());
@@ -83,7 +88,7 @@ int main(int argc, char** argv) {
     long growth = rssEnd - rssAt100;
     std::printf("attempts=%d stage=%d stroke=%s wins=%d rss_at_100_kb=%ld rss_end_kb=%ld growth_kb=%ld "
                 "heap_at_100_kb=%ld heap_end_kb=%ld event_file_bytes=%ju limit_kb=%ld %s\n",
-                played, stage, shape.c_str(), wins, rssAt100, rssEnd, growth, heapAt100, heapEnd, static_cast<std::uintmax_t>(ec ? 0 : eventFile),
-                limitKb, growth <= limitKb ? "within" : "OVER");
+                played, stage, shape.c_str(), wins, rssAt100, rssEnd, growth, heapAt100, heapEnd,
+                static_cast<std::uintmax_t>(ec ? 0 : eventFile), limitKb, growth <= limitKb ? "within" : "OVER");
     return growth <= limitKb ? 0 : 1;
 }

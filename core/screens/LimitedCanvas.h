@@ -24,12 +24,12 @@ class LimitedCanvas : public engine::Behaviour {
 public:
     static constexpr int SLOT_COUNT = 10;
 
-    float maxAspectRatio = 2.0555556f;  // 37 / 18
+    float maxAspectRatio = 2.0555556f; // 37 / 18
     engine::Ref<engine::GameObject> container;
     engine::Ref<engine::RectTransform> canvasRect;
     engine::Ref<engine::RectTransform> containerRect;
-    std::vector<engine::Ref<engine::RectTransform>> veilVRects;  ///< top, bottom
-    std::vector<engine::Ref<engine::RectTransform>> veilHRects;  ///< left, right
+    std::vector<engine::Ref<engine::RectTransform>> veilVRects; ///< top, bottom
+    std::vector<engine::Ref<engine::RectTransform>> veilHRects; ///< left, right
     std::vector<engine::Ref<engine::GameObject>> slots;
 
     /// Makes `go` (which must carry a rect transform) a full-size child of the slot

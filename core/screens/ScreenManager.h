@@ -52,7 +52,7 @@ private:
     void Instantiate(Factory screenFactory);
     void DeleteOldLayer();
 
-    std::vector<Factory> factories;  // the history stack; back() is the top
+    std::vector<Factory> factories; // the history stack; back() is the top
     Factory currentFactory;
     ScreenModel currentModel;
     std::deque<Factory> queue;

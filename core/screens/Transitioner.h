@@ -20,7 +20,7 @@ namespace Tessel::Core {
 class Transitioner {
 public:
     struct TransitionEntity {
-        int instanceID = 0;  ///< the registering component's instance id
+        int instanceID = 0; ///< the registering component's instance id
         std::function<ScreenModel()> func;
     };
 

@@ -75,7 +75,7 @@ void Audio::DestroyAudioSource() {
 void Audio::CreateAudiosource() {
     if (!sourceTransform) sourceTransform = engine::Ref<engine::Transform>(ManagerTransform());
     engine::Transform* home = sourceTransform.Get();
-    if (!home) return;  // no scene to put a source in
+    if (!home) return; // no scene to put a source in
     auto* source = home->GetGameObject().AddComponent<engine::AudioSource>();
     audioSource = engine::Ref<engine::AudioSource>(source);
     source->SetClip(clip);
@@ -228,11 +228,9 @@ void Audio::Update() {
 
     if (volume != targetVolume) {
         fadeInterpolater += engine::Time::UnscaledDeltaTime();
-        float duration = tempFadeSeconds != -1.0f ? tempFadeSeconds
-                         : volume > targetVolume  ? fadeOutSeconds
-                                                  : fadeInSeconds;
-        volume = onFadeStartVolume +
-                 (targetVolume - onFadeStartVolume) * static_cast<float>(Clamp01(fadeInterpolater / duration));
+        float duration = tempFadeSeconds != -1.0f ? tempFadeSeconds : volume > targetVolume ? fadeOutSeconds : fadeInSeconds;
+        volume =
+            onFadeStartVolume + (targetVolume - onFadeStartVolume) * static_cast<float>(Clamp01(fadeInterpolater / duration));
     } else if (tempFadeSeconds != -1.0f) {
         tempFadeSeconds = -1.0f;
     }

@@ -32,8 +32,8 @@ public:
 
     /// `sourceTransform` null: the manager's object carries the source. A transform
     /// other than the manager's makes the channel fully 3D (spatial blend 1).
-    Audio(AudioType audioType, std::shared_ptr<engine::AudioClip> clip, bool loop, bool persist, float volume,
-          float fadeInValue, float fadeOutValue, engine::Transform* sourceTransform);
+    Audio(AudioType audioType, std::shared_ptr<engine::AudioClip> clip, bool loop, bool persist, float volume, float fadeInValue,
+          float fadeOutValue, engine::Transform* sourceTransform);
     ~Audio();
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
@@ -167,7 +167,7 @@ private:
     float targetVolume = 0.0f;
     float initTargetVolume = 0.0f;
     float tempFadeSeconds = -1.0f;
-    double fadeInterpolater = 0.0;  ///< seconds; double, so that many frames of 0.1 s add up to whole seconds
+    double fadeInterpolater = 0.0; ///< seconds; double, so that many frames of 0.1 s add up to whole seconds
     float onFadeStartVolume = 0.0f;
     engine::Ref<engine::Transform> sourceTransform;
 };

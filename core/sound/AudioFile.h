@@ -13,8 +13,8 @@ class FieldVisitor;
 namespace Tessel::Core::Sound {
 
 struct AudioFile {
-    std::string audioName;                          ///< the key the manager looks up
-    std::shared_ptr<engine::AudioClip> audioClip;   ///< null: the entry has no clip
+    std::string audioName;                        ///< the key the manager looks up
+    std::shared_ptr<engine::AudioClip> audioClip; ///< null: the entry has no clip
     float volume = 1.0f;
     bool isLooping = false;
 

@@ -12,7 +12,7 @@ namespace Tessel::Core::Sound {
 class AudioSoundDelay : public engine::Behaviour {
 public:
     engine::Ref<engine::AudioSource> audioSource;
-    float delayTime = 0.5f;  ///< game seconds
+    float delayTime = 0.5f; ///< game seconds
 
     void Reflect(engine::FieldVisitor& visitor) override;
 

@@ -24,7 +24,7 @@ public:
     void Reflect(engine::FieldVisitor& visitor) override;
 
 private:
-    double downDateTime = 0;  ///< real-time seconds of the last press
+    double downDateTime = 0; ///< real-time seconds of the last press
 };
 
 } // namespace Tessel::Core::Sound

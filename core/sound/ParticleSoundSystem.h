@@ -21,10 +21,10 @@ namespace Tessel::Core::Sound {
 
 class ParticleSoundSystem : public engine::Behaviour {
 public:
-    engine::Ref<engine::ParticleSystem> particle;  ///< required unless customInterval
-    engine::Ref<engine::AudioSource> bornSound;  ///< required
+    engine::Ref<engine::ParticleSystem> particle; ///< required unless customInterval
+    engine::Ref<engine::AudioSource> bornSound;   ///< required
     bool customInterval = false;
-    float customIntervalValue = 0.0f;  ///< seconds
+    float customIntervalValue = 0.0f; ///< seconds
 
     /// Seconds between two sounds (1 / emission rate, or the custom interval).
     float EmitRate() const { return emitRate; }

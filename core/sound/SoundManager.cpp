@@ -46,7 +46,7 @@ struct ManagerState {
     bool _muteSound = false;
     engine::Ref<SoundManager> instance;
     Channels audioPool;
-    std::vector<int> poolOrder;  // pooled ids, longest pooled first
+    std::vector<int> poolOrder; // pooled ids, longest pooled first
     bool initialized = false;
     bool isStaticInitDone = false;
 };
@@ -167,9 +167,9 @@ int PrepareAudio(AudioType type, const SoundManager::ClipRef& clip, const Channe
     if (!clip) engine::Log::Error("[Quilby Sound Manager] Audio clip is null");
     if (KindOf(type).ignoreDuplicates)
         if (Audio* existing = Find(type, true, clip)) return existing->AudioID();
-    auto audio = std::make_unique<Audio>(type, clip, options.loop, options.persist, options.volume,
-                                         FadeOr(options.fadeInSeconds, type), FadeOr(options.fadeOutSeconds, type),
-                                         options.sourceTransform);
+    auto audio =
+        std::make_unique<Audio>(type, clip, options.loop, options.persist, options.volume, FadeOr(options.fadeInSeconds, type),
+                                FadeOr(options.fadeOutSeconds, type), options.sourceTransform);
     int id = audio->AudioID();
     Live(type)[id] = std::move(audio);
     return id;

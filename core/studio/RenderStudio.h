@@ -34,7 +34,7 @@ public:
     float angleH = 0.0f;
     float angleV = 0.0f;
     float distance = -1.0f;
-    float turnSpeed = 0.0f;  ///< degrees per frame
+    float turnSpeed = 0.0f; ///< degrees per frame
     float fieldOfView = 45.0f;
     glm::vec3 containerPosition{0.0f};
 

@@ -59,7 +59,8 @@ std::unique_ptr<engine::Texture2D> SimpleCameraCapture::Capture() {
     target->Create();
     camera->SetTargetTexture(target);
     camera->Render();
-    auto texture = std::make_unique<engine::Texture2D>(renderTextureSize, renderTextureSize, engine::TextureFormat::ARGB32, false);
+    auto texture =
+        std::make_unique<engine::Texture2D>(renderTextureSize, renderTextureSize, engine::TextureFormat::ARGB32, false);
     engine::RenderTexture* previous = engine::RenderTexture::Active();
     engine::RenderTexture::SetActive(target.get());
     texture->ReadPixels({0.0f, 0.0f, static_cast<float>(target->Width()), static_cast<float>(target->Height())}, 0, 0);

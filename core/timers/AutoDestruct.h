@@ -10,7 +10,7 @@
 
 class AutoDestruct : public engine::Behaviour {
 public:
-    float _lifeTime = 1.5f;  ///< seconds of game time
+    float _lifeTime = 1.5f; ///< seconds of game time
     bool _hideOnDestruct = false;
 
     void Reflect(engine::FieldVisitor& visitor) override;

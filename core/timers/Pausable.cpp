@@ -29,9 +29,9 @@ bool Pausable::IsScriptBehaviour(const engine::Behaviour& b) {
     // not pause it; a disabled light or sound comes back on as it was, but a pause
     // is for what the game's own code does. Animators and particle systems are
     // paused through their own lists; other animation plays on.
-    return !IsAnyOf<engine::Rigidbody, engine::Collider, engine::Camera, engine::Light, engine::Renderable,
-                    engine::MeshFilter, engine::UiSurface, engine::AnimationPlayer, engine::AudioSource,
-                    engine::AudioListener, engine::spline::Spline, engine::GraphicMaterial>(b);
+    return !IsAnyOf<engine::Rigidbody, engine::Collider, engine::Camera, engine::Light, engine::Renderable, engine::MeshFilter,
+                    engine::UiSurface, engine::AnimationPlayer, engine::AudioSource, engine::AudioListener,
+                    engine::spline::Spline, engine::GraphicMaterial>(b);
 }
 
 void Pausable::PauseAnimators(const std::vector<engine::Ref<engine::Animator>>* source, bool isPause) {

@@ -29,7 +29,7 @@
 
 class Pausable : public engine::Behaviour {
 public:
-    bool pausing = false;  ///< the requested state
+    bool pausing = false; ///< the requested state
     std::vector<engine::Ref<engine::GameObject>> ignoreObjects;
 
     bool IsPaused() const { return prevPausing; }

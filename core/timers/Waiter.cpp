@@ -30,7 +30,7 @@ Waiter::Waiter(std::function<void()> completeCallback, std::function<void(float)
         ++s.tick;
         if (s.progressCallback) s.progressCallback(static_cast<float>(s.tick) / static_cast<float>(s.requiredTick));
         if (s.tick >= s.requiredTick) {
-            s.disposable.Dispose();  // first, so that a throwing callback cannot complete twice
+            s.disposable.Dispose(); // first, so that a throwing callback cannot complete twice
             if (s.completeCallback) s.completeCallback();
         }
     }));

@@ -22,7 +22,7 @@ namespace Tessel::Core {
 
 class Waiter : public engine::rx::IDisposable {
 public:
-    static constexpr float tickInterval = 1.0f / 30.0f;  ///< seconds, before rounding to whole milliseconds
+    static constexpr float tickInterval = 1.0f / 30.0f; ///< seconds, before rounding to whole milliseconds
 
     /// Starts at once. `completeCallback` is required; `progressCallback` may be empty
     /// and gets tick / requiredTick (+infinity when requiredTick is 0).

@@ -31,12 +31,8 @@ public:
     Stream TriggerExitEvent() { return Stream(triggerExitEvent); }
 
 protected:
-    void OnTriggerEnter(engine::Collider& other) override {
-        triggerEnterEvent.OnNext(engine::Ref<engine::Collider>(&other));
-    }
-    void OnTriggerExit(engine::Collider& other) override {
-        triggerExitEvent.OnNext(engine::Ref<engine::Collider>(&other));
-    }
+    void OnTriggerEnter(engine::Collider& other) override { triggerEnterEvent.OnNext(engine::Ref<engine::Collider>(&other)); }
+    void OnTriggerExit(engine::Collider& other) override { triggerExitEvent.OnNext(engine::Ref<engine::Collider>(&other)); }
 
 private:
     ColliderSubject triggerEnterEvent;

@@ -23,8 +23,8 @@ void CommonContainer::Awake() {
 
 engine::GameObject* CommonContainer::InstantiateElement(int index) {
     if (index < 0 || index >= static_cast<int>(templates.size()) || !templates[static_cast<size_t>(index)]) {
-        engine::Log::Error("CommonContainer '", GetGameObject().Name(), "': no template at index ", index, " (",
-                           templates.size(), " templates)");
+        engine::Log::Error("CommonContainer '", GetGameObject().Name(), "': no template at index ", index, " (", templates.size(),
+                           " templates)");
         return nullptr;
     }
     return CloneAndAdd(*templates[static_cast<size_t>(index)]);
@@ -43,7 +43,7 @@ engine::GameObject* CommonContainer::InstantiateByName(const std::string& name) 
 
 engine::GameObject* CommonContainer::CloneAndAdd(const engine::GameObject& original) {
     engine::GameObject* clone = engine::Instantiate(original, nullptr);
-    if (!clone) return nullptr;  // the engine has logged why
+    if (!clone) return nullptr; // the engine has logged why
     // The element is its first behaviour; a template without one is added as a plain object.
     AddObject(*clone);
     elements.emplace_back(clone);

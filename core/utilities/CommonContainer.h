@@ -22,9 +22,9 @@ namespace Tessel::Core::UI {
 
 class CommonContainer : public engine::Behaviour {
 public:
-    std::vector<engine::Ref<engine::GameObject>> templates;           ///< child objects cloned as elements
-    std::vector<engine::Ref<engine::GameObject>> persistentContents;  ///< children that Clear keeps
-    engine::Ref<engine::GameObject> emptyMessage;                     ///< shown while empty; may be null
+    std::vector<engine::Ref<engine::GameObject>> templates;          ///< child objects cloned as elements
+    std::vector<engine::Ref<engine::GameObject>> persistentContents; ///< children that Clear keeps
+    engine::Ref<engine::GameObject> emptyMessage;                    ///< shown while empty; may be null
 
     /// A clone of templates[index], added. An index outside the templates (or a dead
     /// template) logs an error naming the index and returns null.

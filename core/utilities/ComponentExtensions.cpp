@@ -50,8 +50,7 @@ engine::GameObject* ComponentExtensions::FindDeep(const engine::Component& compo
 }
 
 std::vector<std::shared_ptr<engine::Material>> ComponentExtensions::FindMaterials(const engine::Component& component,
-                                                                                  bool includeInactive,
-                                                                                  bool sharedMaterial) {
+                                                                                  bool includeInactive, bool sharedMaterial) {
     std::vector<std::shared_ptr<engine::Material>> materials;
     auto keep = [&](std::shared_ptr<engine::Material> m) {
         if (m) materials.push_back(std::move(m));
@@ -89,8 +88,8 @@ void ComponentExtensions::SetTag(const engine::Component& component, const std::
         if (!Contains(ignoreTagName, o->Tag())) o->SetTag(tagName);
 }
 
-const std::vector<engine::ParticleSystem*>& ComponentExtensions::SetPause(
-    const std::vector<engine::ParticleSystem*>& particles, bool isPause) {
+const std::vector<engine::ParticleSystem*>& ComponentExtensions::SetPause(const std::vector<engine::ParticleSystem*>& particles,
+                                                                          bool isPause) {
     for (engine::ParticleSystem* system : particles) {
         if (!system) continue;
         if (isPause)
@@ -118,8 +117,7 @@ const ComponentExtensions::Animators& ComponentExtensions::SetTrigger(const Anim
     return animators;
 }
 
-const ComponentExtensions::Animators& ComponentExtensions::ResetTrigger(const Animators& animators,
-                                                                        const std::string& key) {
+const ComponentExtensions::Animators& ComponentExtensions::ResetTrigger(const Animators& animators, const std::string& key) {
     for (const auto& ref : animators)
         if (engine::Animator* a = Usable(ref); a && HasParameter(a, key)) a->ResetTrigger(key);
     return animators;
@@ -144,8 +142,8 @@ const ComponentExtensions::Animators& ComponentExtensions::PlayBackTime(const An
     return animators;
 }
 
-const ComponentExtensions::Animators& ComponentExtensions::PlayAtTime(const Animators& animators,
-                                                                      const std::string& stateName, float time) {
+const ComponentExtensions::Animators& ComponentExtensions::PlayAtTime(const Animators& animators, const std::string& stateName,
+                                                                      float time) {
     for (const auto& ref : animators)
         if (engine::Animator* a = ref.Get(); a && a->HasController()) a->Play(stateName, 0, time);
     return animators;

@@ -31,7 +31,7 @@
 namespace engine {
 class Animator;
 class ParticleSystem;
-}
+} // namespace engine
 
 class ComponentExtensions {
 public:
@@ -40,8 +40,8 @@ public:
     /// The non-null material of every renderer (mesh and line renderers) of the subtree,
     /// renderer by renderer: the shared materials with `sharedMaterial`, else each
     /// renderer's own copy (made on first use).
-    static std::vector<std::shared_ptr<engine::Material>> FindMaterials(const engine::Component& component,
-                                                                        bool includeInactive, bool sharedMaterial);
+    static std::vector<std::shared_ptr<engine::Material>> FindMaterials(const engine::Component& component, bool includeInactive,
+                                                                        bool sharedMaterial);
     /// Puts every object of the subtree whose layer's name is not in `ignoreLayerName` on
     /// the layer named `layerName`. An unknown name logs an error and changes nothing.
     static void SetLayer(const engine::Component& component, const std::string& layerName, bool includeInactive,

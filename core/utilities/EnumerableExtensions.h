@@ -37,7 +37,7 @@ public:
 private:
     template <class T> static void ShuffleRange(T* items, std::size_t count) {
         for (int index = static_cast<int>(count) - 1; index >= 1; --index) {
-            int j = engine::Random::Range(0, index + 1);  // 0 .. index, both included
+            int j = engine::Random::Range(0, index + 1); // 0 .. index, both included
             if (j != index) std::swap(items[index], items[j]);
         }
     }

@@ -12,7 +12,7 @@ public:
     /// Counts this frame; returns the rate of the last closed window.
     float GetFrameRate();
 
-    float m_refreshTime = 0.5f;  ///< seconds of game time per window
+    float m_refreshTime = 0.5f; ///< seconds of game time per window
 
     void Reflect(engine::FieldVisitor& visitor) override;
 

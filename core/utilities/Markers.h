@@ -41,8 +41,8 @@ using Marker = std::variant<QuickCheckAttribute, DontMissAttribute, RangedParame
 class Markers {
 public:
     struct Entry {
-        std::string member;     ///< "Type::Method"
-        std::string parameter;  ///< empty: the member itself
+        std::string member;    ///< "Type::Method"
+        std::string parameter; ///< empty: the member itself
         Marker marker;
     };
 
@@ -58,9 +58,7 @@ public:
             if (std::holds_alternative<M>(e.marker)) found.push_back(e);
         return found;
     }
-    template <class M> static std::optional<M> MemberMarker(const std::string& member) {
-        return ParameterMarker<M>(member, "");
-    }
+    template <class M> static std::optional<M> MemberMarker(const std::string& member) { return ParameterMarker<M>(member, ""); }
     template <class M> static std::optional<M> ParameterMarker(const std::string& member, const std::string& parameter) {
         for (const auto& e : All())
             if (e.member == member && e.parameter == parameter && std::holds_alternative<M>(e.marker))

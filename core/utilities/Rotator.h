@@ -8,7 +8,7 @@ namespace Tessel::Core {
 
 class Rotator : public engine::Behaviour {
 public:
-    float X = 0.0f;  ///< degrees per frame about each axis, added to the Euler angles
+    float X = 0.0f; ///< degrees per frame about each axis, added to the Euler angles
     float Y = 0.0f;
     float Z = 0.0f;
 

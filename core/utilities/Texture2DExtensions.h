@@ -19,8 +19,7 @@ public:
     /// and the engine's default pixels per unit.
     static std::shared_ptr<engine::Sprite> ConvertToSprite(const std::shared_ptr<engine::Texture2D>& texture);
     /// The same with a normalised pivot.
-    static std::shared_ptr<engine::Sprite> ConvertToSprite(const std::shared_ptr<engine::Texture2D>& texture,
-                                                           glm::vec2 pivot);
+    static std::shared_ptr<engine::Sprite> ConvertToSprite(const std::shared_ptr<engine::Texture2D>& texture, glm::vec2 pivot);
 };
 
 } // namespace Tessel::Core

@@ -39,9 +39,7 @@ bool XY::Adjacent(const XY& other) const {
     return (x == other.x && Distance(y, other.y) == 1) || (y == other.y && Distance(x, other.x) == 1);
 }
 
-XY XY::Delta(const XY& a, const XY& b) {
-    return XY(static_cast<int>(Distance(a.x, b.x)), static_cast<int>(Distance(a.y, b.y)));
-}
+XY XY::Delta(const XY& a, const XY& b) { return XY(static_cast<int>(Distance(a.x, b.x)), static_cast<int>(Distance(a.y, b.y))); }
 
 int XY::Step(const XY& a, const XY& b) {
     if (a.isEmpty() || b.isEmpty()) return -1;
@@ -49,8 +47,8 @@ int XY::Step(const XY& a, const XY& b) {
 }
 
 std::array<XY, 8> XY::SurroundingXYs(const XY& c) {
-    return {XY(c.x, c.y - 1),     XY(c.x + 1, c.y - 1), XY(c.x + 1, c.y), XY(c.x + 1, c.y + 1),
-            XY(c.x, c.y + 1),     XY(c.x - 1, c.y + 1), XY(c.x - 1, c.y), XY(c.x - 1, c.y - 1)};
+    return {XY(c.x, c.y - 1), XY(c.x + 1, c.y - 1), XY(c.x + 1, c.y), XY(c.x + 1, c.y + 1),
+            XY(c.x, c.y + 1), XY(c.x - 1, c.y + 1), XY(c.x - 1, c.y), XY(c.x - 1, c.y - 1)};
 }
 
 std::vector<XY> XY::GetGrid(int rangeHeightFront, int rangeHeightBack, int rangeWidth) const {

@@ -20,14 +20,14 @@
 namespace Tessel::Core {
 
 struct XY {
-    static constexpr int DEFAULT_NUMBER = 10000000;  ///< the row stride of the hash
+    static constexpr int DEFAULT_NUMBER = 10000000; ///< the row stride of the hash
     static constexpr int HASH_NOT_COMPUTED = -2147483647 - 1;
 
     int x = 0;
     int y = 0;
 
-    static const XY zero;   ///< (0, 0)
-    static const XY Empty;  ///< (lowest int, lowest int): "no address"
+    static const XY zero;  ///< (0, 0)
+    static const XY Empty; ///< (lowest int, lowest int): "no address"
 
     constexpr XY() = default;
     constexpr XY(int x, int y) : x(x), y(y) {}

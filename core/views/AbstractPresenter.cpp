@@ -31,8 +31,7 @@ AbstractPresenter::AbstractPresenter(std::shared_ptr<AbstractModel> model, engin
     HiddenConstructor(std::move(model), std::move(list));
 }
 
-AbstractPresenter::AbstractPresenter(std::shared_ptr<AbstractModel> model,
-                                     std::vector<engine::Ref<engine::Component>> views) {
+AbstractPresenter::AbstractPresenter(std::shared_ptr<AbstractModel> model, std::vector<engine::Ref<engine::Component>> views) {
     HiddenConstructor(std::move(model), std::move(views));
 }
 

@@ -10,8 +10,7 @@ engine::rx::Disposable SimpleSubjectExtensions::SimpleSubscribe(engine::Button& 
     return engine::SubscribeClick(button, std::move(action));
 }
 
-engine::rx::Disposable SimpleSubjectExtensions::OnClickAsSimpleObservable(engine::Button& button,
-                                                                          std::function<void()> action) {
+engine::rx::Disposable SimpleSubjectExtensions::OnClickAsSimpleObservable(engine::Button& button, std::function<void()> action) {
     return SimpleSubscribe(button, std::move(action));
 }
 

@@ -38,7 +38,7 @@ bool Animation::Play(const std::string& name) {
 void Animation::Advance(float deltaTime) {
     if (!playing) return;
     time += deltaTime;
-    std::shared_ptr<AnimationClip> current = playing;  // sampling may stop or replace it
+    std::shared_ptr<AnimationClip> current = playing; // sampling may stop or replace it
     if (current->loop && current->length > 0) {
         current->Sample(GetGameObject(), std::fmod(time, current->length));
         return;

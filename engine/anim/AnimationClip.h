@@ -35,11 +35,11 @@ public:
     struct Binding {
         std::string path;
         Property property = Property::LocalPosition;
-        int axis = -1;  ///< 0, 1, 2, or -1 for all three
+        int axis = -1; ///< 0, 1, 2, or -1 for all three
         AnimationCurve curve;
     };
 
-    float length = 0;  ///< seconds
+    float length = 0; ///< seconds
     bool loop = false;
     std::vector<Binding> bindings;
 

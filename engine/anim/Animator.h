@@ -91,7 +91,7 @@ private:
         bool isFresh = true; // entered and not advanced yet: an exit time of 0 still counts
         int next = -1;       // destination of a running transition
         float nextTime = 0;
-        float elapsed = 0;   // seconds of the transition so far
+        float elapsed = 0; // seconds of the transition so far
         float duration = 0;
     };
 

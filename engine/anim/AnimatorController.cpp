@@ -32,11 +32,16 @@ bool ReadParameter(const Json& j, const std::string& where, AnimatorParameter& p
     if (!j.is_object()) return why = where + ": expected an object", false;
     if (!ReadName(j, "name", p.name, where, why)) return false;
     std::string type = j.contains("type") && j["type"].is_string() ? j["type"].get<std::string>() : "";
-    if (type == "bool") p.type = AnimatorParameterType::Bool;
-    else if (type == "float") p.type = AnimatorParameterType::Float;
-    else if (type == "int") p.type = AnimatorParameterType::Int;
-    else if (type == "trigger") p.type = AnimatorParameterType::Trigger;
-    else return why = where + ".type: expected \"bool\", \"float\", \"int\" or \"trigger\"", false;
+    if (type == "bool")
+        p.type = AnimatorParameterType::Bool;
+    else if (type == "float")
+        p.type = AnimatorParameterType::Float;
+    else if (type == "int")
+        p.type = AnimatorParameterType::Int;
+    else if (type == "trigger")
+        p.type = AnimatorParameterType::Trigger;
+    else
+        return why = where + ".type: expected \"bool\", \"float\", \"int\" or \"trigger\"", false;
     if (!j.contains("default")) return true;
     const Json& d = j["default"];
     switch (p.type) {
@@ -83,7 +88,7 @@ bool ReadCondition(const Json& j, const std::string& where, const AnimatorContro
     static const struct {
         const char* name;
         AnimatorConditionMode mode;
-    } MODES[] = {{"if", AnimatorConditionMode::If},         {"ifNot", AnimatorConditionMode::IfNot},
+    } MODES[] = {{"if", AnimatorConditionMode::If},           {"ifNot", AnimatorConditionMode::IfNot},
                  {"greater", AnimatorConditionMode::Greater}, {"less", AnimatorConditionMode::Less},
                  {"equals", AnimatorConditionMode::Equals},   {"notEqual", AnimatorConditionMode::NotEqual}};
     bool known = false;
@@ -95,15 +100,17 @@ bool ReadCondition(const Json& j, const std::string& where, const AnimatorContro
     switch (type) {
     case AnimatorParameterType::Bool: fits = c.mode == AnimatorConditionMode::If || c.mode == AnimatorConditionMode::IfNot; break;
     case AnimatorParameterType::Trigger: fits = c.mode == AnimatorConditionMode::If; break;
-    case AnimatorParameterType::Float: fits = c.mode == AnimatorConditionMode::Greater || c.mode == AnimatorConditionMode::Less; break;
+    case AnimatorParameterType::Float:
+        fits = c.mode == AnimatorConditionMode::Greater || c.mode == AnimatorConditionMode::Less;
+        break;
     case AnimatorParameterType::Int: fits = c.mode != AnimatorConditionMode::If && c.mode != AnimatorConditionMode::IfNot; break;
     }
     if (!fits) return why = where + ".mode: \"" + mode + "\" does not apply to parameter \"" + name + "\"", false;
     return ReadNumber(j, "threshold", c.threshold, where, why);
 }
 
-bool ReadTransition(const Json& j, const std::string& where, const AnimatorController& controller,
-                    const AnimatorLayer& layer, AnimatorTransition& t, std::string& why) {
+bool ReadTransition(const Json& j, const std::string& where, const AnimatorController& controller, const AnimatorLayer& layer,
+                    AnimatorTransition& t, std::string& why) {
     if (!j.is_object()) return why = where + ": expected an object", false;
     std::string from, to;
     if (!ReadName(j, "from", from, where, why) || !ReadName(j, "to", to, where, why)) return false;

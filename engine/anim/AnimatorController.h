@@ -49,23 +49,23 @@ struct AnimatorParameter {
 enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
 
 struct AnimatorCondition {
-    int parameter = -1;  ///< index into the controller's parameters
+    int parameter = -1; ///< index into the controller's parameters
     AnimatorConditionMode mode = AnimatorConditionMode::If;
     float threshold = 0;
 };
 
 struct AnimatorTransition {
-    int from = -1;  ///< state index in the layer; -1: any state
+    int from = -1; ///< state index in the layer; -1: any state
     int to = 0;
     std::vector<AnimatorCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1;   ///< normalised time of the source state
-    float duration = 0;   ///< seconds of cross-fade
+    float exitTime = 1; ///< normalised time of the source state
+    float duration = 0; ///< seconds of cross-fade
 };
 
 struct AnimatorState {
     std::string name;
-    std::shared_ptr<AnimationClip> clip;  ///< may be null
+    std::shared_ptr<AnimationClip> clip; ///< may be null
     float speed = 1;
     /// Seconds of one pass: the clip's length, or 1 without a clip (or for a zero-length clip).
     float Length() const { return clip && clip->length > 0 ? clip->length : 1.0f; }

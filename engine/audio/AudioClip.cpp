@@ -45,7 +45,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, const std
     }
     std::string why;
     std::size_t frames = 0;
-    auto pcm = DecodeWav(bytes, why, false, &frames);  // the header only: samples come when first played
+    auto pcm = DecodeWav(bytes, why, false, &frames); // the header only: samples come when first played
     if (!pcm) {
         Log::Error(shown, ": ", why);
         return nullptr;
@@ -69,8 +69,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadVorbis(const std::string& path, const 
     return Undecoded(path, file, info->sampleRate, info->channels, info->frames, true);
 }
 
-std::shared_ptr<AudioClip> AudioClip::Undecoded(const std::string& path, const std::filesystem::path& file,
-                                                int frequency, int channels, std::size_t frames, bool isStreamed) {
+std::shared_ptr<AudioClip> AudioClip::Undecoded(const std::string& path, const std::filesystem::path& file, int frequency,
+                                                int channels, std::size_t frames, bool isStreamed) {
     auto clip = FromPcm16(path.substr(path.find_last_of('/') + 1), frequency, channels, {});
     clip->SetResourcePath(path);
     clip->file = file;
@@ -108,7 +108,7 @@ void AudioClip::ReleaseSamples() const {
 }
 
 void AudioClip::Decode() const {
-    if (isStreamed) return;  // never held whole
+    if (isStreamed) return; // never held whole
     isDecoded = true;
     std::vector<std::uint8_t> bytes;
     std::string why = "cannot read the clip file";

@@ -33,8 +33,7 @@ class AudioStream;
 class AudioClip final : public Asset {
 public:
     /// `samples` interleaved, `channels` (1 or 2) per frame; `frequency` in Hz.
-    static std::shared_ptr<AudioClip> FromPcm16(std::string name, int frequency, int channels,
-                                                std::vector<std::int16_t> samples);
+    static std::shared_ptr<AudioClip> FromPcm16(std::string name, int frequency, int channels, std::vector<std::int16_t> samples);
     /// The loader that Resources uses: "<path>.wav", else "<path>.ogg".
     static std::shared_ptr<AudioClip> LoadFromResources(const std::string& path);
 
@@ -71,8 +70,8 @@ private:
     static std::shared_ptr<AudioClip> LoadWav(const std::string& path, const std::filesystem::path& file);
     static std::shared_ptr<AudioClip> LoadVorbis(const std::string& path, const std::filesystem::path& file);
     /// A clip that knows its format and length from the file's header; its samples are read when played.
-    static std::shared_ptr<AudioClip> Undecoded(const std::string& path, const std::filesystem::path& file,
-                                                int frequency, int channels, std::size_t frames, bool isStreamed);
+    static std::shared_ptr<AudioClip> Undecoded(const std::string& path, const std::filesystem::path& file, int frequency,
+                                                int channels, std::size_t frames, bool isStreamed);
 
     std::string name;
     int frequency = 0;
@@ -80,8 +79,8 @@ private:
     // Filled on first use for loaded clips: a cache of the file, hence mutable.
     mutable std::vector<std::int16_t> samples;
     mutable bool isDecoded = true;
-    std::filesystem::path file;  // where a loaded clip's samples are
-    mutable std::size_t frames = 0;  // as the header says, until decoded (always, when streamed)
+    std::filesystem::path file;     // where a loaded clip's samples are
+    mutable std::size_t frames = 0; // as the header says, until decoded (always, when streamed)
     bool isStreamed = false;
     mutable bool isStreamFailureReported = false;
 };

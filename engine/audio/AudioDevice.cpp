@@ -9,7 +9,7 @@ namespace engine {
 
 namespace {
 struct DeviceState {
-    std::vector<std::shared_ptr<AudioDevice>> installed;  // oldest first
+    std::vector<std::shared_ptr<AudioDevice>> installed; // oldest first
     std::shared_ptr<AudioDevice> fallback;
 };
 
@@ -32,8 +32,7 @@ void AudioDevice::Install(std::shared_ptr<AudioDevice> device) {
 
 void AudioDevice::Uninstall(const AudioDevice* device) {
     auto& list = State().installed;
-    list.erase(std::remove_if(list.begin(), list.end(), [device](const auto& d) { return d.get() == device; }),
-               list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [device](const auto& d) { return d.get() == device; }), list.end());
 }
 
 void AudioDevice::ResetFallbackForTests() { State().fallback.reset(); }

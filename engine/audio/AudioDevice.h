@@ -24,8 +24,8 @@ class AudioClip;
 
 /// What a voice's sound does, already worked out from the source and the listener.
 struct VoiceMix {
-    float gain = 1.0f;   ///< 0..1, mute and distance included
-    float pitch = 1.0f;  ///< playback rate, > 0
+    float gain = 1.0f;  ///< 0..1, mute and distance included
+    float pitch = 1.0f; ///< playback rate, > 0
     /// Unit direction from the listener to the sound in listener space (+x right,
     /// +y up, +z ahead); the backend pans by it and applies no attenuation of its own.
     glm::vec3 direction{0.0f, 0.0f, 1.0f};

@@ -39,9 +39,9 @@ struct MixInput {
     glm::vec3 sourcePosition{0.0f};
     glm::vec3 listenerPosition{0.0f};
     glm::quat listenerRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    float spread = 0.0f;        ///< degrees, 0..360
-    float dopplerLevel = 1.0f;  ///< 0..5
-    glm::vec3 sourceVelocity{0.0f};    ///< world units per second
+    float spread = 0.0f;            ///< degrees, 0..360
+    float dopplerLevel = 1.0f;      ///< 0..5
+    glm::vec3 sourceVelocity{0.0f}; ///< world units per second
     glm::vec3 listenerVelocity{0.0f};
 };
 

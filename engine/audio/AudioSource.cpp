@@ -79,7 +79,7 @@ void AudioSource::ResumeWithinLimit() {
     if (AudibleOthers(weakest) >= maxPlayingVoices) {
         if (!Yields(weakest->priority, weakest->playOrder, priority, playOrder)) {
             BecomeVirtual(d->PlaybackSeconds(v));
-            isVoiceHeldForVirtual = true;  // paused where it was
+            isVoiceHeldForVirtual = true; // paused where it was
             return;
         }
         weakest->BecomeVirtual(weakest->Time());
@@ -90,7 +90,7 @@ void AudioSource::ResumeWithinLimit() {
 void AudioSource::OnDisable() {
     // Silent while disabled; a source that was playing goes on when enabled again.
     isResumeOnEnable = IsPlaying();
-    isPausedHere = false;  // a paused source stops
+    isPausedHere = false; // a paused source stops
     if (isVirtual) {
         isVirtualPaused = true;
         if (!isResumeOnEnable) ForgetVirtual();
@@ -335,7 +335,7 @@ void AudioSource::BecomeVirtual(double seconds) {
 
 bool AudioSource::BecomeAudible() {
     bool isHeld = isVoiceHeldForVirtual;
-    int v = EnsureVoice();  // a new voice (another device) is not the one held
+    int v = EnsureVoice(); // a new voice (another device) is not the one held
     std::shared_ptr<AudioDevice> d = device.lock();
     if (!v || !d) return false;
     isHeld = isHeld && isVoiceHeldForVirtual;
@@ -482,7 +482,7 @@ void AudioSource::AdvanceVirtualVoices(double realSeconds) {
         if (source->loop && length > 0) {
             source->virtualSeconds = std::fmod(source->virtualSeconds, length);
         } else {
-            source->ForgetVirtual();  // it has ended unheard
+            source->ForgetVirtual(); // it has ended unheard
             std::shared_ptr<AudioDevice> d;
             if (int v = source->LiveVoice(d)) d->Stop(v);
         }

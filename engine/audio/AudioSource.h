@@ -173,13 +173,13 @@ private:
     int voice = 0;
     bool isAutoPlayPending = true;
     VoiceMix lastMix;
-    long long playOrder = 0;  // when it last started, for the oldest-yields rule
+    long long playOrder = 0; // when it last started, for the oldest-yields rule
     bool isVirtual = false;
     bool isVirtualPaused = false;
-    double virtualSeconds = 0;  // where in the clip a virtual source is
-    bool isVoiceHeldForVirtual = false;  // its voice is paused where it was when it went virtual
-    bool isResumeOnEnable = false;  // was playing when disabled
-    bool isPausedHere = false;      // paused by Pause while playing (heard)
+    double virtualSeconds = 0;          // where in the clip a virtual source is
+    bool isVoiceHeldForVirtual = false; // its voice is paused where it was when it went virtual
+    bool isResumeOnEnable = false;      // was playing when disabled
+    bool isPausedHere = false;          // paused by Pause while playing (heard)
     glm::vec3 velocity{0.0f};
     glm::vec3 lastPosition{0.0f};
     bool hasLastPosition = false;

@@ -4,7 +4,7 @@ namespace engine {
 
 int AudioStream::ReadLooped(std::int16_t* out, int frames, bool loop) {
     int done = 0;
-    bool isFreshStart = false;  // a rewind that then reads nothing: an empty clip, stop
+    bool isFreshStart = false; // a rewind that then reads nothing: an empty clip, stop
     while (done < frames) {
         int got = Read(out + static_cast<long>(done) * Channels(), frames - done);
         done += got;

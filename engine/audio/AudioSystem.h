@@ -57,7 +57,7 @@ private:
 
     std::shared_ptr<AudioDevice> device;
     Runtime* runtime;
-    std::weak_ptr<void> hookAlive;  // expires when the runtime drops its hooks
+    std::weak_ptr<void> hookAlive; // expires when the runtime drops its hooks
     int hookId = 0;
     bool isRecording = false;
     bool lastApplicationPaused = false;

@@ -16,8 +16,8 @@ constexpr int HEADER_BYTES = 44;
 
 std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 std::uint32_t U32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) | (static_cast<std::uint32_t>(p[2]) << 16) |
+           (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
 void Put16(std::uint8_t* p, std::uint32_t v) {
@@ -30,7 +30,7 @@ void Put32(std::uint8_t* p, std::uint32_t v) {
 }
 
 std::int16_t FromFloat(double x) {
-    if (!(x == x)) return 0;  // NaN
+    if (!(x == x)) return 0; // NaN
     x = std::clamp(x, -1.0, 1.0);
     return static_cast<std::int16_t>(std::lround(x * 32767.0));
 }
@@ -78,7 +78,7 @@ std::optional<PcmData> DecodeWav(const std::vector<std::uint8_t>& bytes, std::st
             if (fmt) break;
         }
         if (size > available) break;
-        pos += 8 + static_cast<std::size_t>(size) + (size & 1u);  // chunks are padded to even sizes
+        pos += 8 + static_cast<std::size_t>(size) + (size & 1u); // chunks are padded to even sizes
     }
     if (!fmt || fmtSize < 16) {
         why = "no format chunk";
@@ -98,7 +98,7 @@ std::optional<PcmData> DecodeWav(const std::vector<std::uint8_t>& bytes, std::st
             why = "extensible format chunk too short";
             return std::nullopt;
         }
-        format = U16(fmt + 24);  // the sub-format GUID begins with the plain format code
+        format = U16(fmt + 24); // the sub-format GUID begins with the plain format code
     }
     bool isInteger = format == FORMAT_PCM && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
     bool isFloat = format == FORMAT_FLOAT && (bits == 32 || bits == 64);

@@ -24,7 +24,7 @@ namespace engine {
 struct PcmData {
     int sampleRate = 0;
     int channels = 0;
-    std::vector<std::int16_t> samples;  ///< interleaved, channels per frame
+    std::vector<std::int16_t> samples; ///< interleaved, channels per frame
 
     std::size_t Frames() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
 };

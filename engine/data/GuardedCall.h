@@ -33,8 +33,7 @@ template <class Call, class OnFailure> bool GuardedCall(Call&& call, OnFailure&&
 /// Runs `call`; on a throw, logs one error: the parts of `context`, then " threw: "
 /// and the failure's text. True when `call` returned normally.
 template <class Call, class... Context> bool LoggedCall(Call&& call, const Context&... context) {
-    return GuardedCall(std::forward<Call>(call),
-                       [&](const char* what) { Log::Error(context..., " threw: ", what); });
+    return GuardedCall(std::forward<Call>(call), [&](const char* what) { Log::Error(context..., " threw: ", what); });
 }
 
 } // namespace engine

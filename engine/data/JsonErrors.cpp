@@ -11,8 +11,7 @@ std::string JsonErrorSentence(const std::exception& error) {
     // "number overflow parsing '1e400'": the number is valid JSON, just beyond a double.
     const std::string overflow = "number overflow parsing '";
     if (message.rfind(overflow, 0) == 0 && message.size() > overflow.size() && message.back() == '\'')
-        return "the number " + message.substr(overflow.size(), message.size() - overflow.size() - 1) +
-               " is too large to read";
+        return "the number " + message.substr(overflow.size(), message.size() - overflow.size() - 1) + " is too large to read";
     return message;
 }
 

@@ -23,7 +23,7 @@ bool Document::Parse(const std::string& text, std::string& why) {
     } catch (const nlohmann::json::parse_error& e) {
         why = "not JSON: " + JsonErrorSentence(e);
         return false;
-    } catch (const nlohmann::json::exception& e) {  // a number beyond the range of a double
+    } catch (const nlohmann::json::exception& e) { // a number beyond the range of a double
         why = JsonErrorSentence(e);
         return false;
     }

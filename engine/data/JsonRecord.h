@@ -57,7 +57,7 @@ private:
 // Writing (JsonRecord.cpp).
 void MakeObject(Node& slot);
 void MakeArray(Node& slot);
-Node& AddMember(Node& object, const char* name);  // a null slot for the caller to fill
+Node& AddMember(Node& object, const char* name); // a null slot for the caller to fill
 Node& AddElement(Node& array);
 void Assign(Node& slot, int value);
 void Assign(Node& slot, float value);
@@ -82,9 +82,8 @@ std::string Extract(const Node& node, std::string& out);
 template <class T> struct IsVector : std::false_type {};
 template <class E, class A> struct IsVector<std::vector<E, A>> : std::true_type {};
 
-template <class T>
-constexpr bool IS_LEAF = std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, double> ||
-                         std::is_same_v<T, bool> || std::is_same_v<T, std::string>;
+template <class T> constexpr bool IS_LEAF = std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, double> ||
+                                            std::is_same_v<T, bool> || std::is_same_v<T, std::string>;
 
 class Writer;
 class Reader;
@@ -164,8 +163,7 @@ bool ReadValue(const Node& node, T& out, const std::string& path, std::string& w
         elements.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
             typename T::value_type element{};
-            if (!ReadValue(ArrayElement(node, i), element, path + "[" + std::to_string(i) + "]", why, missing))
-                return false;
+            if (!ReadValue(ArrayElement(node, i), element, path + "[" + std::to_string(i) + "]", why, missing)) return false;
             elements.push_back(std::move(element));
         }
         out = std::move(elements);
@@ -197,9 +195,8 @@ public:
     /// Reads `text` into `record`; on failure returns false, leaves `record`
     /// unchanged and, if `why` is given, stores the reason there. On success,
     /// `missing` (if given) lists the members the text lacks, as paths ("a.b").
-    template <class T>
-    static bool Read(const std::string& text, T& record, std::string* why = nullptr,
-                     std::vector<std::string>* missing = nullptr) noexcept {
+    template <class T> static bool Read(const std::string& text, T& record, std::string* why = nullptr,
+                                        std::vector<std::string>* missing = nullptr) noexcept {
         static_assert(json_record_detail::Record<T>, "JsonRecord::Read needs a record with a Reflect member");
         std::string reason;
         try {
@@ -209,8 +206,7 @@ public:
                 json_record_detail::Document document;
                 if (document.Parse(text, reason)) {
                     if (!json_record_detail::IsObject(document.Root())) {
-                        reason = std::string("JSON is not an object but ") +
-                                 json_record_detail::TypeName(document.Root());
+                        reason = std::string("JSON is not an object but ") + json_record_detail::TypeName(document.Root());
                     } else {
                         T copy = record;
                         std::vector<std::string> absent;

@@ -73,9 +73,7 @@ struct FileLogSink::Impl {
     std::ofstream out;
 };
 
-FileLogSink::FileLogSink(const std::string& path) : impl(std::make_unique<Impl>()) {
-    impl->out.open(path, std::ios::app);
-}
+FileLogSink::FileLogSink(const std::string& path) : impl(std::make_unique<Impl>()) { impl->out.open(path, std::ios::app); }
 
 FileLogSink::~FileLogSink() = default;
 

@@ -19,9 +19,7 @@ std::optional<PrefType> MemoryPreferenceStore::TypeOf(const std::string& key) co
 
 std::optional<int> MemoryPreferenceStore::GetInt(const std::string& key) const { return Get<int>(key); }
 std::optional<float> MemoryPreferenceStore::GetFloat(const std::string& key) const { return Get<float>(key); }
-std::optional<std::string> MemoryPreferenceStore::GetString(const std::string& key) const {
-    return Get<std::string>(key);
-}
+std::optional<std::string> MemoryPreferenceStore::GetString(const std::string& key) const { return Get<std::string>(key); }
 
 void MemoryPreferenceStore::SetInt(const std::string& key, int value) { values[key] = value; }
 void MemoryPreferenceStore::SetFloat(const std::string& key, float value) { values[key] = value; }

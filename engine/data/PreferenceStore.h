@@ -79,7 +79,7 @@ private:
     bool isRefusingWrites = false;
 };
 
-const char* PrefTypeName(PrefType type);  // "int", "float", "string"
+const char* PrefTypeName(PrefType type); // "int", "float", "string"
 /// `text` itself, or its first `maxChars` characters and "..." when longer.
 std::string ShortenForMessage(const std::string& text, std::size_t maxChars);
 

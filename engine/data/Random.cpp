@@ -66,7 +66,7 @@ float Random::Value() {
 
 float Random::Range(float min, float max) {
     float t = Value();
-    if (t == 1.0f) return max;  // min + (max - min) need not round to max
+    if (t == 1.0f) return max; // min + (max - min) need not round to max
     float value = min + (max - min) * t;
     // Rounding can step just past an end; keep the result between the bounds.
     float lo = std::min(min, max), hi = std::max(min, max);

@@ -4,9 +4,7 @@ namespace engine {
 
 ReadOnlyPreferenceStore::ReadOnlyPreferenceStore(std::unique_ptr<PreferenceStore> stored) : stored(std::move(stored)) {}
 
-bool ReadOnlyPreferenceStore::ReadsStored(const std::string& key) const {
-    return !isAllDeleted && shadowed.count(key) == 0;
-}
+bool ReadOnlyPreferenceStore::ReadsStored(const std::string& key) const { return !isAllDeleted && shadowed.count(key) == 0; }
 
 void ReadOnlyPreferenceStore::Shadow(const std::string& key) { shadowed.insert(key); }
 
@@ -37,31 +35,31 @@ std::string ReadOnlyPreferenceStore::Describe(const std::string& key, std::size_
 void ReadOnlyPreferenceStore::SetInt(const std::string& key, int value) {
     Shadow(key);
     changes.SetInt(key, value);
-    NoteWrite(false);  // kept in memory: the folder cannot be written
+    NoteWrite(false); // kept in memory: the folder cannot be written
 }
 
 void ReadOnlyPreferenceStore::SetFloat(const std::string& key, float value) {
     Shadow(key);
     changes.SetFloat(key, value);
-    NoteWrite(false);  // kept in memory: the folder cannot be written
+    NoteWrite(false); // kept in memory: the folder cannot be written
 }
 
 void ReadOnlyPreferenceStore::SetString(const std::string& key, const std::string& value) {
     Shadow(key);
     changes.SetString(key, value);
-    NoteWrite(false);  // kept in memory: the folder cannot be written
+    NoteWrite(false); // kept in memory: the folder cannot be written
 }
 
 void ReadOnlyPreferenceStore::DeleteKey(const std::string& key) {
     Shadow(key);
     changes.DeleteKey(key);
-    NoteWrite(false);  // kept in memory: the folder cannot be written
+    NoteWrite(false); // kept in memory: the folder cannot be written
 }
 
 void ReadOnlyPreferenceStore::DeleteAll() {
     isAllDeleted = true;
     changes.DeleteAll();
-    NoteWrite(false);  // kept in memory: the folder cannot be written
+    NoteWrite(false); // kept in memory: the folder cannot be written
 }
 
 } // namespace engine

@@ -38,7 +38,7 @@ private:
 
     std::unique_ptr<PreferenceStore> stored;
     MemoryPreferenceStore changes;
-    std::set<std::string> shadowed;  // keys changed or deleted this session
+    std::set<std::string> shadowed; // keys changed or deleted this session
     bool isAllDeleted = false;
 };
 

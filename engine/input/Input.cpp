@@ -17,8 +17,8 @@ int Input::TouchCount() { return static_cast<int>(InputSystem::State().Touches()
 Touch Input::GetTouch(int index) {
     const auto& touches = InputSystem::State().Touches();
     if (index < 0 || index >= static_cast<int>(touches.size()))
-        throw std::out_of_range("Input::GetTouch(" + std::to_string(index) + "): there are " +
-                                std::to_string(touches.size()) + " touches this frame; check TouchCount() first");
+        throw std::out_of_range("Input::GetTouch(" + std::to_string(index) + "): there are " + std::to_string(touches.size()) +
+                                " touches this frame; check TouchCount() first");
     return touches[static_cast<size_t>(index)];
 }
 

@@ -21,8 +21,8 @@ enum MouseButton { MOUSE_LEFT = 0, MOUSE_RIGHT = 1, MOUSE_MIDDLE = 2 };
 
 struct InputEvent {
     InputEventType type = InputEventType::PointerMove;
-    int button = MOUSE_LEFT;  ///< pointer events
-    int fingerId = 0;         ///< touch events
+    int button = MOUSE_LEFT; ///< pointer events
+    int fingerId = 0;        ///< touch events
     glm::dvec2 position{0.0};
 
     static InputEvent PointerDown(glm::dvec2 position, int button = MOUSE_LEFT) {

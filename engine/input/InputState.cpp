@@ -42,9 +42,9 @@ InputState::Finger* InputState::FindFinger(int fingerId) {
 }
 
 int InputState::NextTapCount(glm::vec2 position, double now) {
-    recentTaps.erase(std::remove_if(recentTaps.begin(), recentTaps.end(),
-                                    [now](const Tap& t) { return now - t.time >= TAP_TIME; }),
-                     recentTaps.end());
+    recentTaps.erase(
+        std::remove_if(recentTaps.begin(), recentTaps.end(), [now](const Tap& t) { return now - t.time >= TAP_TIME; }),
+        recentTaps.end());
     for (auto it = recentTaps.begin(); it != recentTaps.end(); ++it)
         if (glm::distance(it->position, position) < TAP_DISTANCE) {
             int count = it->count + 1;
@@ -160,14 +160,14 @@ bool InputState::ApplyTouch(const InputEvent& e, double now) {
     case InputEventType::TouchBegan:
         if (f) {
             if (isPhaseTaken) return false;
-            f->touch.position = e.position;  // a begin without the lift before it: a move
+            f->touch.position = e.position; // a begin without the lift before it: a move
             f->path.push_back(e.position);
             return true;
         }
         if (static_cast<int>(fingers.size()) >= MAX_TOUCHES) {
             bool slotFreesNextFrame =
                 std::any_of(fingers.begin(), fingers.end(), [](const Finger& x) { return HasLifted(x.touch.phase); });
-            return !slotFreesNextFrame;  // true: handled (ignored)
+            return !slotFreesNextFrame; // true: handled (ignored)
         }
         {
             Finger n;
@@ -184,7 +184,7 @@ bool InputState::ApplyTouch(const InputEvent& e, double now) {
         }
         return true;
     case InputEventType::TouchMoved:
-        if (!f) return true;  // not down: ignored
+        if (!f) return true; // not down: ignored
         if (isPhaseTaken) return false;
         f->touch.position = e.position;
         f->path.push_back(e.position);
@@ -197,8 +197,7 @@ bool InputState::ApplyTouch(const InputEvent& e, double now) {
         f->path.push_back(e.position);
         f->touch.phase = e.type == InputEventType::TouchEnded ? TouchPhase::Ended : TouchPhase::Canceled;
         return true;
-    default:
-        return true;
+    default: return true;
     }
 }
 

@@ -41,8 +41,8 @@ class InputState {
 public:
     static constexpr int MAX_TOUCHES = 10;
     static constexpr int MOUSE_BUTTONS = 3;
-    static constexpr double TAP_TIME = 0.5;       ///< seconds
-    static constexpr float TAP_DISTANCE = 25.0f;  ///< pixels
+    static constexpr double TAP_TIME = 0.5;      ///< seconds
+    static constexpr float TAP_DISTANCE = 25.0f; ///< pixels
 
     /// Starts a new frame at `now` (seconds, monotonic) and applies the events carried
     /// over from the previous frame, then `events`, in order.
@@ -77,7 +77,7 @@ private:
         glm::vec2 beganPosition{0.0f};
         double lastChangeTime = 0;
         glm::vec2 frameStartPosition{0.0f};
-        std::vector<glm::dvec2> path;  // this frame's positions, unrounded
+        std::vector<glm::dvec2> path; // this frame's positions, unrounded
     };
     struct Tap {
         double time;
@@ -97,8 +97,8 @@ private:
     bool up[MOUSE_BUTTONS] = {};
     std::vector<Finger> fingers;
     std::vector<Touch> touches;
-    std::vector<InputEvent> carried;  // touch events only
-    std::set<int> carriedFingers;     // fingers with an event carried this frame
+    std::vector<InputEvent> carried; // touch events only
+    std::set<int> carriedFingers;    // fingers with an event carried this frame
     std::vector<Tap> recentTaps;
     bool isMouseTouchSimulation = true;
     bool hasWarnedNonFinite = false;

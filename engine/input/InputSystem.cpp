@@ -15,7 +15,9 @@ InputState& InputSystem::State() {
     return state;
 }
 
-int InputSystem::Install(Runtime& runtime) { return runtime.AddPhaseHook(FramePhase::Input, [] { Update(); }); }
+int InputSystem::Install(Runtime& runtime) {
+    return runtime.AddPhaseHook(FramePhase::Input, [] { Update(); });
+}
 
 void InputSystem::Update() {
     State().BeginFrame(Time::UnscaledTime(), InputQueue::Main().Drain());

@@ -53,7 +53,7 @@ Application::Application(Settings s) : settings(std::move(s)) {
     if (!settings.headless)
         display = Display::Install(*runtime, settings.display);
     else
-        Screen::SetSize(settings.display.width, settings.display.height);  // the screen a headless run plays on
+        Screen::SetSize(settings.display.width, settings.display.height); // the screen a headless run plays on
     // Window events pushed by bots and tests (a window pumps its own at the same
     // point): after the frame, before the audio device follows a pause.
     runtime->AddPhaseHook(FramePhase::EndOfFrame,
@@ -64,7 +64,8 @@ Application::Application(Settings s) : settings(std::move(s)) {
     auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
     unsigned seed = RandomSeedFor(settings.randomSeed, isVisibleWindow, static_cast<unsigned long long>(ticks));
     Random::InitState(seed);
-    if (isVisibleWindow && !settings.randomSeed) Log::Message("random seed ", seed, " from the clock (--seed ", seed, " replays it)");
+    if (isVisibleWindow && !settings.randomSeed)
+        Log::Message("random seed ", seed, " from the clock (--seed ", seed, " replays it)");
     AudioSettings audioSettings;
     audioSettings.output = windowed ? AudioSettings::Output::Device : AudioSettings::Output::Null;
     audioSettings.recordFile = settings.audioOut;
@@ -83,8 +84,8 @@ Application::Application(Settings s) : settings(std::move(s)) {
 }
 
 Application::~Application() {
-    runtime.reset();  // the scene goes first: its objects may still reach the services
-    display.reset();   // GL objects go while the context lives
+    runtime.reset(); // the scene goes first: its objects may still reach the services
+    display.reset(); // GL objects go while the context lives
     physics.reset();
     audio.reset();
     rx::TimerQueue::ResetForTests();
@@ -117,8 +118,7 @@ void Application::RunFrames(int count) {
 
 void Application::RunUntilQuiet(double maxSeconds) {
     double start = Time::UnscaledTime();
-    while (audio->Device().PlayingVoiceCount() > 0 && Time::UnscaledTime() - start < maxSeconds &&
-           !runtime->IsQuitRequested())
+    while (audio->Device().PlayingVoiceCount() > 0 && Time::UnscaledTime() - start < maxSeconds && !runtime->IsQuitRequested())
         runtime->RunFrame(settings.headlessFrameTime);
 }
 

@@ -32,9 +32,7 @@ double ProcessCpuSeconds() {
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
-double WallSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double WallSeconds() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 double Percentile(const std::vector<double>& values, size_t skip, double p) {
     if (values.size() <= skip) return 0;
@@ -64,9 +62,8 @@ FrameProfile::FrameProfile(Runtime& rt)
         drawingCpuSeconds.push_back(cpuBeforeDrawing > 0 ? now - cpuBeforeDrawing : 0);
         cpuBeforeDrawing = 0;
         if (!firstFrameUnixNs)
-            firstFrameUnixNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                   std::chrono::system_clock::now().time_since_epoch())
-                                   .count();
+            firstFrameUnixNs =
+                std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     });
 }
 
@@ -79,8 +76,8 @@ std::string FrameProfile::WorstFrames(int count) const {
     for (size_t i : order) {
         char line[160];
         std::snprintf(line, sizeof line, "frame=%zu cpu_ms=%.3f game_ms=%.3f drawing_ms=%.3f draws=%d\n", i + 1,
-                      cpuSeconds[i] * 1000.0, (cpuSeconds[i] - drawingCpuSeconds[i]) * 1000.0,
-                      drawingCpuSeconds[i] * 1000.0, drawCalls[i]);
+                      cpuSeconds[i] * 1000.0, (cpuSeconds[i] - drawingCpuSeconds[i]) * 1000.0, drawingCpuSeconds[i] * 1000.0,
+                      drawCalls[i]);
         text += line;
     }
     return text;
@@ -127,7 +124,7 @@ int FrameProfile::MaxDrawCalls() const {
 long FrameProfile::PeakResidentKilobytes() {
     rusage usage{};
     if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
-    return usage.ru_maxrss;  // kilobytes on Linux
+    return usage.ru_maxrss; // kilobytes on Linux
 }
 
 std::string FrameProfile::Summary() const {

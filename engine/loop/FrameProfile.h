@@ -67,7 +67,7 @@ private:
     std::vector<int> drawCalls;
     int animationHookId = 0;
     double cpuBeforeDrawing = 0;
-    std::vector<double> drawingCpuSeconds;  // of each frame's CPU, from its last update phase on
+    std::vector<double> drawingCpuSeconds; // of each frame's CPU, from its last update phase on
     std::int64_t firstFrameUnixNs = 0;
 };
 

@@ -38,8 +38,7 @@ AnimationCurve AnimationCurve::Constant(float t0, float t1, float value) {
 }
 
 int AnimationCurve::AddKey(const Keyframe& key) {
-    auto at = std::lower_bound(keys.begin(), keys.end(), key.time,
-                               [](const Keyframe& k, float time) { return k.time < time; });
+    auto at = std::lower_bound(keys.begin(), keys.end(), key.time, [](const Keyframe& k, float time) { return k.time < time; });
     if (at != keys.end() && at->time == key.time) return -1;
     at = keys.insert(at, key);
     return static_cast<int>(std::distance(keys.begin(), at));
@@ -57,8 +56,7 @@ float AnimationCurve::Evaluate(float t) const {
     if (t >= keys.back().time) return keys.back().value;
     // The first key after t; t lies strictly inside the key range here, so
     // both neighbours exist.
-    auto right = std::upper_bound(keys.begin(), keys.end(), t,
-                                  [](float time, const Keyframe& k) { return time < k.time; });
+    auto right = std::upper_bound(keys.begin(), keys.end(), t, [](float time, const Keyframe& k) { return time < k.time; });
     const Keyframe& b = *right;
     const Keyframe& a = *(right - 1);
     const float d = b.time - a.time;

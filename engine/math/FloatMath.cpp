@@ -34,8 +34,7 @@ constexpr float CODY_WAITE_LIMIT = 0x1p27f;
 // 0.A2F9836E... in hexadecimal). Reducing the largest float (2^127 * (2 - 2^-23))
 // needs the digits down to about 2^-200; ten words give 320.
 constexpr uint32_t TWO_OVER_PI_BITS[] = {
-    0xA2F9836E, 0x4E441529, 0xFC2757D1, 0xF534DDC0, 0xDB629599,
-    0x3C439041, 0xFE5163AB, 0xDEBBC561, 0xB7246E3A, 0x424DD2E0,
+    0xA2F9836E, 0x4E441529, 0xFC2757D1, 0xF534DDC0, 0xDB629599, 0x3C439041, 0xFE5163AB, 0xDEBBC561, 0xB7246E3A, 0x424DD2E0,
 };
 
 // atan(i / 8) for i = 0..8, rounded to double.
@@ -64,29 +63,27 @@ float QuietNan() { return FloatFromBits(0x7fc00000u); }
 // the first dropped term is below 5e-17 of the result.
 double SinNearZero(double r) {
     const double r2 = r * r;
-    const double p = -1.0 / 6.0 +
-                     r2 * (1.0 / 120.0 +
-                           r2 * (-1.0 / 5040.0 +
-                                 r2 * (1.0 / 362880.0 +
-                                       r2 * (-1.0 / 39916800.0 +
-                                             r2 * (1.0 / 6227020800.0 + r2 * (-1.0 / 1307674368000.0))))));
+    const double p =
+        -1.0 / 6.0 +
+        r2 * (1.0 / 120.0 +
+              r2 * (-1.0 / 5040.0 + r2 * (1.0 / 362880.0 +
+                                          r2 * (-1.0 / 39916800.0 + r2 * (1.0 / 6227020800.0 + r2 * (-1.0 / 1307674368000.0))))));
     return r + r * (r2 * p);
 }
 
 // cos(r) for |r| <= pi/4, Taylor series to r^16.
 double CosNearZero(double r) {
     const double r2 = r * r;
-    const double p = 1.0 / 24.0 +
-                     r2 * (-1.0 / 720.0 +
-                           r2 * (1.0 / 40320.0 +
-                                 r2 * (-1.0 / 3628800.0 +
-                                       r2 * (1.0 / 479001600.0 +
-                                             r2 * (-1.0 / 87178291200.0 + r2 * (1.0 / 20922789888000.0))))));
+    const double p =
+        1.0 / 24.0 +
+        r2 * (-1.0 / 720.0 +
+              r2 * (1.0 / 40320.0 + r2 * (-1.0 / 3628800.0 + r2 * (1.0 / 479001600.0 + r2 * (-1.0 / 87178291200.0 +
+                                                                                             r2 * (1.0 / 20922789888000.0))))));
     return 1.0 + r2 * (-0.5 + r2 * p);
 }
 
 struct Reduced {
-    double remainder; // in about [-pi/4, pi/4]
+    double remainder;  // in about [-pi/4, pi/4]
     unsigned quadrant; // the multiple of pi/2 taken off, modulo 4
 };
 
@@ -140,8 +137,7 @@ double AtanUnit(double t) {
     const double u = (t - c) / (1.0 + t * c);
     const double u2 = u * u;
     const double p =
-        -1.0 / 3.0 +
-        u2 * (1.0 / 5.0 + u2 * (-1.0 / 7.0 + u2 * (1.0 / 9.0 + u2 * (-1.0 / 11.0 + u2 * (1.0 / 13.0)))));
+        -1.0 / 3.0 + u2 * (1.0 / 5.0 + u2 * (-1.0 / 7.0 + u2 * (1.0 / 9.0 + u2 * (-1.0 / 11.0 + u2 * (1.0 / 13.0)))));
     return ATAN_OF_EIGHTHS[i] + (u + u * (u2 * p));
 }
 

@@ -29,9 +29,9 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
         Log::Error("a routine cannot start on ", Describe(), ": its object is not active in the scene");
         return {};
     }
-    routines.erase(std::remove_if(routines.begin(), routines.end(),
-                                  [](const std::shared_ptr<RoutineSlot>& s) { return s->isDone; }),
-                   routines.end());
+    routines.erase(
+        std::remove_if(routines.begin(), routines.end(), [](const std::shared_ptr<RoutineSlot>& s) { return s->isDone; }),
+        routines.end());
     auto slot = std::make_shared<RoutineSlot>();
     slot->handle = routine.Release();
     slot->owner = Ref<Behaviour>(this);

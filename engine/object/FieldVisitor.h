@@ -45,9 +45,16 @@ template <class T> class Ref;
 template <class... Args> class Event;
 
 enum class FieldKind {
-    Bool, Integer, Enum, Float, Double, String,
-    FloatVector,  // glm::vec<N, float>, size N
-    Quaternion, Color, Curve,
+    Bool,
+    Integer,
+    Enum,
+    Float,
+    Double,
+    String,
+    FloatVector, // glm::vec<N, float>, size N
+    Quaternion,
+    Color,
+    Curve,
     ObjectRef,    // Ref<GameObject>
     ComponentRef, // Ref<T> of a component type
     Asset,        // std::shared_ptr<T> of an Asset type
@@ -59,8 +66,8 @@ enum class FieldKind {
 /// What a field is, and the typed operations that reading and writing it need.
 struct FieldType {
     FieldKind kind = FieldKind::Bool;
-    int size = 0;           ///< Integer, Enum: bytes; FloatVector: components
-    bool isSigned = false;  ///< Integer, Enum
+    int size = 0;          ///< Integer, Enum: bytes; FloatVector: components
+    bool isSigned = false; ///< Integer, Enum
 
     // ComponentRef: the referenced type's test, and access to the Ref<T>.
     bool (*matches)(Component* candidate) = nullptr;
@@ -81,10 +88,10 @@ struct FieldType {
     void* (*copy)(const void* value) = nullptr;
     void (*commit)(void* value, void* copy) = nullptr;
     void (*drop)(void* copy) = nullptr;
-    void (*reflect)(void* value, FieldVisitor& visitor) = nullptr;  ///< Struct
-    const FieldType* element = nullptr;                               ///< List
+    void (*reflect)(void* value, FieldVisitor& visitor) = nullptr; ///< Struct
+    const FieldType* element = nullptr;                            ///< List
     std::size_t (*count)(const void* list) = nullptr;
-    void (*resize)(void* list, std::size_t count) = nullptr;  ///< fresh default elements
+    void (*resize)(void* list, std::size_t count) = nullptr; ///< fresh default elements
     void* (*at)(void* list, std::size_t index) = nullptr;
 };
 
@@ -118,8 +125,8 @@ template <class T> struct ListElement {};
 template <class T, class A> struct ListElement<std::vector<T, A>> { using Type = T; };
 
 template <class T, class = void> struct HasReflect : std::false_type {};
-template <class T>
-struct HasReflect<T, std::void_t<decltype(std::declval<T&>().Reflect(std::declval<FieldVisitor&>()))>> : std::true_type {};
+template <class T> struct HasReflect<T, std::void_t<decltype(std::declval<T&>().Reflect(std::declval<FieldVisitor&>()))>>
+    : std::true_type {};
 
 template <class T, class = void> struct IsKnown : std::false_type {};
 template <class T> struct IsKnown<T, std::void_t<typename T::Type>> : std::true_type {};
@@ -179,7 +186,9 @@ template <class T> FieldType Describe() {
             *view = pointer.get();
             return pointer;
         };
-        t.setAsset = [](void* p, std::shared_ptr<void> a) { *static_cast<std::shared_ptr<U>*>(p) = std::static_pointer_cast<U>(a); };
+        t.setAsset = [](void* p, std::shared_ptr<void> a) {
+            *static_cast<std::shared_ptr<U>*>(p) = std::static_pointer_cast<U>(a);
+        };
     } else if constexpr (IsEvent<T>::value) {
         t.kind = FieldKind::Event;
         t.eventArgument = [] { return T::ArgumentType(); };

@@ -7,9 +7,9 @@
 namespace engine {
 
 struct FixedStepPlan {
-    double frameDeltaTime = 0;  ///< game seconds this frame advances (scaled, capped)
-    int steps = 0;              ///< fixed steps to run this frame
-    double accumulator = 0;     ///< game seconds carried to the next frame, in [0, fixedDeltaTime)
+    double frameDeltaTime = 0; ///< game seconds this frame advances (scaled, capped)
+    int steps = 0;             ///< fixed steps to run this frame
+    double accumulator = 0;    ///< game seconds carried to the next frame, in [0, fixedDeltaTime)
 };
 
 /// `accumulator`: leftover from the previous plan. `unscaledDeltaTime`: real seconds of the frame.

@@ -64,9 +64,9 @@ int GameObject::AddDestroyListener(std::function<void()> listener) {
 }
 
 void GameObject::RemoveDestroyListener(int id) {
-    destroyListeners.erase(std::remove_if(destroyListeners.begin(), destroyListeners.end(),
-                                          [id](const auto& l) { return l.first == id; }),
-                           destroyListeners.end());
+    destroyListeners.erase(
+        std::remove_if(destroyListeners.begin(), destroyListeners.end(), [id](const auto& l) { return l.first == id; }),
+        destroyListeners.end());
 }
 
 std::string GameObject::Describe() const { return "'" + Name() + "'"; }

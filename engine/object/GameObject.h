@@ -116,7 +116,7 @@ private:
     void AttachChild(std::unique_ptr<GameObject> child);
 
     std::vector<std::unique_ptr<Component>> components;
-    std::vector<std::unique_ptr<GameObject>> ownedChildren;  // order is Transform::children's
+    std::vector<std::unique_ptr<GameObject>> ownedChildren; // order is Transform::children's
     Transform* transform = nullptr;
     Scene* scene = nullptr;
     std::string tag = "Untagged";

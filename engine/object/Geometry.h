@@ -13,7 +13,7 @@ namespace engine {
 
 struct Ray {
     glm::vec3 origin{0.0f};
-    glm::vec3 direction{0.0f, 0.0f, 1.0f};  ///< unit length when made by the engine
+    glm::vec3 direction{0.0f, 0.0f, 1.0f}; ///< unit length when made by the engine
 
     Ray() = default;
     /// `direction` is normalised (a zero direction stays zero).
@@ -24,7 +24,7 @@ struct Ray {
 
 /// The points p with dot(normal, p) + distance == 0.
 struct Plane {
-    glm::vec3 normal{0.0f, 0.0f, 1.0f};  ///< unit length
+    glm::vec3 normal{0.0f, 0.0f, 1.0f}; ///< unit length
     float distance = 0.0f;
 
     Plane() = default;

@@ -12,9 +12,7 @@ glm::vec2 RectTransform::ParentSize() const {
     return {r.width, r.height};
 }
 
-Rect RectTransform::GetRect() const {
-    return RectIn(AsRectTransform(Parent()) ? ParentSize() : glm::vec2(0.0f));
-}
+Rect RectTransform::GetRect() const { return RectIn(AsRectTransform(Parent()) ? ParentSize() : glm::vec2(0.0f)); }
 
 Rect RectTransform::RectIn(glm::vec2 parentSize) const {
     glm::vec2 size = (anchorMax - anchorMin) * parentSize + sizeDelta;

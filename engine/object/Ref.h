@@ -31,8 +31,8 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* object) : life(object ? static_cast<const Object*>(object)->GetLifeline() : nullptr), ptr(object) {}
     Ref(T& object) : Ref(&object) {}
-    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>> Ref(const Ref<U>& other)
+        : Ref(static_cast<T*>(other.Get())) {}
 
     /// The object, or null once it has been destroyed.
     T* Get() const { return (life && life->object) ? ptr : nullptr; }
@@ -40,7 +40,10 @@ public:
     T& operator*() const { return *Checked(); }
     explicit operator bool() const { return Get() != nullptr; }
 
-    void Reset() { life.reset(); ptr = nullptr; }
+    void Reset() {
+        life.reset();
+        ptr = nullptr;
+    }
 
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }

@@ -38,7 +38,7 @@ public:
         int waitFrame = 0;
         double waitUntil = 0;
         std::function<bool()> predicate;
-        Handle child;  ///< owned while waiting on it
+        Handle child; ///< owned while waiting on it
         std::exception_ptr exception;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
@@ -147,7 +147,7 @@ struct RoutineSlot {
     Ref<Behaviour> owner;
     bool isRunning = false;
     bool isDone = false;
-    void Finish();  ///< destroys the coroutine unless it is running now
+    void Finish(); ///< destroys the coroutine unless it is running now
     ~RoutineSlot() { Finish(); }
 };
 

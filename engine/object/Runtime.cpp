@@ -77,9 +77,7 @@ void Runtime::SettleHooks() {
 }
 
 namespace {
-double Now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 } // namespace
 
 void Runtime::RunHooks(FramePhase phase) {
@@ -107,14 +105,13 @@ void Runtime::RunHooks(FramePhase phase) {
 void Runtime::RunFrame(double unscaledDeltaTime) {
     double frameStart = Now();
     Time::State& t = Time::Mutable();
-    if (!(unscaledDeltaTime >= 0)) unscaledDeltaTime = 0;  // also catches NaN
+    if (!(unscaledDeltaTime >= 0)) unscaledDeltaTime = 0; // also catches NaN
     if (isPaused) {
         RunPausedFrame(unscaledDeltaTime);
         profile.frameSeconds += Now() - frameStart;
         return;
     }
-    FixedStepPlan plan =
-        PlanFixedSteps(t.accumulator, unscaledDeltaTime, t.timeScale, t.fixedDeltaTime, t.maximumDeltaTime);
+    FixedStepPlan plan = PlanFixedSteps(t.accumulator, unscaledDeltaTime, t.timeScale, t.fixedDeltaTime, t.maximumDeltaTime);
     t.frameCount += 1;
     t.unscaledDeltaTime = unscaledDeltaTime;
     t.unscaledTime += unscaledDeltaTime;

@@ -25,8 +25,8 @@ inline constexpr int FRAME_PHASE_COUNT = 7;
 class Runtime {
 public:
     struct Settings {
-        double fixedDeltaTime = 0.02;          ///< game seconds per fixed step
-        double maximumDeltaTime = 1.0 / 3.0;   ///< cap of one frame's game time
+        double fixedDeltaTime = 0.02;        ///< game seconds per fixed step
+        double maximumDeltaTime = 1.0 / 3.0; ///< cap of one frame's game time
     };
 
     Runtime();
@@ -60,7 +60,7 @@ public:
     /// Wall-clock seconds spent in frames and in the timed phases' hooks, for benchmarks.
     struct Profile {
         double frameSeconds = 0;
-        double phaseSeconds[FRAME_PHASE_COUNT] = {};  ///< by FramePhase; 0 for phases not timed
+        double phaseSeconds[FRAME_PHASE_COUNT] = {}; ///< by FramePhase; 0 for phases not timed
         long frames = 0;
         long fixedSteps = 0;
     };
@@ -96,7 +96,7 @@ private:
     std::vector<Hook> addedHooks;
     int runningPasses = 0;
     bool hasRemovedHooks = false;
-    bool isPhaseTimed[FRAME_PHASE_COUNT] = {};  // the physics step's is set on construction
+    bool isPhaseTimed[FRAME_PHASE_COUNT] = {}; // the physics step's is set on construction
     int nextHookId = 1;
     bool isPaused = false;
     bool isQuitRequested = false;

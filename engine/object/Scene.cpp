@@ -63,7 +63,7 @@ void Scene::ReportHookFailure(const Component* c, int objectId, const char* hook
         for (auto& component : o->Components())
             if (component.get() == c) who = c->TypeName() + " on '" + o->Name() + "'";
     } else if (!scene) {
-        who = c->TypeName() + " on '" + c->GetGameObject().Name() + "'";  // detached: nothing destroys it
+        who = c->TypeName() + " on '" + c->GetGameObject().Name() + "'"; // detached: nothing destroys it
     }
     Log::Error(hookName, " of ", who, " threw: ", what);
 }
@@ -166,7 +166,7 @@ void Scene::Activate(GameObject& o) {
         if (!self || !o.ActiveInHierarchy()) return;
         if (b) Wake(*b);
     }
-    if (!self || !o.ActiveInHierarchy()) return;  // the last hook may have destroyed or deactivated it
+    if (!self || !o.ActiveInHierarchy()) return; // the last hook may have destroyed or deactivated it
     for (auto& child : ChildrenOf(o)) {
         if (!self || !o.ActiveInHierarchy()) return;
         if (child && child->ActiveSelf()) Activate(*child);
@@ -177,10 +177,10 @@ void Scene::Deactivate(GameObject& o) {
     Ref<GameObject> self(&o);
     for (auto& b : BehavioursOf(o)) {
         if (!b) continue;
-        if (b->isEnabledCalled) b->StopAllRoutines();  // routines end with their object's activity
+        if (b->isEnabledCalled) b->StopAllRoutines(); // routines end with their object's activity
         Sleep(*b);
     }
-    if (!self) return;  // an OnDisable may have destroyed it
+    if (!self) return; // an OnDisable may have destroyed it
     for (auto& child : ChildrenOf(o)) {
         if (!self) return;
         if (child && child->ActiveSelf()) Deactivate(*child);
@@ -275,7 +275,7 @@ void Scene::DestroyObjectNow(GameObject& o) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) UnregisterBehaviour(*b);
     }
     std::unique_ptr<GameObject> owned = o.ReleaseFromOwner();
-    owned.reset();  // deletes the subtree; every Ref to it now reads null
+    owned.reset(); // deletes the subtree; every Ref to it now reads null
 }
 
 void Scene::DestroyComponentNow(Component& c) {
@@ -354,9 +354,9 @@ void Scene::Compact() {
         for (size_t i = 0; i < behaviours.size(); ++i) behaviours[i]->registryIndex = static_cast<int>(i);
         hasHoles = false;
     }
-    routineSlots.erase(std::remove_if(routineSlots.begin(), routineSlots.end(),
-                                      [](const std::shared_ptr<RoutineSlot>& s) { return s->isDone; }),
-                       routineSlots.end());
+    routineSlots.erase(
+        std::remove_if(routineSlots.begin(), routineSlots.end(), [](const std::shared_ptr<RoutineSlot>& s) { return s->isDone; }),
+        routineSlots.end());
 }
 
 void Scene::DontDestroyOnLoad(GameObject& object) {
@@ -383,9 +383,9 @@ int Scene::AddSceneLoadedListener(std::function<void(const std::string&)> listen
 }
 
 void Scene::RemoveSceneLoadedListener(int id) {
-    loadedListeners.erase(std::remove_if(loadedListeners.begin(), loadedListeners.end(),
-                                         [id](const auto& l) { return l.first == id; }),
-                          loadedListeners.end());
+    loadedListeners.erase(
+        std::remove_if(loadedListeners.begin(), loadedListeners.end(), [id](const auto& l) { return l.first == id; }),
+        loadedListeners.end());
 }
 
 // --- Lookup -----------------------------------------------------------------
@@ -436,12 +436,12 @@ void Scene::RunStarts() {
 template <class Hook> void Scene::RunHook(int list, Hook hook) {
     ++iterating;
     auto& entries = hookLists[list];
-    size_t count = entries.size();  // behaviours added during the pass wait for the next one
+    size_t count = entries.size(); // behaviours added during the pass wait for the next one
     for (size_t i = 0; i < count && i < entries.size(); ++i) {
         Behaviour* b = entries[i];
         if (!b || !b->isStarted || !b->isEnabledCalled) continue;
         hook(*b);
-        if (b->unusedHooks & UnusedBitOf(list)) hasHookHoles = true;  // dropped at the next compaction
+        if (b->unusedHooks & UnusedBitOf(list)) hasHookHoles = true; // dropped at the next compaction
     }
     --iterating;
     if (iterating == 0) Compact();

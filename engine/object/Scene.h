@@ -109,8 +109,8 @@ private:
     void CompactHookLists();
     static unsigned UnusedBitOf(int list);
     void Register(GameObject& o);
-    void Activate(GameObject& o);    // o's subtree became active in the hierarchy
-    void Deactivate(GameObject& o);  // o's subtree stopped being active in the hierarchy
+    void Activate(GameObject& o);   // o's subtree became active in the hierarchy
+    void Deactivate(GameObject& o); // o's subtree stopped being active in the hierarchy
     void Wake(Behaviour& b);
     void Sleep(Behaviour& b);
     void DestroyObjectNow(GameObject& o);
@@ -119,10 +119,10 @@ private:
     void Compact();
 
     std::string name = "Start";
-    std::unordered_map<int, GameObject*> objects;       // every live object, by instance id
+    std::unordered_map<int, GameObject*> objects;        // every live object, by instance id
     std::vector<std::unique_ptr<GameObject>> ownedRoots; // roots own their subtrees
     std::vector<GameObject*> roots;                      // hierarchy order
-    std::vector<Behaviour*> behaviours;  // registration order; null where removed
+    std::vector<Behaviour*> behaviours;                  // registration order; null where removed
     // Per-frame hooks: the behaviours that may override FixedUpdate, Update and
     // LateUpdate, in registration order, null where removed. A behaviour joins all
     // three when registered and leaves a list once its class turns out not to

@@ -10,7 +10,7 @@ namespace engine {
 
 class Screen {
 public:
-    static constexpr int DEFAULT_WIDTH = 540;   ///< portrait by default
+    static constexpr int DEFAULT_WIDTH = 540; ///< portrait by default
     static constexpr int DEFAULT_HEIGHT = 960;
 
     /// Pixels; always at least 1.

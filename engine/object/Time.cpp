@@ -18,9 +18,7 @@ float Time::UnscaledDeltaTime() { return static_cast<float>(state.unscaledDeltaT
 double Time::UnscaledTime() { return state.unscaledTime; }
 double Time::RealtimeSinceStartup() { return state.realtime; }
 float Time::TimeScale() { return static_cast<float>(state.timeScale); }
-void Time::SetTimeScale(float scale) {
-    state.timeScale = std::isfinite(scale) ? std::max(0.0f, scale) : 1.0f;
-}
+void Time::SetTimeScale(float scale) { state.timeScale = std::isfinite(scale) ? std::max(0.0f, scale) : 1.0f; }
 float Time::FixedDeltaTime() { return static_cast<float>(state.fixedDeltaTime); }
 void Time::SetFixedDeltaTime(float seconds) {
     if (std::isfinite(seconds) && seconds > 0) state.fixedDeltaTime = seconds;

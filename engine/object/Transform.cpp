@@ -145,9 +145,7 @@ glm::vec3 Transform::LossyScale() const {
     return s;
 }
 
-glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
-    return glm::vec3(LocalToWorldMatrix() * glm::vec4(p, 1.0f));
-}
+glm::vec3 Transform::TransformPoint(const glm::vec3& p) const { return glm::vec3(LocalToWorldMatrix() * glm::vec4(p, 1.0f)); }
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(WorldToLocalMatrix() * glm::vec4(p, 1.0f));
 }
@@ -161,11 +159,11 @@ void Transform::Rotate(const glm::vec3& eulerDegrees) { SetLocalRotation(localRo
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent) return;
-    if (newParent && (newParent == this || newParent->IsChildOf(*this))) return;  // would make a cycle
+    if (newParent && (newParent == this || newParent->IsChildOf(*this))) return; // would make a cycle
     GameObject& self = GetGameObject();
     Scene* scene = self.GetScene();
-    if (newParent && newParent->GetGameObject().GetScene() != scene) return;  // cannot cross scenes
-    if (!newParent && !scene) return;  // a detached object must keep an owner
+    if (newParent && newParent->GetGameObject().GetScene() != scene) return; // cannot cross scenes
+    if (!newParent && !scene) return;                                        // a detached object must keep an owner
     glm::vec3 worldPos{}, worldScale{};
     glm::quat worldRot{};
     if (worldPositionStays) {
@@ -183,8 +181,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         glm::vec3 parentScale = parent ? parent->LossyScale() : glm::vec3(1.0f);
-        for (int i = 0; i < 3; ++i)
-            localScale[i] = parentScale[i] != 0 ? worldScale[i] / parentScale[i] : worldScale[i];
+        for (int i = 0; i < 3; ++i) localScale[i] = parentScale[i] != 0 ? worldScale[i] / parentScale[i] : worldScale[i];
     }
     MarkChanged();
     if (scene) scene->OnHierarchyActivityMaybeChanged(self, wasActive);
@@ -258,7 +255,7 @@ std::string Transform::Path() const {
 }
 
 void Transform::Reflect(FieldVisitor& v) {
-    if (v.IsReading()) InvalidateWorldCache();  // fields are written without MarkChanged
+    if (v.IsReading()) InvalidateWorldCache(); // fields are written without MarkChanged
     v("position", localPosition);
     if (v.IsReading()) {
         // Templates give Euler degrees; clones of live objects carry the exact quaternion.

@@ -47,11 +47,11 @@ public:
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
     glm::vec3 TransformDirection(const glm::vec3& d) const;
     glm::vec3 InverseTransformDirection(const glm::vec3& d) const;
-    glm::vec3 Forward() const;  ///< +z
-    glm::vec3 Up() const;       ///< +y
-    glm::vec3 Right() const;    ///< +x
+    glm::vec3 Forward() const; ///< +z
+    glm::vec3 Up() const;      ///< +y
+    glm::vec3 Right() const;   ///< +x
     void Translate(const glm::vec3& worldDelta);
-    void Rotate(const glm::vec3& eulerDegrees);  ///< in local space
+    void Rotate(const glm::vec3& eulerDegrees); ///< in local space
 
     // Hierarchy.
     Transform* Parent() const { return parent; }

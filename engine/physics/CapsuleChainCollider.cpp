@@ -10,16 +10,13 @@ namespace engine {
 namespace {
 
 bool IsFinitePiece(const CapsulePiece& p) {
-    return std::isfinite(p.center.x) && std::isfinite(p.center.y) && std::isfinite(p.center.z) &&
-           std::isfinite(p.rotation.w) && std::isfinite(p.rotation.x) && std::isfinite(p.rotation.y) &&
-           std::isfinite(p.rotation.z) && std::isfinite(p.height);
+    return std::isfinite(p.center.x) && std::isfinite(p.center.y) && std::isfinite(p.center.z) && std::isfinite(p.rotation.w) &&
+           std::isfinite(p.rotation.x) && std::isfinite(p.rotation.y) && std::isfinite(p.rotation.z) && std::isfinite(p.height);
 }
 
 } // namespace
 
-void CapsuleChainCollider::SetRadius(float value) {
-    SetFiniteShapeValue(radius, value, "radius");
-}
+void CapsuleChainCollider::SetRadius(float value) { SetFiniteShapeValue(radius, value, "radius"); }
 
 void CapsuleChainCollider::SetPieces(std::vector<CapsulePiece> value) {
     for (size_t i = 0; i < value.size(); ++i)

@@ -7,13 +7,9 @@
 
 namespace engine {
 
-void CapsuleCollider::SetRadius(float value) {
-    SetFiniteShapeValue(radius, value, "radius");
-}
+void CapsuleCollider::SetRadius(float value) { SetFiniteShapeValue(radius, value, "radius"); }
 
-void CapsuleCollider::SetHeight(float value) {
-    SetFiniteShapeValue(height, value, "height");
-}
+void CapsuleCollider::SetHeight(float value) { SetFiniteShapeValue(height, value, "height"); }
 
 void CapsuleCollider::SetDirection(int value) {
     if (value < 0 || value > 2) {

@@ -78,7 +78,7 @@ private:
     bool isTrigger = false;
     std::shared_ptr<PhysicMaterial> material;
     glm::vec3 center{0.0f};
-    bullet::ColliderRecord* record = nullptr;  // owned by the world while registered
+    bullet::ColliderRecord* record = nullptr; // owned by the world while registered
 };
 
 } // namespace engine

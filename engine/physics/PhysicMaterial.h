@@ -27,9 +27,9 @@ enum class PhysicMaterialCombine { Average = 0, Minimum = 1, Multiply = 2, Maxim
 
 class PhysicMaterial final : public Asset {
 public:
-    float dynamicFriction = 0.6f;  ///< >= 0
-    float staticFriction = 0.6f;   ///< >= 0; not used by the simulation
-    float bounciness = 0.0f;       ///< 0 (no bounce) .. 1
+    float dynamicFriction = 0.6f; ///< >= 0
+    float staticFriction = 0.6f;  ///< >= 0; not used by the simulation
+    float bounciness = 0.0f;      ///< 0 (no bounce) .. 1
     PhysicMaterialCombine frictionCombine = PhysicMaterialCombine::Average;
     PhysicMaterialCombine bounceCombine = PhysicMaterialCombine::Average;
 

@@ -13,9 +13,9 @@ namespace engine {
 class Collider;
 
 struct RaycastHit {
-    glm::vec3 point{0.0f};   ///< world space
-    glm::vec3 normal{0.0f};  ///< unit, world space, facing the ray
-    float distance = 0.0f;   ///< from the origin, metres
+    glm::vec3 point{0.0f};  ///< world space
+    glm::vec3 normal{0.0f}; ///< unit, world space, facing the ray
+    float distance = 0.0f;  ///< from the origin, metres
     Ref<Collider> collider;
 };
 
@@ -26,8 +26,8 @@ public:
     /// does not hit it. Pending changes (new colliders, moved objects) are taken
     /// into account. False, and `hit` untouched, when nothing is hit within
     /// `maxDistance`; non-finite arguments are refused with an error.
-    static bool Raycast(const Collider& collider, const glm::vec3& origin, const glm::vec3& direction,
-                        float maxDistance, RaycastHit& hit);
+    static bool Raycast(const Collider& collider, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                        RaycastHit& hit);
 };
 
 } // namespace engine

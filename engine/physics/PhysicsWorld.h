@@ -38,12 +38,12 @@ struct WorldState;
 class PhysicsWorld {
 public:
     struct Settings {
-        glm::vec3 gravity{0.0f, -9.81f, 0.0f};     ///< m/s²
+        glm::vec3 gravity{0.0f, -9.81f, 0.0f}; ///< m/s²
         int solverIterations = 6;
-        float bounceThreshold = 2.0f;               ///< m/s; slower contacts do not bounce
-        float sleepLinearVelocity = 0.1f;           ///< m/s
-        float sleepAngularVelocity = 0.1f;          ///< rad/s
-        float sleepTime = 0.4f;                     ///< s nearly at rest before a body sleeps
+        float bounceThreshold = 2.0f;      ///< m/s; slower contacts do not bounce
+        float sleepLinearVelocity = 0.1f;  ///< m/s
+        float sleepAngularVelocity = 0.1f; ///< rad/s
+        float sleepTime = 0.4f;            ///< s nearly at rest before a body sleeps
     };
 
     static std::unique_ptr<PhysicsWorld> Install(Runtime& runtime);

@@ -52,10 +52,10 @@ constexpr bool HasConstraint(RigidbodyConstraints set, RigidbodyConstraints flag
 }
 
 enum class ForceMode {
-    Force,           ///< N, over the next step
-    Acceleration,    ///< m/s², over the next step, whatever the mass
-    Impulse,         ///< N·s, at once (applied at the start of the next step)
-    VelocityChange,  ///< m/s, at once, whatever the mass
+    Force,          ///< N, over the next step
+    Acceleration,   ///< m/s², over the next step, whatever the mass
+    Impulse,        ///< N·s, at once (applied at the start of the next step)
+    VelocityChange, ///< m/s, at once, whatever the mass
 };
 
 class Rigidbody final : public Behaviour {
@@ -140,7 +140,7 @@ private:
     glm::vec3 pendingAngularAcceleration{0.0f};
     glm::vec3 pendingAngularVelocityChange{0.0f};
 
-    bullet::BodyRecord* record = nullptr;  // owned by the world while registered
+    bullet::BodyRecord* record = nullptr; // owned by the world while registered
 };
 
 } // namespace engine

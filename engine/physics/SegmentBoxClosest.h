@@ -11,8 +11,8 @@
 namespace engine {
 
 template <class Scalar> struct SegmentBoxClosest {
-    Scalar t = 0;                ///< of the point a + t·(b − a)
-    Scalar distanceSquared = 0;  ///< from that point to the box
+    Scalar t = 0;               ///< of the point a + t·(b − a)
+    Scalar distanceSquared = 0; ///< from that point to the box
 };
 
 /// Squared distance from `p` to the box [−half, half].

@@ -4,9 +4,7 @@
 
 namespace engine {
 
-void SphereCollider::SetRadius(float value) {
-    SetFiniteShapeValue(radius, value, "radius");
-}
+void SphereCollider::SetRadius(float value) { SetFiniteShapeValue(radius, value, "radius"); }
 
 void SphereCollider::Reflect(FieldVisitor& v) {
     Collider::Reflect(v);

@@ -61,7 +61,7 @@ Display::~Display() {
         if (pumpHookId) runtime.RemovePhaseHook(pumpHookId);
         runtime.SetRealtimeSource(nullptr);
     }
-    rendering.reset();  // GL objects go while the context lives
+    rendering.reset(); // GL objects go while the context lives
     window.reset();
 }
 

@@ -31,13 +31,13 @@ class Runtime;
 struct DisplaySettings {
     bool headless = false;
     bool offscreen = false;
-    int width = Screen::DEFAULT_WIDTH;  ///< window size in pixels (drawable size on high-DPI screens may differ)
+    int width = Screen::DEFAULT_WIDTH; ///< window size in pixels (drawable size on high-DPI screens may differ)
     int height = Screen::DEFAULT_HEIGHT;
     bool fullscreen = false;
     bool resizable = true;
-    bool hidden = false;  ///< a window that is never shown (tests)
+    bool hidden = false; ///< a window that is never shown (tests)
     bool vsync = true;
-    int targetFrameRate = 60;  ///< frame cap of a visible window; 0: none
+    int targetFrameRate = 60; ///< frame cap of a visible window; 0: none
     /// Render scale of the cameras that allow dynamic resolution (RenderScale), 0.25..1;
     /// 0: the platform chooses: a native window draws at most `renderPixelBudget`
     /// scaled pixels (large and fullscreen windows stay cheap), the browser starts
@@ -77,7 +77,7 @@ public:
     /// Turns the window's pending events into input, resizes and pauses (installed after every frame).
     void PumpEvents();
 
-    struct Window;  // the platform's window (sdl/)
+    struct Window; // the platform's window (sdl/)
 
 private:
     Display(Runtime& runtime, const DisplaySettings& settings);

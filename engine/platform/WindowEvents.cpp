@@ -18,7 +18,7 @@ void WindowEventMapper::Handle(const WindowEvent& e, Runtime& runtime, InputQueu
     case T::MouseUp: input.Push(InputEvent::PointerUp(mouse, e.button)); break;
     case T::MouseMove: input.Push(InputEvent::PointerMove(mouse)); break;
     case T::FingerDown: {
-        if (fingers.count(e.finger)) break;  // a repeated down: keep the first
+        if (fingers.count(e.finger)) break; // a repeated down: keep the first
         int id = 1;
         while (std::any_of(fingers.begin(), fingers.end(), [id](const auto& held) { return held.second == id; })) ++id;
         fingers[e.finger] = id;

@@ -22,12 +22,25 @@ class InputQueue;
 class Runtime;
 
 struct WindowEvent {
-    enum class Type { MouseDown, MouseUp, MouseMove, FingerDown, FingerMove, FingerUp, Resized, FocusLost, FocusGained, Minimized, Restored, Quit };
+    enum class Type {
+        MouseDown,
+        MouseUp,
+        MouseMove,
+        FingerDown,
+        FingerMove,
+        FingerUp,
+        Resized,
+        FocusLost,
+        FocusGained,
+        Minimized,
+        Restored,
+        Quit
+    };
     Type type = Type::MouseMove;
-    float x = 0, y = 0;          ///< mouse: window points; fingers: 0..1 of the window
-    int button = 0;              ///< 0 left, 1 right, 2 middle
-    long long finger = 0;        ///< the platform's finger id
-    int width = 0, height = 0;   ///< Resized: drawable pixels
+    float x = 0, y = 0;        ///< mouse: window points; fingers: 0..1 of the window
+    int button = 0;            ///< 0 left, 1 right, 2 middle
+    long long finger = 0;      ///< the platform's finger id
+    int width = 0, height = 0; ///< Resized: drawable pixels
 };
 
 class WindowEventMapper {

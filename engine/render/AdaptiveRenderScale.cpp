@@ -66,7 +66,7 @@ float AdaptiveRenderScale::OnFrame(double frameSeconds, double now) {
     }
     const double budget = settings.frameBudgetSeconds;
     if (holdingSince < 0) holdingSince = now;
-    if (frameSeconds > budget * (1.0 + settings.holdShare)) holdingSince = now;  // this frame missed
+    if (frameSeconds > budget * (1.0 + settings.holdShare)) holdingSince = now; // this frame missed
     window.push_back(frameSeconds);
     windowSum += frameSeconds;
     if (static_cast<int>(window.size()) > settings.windowFrames) {

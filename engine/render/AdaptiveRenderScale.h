@@ -27,8 +27,8 @@ class AdaptiveRenderScale {
 public:
     struct Settings {
         double frameBudgetSeconds = 1.0 / 60.0;
-        double slowShare = 0.2;       ///< a window's mean above budget × (1 + this) steps down
-        double holdShare = 0.08;      ///< frames within budget × (1 + this) hold the budget
+        double slowShare = 0.2;  ///< a window's mean above budget × (1 + this) steps down
+        double holdShare = 0.08; ///< frames within budget × (1 + this) hold the budget
         int windowFrames = 30;
         double holdAfterChangeSeconds = 1.0;
         double holdAfterStrokeSeconds = 0.5;
@@ -64,15 +64,15 @@ private:
 
     Settings settings;
     int step = 0;
-    int lowest = 0;  // the last step of the ladder that may be used
-    std::vector<double> window;  // frame times since the last change or hold
+    int lowest = 0;             // the last step of the ladder that may be used
+    std::vector<double> window; // frame times since the last change or hold
     double windowSum = 0;
     int pointersDown = 0;
     double releasedAt = -1e9;
     double changedAt = -1e9;
-    double holdingSince = -1;    // start of the run of frames within budget, or -1
+    double holdingSince = -1; // start of the run of frames within budget, or -1
     double upWait;
-    int lastUpStep = -1;         // the step the last step up went to
+    int lastUpStep = -1; // the step the last step up went to
     double lastUpAt = -1e9;
     int changes = 0;
 };

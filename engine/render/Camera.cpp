@@ -141,9 +141,7 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
     return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, -view.z};
 }
 
-glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
-    return ViewportToScreenPoint(WorldToViewportPoint(world));
-}
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
 
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const { return ViewportToWorldPoint(viewport, Aspect()); }
 

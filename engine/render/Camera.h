@@ -51,15 +51,15 @@ class RenderTexture;
 
 class Camera : public Behaviour {
 public:
-    float fieldOfView = 60.0f;  ///< vertical, degrees
+    float fieldOfView = 60.0f; ///< vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     bool orthographic = false;
-    float orthographicSize = 5.0f;  ///< half the view height, world units
-    float depth = 0.0f;             ///< drawing order: lower first
+    float orthographicSize = 5.0f; ///< half the view height, world units
+    float depth = 0.0f;            ///< drawing order: lower first
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
-    int cullingMask = -1;  ///< bit i: draws objects on layer i
+    int cullingMask = -1; ///< bit i: draws objects on layer i
     DepthTextureMode depthTextureMode = DepthTextureMode::None;
     /// The viewport as fractions of the target: x, y (lower left), width, height.
     /// In templates "rect": [x, y, width, height]. Clipped to the target.

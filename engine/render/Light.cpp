@@ -11,7 +11,9 @@ namespace engine {
 
 namespace {
 thread_local std::vector<Light*> enabledLights;
-void Forget(Light* light) { enabledLights.erase(std::remove(enabledLights.begin(), enabledLights.end(), light), enabledLights.end()); }
+void Forget(Light* light) {
+    enabledLights.erase(std::remove(enabledLights.begin(), enabledLights.end(), light), enabledLights.end());
+}
 } // namespace
 
 Light::~Light() { Forget(this); }

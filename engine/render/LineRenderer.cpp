@@ -29,8 +29,7 @@ void LineRenderer::SetPositionCount(int count) { positions.resize(count > 0 ? st
 
 void LineRenderer::SetPosition(int index, const glm::vec3& position) {
     if (index < 0 || index >= PositionCount()) {
-        Log::Error(Describe(), ": SetPosition index ", index, " out of range (count ",
-                   PositionCount(), ")");
+        Log::Error(Describe(), ": SetPosition index ", index, " out of range (count ", PositionCount(), ")");
         return;
     }
     positions[static_cast<size_t>(index)] = position;
@@ -38,8 +37,7 @@ void LineRenderer::SetPosition(int index, const glm::vec3& position) {
 
 glm::vec3 LineRenderer::GetPosition(int index) const {
     if (index < 0 || index >= PositionCount()) {
-        Log::Error(Describe(), ": GetPosition index ", index, " out of range (count ",
-                   PositionCount(), ")");
+        Log::Error(Describe(), ": GetPosition index ", index, " out of range (count ", PositionCount(), ")");
         return glm::vec3(0.0f);
     }
     return positions[static_cast<size_t>(index)];
@@ -55,8 +53,8 @@ void LineRenderer::SetSharedMaterial(std::shared_ptr<Material> value) {
     instance.reset();
 }
 
-void LineRenderer::BuildStrip(const glm::vec3& viewDirection, std::vector<glm::vec3>& outVertices,
-                              std::vector<Color>& outColors, std::vector<std::uint32_t>& outIndices) const {
+void LineRenderer::BuildStrip(const glm::vec3& viewDirection, std::vector<glm::vec3>& outVertices, std::vector<Color>& outColors,
+                              std::vector<std::uint32_t>& outIndices) const {
     outVertices.clear();
     outColors.clear();
     outIndices.clear();
@@ -97,7 +95,7 @@ void LineRenderer::BuildStrip(const glm::vec3& viewDirection, std::vector<glm::v
     }
     outIndices.reserve(6 * (n - 1));
     for (size_t i = 0; i + 1 < n; ++i) {
-        auto a = static_cast<std::uint32_t>(2 * i);  // a: this point, first side; a + 1 its other side
+        auto a = static_cast<std::uint32_t>(2 * i); // a: this point, first side; a + 1 its other side
         outIndices.insert(outIndices.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
     }
 }
@@ -135,7 +133,8 @@ const Material* LineRenderer::BuildDynamic(const Transform& camera, DynamicGeome
     size_t rings = stripVertices.size() / 2;
     for (size_t i = 0; i < stripVertices.size(); ++i) {
         float u = rings > 1 ? static_cast<float>(i / 2) / static_cast<float>(rings - 1) : 0.0f;
-        out.vertices.push_back({glm::vec3(m * glm::vec4(stripVertices[i], 1.0f)), {u, static_cast<float>(i % 2)}, stripColors[i]});
+        out.vertices.push_back(
+            {glm::vec3(m * glm::vec4(stripVertices[i], 1.0f)), {u, static_cast<float>(i % 2)}, stripColors[i]});
     }
     for (std::uint32_t index : stripIndices) out.indices.push_back(base + index);
     return RenderMaterial().get();

@@ -25,7 +25,7 @@ class LineRenderer : public Renderable {
 public:
     Color startColor = Color::White();
     Color endColor = Color::White();
-    float startWidth = 0.1f;  ///< local or world units, as the points
+    float startWidth = 0.1f; ///< local or world units, as the points
     float endWidth = 0.1f;
     float widthMultiplier = 1.0f;
     bool useWorldSpace = true;

@@ -75,7 +75,8 @@ std::shared_ptr<Material> Material::LoadFromResources(const std::string& path) {
                 float f[4] = {0, 0, 0, 1};
                 for (size_t i = 0; i < a.size(); ++i) {
                     if (!JsonToFloat(a[i], f[i]))
-                        return Log::Error(file, ": field \"colors.", c.key(), "\": expected numbers within the range of a float"), nullptr;
+                        return Log::Error(file, ": field \"colors.", c.key(), "\": expected numbers within the range of a float"),
+                               nullptr;
                 }
                 m->colors[c.key()] = Color(f[0], f[1], f[2], f[3]);
             }
@@ -83,12 +84,14 @@ std::shared_ptr<Material> Material::LoadFromResources(const std::string& path) {
             for (auto f = value.begin(); f != value.end(); ++f) {
                 float number = 0;
                 if (!JsonToFloat(f.value(), number))
-                    return Log::Error(file, ": field \"floats.", f.key(), "\": expected a number within the range of a float"), nullptr;
+                    return Log::Error(file, ": field \"floats.", f.key(), "\": expected a number within the range of a float"),
+                           nullptr;
                 m->floats[f.key()] = number;
             }
         } else if (key == "textures" && value.is_object()) {
             for (auto t = value.begin(); t != value.end(); ++t) {
-                if (!t.value().is_string()) return Log::Error(file, ": field \"textures.", t.key(), "\": expected a resource path"), nullptr;
+                if (!t.value().is_string())
+                    return Log::Error(file, ": field \"textures.", t.key(), "\": expected a resource path"), nullptr;
                 m->textures[t.key()] = t.value().get<std::string>();
             }
         } else {

@@ -60,8 +60,7 @@ void MeshFilter::BuildPrimitive() {
     if (primitive.empty()) return;
     auto made = SharedPrimitive(primitive, primitiveSize);
     if (!made) {
-        Log::Error(Describe(), ": unknown primitive \"", primitive,
-                   "\" (expected Box, Sphere, Cylinder, Quad or Plane)");
+        Log::Error(Describe(), ": unknown primitive \"", primitive, "\" (expected Box, Sphere, Cylinder, Quad or Plane)");
         return;
     }
     mesh = std::move(made);

@@ -68,11 +68,12 @@ std::shared_ptr<Mesh> MeshPrimitives::Sphere(float radius, int segments) {
     const float r = std::abs(radius);
     Builder b;
     for (int i = 0; i <= rows; ++i) {
-        float phi = glm::pi<float>() * static_cast<float>(i) / static_cast<float>(rows);  // 0 at +y
+        float phi = glm::pi<float>() * static_cast<float>(i) / static_cast<float>(rows); // 0 at +y
         for (int j = 0; j <= around; ++j) {
             float theta = glm::two_pi<float>() * static_cast<float>(j) / static_cast<float>(around);
             glm::vec3 n(math::Sin(phi) * math::Cos(theta), math::Cos(phi), math::Sin(phi) * math::Sin(theta));
-            b.Add(n * r, n, {static_cast<float>(j) / static_cast<float>(around), 1.0f - static_cast<float>(i) / static_cast<float>(rows)});
+            b.Add(n * r, n,
+                  {static_cast<float>(j) / static_cast<float>(around), 1.0f - static_cast<float>(i) / static_cast<float>(rows)});
         }
     }
     const auto at = [&](int i, int j) { return static_cast<std::uint32_t>(i * (around + 1) + j); };
@@ -80,8 +81,8 @@ std::shared_ptr<Mesh> MeshPrimitives::Sphere(float radius, int segments) {
         for (int j = 0; j < around; ++j) {
             // Row i+1 lies below row i; column j+1 turns from +x toward +z.
             std::uint32_t a = at(i, j), d = at(i, j + 1), bb = at(i + 1, j), c = at(i + 1, j + 1);
-            if (i != 0) b.Triangle(a, d, bb);            // a and d meet at the north pole
-            if (i != rows - 1) b.Triangle(d, c, bb);     // bb and c meet at the south pole
+            if (i != 0) b.Triangle(a, d, bb);        // a and d meet at the north pole
+            if (i != rows - 1) b.Triangle(d, c, bb); // bb and c meet at the south pole
         }
     return b.Finish();
 }
@@ -99,7 +100,8 @@ std::shared_ptr<Mesh> MeshPrimitives::Cylinder(float radius, float height, int s
     for (int level = 0; level < 2; ++level)
         for (int j = 0; j <= n; ++j) {
             glm::vec3 d = dir(j);
-            b.Add(d * r + glm::vec3(0, level ? h : -h, 0), d, {static_cast<float>(j) / static_cast<float>(n), static_cast<float>(level)});
+            b.Add(d * r + glm::vec3(0, level ? h : -h, 0), d,
+                  {static_cast<float>(j) / static_cast<float>(n), static_cast<float>(level)});
         }
     for (int j = 0; j < n; ++j) {
         auto a = static_cast<std::uint32_t>(j), bb = a + 1;

@@ -35,7 +35,7 @@ public:
     void Reflect(FieldVisitor& visitor) override;
 
 private:
-    std::shared_ptr<Material> material;  // serialised as "material"
+    std::shared_ptr<Material> material; // serialised as "material"
     std::shared_ptr<Material> instance;
     // The object's filter as last found: every frame asks for it, a lookup is a
     // cast per component. Reads as null once the filter is destroyed.

@@ -121,7 +121,8 @@ void ParticleSystem::EmitOne() {
     p.angularVelocity = Range(angularVelocity);
     p.flutterPhase = Unit() * 2.0f * PI;
     if (!startColors.empty())
-        p.color = startColors[std::min(startColors.size() - 1, static_cast<size_t>(Unit() * static_cast<float>(startColors.size())))];
+        p.color =
+            startColors[std::min(startColors.size() - 1, static_cast<size_t>(Unit() * static_cast<float>(startColors.size())))];
     if (worldSpace) {
         const Transform& t = GetTransform();
         p.position = t.TransformPoint(offset);

@@ -34,7 +34,7 @@ enum class ParticleStopBehavior { StopEmitting = 0, StopEmittingAndClear = 1 };
 class ParticleSystem : public Renderable {
 public:
     struct Burst {
-        float time = 0.0f;  ///< seconds into the cycle
+        float time = 0.0f; ///< seconds into the cycle
         int count = 10;
         void Reflect(FieldVisitor& visitor);
     };
@@ -43,38 +43,38 @@ public:
         glm::vec3 velocity{0.0f};
         float age = 0.0f, lifetime = 1.0f;
         float size = 1.0f;
-        float rotation = 0.0f;         ///< degrees about the view axis
-        float angularVelocity = 0.0f;  ///< degrees per second
-        float flutterPhase = 0.0f;     ///< radians
+        float rotation = 0.0f;        ///< degrees about the view axis
+        float angularVelocity = 0.0f; ///< degrees per second
+        float flutterPhase = 0.0f;    ///< radians
         Color color = Color::White();
     };
 
     // Main.
-    float duration = 5.0f;  ///< seconds of one emission cycle
+    float duration = 5.0f; ///< seconds of one emission cycle
     bool looping = true;
     bool playOnAwake = true;
     float startDelay = 0.0f;
     glm::vec2 startLifetime{5.0f, 5.0f};
     glm::vec2 startSpeed{5.0f, 5.0f};
     glm::vec2 startSize{1.0f, 1.0f};
-    glm::vec2 startRotation{0.0f, 0.0f};    ///< degrees
-    glm::vec2 angularVelocity{0.0f, 0.0f};  ///< degrees per second
+    glm::vec2 startRotation{0.0f, 0.0f};   ///< degrees
+    glm::vec2 angularVelocity{0.0f, 0.0f}; ///< degrees per second
     /// One is picked per particle; none: white.
     std::vector<Color> startColors;
-    float gravityModifier = 0.0f;  ///< times 9.81 m/s^2 downwards
-    float drag = 0.0f;             ///< fraction of velocity lost per second
+    float gravityModifier = 0.0f; ///< times 9.81 m/s^2 downwards
+    float drag = 0.0f;            ///< fraction of velocity lost per second
     int maxParticles = 1000;
     bool worldSpace = true;
     int randomSeed = 0;
 
     // Emission.
-    float rateOverTime = 10.0f;  ///< particles per second
+    float rateOverTime = 10.0f; ///< particles per second
     std::vector<Burst> bursts;
 
     // Shape: directions around the object's forward (+z).
     ParticleShape shape = ParticleShape::Cone;
-    float shapeAngle = 25.0f;  ///< cone half-angle, degrees
-    float shapeRadius = 0.0f;  ///< start positions within this radius
+    float shapeAngle = 25.0f; ///< cone half-angle, degrees
+    float shapeRadius = 0.0f; ///< start positions within this radius
 
     // Over each particle's life (multipliers of the start values, start to end).
     Color colorOverLifetimeStart = Color::White();
@@ -135,9 +135,9 @@ private:
     bool isPlaying = false;
     bool isPaused = false;
     bool isEmitting = false;
-    float cycleTime = 0.0f;    // seconds since the cycle began (after the delay)
+    float cycleTime = 0.0f; // seconds since the cycle began (after the delay)
     float delayLeft = 0.0f;
-    float emitCarry = 0.0f;    // fraction of a particle owed by rateOverTime
+    float emitCarry = 0.0f; // fraction of a particle owed by rateOverTime
     std::size_t nextBurst = 0;
     std::uint32_t rng = 0;
     int seededWith = 0;

@@ -35,7 +35,6 @@ thread_local RenderPipeline* currentPipeline = nullptr;
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-
 /// Half extents of the world box around a local box of half extents `e` under `m`.
 glm::vec3 WorldExtents(const glm::mat4& m, const glm::vec3& e) {
     return glm::abs(glm::vec3(m[0])) * e.x + glm::abs(glm::vec3(m[1])) * e.y + glm::abs(glm::vec3(m[2])) * e.z;
@@ -75,8 +74,7 @@ void AppendHierarchyKey(const Component& c, std::vector<int>& keys) {
 }
 
 bool KeyLess(const std::vector<int>& keys, int aBegin, int aEnd, int bBegin, int bEnd) {
-    return std::lexicographical_compare(keys.begin() + aBegin, keys.begin() + aEnd, keys.begin() + bBegin,
-                                        keys.begin() + bEnd);
+    return std::lexicographical_compare(keys.begin() + aBegin, keys.begin() + aEnd, keys.begin() + bBegin, keys.begin() + bEnd);
 }
 
 } // namespace
@@ -115,12 +113,11 @@ public:
                  const Texture2D* texture) override {
         pipeline.AddQuad(corners, uv0, uv1, color, *material, texture, depthTest);
     }
-    void AddQuad(const glm::vec3 corners[4], glm::vec2 uv0, glm::vec2 uv1, const Color& color,
-                 RenderTexture& texture) override {
+    void AddQuad(const glm::vec3 corners[4], glm::vec2 uv0, glm::vec2 uv1, const Color& color, RenderTexture& texture) override {
         pipeline.AddQuad(corners, uv0, uv1, color, *material, nullptr, depthTest, &texture);
     }
-    void AddTriangles(const UiVertex* vertices, std::size_t vertexCount, const std::uint32_t* indices,
-                      std::size_t indexCount, const Color& color, const Texture2D* texture) override {
+    void AddTriangles(const UiVertex* vertices, std::size_t vertexCount, const std::uint32_t* indices, std::size_t indexCount,
+                      const Color& color, const Texture2D* texture) override {
         pipeline.AddTriangles(vertices, vertexCount, indices, indexCount, color, *material, texture, depthTest);
     }
     bool CanDrawText() const override { return pipeline.textRasterizer && !pipeline.renderer.IsNull(); }
@@ -218,7 +215,8 @@ void RenderPipeline::CollectDrawables(Scene* scene) {
         if (!g || g->GetGameObject().GetScene() != scene) continue;
         UiSurface* surface = g->DrawSurface();
         if (!surface) continue;
-        auto found = std::find_if(uiSurfaces.begin(), uiSurfaces.end(), [surface](const SurfaceItem& s) { return s.surface == surface; });
+        auto found =
+            std::find_if(uiSurfaces.begin(), uiSurfaces.end(), [surface](const SurfaceItem& s) { return s.surface == surface; });
         if (found == uiSurfaces.end()) continue;
         int begin = static_cast<int>(uiKeys.size());
         AppendHierarchyKey(*g, uiKeys);
@@ -401,8 +399,9 @@ void RenderPipeline::DrawCameraSurfaces(Camera& camera, const ViewState& view, b
     bool isViewSet = false;
     for (const SurfaceItem& s : uiSurfaces) {
         UiPlacement placement = s.surface->Placement();
-        bool mine = (placement == UiPlacement::Camera && s.surface->PlacementCamera() == &camera) ||
-                    (placement == UiPlacement::World && LayerMask::Contains(camera.cullingMask, s.surface->GetGameObject().Layer()));
+        bool mine =
+            (placement == UiPlacement::Camera && s.surface->PlacementCamera() == &camera) ||
+            (placement == UiPlacement::World && LayerMask::Contains(camera.cullingMask, s.surface->GetGameObject().Layer()));
         if (!mine) continue;
         if (!isViewSet && !depthTest) renderer.SetView(view, Lighting());
         isViewSet = true;
@@ -441,7 +440,8 @@ void RenderPipeline::DrawCameraImage(Camera& camera, RenderTexture* target, bool
         if (!LayerMask::Contains(camera.cullingMask, d.layer)) continue;
         transparentOrder.push_back({glm::dot(d.center - eye, forward), static_cast<int>(i), true});
     }
-    std::sort(opaqueOrder.begin(), opaqueOrder.end(), [](const SortedItem& a, const SortedItem& b) { return a.distance < b.distance; });
+    std::sort(opaqueOrder.begin(), opaqueOrder.end(),
+              [](const SortedItem& a, const SortedItem& b) { return a.distance < b.distance; });
     std::stable_sort(transparentOrder.begin(), transparentOrder.end(),
                      [](const SortedItem& a, const SortedItem& b) { return a.distance > b.distance; });
 
@@ -520,8 +520,8 @@ const Texture2D* RenderPipeline::TextImage(int ownerId, const TextImageRequest& 
 }
 
 void RenderPipeline::AddTriangles(const UiVertex* vertices, std::size_t vertexCount, const std::uint32_t* indices,
-                                  std::size_t indexCount, const Color& color, const Material& material,
-                                  const Texture2D* texture, bool depthTest) {
+                                  std::size_t indexCount, const Color& color, const Material& material, const Texture2D* texture,
+                                  bool depthTest) {
     if (batch.material != &material || batch.texture != texture || batch.renderTexture) {
         FlushUi(depthTest);
         batch.material = &material;
@@ -533,8 +533,7 @@ void RenderPipeline::AddTriangles(const UiVertex* vertices, std::size_t vertexCo
 }
 
 void RenderPipeline::AddQuad(const glm::vec3 corners[4], const glm::vec2 uv0, const glm::vec2 uv1, const Color& color,
-                             const Material& material, const Texture2D* texture, bool depthTest,
-                             RenderTexture* renderTexture) {
+                             const Material& material, const Texture2D* texture, bool depthTest, RenderTexture* renderTexture) {
     if (batch.material != &material || batch.texture != texture || batch.renderTexture != renderTexture) {
         FlushUi(depthTest);
         batch.material = &material;

@@ -84,10 +84,10 @@ private:
         glm::mat4 model;
         const Material* material;
         glm::vec3 center;
-        glm::vec3 extents;  // half size of the world box
+        glm::vec3 extents; // half size of the world box
         int layer;
         bool transparent;
-        const std::vector<StaticBatcher::MemberSpan>* spans;  // a merged batch's members, or null
+        const std::vector<StaticBatcher::MemberSpan>* spans; // a merged batch's members, or null
     };
     struct DynamicItem {
         const Renderable* renderable = nullptr;
@@ -96,8 +96,8 @@ private:
     };
     struct SurfaceItem {
         UiSurface* surface;
-        int keyBegin, keyEnd;            // its hierarchy key in uiKeys
-        int firstGraphic, endGraphic;    // its range in uiGraphics
+        int keyBegin, keyEnd;         // its hierarchy key in uiKeys
+        int firstGraphic, endGraphic; // its range in uiGraphics
     };
     struct GraphicItem {
         UiRenderable* graphic;
@@ -106,7 +106,7 @@ private:
     };
     struct SortedItem {
         float distance;
-        int index;     // into meshes, or into dynamics when isDynamic
+        int index; // into meshes, or into dynamics when isDynamic
         bool isDynamic;
     };
     struct TextCacheEntry {
@@ -140,12 +140,10 @@ private:
     void DrawOpaque(const MeshItem& item, const Frustum& frustum);
     void DrawDynamic(const DynamicItem& item, const Camera& camera);
     void DrawSurface(const SurfaceItem& surface, bool depthTest);
-    void AddTriangles(const UiVertex* vertices, std::size_t vertexCount, const std::uint32_t* indices,
-                      std::size_t indexCount, const Color& color, const Material& material, const Texture2D* texture,
-                      bool depthTest);
+    void AddTriangles(const UiVertex* vertices, std::size_t vertexCount, const std::uint32_t* indices, std::size_t indexCount,
+                      const Color& color, const Material& material, const Texture2D* texture, bool depthTest);
     void AddQuad(const glm::vec3 corners[4], const glm::vec2 uv0, const glm::vec2 uv1, const Color& color,
-                 const Material& material, const Texture2D* texture, bool depthTest,
-                 RenderTexture* renderTexture = nullptr);
+                 const Material& material, const Texture2D* texture, bool depthTest, RenderTexture* renderTexture = nullptr);
     void FlushUi(bool depthTest);
     const Texture2D* TextImage(int ownerId, const TextImageRequest& request, bool isDirty);
     std::vector<Behaviour*> ImageEffectsOf(Camera& camera);
@@ -155,8 +153,8 @@ private:
     RenderPipeline* previous = nullptr;
 
     std::vector<MeshItem> meshes;
-    StaticBatcher staticBatcher;  // opaque meshes that stay put, merged per material
-    std::vector<IndexRun> visibleRuns;  // of the batch being drawn
+    StaticBatcher staticBatcher;       // opaque meshes that stay put, merged per material
+    std::vector<IndexRun> visibleRuns; // of the batch being drawn
     std::vector<DynamicItem> dynamics;
     std::vector<SurfaceItem> uiSurfaces;
     std::vector<GraphicItem> uiGraphics;
@@ -164,8 +162,8 @@ private:
     std::vector<SortedItem> opaqueOrder, transparentOrder;
 
     std::shared_ptr<Material> unlitMaterial, uiMaterial, errorMaterial;
-    std::unordered_map<int, bool> isImageEffect;  // by behaviour instance id
-    std::unordered_map<int, TextCacheEntry> textCache;  // by Text instance id
+    std::unordered_map<int, bool> isImageEffect;       // by behaviour instance id
+    std::unordered_map<int, TextCacheEntry> textCache; // by Text instance id
     RenderTexture* effectDepthSource = nullptr;
     int frame = 0;
     // The frame's black screen clear waits for the first draw into the screen: issued
@@ -177,7 +175,7 @@ private:
     void BindScreen(bool isCoveredWhole = false);
 
     UiBatch batch;
-    Renderable::DynamicGeometry dynamicGeometry;  // scratch, reused by every dynamic draw
+    Renderable::DynamicGeometry dynamicGeometry; // scratch, reused by every dynamic draw
 };
 
 /// Whether a material blends over what is behind it (by shader, or a main colour

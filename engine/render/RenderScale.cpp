@@ -16,9 +16,7 @@ float RenderScale::For(int width, int height) {
 
 float RenderScale::Current() { return For(Screen::Width(), Screen::Height()); }
 
-void RenderScale::Set(float scale) {
-    fixedScale = scale > 0.0f && std::isfinite(scale) ? std::clamp(scale, MIN, MAX) : 0.0f;
-}
+void RenderScale::Set(float scale) { fixedScale = scale > 0.0f && std::isfinite(scale) ? std::clamp(scale, MIN, MAX) : 0.0f; }
 
 void RenderScale::Scaled(int width, int height, float scale, int& scaledWidth, int& scaledHeight) {
     scaledWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));

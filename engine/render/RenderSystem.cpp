@@ -40,7 +40,7 @@ RenderSystem::RenderSystem(Runtime& rt, std::unique_ptr<Renderer> r, std::unique
 RenderSystem::~RenderSystem() {
     // The runtime may already be gone (it owns the scene, which goes first).
     if (Runtime::CurrentOrNull() == runtime) runtime->RemovePhaseHook(hookId);
-    writer.reset();  // finishes the files
+    writer.reset(); // finishes the files
     pipeline.reset();
     if (Renderer::Current() == renderer.get()) Renderer::SetCurrent(previous ? previous->renderer.get() : nullptr);
     renderer.reset();
@@ -99,7 +99,7 @@ void RenderSystem::Capture(const std::vector<std::string>& paths) {
         Log::Error("cannot read the frame back for a screenshot");
         return;
     }
-    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // a screen is opaque, whatever blending left in alpha
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255; // a screen is opaque, whatever blending left in alpha
     for (const std::string& path : paths) {
         // Fail early, in one line, when the folder is missing; write errors come later from the writer.
         std::filesystem::path parent = std::filesystem::path(path).parent_path();

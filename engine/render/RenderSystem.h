@@ -55,7 +55,7 @@ public:
     void SetKeepFrames(bool keep) { isKeepingFrames = keep; }
     struct FrameImage {
         int width = 0, height = 0;
-        std::vector<std::uint8_t> rgba;  ///< rows bottom to top
+        std::vector<std::uint8_t> rgba; ///< rows bottom to top
     };
     /// The last kept frame (empty before one is kept, and with the null renderer).
     const FrameImage& LastFrame() const { return lastFrame; }

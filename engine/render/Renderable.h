@@ -30,7 +30,7 @@ public:
     struct MeshDraw {
         std::shared_ptr<Mesh> mesh;
         glm::mat4 model{1.0f};
-        const Material* material = nullptr;  ///< null: the pipeline's error material
+        const Material* material = nullptr; ///< null: the pipeline's error material
     };
     /// Fills `draw` and returns true when a mesh is to be drawn this frame.
     virtual bool CollectMesh(MeshDraw& draw) {
@@ -44,7 +44,7 @@ public:
         return false;
     }
     struct DynamicGeometry {
-        std::vector<DynamicVertex> vertices;  ///< world positions
+        std::vector<DynamicVertex> vertices; ///< world positions
         std::vector<std::uint32_t> indices;
     };
     /// Appends this frame's geometry as seen by a camera at `camera` and returns the
@@ -54,7 +54,6 @@ public:
         (void)out;
         return nullptr;
     }
-
 };
 
 } // namespace engine

@@ -28,11 +28,11 @@ class Texture2D;
 
 /// The camera state of the draws that follow.
 struct ViewState {
-    glm::mat4 view{1.0f};        ///< world to GL camera space
-    glm::mat4 projection{1.0f};  ///< GL clip space (depth -1..1)
+    glm::mat4 view{1.0f};       ///< world to GL camera space
+    glm::mat4 projection{1.0f}; ///< GL clip space (depth -1..1)
     glm::vec3 cameraPosition{0.0f};
     glm::vec3 cameraForward{0.0f, 0.0f, 1.0f};
-    int targetWidth = 1, targetHeight = 1;  ///< pixels drawn into (the viewport's size)
+    int targetWidth = 1, targetHeight = 1; ///< pixels drawn into (the viewport's size)
     /// Where in the target the draws go, pixels; a width of 0: the whole target.
     /// Clears stay inside it too.
     int viewportX = 0, viewportY = 0, viewportWidth = 0, viewportHeight = 0;
@@ -41,9 +41,9 @@ struct ViewState {
 /// Scene-wide light for lit shaders.
 struct LightingState {
     glm::vec3 towardLight{0.3f, 0.8f, -0.5f};  ///< unit vector from a surface toward the light
-    Color lightColor{1.0f, 0.96f, 0.9f, 1.0f};   ///< colour times intensity
+    Color lightColor{1.0f, 0.96f, 0.9f, 1.0f}; ///< colour times intensity
     Color ambientSky, ambientEquator, ambientGround;
-    float time = 0.0f;  ///< game seconds, for animated shaders
+    float time = 0.0f; ///< game seconds, for animated shaders
 };
 
 /// A vertex of geometry made every frame (lines, particles, UI).
@@ -121,8 +121,8 @@ public:
     virtual bool CompilesInParallel() const { return false; }
     /// `model` is the mesh's local-to-world matrix. `transparent`: blend, no depth writes.
     /// `runs` (null: all of the mesh): the parts of its index list to draw, in order, in one draw.
-    virtual void DrawMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& model, const Material& material,
-                          bool transparent, const std::vector<IndexRun>* runs) = 0;
+    virtual void DrawMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& model, const Material& material, bool transparent,
+                          const std::vector<IndexRun>* runs) = 0;
     virtual void DrawDynamic(const DynamicDraw& draw, const Material& material) = 0;
 
     /// Full-screen pass: `source` as "_MainTex" (and `depthSource`'s depth as
@@ -133,8 +133,7 @@ public:
 
     /// Reads pixels of `source` (null or the screen stand-in: the back buffer) into
     /// `rgba` (w * h * 4 bytes, rows bottom to top). False when nothing can be read.
-    virtual bool ReadPixels(RenderTexture* source, int x, int y, int width, int height,
-                            std::vector<std::uint8_t>& rgba) = 0;
+    virtual bool ReadPixels(RenderTexture* source, int x, int y, int width, int height, std::vector<std::uint8_t>& rgba) = 0;
 
     /// A GPU copy of a CPU texture is no longer needed.
     virtual void ForgetTexture(const Texture2D& texture) { (void)texture; }

@@ -56,7 +56,7 @@ void ScreenshotWriter::Run() {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
         wake.wait(lock, [this] { return isStopping || !jobs.empty(); });
-        if (jobs.empty()) return;  // stopping, and nothing left
+        if (jobs.empty()) return; // stopping, and nothing left
         Job job = std::move(jobs.front());
         jobs.pop_front();
         ++busy;

@@ -18,11 +18,11 @@ namespace engine {
 class ScreenshotWriter {
 public:
     enum class Mode {
-        Worker,   ///< encode on a worker thread (in place where no thread can start)
-        InPlace,  ///< encode inside Submit
+        Worker,  ///< encode on a worker thread (in place where no thread can start)
+        InPlace, ///< encode inside Submit
     };
     explicit ScreenshotWriter(Mode mode = Mode::Worker);
-    ~ScreenshotWriter();  ///< finishes every pending file
+    ~ScreenshotWriter(); ///< finishes every pending file
     ScreenshotWriter(const ScreenshotWriter&) = delete;
     ScreenshotWriter& operator=(const ScreenshotWriter&) = delete;
 
@@ -44,7 +44,7 @@ private:
     };
     struct Result {
         std::string path;
-        std::string error;  // empty: written
+        std::string error; // empty: written
     };
     void Run();
     static Result Write(Job& job);

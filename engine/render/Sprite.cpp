@@ -20,15 +20,16 @@ bool ReadFloats(const nlohmann::json& j, const char* member, float* out, int cou
         return why = std::string(member) + ": expected " + std::to_string(count) + " numbers", false;
     for (int i = 0; i < count; ++i) {
         if (!JsonToFloat(a[i], out[i]))
-            return why = std::string(member) + ": expected " + std::to_string(count) + " numbers within the range of a float", false;
+            return why = std::string(member) + ": expected " + std::to_string(count) + " numbers within the range of a float",
+                   false;
     }
     return true;
 }
 
 } // namespace
 
-std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, const Rect& rect, glm::vec2 pivot,
-                                       float pixelsPerUnit, glm::vec4 border) {
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, const Rect& rect, glm::vec2 pivot, float pixelsPerUnit,
+                                       glm::vec4 border) {
     if (!texture) {
         Log::Error("Sprite::Create: no texture");
         return nullptr;
@@ -90,7 +91,8 @@ std::shared_ptr<Sprite> Sprite::LoadFromResources(const std::string& path) {
         if (ReadFloats(json, "rect", r, 4, why) && ReadFloats(json, "pivot", p, 2, why) &&
             ReadFloats(json, "border", b, 4, why)) {
             if (json.contains("pixelsPerUnit")) {
-                if (!JsonToFloat(json["pixelsPerUnit"], ppu)) why = "pixelsPerUnit: expected a number within the range of a float";
+                if (!JsonToFloat(json["pixelsPerUnit"], ppu))
+                    why = "pixelsPerUnit: expected a number within the range of a float";
             }
             if (why.empty()) {
                 sprite = Create(texture, Rect{r[0], r[1], r[2], r[3]}, {p[0], p[1]}, ppu, {b[0], b[1], b[2], b[3]});

@@ -23,8 +23,8 @@ void StaticBatcher::BeginFrame(std::uint64_t newFrame) {
     }
 }
 
-bool StaticBatcher::Offer(const void* source, const std::shared_ptr<Mesh>& mesh, const glm::mat4& model,
-                          const Material* material, int layer, const GameObject* root, bool transparent) {
+bool StaticBatcher::Offer(const void* source, const std::shared_ptr<Mesh>& mesh, const glm::mat4& model, const Material* material,
+                          int layer, const GameObject* root, bool transparent) {
     Track& t = tracks[source];
     bool same = t.mesh == mesh.get() && t.meshVersion == mesh->Version() && t.model == model && t.material == material;
     if (!same) {
@@ -49,7 +49,7 @@ const std::vector<StaticBatcher::Batch>& StaticBatcher::EndFrame() {
     batches.clear();
     for (auto& [key, group] : groups) {
         if (group.offered.empty()) continue;
-        if (group.offered.size() == 1) {  // nothing to merge it with: drawn as it is
+        if (group.offered.size() == 1) { // nothing to merge it with: drawn as it is
             batches.push_back({group.offered[0].mesh, group.offered[0].model, std::get<0>(key), std::get<1>(key)});
             continue;
         }

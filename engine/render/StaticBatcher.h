@@ -41,8 +41,8 @@ public:
         std::uint32_t firstIndex = 0, indexCount = 0;
     };
     struct Batch {
-        std::shared_ptr<Mesh> mesh;  ///< in world space (or a lone member's own mesh)
-        glm::mat4 model{1.0f};       ///< identity, or a lone member's model matrix
+        std::shared_ptr<Mesh> mesh; ///< in world space (or a lone member's own mesh)
+        glm::mat4 model{1.0f};      ///< identity, or a lone member's model matrix
         const Material* material = nullptr;
         int layer = 0;
         /// A merged mesh's members in index order (null for a lone member); valid until the next EndFrame.
@@ -52,8 +52,8 @@ public:
     /// Frames are counted by the caller; offering the same source twice in one frame counts once.
     void BeginFrame(std::uint64_t frame);
     /// True when the draw was taken into a batch (then it is not drawn alone).
-    bool Offer(const void* source, const std::shared_ptr<Mesh>& mesh, const glm::mat4& model, const Material* material,
-               int layer, const GameObject* root, bool transparent);
+    bool Offer(const void* source, const std::shared_ptr<Mesh>& mesh, const glm::mat4& model, const Material* material, int layer,
+               const GameObject* root, bool transparent);
     /// The batches of this frame's offers.
     const std::vector<Batch>& EndFrame();
 
@@ -73,16 +73,14 @@ private:
         std::shared_ptr<Mesh> mesh;
         std::uint64_t meshVersion;
         glm::mat4 model;
-        bool operator==(const Member& o) const {
-            return mesh == o.mesh && meshVersion == o.meshVersion && model == o.model;
-        }
+        bool operator==(const Member& o) const { return mesh == o.mesh && meshVersion == o.meshVersion && model == o.model; }
     };
     using GroupKey = std::tuple<const Material*, int, const GameObject*>;
     struct Group {
-        std::vector<Member> offered;  // this frame
-        std::vector<Member> built;    // what `mesh` was merged from
+        std::vector<Member> offered; // this frame
+        std::vector<Member> built;   // what `mesh` was merged from
         std::shared_ptr<Mesh> mesh;
-        std::vector<MemberSpan> spans;  // of `mesh`
+        std::vector<MemberSpan> spans; // of `mesh`
         std::uint64_t lastFrame = 0;
     };
 

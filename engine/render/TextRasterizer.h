@@ -18,12 +18,12 @@
 namespace engine {
 
 struct TextImageRequest {
-    std::string text;      ///< UTF-8
-    std::string fontPath;  ///< a file; empty: the default font
+    std::string text;     ///< UTF-8
+    std::string fontPath; ///< a file; empty: the default font
     int pixelSize = 14;
     bool bold = false;
-    int wrapWidth = 0;     ///< pixels; 0: one line per '\n'
-    int horizontalAlign = 0;  ///< 0 left, 1 centre, 2 right (lines of a wrapped text)
+    int wrapWidth = 0;       ///< pixels; 0: one line per '\n'
+    int horizontalAlign = 0; ///< 0 left, 1 centre, 2 right (lines of a wrapped text)
 
     bool operator==(const TextImageRequest&) const = default;
 };

@@ -18,7 +18,8 @@ namespace {
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 } // namespace
 
-Texture2D::Texture2D(int w, int h, TextureFormat f, bool mips) : width(std::max(1, w)), height(std::max(1, h)), format(f), mipChain(mips) {
+Texture2D::Texture2D(int w, int h, TextureFormat f, bool mips)
+    : width(std::max(1, w)), height(std::max(1, h)), format(f), mipChain(mips) {
     pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
 }
 

@@ -43,8 +43,7 @@ public:
                          const Texture2D* texture) = 0;
     /// The same quad showing what was drawn into `texture`. A context that cannot
     /// sample render textures draws the quad white.
-    virtual void AddQuad(const glm::vec3 corners[4], glm::vec2 uv0, glm::vec2 uv1, const Color& color,
-                         RenderTexture& texture) {
+    virtual void AddQuad(const glm::vec3 corners[4], glm::vec2 uv0, glm::vec2 uv1, const Color& color, RenderTexture& texture) {
         (void)texture;
         AddQuad(corners, uv0, uv1, color, static_cast<const Texture2D*>(nullptr));
     }
@@ -67,7 +66,6 @@ public:
     virtual const Material* UiMaterial() const { return nullptr; }
     /// Adds this frame's quads.
     virtual void DrawUi(UiDrawContext& context) = 0;
-
 };
 
 } // namespace engine

@@ -30,7 +30,6 @@ public:
     virtual float PixelsPerUnit() const = 0;
     /// Places the surface and lays out its graphics; called before a frame is drawn.
     virtual void PrepareLayout() = 0;
-
 };
 
 } // namespace engine

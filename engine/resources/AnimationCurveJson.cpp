@@ -17,7 +17,7 @@ namespace {
 
 std::optional<float> Number(const nlohmann::json& j) {
     float number = 0;
-    if (!JsonToFloat(j, number)) return std::nullopt;  // not a number, or beyond the float range
+    if (!JsonToFloat(j, number)) return std::nullopt; // not a number, or beyond the float range
     return number;
 }
 
@@ -59,8 +59,8 @@ bool ReadKey(const nlohmann::json& item, const std::string& where, Keyframe& key
             *field.target = *number;
         }
         for (auto member = item.begin(); member != item.end(); ++member) {
-            const bool isKnown = std::any_of(std::begin(fields), std::end(fields),
-                                             [&](const Field& f) { return member.key() == f.name; });
+            const bool isKnown =
+                std::any_of(std::begin(fields), std::end(fields), [&](const Field& f) { return member.key() == f.name; });
             if (!isKnown) return Fail(why, where + "." + member.key() + ": unknown field");
         }
         return true;

@@ -115,8 +115,8 @@ Component* FindReferencedComponent(GameObject& target, const std::string& compon
 }
 
 /// Persistent calls: [{"target": {"ref": "DrawArea", "component": "DrawView"}, "method": "BeginDrag"}].
-bool ReadPersistentCalls(std::vector<PersistentCall>& calls, std::type_index argumentType, const Json& j,
-                         FieldReadContext& c, std::string& why) {
+bool ReadPersistentCalls(std::vector<PersistentCall>& calls, std::type_index argumentType, const Json& j, FieldReadContext& c,
+                         std::string& why) {
     if (!j.is_array()) return why = "expected a list of {\"target\": {...}, \"method\": \"Name\"}", false;
     std::vector<PersistentCall> result;
     for (size_t i = 0; i < j.size(); ++i) {
@@ -126,12 +126,12 @@ bool ReadPersistentCalls(std::vector<PersistentCall>& calls, std::type_index arg
             return why = where + "expected {\"target\": {\"ref\": ..., \"component\": ...}, \"method\": \"Name\"}", false;
         GameObject* target = ResolveReferencedObject(entry["target"], c, why);
         if (!target) return why = where + why, false;
-        std::string componentName =
-            entry["target"].contains("component") && entry["target"]["component"].is_string()
-                ? entry["target"]["component"].get<std::string>()
-                : "";
+        std::string componentName = entry["target"].contains("component") && entry["target"]["component"].is_string()
+                                        ? entry["target"]["component"].get<std::string>()
+                                        : "";
         if (componentName.empty()) return why = where + "the target must name its \"component\"", false;
-        Component* comp = FindReferencedComponent(*target, componentName, [](Component*) { return true; }, why);
+        Component* comp = FindReferencedComponent(
+            *target, componentName, [](Component*) { return true; }, why);
         if (!comp) return why = where + why, false;
         if (!comp->registeredType) return why = where + "component \"" + componentName + "\" is not registered", false;
         std::string method = entry["method"].get<std::string>();
@@ -221,17 +221,14 @@ bool ReadField(const FieldType& type, void* value, const Json& j, FieldReadConte
         *static_cast<bool*>(value) = j.get<bool>();
         return true;
     case FieldKind::Integer:
-        return WithIntegerType(type.size, type.isSigned, [&](auto* kind) {
-            return ReadInteger<std::remove_pointer_t<decltype(kind)>>(value, j, why);
-        });
+        return WithIntegerType(type.size, type.isSigned,
+                               [&](auto* kind) { return ReadInteger<std::remove_pointer_t<decltype(kind)>>(value, j, why); });
     case FieldKind::Enum:
         if (!j.is_number_integer()) return why = "expected an integer (enum value)", false;
         // Through the underlying integer type, so that a value it cannot hold is refused.
-        return WithIntegerType(type.size, type.isSigned, [&](auto* kind) {
-            return ReadInteger<std::remove_pointer_t<decltype(kind)>>(value, j, why);
-        });
-    case FieldKind::Float:
-    {
+        return WithIntegerType(type.size, type.isSigned,
+                               [&](auto* kind) { return ReadInteger<std::remove_pointer_t<decltype(kind)>>(value, j, why); });
+    case FieldKind::Float: {
         if (!j.is_number()) return why = "expected a number", false;
         if (!JsonToFloat(j, *static_cast<float*>(value))) return why = "number beyond the range of a float", false;
         return true;
@@ -338,7 +335,7 @@ bool JsonReadVisitor::Visit(const char* name, const FieldType& type, void* value
     if (!object.is_object()) return false;
     auto it = object.find(name);
     if (it == object.end()) return false;
-    if (!error.empty()) return false;  // report the first problem only
+    if (!error.empty()) return false; // report the first problem only
     std::string why;
     if (!ReadField(type, value, *it, context, why)) {
         error = std::string("field \"") + name + "\": " + why;

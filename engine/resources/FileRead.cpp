@@ -18,8 +18,7 @@ template <class Buffer> bool ReadInto(const std::filesystem::path& file, Buffer&
     if (got != bytes.size() || std::ferror(in.get())) return false;
     // A file that grew since its size was taken: read the rest too.
     char more[4096];
-    for (size_t n; (n = std::fread(more, 1, sizeof more, in.get())) > 0;)
-        bytes.insert(bytes.end(), more, more + n);
+    for (size_t n; (n = std::fread(more, 1, sizeof more, in.get())) > 0;) bytes.insert(bytes.end(), more, more + n);
     return !std::ferror(in.get());
 }
 

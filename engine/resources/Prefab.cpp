@@ -43,7 +43,7 @@ std::shared_ptr<NestedTemplate> NestedJson(const std::string& path) {
     thread_local std::map<std::pair<std::string, std::string>, std::shared_ptr<NestedTemplate>> cache;
     auto key = std::make_pair(Resources::Root().string(), path);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-    auto text = Resources::ReadText(path, ".json");  // refuses unsafe paths
+    auto text = Resources::ReadText(path, ".json"); // refuses unsafe paths
     if (!text) return nullptr;
     auto parsed = std::make_shared<NestedTemplate>();
     parsed->json = Json::parse(*text, nullptr, false);
@@ -125,7 +125,7 @@ public:
 private:
     struct PendingFields {
         Component* component;
-        const Json* json;  // the component's entry: its "type" names it in messages
+        const Json* json; // the component's entry: its "type" names it in messages
     };
 
     /// The current path, joined only when a message needs it.
@@ -154,9 +154,7 @@ private:
     /// Keeps `name` on the path while one object is built.
     class PathScope {
     public:
-        PathScope(std::vector<const std::string*>& names, const std::string& name) : names(names) {
-            names.push_back(&name);
-        }
+        PathScope(std::vector<const std::string*>& names, const std::string& name) : names(names) { names.push_back(&name); }
         ~PathScope() { names.pop_back(); }
         PathScope(const PathScope&) = delete;
         PathScope& operator=(const PathScope&) = delete;
@@ -177,22 +175,32 @@ private:
         const Json* components = nullptr;
         const Json* children = nullptr;
         const Json* prefab = nullptr;
-        const std::string* unknown = nullptr;  // the first other member, in the node's order
+        const std::string* unknown = nullptr; // the first other member, in the node's order
 
         explicit NodeFields(const Json& node) {
             for (auto it = node.begin(); it != node.end(); ++it) {
                 const std::string& k = it.key();
                 const Json* v = &it.value();
-                if (k == "name") name = v;
-                else if (k == "active") active = v;
-                else if (k == "tag") tag = v;
-                else if (k == "layer") layer = v;
-                else if (k == "transform") transform = v;
-                else if (k == "rectTransform") rectTransform = v;
-                else if (k == "components") components = v;
-                else if (k == "children") children = v;
-                else if (k == "prefab") prefab = v;
-                else if (!unknown) unknown = &k;
+                if (k == "name")
+                    name = v;
+                else if (k == "active")
+                    active = v;
+                else if (k == "tag")
+                    tag = v;
+                else if (k == "layer")
+                    layer = v;
+                else if (k == "transform")
+                    transform = v;
+                else if (k == "rectTransform")
+                    rectTransform = v;
+                else if (k == "components")
+                    components = v;
+                else if (k == "children")
+                    children = v;
+                else if (k == "prefab")
+                    prefab = v;
+                else if (!unknown)
+                    unknown = &k;
             }
         }
     };
@@ -200,8 +208,8 @@ private:
     std::unique_ptr<GameObject> BuildNode(const Json& node, int level) {
         if (!node.is_object()) Fail(pathNames.empty() ? "<root>" : CurrentPath("?"), "expected an object node");
         if (level >= MAX_OBJECT_DEPTH)
-            Fail(CurrentPath(), "objects nest more than " + std::to_string(MAX_OBJECT_DEPTH) +
-                                    " levels deep (nested templates included)");
+            Fail(CurrentPath(),
+                 "objects nest more than " + std::to_string(MAX_OBJECT_DEPTH) + " levels deep (nested templates included)");
         NodeFields members(node);
         if (members.prefab) return BuildNested(node, members, level);
 
@@ -332,7 +340,7 @@ private:
     bool isChecked;
     GameObject* rootObject = nullptr;
     std::vector<PendingFields> fields;
-    std::vector<const std::string*> pathNames;  // names of the objects being built, outermost first
+    std::vector<const std::string*> pathNames; // names of the objects being built, outermost first
 };
 
 /// Writes a live object tree as a template; references inside the tree become
@@ -467,7 +475,7 @@ std::unique_ptr<GameObject> Prefab::BuildDetached(std::string& error) const {
 GameObject& Prefab::Instantiate(Transform* parent) const {
     std::string error;
     auto tree = BuildDetached(error);
-    if (!tree) throw std::runtime_error(error);  // validated at load: only a changed registry gets here
+    if (!tree) throw std::runtime_error(error); // validated at load: only a changed registry gets here
     return Scene::Current().Adopt(std::move(tree), parent);
 }
 

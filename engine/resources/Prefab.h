@@ -47,7 +47,7 @@ private:
     Prefab();
     std::unique_ptr<nlohmann::json> json;
     std::string file;
-    bool isChecked = false;  // built whole once: later builds skip the checks of the text alone
+    bool isChecked = false; // built whole once: later builds skip the checks of the text alone
 };
 
 /// Instantiates a template in the current scene; null (and an error) for a null template.
@@ -69,8 +69,7 @@ void ReportMissingRootComponent(const std::string& path, const char* owner);
 /// Loads the object template at resource path `path` and instantiates it under
 /// `parent`. A missing template is logged as "<owner>: no <kind> at "<path>"" and
 /// gives null, as does a template that cannot be built (its error logged).
-GameObject* InstantiateTemplate(const std::string& path, Transform* parent, const char* owner,
-                                const char* kind = "template");
+GameObject* InstantiateTemplate(const std::string& path, Transform* parent, const char* owner, const char* kind = "template");
 /// The same, returning the root's component T; a root without one is logged as
 /// "<owner>: the template "<path>" has no <owner> on its root" and gives null.
 ///

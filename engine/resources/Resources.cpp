@@ -115,9 +115,7 @@ std::optional<std::string> Resources::ReadText(const std::string& path, const st
     return text;
 }
 
-void Resources::RegisterLoaderErased(std::type_index type, Loader loader) {
-    State().loaders[type] = std::move(loader);
-}
+void Resources::RegisterLoaderErased(std::type_index type, Loader loader) { State().loaders[type] = std::move(loader); }
 
 std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::string& path) {
     auto& state = State();

@@ -33,9 +33,7 @@ bool CompositeDisposable::Remove(const Disposable& item) {
     return true;
 }
 
-void CompositeDisposable::Clear() {
-    DisposeAll(std::exchange(items, {}));
-}
+void CompositeDisposable::Clear() { DisposeAll(std::exchange(items, {})); }
 
 void CompositeDisposable::Dispose() {
     if (isDisposed) return;

@@ -24,12 +24,8 @@ private:
 
 } // namespace
 
-Disposable MakeDisposable(std::function<void()> action) {
-    return std::make_shared<ActionDisposable>(std::move(action));
-}
+Disposable MakeDisposable(std::function<void()> action) { return std::make_shared<ActionDisposable>(std::move(action)); }
 
-Disposable EmptyDisposable() {
-    return std::make_shared<ActionDisposable>(nullptr);
-}
+Disposable EmptyDisposable() { return std::make_shared<ActionDisposable>(nullptr); }
 
 } // namespace engine::rx

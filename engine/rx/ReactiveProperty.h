@@ -21,8 +21,7 @@
 
 namespace engine::rx {
 
-template <class T>
-class ReactiveProperty {
+template <class T> class ReactiveProperty {
 public:
     ReactiveProperty() : value() {}
     explicit ReactiveProperty(T initial) : value(std::move(initial)) {}

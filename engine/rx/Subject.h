@@ -34,8 +34,7 @@
 
 namespace engine::rx {
 
-template <class T>
-class Subject {
+template <class T> class Subject {
 public:
     using Observer = std::function<void(const T&)>;
 
@@ -96,9 +95,7 @@ public:
     }
 
     /// For Subject<Unit>: subscribe a callback that takes no argument.
-    Disposable Subscribe(std::function<void()> onNext, std::function<void()> onCompleted = {})
-        requires std::is_same_v<T, Unit>
-    {
+    Disposable Subscribe(std::function<void()> onNext, std::function<void()> onCompleted = {}) requires std::is_same_v<T, Unit> {
         if (!onNext) return Subscribe(Observer{}, std::move(onCompleted));
         return Subscribe([callback = std::move(onNext)](const Unit&) { callback(); }, std::move(onCompleted));
     }
@@ -136,8 +133,10 @@ private:
         std::vector<std::shared_ptr<Entry>> dead;
         std::size_t kept = 0;
         for (std::size_t i = 0; i < s.entries.size(); ++i) {
-            if (s.entries[i]->isActive) s.entries[kept++] = std::move(s.entries[i]);
-            else dead.push_back(std::move(s.entries[i]));
+            if (s.entries[i]->isActive)
+                s.entries[kept++] = std::move(s.entries[i]);
+            else
+                dead.push_back(std::move(s.entries[i]));
         }
         s.entries.resize(kept);
     }
@@ -158,8 +157,7 @@ private:
 
     class Subscription final : public IDisposable {
     public:
-        Subscription(std::weak_ptr<State> state, std::weak_ptr<Entry> entry)
-            : state(std::move(state)), entry(std::move(entry)) {}
+        Subscription(std::weak_ptr<State> state, std::weak_ptr<Entry> entry) : state(std::move(state)), entry(std::move(entry)) {}
 
         void Dispose() override {
             std::shared_ptr<Entry> target = entry.lock();

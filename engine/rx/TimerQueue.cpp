@@ -40,8 +40,10 @@ struct TimerQueue::State {
         std::vector<std::shared_ptr<Entry>> dead;
         std::size_t kept = 0;
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (!entries[i]->isDone) entries[kept++] = std::move(entries[i]);
-            else dead.push_back(std::move(entries[i]));
+            if (!entries[i]->isDone)
+                entries[kept++] = std::move(entries[i]);
+            else
+                dead.push_back(std::move(entries[i]));
         }
         entries.resize(kept);
     }
@@ -49,8 +51,7 @@ struct TimerQueue::State {
 
 class TimerQueue::Handle final : public IDisposable {
 public:
-    Handle(std::weak_ptr<State> state, std::weak_ptr<Entry> entry)
-        : state(std::move(state)), entry(std::move(entry)) {}
+    Handle(std::weak_ptr<State> state, std::weak_ptr<Entry> entry) : state(std::move(state)), entry(std::move(entry)) {}
 
     void Dispose() override {
         std::shared_ptr<Entry> target = entry.lock();
@@ -98,8 +99,7 @@ Disposable TimerQueue::Interval(double periodSeconds, std::function<void()> acti
     return Add(period, period, true, std::move(action));
 }
 
-Disposable TimerQueue::Add(double delaySeconds, double periodSeconds, bool isRepeating,
-                           std::function<void()> action) {
+Disposable TimerQueue::Add(double delaySeconds, double periodSeconds, bool isRepeating, std::function<void()> action) {
     if (!action) return EmptyDisposable();
     auto entry = std::make_shared<Entry>();
     entry->sequence = state->nextSequence++;
@@ -127,9 +127,8 @@ void TimerQueue::Tick(double gameDeltaSeconds) {
     for (const auto& entry : keep->entries)
         if (!entry->isDone && entry->due <= now) due.push_back(entry.get());
     if (due.empty()) return;
-    std::sort(due.begin(), due.end(), [](const Entry* a, const Entry* b) {
-        return a->due != b->due ? a->due < b->due : a->sequence < b->sequence;
-    });
+    std::sort(due.begin(), due.end(),
+              [](const Entry* a, const Entry* b) { return a->due != b->due ? a->due < b->due : a->sequence < b->sequence; });
 
     keep->isTicking = true;
     for (Entry* entry : due) {
@@ -154,12 +153,8 @@ void TimerQueue::Tick(double gameDeltaSeconds) {
     keep->Compact();
 }
 
-double TimerQueue::Now() const {
-    return state->now;
-}
+double TimerQueue::Now() const { return state->now; }
 
-std::size_t TimerQueue::PendingCount() const {
-    return state->pending;
-}
+std::size_t TimerQueue::PendingCount() const { return state->pending; }
 
 } // namespace engine::rx

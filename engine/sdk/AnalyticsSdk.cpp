@@ -21,7 +21,7 @@ struct AnalyticsState {
     TrackingAuthorizationStatus answer = TrackingAuthorizationStatus::Authorized;
     TrackingAuthorizationStatus status = TrackingAuthorizationStatus::NotDetermined;
     std::deque<std::function<void()>> pending;
-    std::deque<std::string> recentEvents;  // at most MAX_RECENT_EVENTS
+    std::deque<std::string> recentEvents; // at most MAX_RECENT_EVENTS
     SdkEventLog eventLog;
 };
 
@@ -119,9 +119,7 @@ void AnalyticsSdk::SetTrackingAuthorizationAnswer(TrackingAuthorizationStatus an
 std::vector<std::string> AnalyticsSdk::Events() {
     return std::vector<std::string>(State().recentEvents.begin(), State().recentEvents.end());
 }
-void AnalyticsSdk::SetEventLogDirectory(const std::filesystem::path& directory) {
-    State().eventLog.SetDirectory(directory);
-}
+void AnalyticsSdk::SetEventLogDirectory(const std::filesystem::path& directory) { State().eventLog.SetDirectory(directory); }
 void AnalyticsSdk::ResetForTests() { State() = AnalyticsState{}; }
 
 } // namespace engine

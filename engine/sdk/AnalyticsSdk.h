@@ -45,7 +45,7 @@ public:
     /// Events kept in memory for Events(); older ones are only in the event file.
     static constexpr std::size_t MAX_RECENT_EVENTS = 64;
 
-    static void SetPlatform(Platform platform);  // default Desktop
+    static void SetPlatform(Platform platform); // default Desktop
     static Platform GetPlatform();
 
     // For tests.
@@ -60,6 +60,6 @@ public:
 };
 
 const char* ProgressionStatusName(ProgressionStatus status);                     // "start", "complete", "fail"
-const char* TrackingAuthorizationStatusName(TrackingAuthorizationStatus status);  // "not_determined", ...
+const char* TrackingAuthorizationStatusName(TrackingAuthorizationStatus status); // "not_determined", ...
 
 } // namespace engine

@@ -23,7 +23,7 @@ void SdkEventLog::Append(const std::string& line) {
         std::filesystem::path old = file;
         old += OLD_FILE_SUFFIX;
         std::error_code renameError;
-        std::filesystem::rename(file, old, renameError);  // replaces the older file
+        std::filesystem::rename(file, old, renameError); // replaces the older file
         // Unable to rotate (a read-only folder, say): the append below fails as well, or
         // the file keeps growing where nothing else could be done about it.
     }
@@ -33,8 +33,8 @@ void SdkEventLog::Append(const std::string& line) {
     if (out) out.flush();
     if (out || hasReportedFailure) return;
     hasReportedFailure = true;
-    Log::Error("cannot write SDK event file \"", file.string(), "\"",
-               ec ? " (" + ec.message() + ")" : std::string(), "; further events stay in memory only");
+    Log::Error("cannot write SDK event file \"", file.string(), "\"", ec ? " (" + ec.message() + ")" : std::string(),
+               "; further events stay in memory only");
 }
 
 } // namespace engine

@@ -106,8 +106,7 @@ void SocialSdk::ActivateApp() {
     if (!state.isInitialized) Log::Warning("SocialSdk: ActivateApp called before initialisation completed");
 }
 
-void SocialSdk::Login(const std::vector<std::string>& permissions,
-                      std::function<void(const SocialLoginResult&)> onComplete) {
+void SocialSdk::Login(const std::vector<std::string>& permissions, std::function<void(const SocialLoginResult&)> onComplete) {
     SocialState& state = State();
     state.calls.push_back("Login " + Join(permissions));
     Json event = Event("login");
@@ -198,9 +197,7 @@ void SocialSdk::SetNextInitSucceeds(bool succeeds) { State().nextInitSucceeds = 
 void SocialSdk::SetNextLoginResult(const SocialLoginResult& result) { State().nextLogin = result; }
 void SocialSdk::SetNextShareResult(const ShareResult& result) { State().nextShare = result; }
 std::vector<std::string> SocialSdk::Calls() { return State().calls; }
-void SocialSdk::SetEventLogDirectory(const std::filesystem::path& directory) {
-    State().eventLog.SetDirectory(directory);
-}
+void SocialSdk::SetEventLogDirectory(const std::filesystem::path& directory) { State().eventLog.SetDirectory(directory); }
 void SocialSdk::ResetForTests() { State() = SocialState{}; }
 
 } // namespace engine

@@ -38,9 +38,9 @@ enum class SocialLoginStatus { Granted, Cancelled, Failed };
 
 struct SocialLoginResult {
     SocialLoginStatus status = SocialLoginStatus::Granted;
-    std::string userId;                           // set when granted
-    std::vector<std::string> grantedPermissions;  // set when granted
-    std::string error;                            // set when failed
+    std::string userId;                          // set when granted
+    std::vector<std::string> grantedPermissions; // set when granted
+    std::string error;                           // set when failed
 };
 
 /// The user and permissions of a granted login.
@@ -61,8 +61,8 @@ enum class ShareStatus { Posted, Cancelled, Failed };
 
 struct ShareResult {
     ShareStatus status = ShareStatus::Posted;
-    std::string postId;  // set when posted
-    std::string error;   // set when failed
+    std::string postId; // set when posted
+    std::string error;  // set when failed
     /// Where the link went: the platform's share sheet, its clipboard, or only the log.
     ShareMethod method = ShareMethod::Log;
 };
@@ -78,8 +78,7 @@ public:
     static void Init(std::function<void()> onInitComplete, std::function<void(bool isGameShown)> onHide);
     /// Reports an app start or return to the foreground.
     static void ActivateApp();
-    static void Login(const std::vector<std::string>& permissions,
-                      std::function<void(const SocialLoginResult&)> onComplete);
+    static void Login(const std::vector<std::string>& permissions, std::function<void(const SocialLoginResult&)> onComplete);
     /// True after a granted login.
     static bool IsLoggedIn();
     /// The token of the last granted login; nullopt before one.

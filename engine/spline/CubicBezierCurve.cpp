@@ -84,8 +84,8 @@ void CubicBezierCurve::Measure() const {
     glm::vec3 b = 3.0f * (p1 - p0);
     glm::vec3 c = 3.0f * (p2 - 2.0f * p1 + p0);
     glm::vec3 d = p3 - p0 + 3.0f * (p1 - p2);
-    glm::vec3 step = h * (b + h * (c + h * d));   // f(h) - f(0)
-    glm::vec3 second = (2.0f * h * h) * (c + (3.0f * h) * d);  // change of `step` from the first chord to the next
+    glm::vec3 step = h * (b + h * (c + h * d));               // f(h) - f(0)
+    glm::vec3 second = (2.0f * h * h) * (c + (3.0f * h) * d); // change of `step` from the first chord to the next
     glm::vec3 third = (6.0f * h * h * h) * d;
     distances[0] = 0.0f;
     glm::vec3 previous = p0;

@@ -63,7 +63,7 @@ private:
     SplineNode n1, n2;
     glm::vec3 p0{0.0f}, p1{0.0f}, p2{0.0f}, p3{0.0f};
     // Measured on first use: a cache of the nodes' curve, hence mutable.
-    mutable std::array<float, LENGTH_STEPS + 1> distances{};  // distance at t = i / LENGTH_STEPS
+    mutable std::array<float, LENGTH_STEPS + 1> distances{}; // distance at t = i / LENGTH_STEPS
     mutable float length = 0.0f;
     mutable bool isMeasured = false;
 };

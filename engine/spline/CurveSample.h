@@ -14,7 +14,7 @@ struct CurveSample {
     /// Unit, at right angles to a non-zero tangent.
     glm::vec3 up{0.0f, 1.0f, 0.0f};
     glm::vec2 scale{1.0f, 1.0f};
-    float roll = 0.0f;  ///< degrees
+    float roll = 0.0f; ///< degrees
     float distanceInCurve = 0.0f;
     float timeInCurve = 0.0f;
 

@@ -106,7 +106,7 @@ CurveSample Spline::NodeSample() const {
 
 CurveSample Spline::GetSample(float t) const {
     if (curves.empty()) return NodeSample();
-    if (!(t > 0.0f)) t = 0.0f;  // NaN too
+    if (!(t > 0.0f)) t = 0.0f; // NaN too
     float count = static_cast<float>(curves.size());
     if (t >= count) return curves.back().GetSample(1.0f);
     auto index = static_cast<size_t>(std::floor(t));

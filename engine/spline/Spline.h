@@ -81,10 +81,10 @@ private:
     bool CheckIndex(const char* operation, int index, int count) const;
     CurveSample NodeSample() const;
 
-    std::vector<SplineNode> nodes;  // serialised as "nodes"
+    std::vector<SplineNode> nodes; // serialised as "nodes"
     std::vector<CubicBezierCurve> curves;
     // Measured when first asked for after a change: a cache, hence mutable.
-    mutable std::vector<float> curveStarts;  // per curve, the distance where it starts
+    mutable std::vector<float> curveStarts; // per curve, the distance where it starts
     mutable float length = 0.0f;
     mutable bool isLengthStale = false;
     std::uint64_t version = 0;

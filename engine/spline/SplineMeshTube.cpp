@@ -43,7 +43,7 @@ int SplineMeshTube::Build(const Spline& source) {
     float start = 0.0f;
     for (const CubicBezierCurve& curve : source.Curves()) {
         const float length = curve.Length();
-        if (!(length > EPSILON)) continue;  // a curve between coincident nodes adds nothing
+        if (!(length > EPSILON)) continue; // a curve between coincident nodes adds nothing
         // A length that is a whole number of steps, give or take rounding, takes exactly that many.
         const float wanted = std::ceil(length / step - 1e-3f);
         const int steps = wanted < 1.0f ? 1 : (wanted > MAX_STEPS_PER_CURVE ? MAX_STEPS_PER_CURVE : static_cast<int>(wanted));
@@ -99,7 +99,7 @@ int SplineMeshTube::Build(const Spline& source) {
         cosines[j] = math::Cos(theta);
         sines[j] = math::Sin(theta);
     }
-    cosines[n] = cosines[0];  // the seam closes exactly
+    cosines[n] = cosines[0]; // the seam closes exactly
     sines[n] = sines[0];
 
     glm::vec3 tangent = firstValid;
@@ -132,7 +132,7 @@ int SplineMeshTube::Build(const Spline& source) {
             const float c = cosines[j], sn = sines[j];
             // Component-wise on purpose: whole-vector temporaries here made the compiler
             // spill and reload them through the stack, which doubled the cost of a rebuild.
-            const float rx = c * ringRight.x + sn * ringUp.x;  // unit: right and up are orthonormal
+            const float rx = c * ringRight.x + sn * ringUp.x; // unit: right and up are orthonormal
             const float ry = c * ringRight.y + sn * ringUp.y;
             const float rz = c * ringRight.z + sn * ringUp.z;
             if (isRound) {

@@ -69,7 +69,7 @@ protected:
 private:
     struct Station {
         CurveSample sample;
-        float distance;  // along the whole spline
+        float distance; // along the whole spline
     };
 
     /// Fills `buffers` with the tube of `source` and swaps it into the mesh; returns the ring count.

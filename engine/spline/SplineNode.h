@@ -29,7 +29,8 @@ struct SplineNode {
     float roll = 0.0f;
 
     SplineNode() = default;
-    SplineNode(const glm::vec3& nodePosition, const glm::vec3& nodeDirection) : position(nodePosition), direction(nodeDirection) {}
+    SplineNode(const glm::vec3& nodePosition, const glm::vec3& nodeDirection)
+        : position(nodePosition), direction(nodeDirection) {}
 
     bool operator==(const SplineNode&) const = default;
 

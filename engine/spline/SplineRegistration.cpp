@@ -8,9 +8,7 @@ namespace engine::spline {
 
 void RegisterSplineComponents() {
     auto& registry = ComponentRegistry::Instance();
-    registry.Register<Spline>("Spline")
-        .Method("RefreshCurves", &Spline::RefreshCurves)
-        .Method("Clear", &Spline::Clear);
+    registry.Register<Spline>("Spline").Method("RefreshCurves", &Spline::RefreshCurves).Method("Clear", &Spline::Clear);
     registry.Register<SplineMeshTube>("SplineMeshTube").Method("Rebuild", &SplineMeshTube::Rebuild);
 }
 

@@ -29,8 +29,7 @@ namespace engine::tween {
 
 /// Shorthands for TweenRunner::Main().
 struct Tween {
-    static TweenHandle Value(std::function<float()> getter, std::function<void(float)> setter, float to,
-                             float durationSeconds);
+    static TweenHandle Value(std::function<float()> getter, std::function<void(float)> setter, float to, float durationSeconds);
     static TweenHandle Vector3(std::function<glm::vec3()> getter, std::function<void(const glm::vec3&)> setter,
                                const glm::vec3& to, float durationSeconds);
     /// Returns how many tweens were killed.

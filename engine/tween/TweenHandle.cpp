@@ -27,7 +27,8 @@ TweenHandle& TweenHandle::SetEase(Ease ease) {
 }
 
 TweenHandle& TweenHandle::OnUpdate(std::function<void()> onUpdate) {
-    if (auto s = state.lock(); s && !s->isFinished) s->onUpdate = onUpdate ? std::make_shared<const std::function<void()>>(std::move(onUpdate)) : nullptr;
+    if (auto s = state.lock(); s && !s->isFinished)
+        s->onUpdate = onUpdate ? std::make_shared<const std::function<void()>>(std::move(onUpdate)) : nullptr;
     return *this;
 }
 

@@ -12,8 +12,7 @@ namespace engine::tween {
 
 namespace {
 
-template <class V>
-class ValueTween final : public detail::TweenState {
+template <class V> class ValueTween final : public detail::TweenState {
 public:
     ValueTween(std::function<V()> getter, std::function<void(const V&)> setter, const V& to)
         : getter(std::move(getter)), setter(std::move(setter)), from(to), to(to) {}
@@ -21,8 +20,10 @@ public:
     void Start() override { from = getter(); }
 
     void Apply(float easedProgress, bool isEnd) override {
-        if (isEnd) setter(to);
-        else setter(from + (to - from) * easedProgress);
+        if (isEnd)
+            setter(to);
+        else
+            setter(from + (to - from) * easedProgress);
     }
 
 private:
@@ -77,8 +78,10 @@ struct TweenRunner::State {
         std::vector<std::shared_ptr<detail::TweenState>> dead;
         std::size_t kept = 0;
         for (std::size_t i = 0; i < tweens.size(); ++i) {
-            if (!tweens[i]->isFinished) tweens[kept++] = std::move(tweens[i]);
-            else dead.push_back(std::move(tweens[i]));
+            if (!tweens[i]->isFinished)
+                tweens[kept++] = std::move(tweens[i]);
+            else
+                dead.push_back(std::move(tweens[i]));
         }
         tweens.resize(kept);
     }
@@ -124,8 +127,7 @@ TweenHandle TweenRunner::Vector3(std::function<glm::vec3()> getter, std::functio
         Log::Error("Tween::Vector3 needs a getter and a setter; nothing is tweened");
         return {};
     }
-    return Add(std::make_shared<ValueTween<glm::vec3>>(std::move(getter), std::move(setter), to),
-               durationSeconds);
+    return Add(std::make_shared<ValueTween<glm::vec3>>(std::move(getter), std::move(setter), to), durationSeconds);
 }
 
 TweenHandle TweenRunner::Add(std::shared_ptr<detail::TweenState> tween, float durationSeconds) {
@@ -148,10 +150,11 @@ void TweenRunner::Update(double gameDeltaSeconds) {
     for (std::size_t i = 0; i < count; ++i) {
         detail::TweenState& tween = *keep->tweens[i];
         if (tween.isFinished) continue;
-        GuardedCall([&] { Step(tween, delta); }, [&](const char* what) {
-            tween.isFinished = true;
-            Log::Error("tween \"", tween.id, "\" threw and was killed: ", what);
-        });
+        GuardedCall([&] { Step(tween, delta); },
+                    [&](const char* what) {
+                        tween.isFinished = true;
+                        Log::Error("tween \"", tween.id, "\" threw and was killed: ", what);
+                    });
     }
     keep->isUpdating = false;
     keep->Compact();

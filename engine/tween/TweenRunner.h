@@ -43,11 +43,10 @@ public:
     /// Tweens a float from getter() (read at the start) to `to` over
     /// `durationSeconds`. Without a getter or a setter nothing runs and the
     /// handle is inactive (logged as an error).
-    TweenHandle Value(std::function<float()> getter, std::function<void(float)> setter, float to,
-                      float durationSeconds);
+    TweenHandle Value(std::function<float()> getter, std::function<void(float)> setter, float to, float durationSeconds);
     /// The same for a 3D vector (scale, position), component-wise.
-    TweenHandle Vector3(std::function<glm::vec3()> getter, std::function<void(const glm::vec3&)> setter,
-                        const glm::vec3& to, float durationSeconds);
+    TweenHandle Vector3(std::function<glm::vec3()> getter, std::function<void(const glm::vec3&)> setter, const glm::vec3& to,
+                        float durationSeconds);
 
     /// Steps every tween by `gameDeltaSeconds` (negative counts as 0). Must not
     /// be called from a tween callback.

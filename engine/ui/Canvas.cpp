@@ -25,9 +25,7 @@ bool SurfaceBefore(const Canvas* c, const UiSurface* surface) {
 }
 } // namespace
 
-Canvas::Canvas() {
-    liveCanvases.insert(std::lower_bound(liveCanvases.begin(), liveCanvases.end(), this, SurfaceBefore), this);
-}
+Canvas::Canvas() { liveCanvases.insert(std::lower_bound(liveCanvases.begin(), liveCanvases.end(), this, SurfaceBefore), this); }
 
 Canvas::~Canvas() {
     auto it = std::lower_bound(liveCanvases.begin(), liveCanvases.end(), this, SurfaceBefore);
@@ -40,9 +38,7 @@ bool Canvas::HasCanvas(const GameObject& object) {
     return false;
 }
 
-Canvas* Canvas::Of(const GameObject& object) {
-    return HasCanvas(object) ? object.GetComponent<Canvas>() : nullptr;
-}
+Canvas* Canvas::Of(const GameObject& object) { return HasCanvas(object) ? object.GetComponent<Canvas>() : nullptr; }
 
 Canvas* Canvas::AsCanvas(UiSurface* surface) {
     auto it = std::lower_bound(liveCanvases.begin(), liveCanvases.end(), surface, SurfaceBefore);
@@ -59,7 +55,7 @@ Canvas* Canvas::RootCanvas() {
     Canvas* root = this;
     for (const Transform* t = GetTransform().Parent(); t; t = t->Parent())
         if (HasCanvas(t->GetGameObject()))
-            if (auto* c = t->GetGameObject().GetComponent<Canvas>()) root = c;  // the first, in component order
+            if (auto* c = t->GetGameObject().GetComponent<Canvas>()) root = c; // the first, in component order
     return root;
 }
 
@@ -177,7 +173,7 @@ void Canvas::CollectRootCanvasesInDrawOrder(std::vector<Canvas*>& canvases) {
     Scene* scene = Scene::CurrentOrNull();
     if (!scene) return;
     for (UiSurface* surface : RenderRegistry::UiSurfaces()) {
-        if (!surface) continue;  // a removed surface's gap: most of the list between compactions
+        if (!surface) continue; // a removed surface's gap: most of the list between compactions
         Canvas* c = AsCanvas(surface);
         if (c && c->GetGameObject().GetScene() == scene && c->IsActiveAndEnabled() && c->IsRootCanvas()) canvases.push_back(c);
     }

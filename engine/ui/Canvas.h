@@ -44,8 +44,8 @@ public:
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> worldCamera;
-    float planeDistance = 100.0f;  ///< world units in front of worldCamera (ScreenSpaceCamera)
-    int sortingOrder = 0;          ///< higher draws later, on top
+    float planeDistance = 100.0f; ///< world units in front of worldCamera (ScreenSpaceCamera)
+    int sortingOrder = 0;         ///< higher draws later, on top
 
     /// The first Canvas of `object` (in component order), or null: for most objects
     /// answered from the list of live canvases, without a type search of its components.

@@ -12,7 +12,7 @@
 namespace engine {
 
 namespace {
-thread_local std::vector<CanvasScaler*> liveScalers;  // every CanvasScaler alive on this thread
+thread_local std::vector<CanvasScaler*> liveScalers; // every CanvasScaler alive on this thread
 } // namespace
 
 CanvasScaler::CanvasScaler() { liveScalers.push_back(this); }
@@ -26,7 +26,7 @@ CanvasScaler* CanvasScaler::Of(const GameObject& object) {
     CanvasScaler* found = nullptr;
     for (CanvasScaler* s : liveScalers) {
         if (s->GameObjectOrNull() != &object) continue;
-        if (found) return object.GetComponent<CanvasScaler>();  // several: the component order decides
+        if (found) return object.GetComponent<CanvasScaler>(); // several: the component order decides
         found = s;
     }
     return found;

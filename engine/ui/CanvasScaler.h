@@ -33,10 +33,10 @@ public:
     static CanvasScaler* Of(const GameObject& object);
 
     CanvasScaleMode uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
-    glm::vec2 referenceResolution{1080.0f, 1920.0f};  ///< canvas units
+    glm::vec2 referenceResolution{1080.0f, 1920.0f}; ///< canvas units
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
-    float matchWidthOrHeight = 0.5f;  ///< 0 width .. 1 height (clamped)
-    float scaleFactor = 1.0f;         ///< ConstantPixelSize only
+    float matchWidthOrHeight = 0.5f; ///< 0 width .. 1 height (clamped)
+    float scaleFactor = 1.0f;        ///< ConstantPixelSize only
 
     /// Pixels per canvas unit for the canvas on this object (the Screen without one).
     float ScaleFactor() const;

@@ -37,15 +37,15 @@ enum class Origin360 { Bottom = 0, Right = 1, Top = 2, Left = 3 };
 
 class Image : public Graphic {
 public:
-    std::shared_ptr<Sprite> sprite;  ///< null: a plain rectangle in `color`
-    bool preserveAspect = false;     ///< Simple and Filled: fit the sprite inside the rectangle without stretching
+    std::shared_ptr<Sprite> sprite; ///< null: a plain rectangle in `color`
+    bool preserveAspect = false;    ///< Simple and Filled: fit the sprite inside the rectangle without stretching
     ImageType type = ImageType::Simple;
-    bool fillCenter = true;          ///< Sliced: draw the middle slice
-    float pixelsPerUnitMultiplier = 1.0f;  ///< Sliced: scales the corners' size
+    bool fillCenter = true;               ///< Sliced: draw the middle slice
+    float pixelsPerUnitMultiplier = 1.0f; ///< Sliced: scales the corners' size
     FillMethod fillMethod = FillMethod::Horizontal;
-    int fillOrigin = 0;              ///< one of the origin enums above, by fillMethod
-    float fillAmount = 1.0f;         ///< Filled: the shown fraction, 0..1
-    bool fillClockwise = true;       ///< radial fills
+    int fillOrigin = 0;        ///< one of the origin enums above, by fillMethod
+    float fillAmount = 1.0f;   ///< Filled: the shown fraction, 0..1
+    bool fillClockwise = true; ///< radial fills
 
     void DrawUi(UiDrawContext& context) override;
     void Reflect(FieldVisitor& visitor) override;

@@ -54,7 +54,7 @@ void AddSector(ImageMesh& mesh, const Frame& frame, glm::dvec2 pivot, double sta
     double span = std::fabs(sweep);
     if (span <= 1e-9) return;
     struct Point {
-        double along;  // radians from the start, in the sweep's direction
+        double along; // radians from the start, in the sweep's direction
         glm::dvec2 p;
     };
     std::vector<Point> rim;
@@ -62,7 +62,8 @@ void AddSector(ImageMesh& mesh, const Frame& frame, glm::dvec2 pivot, double sta
     for (glm::dvec2 corner : {glm::dvec2(0, 0), glm::dvec2(1, 0), glm::dvec2(1, 1), glm::dvec2(0, 1)}) {
         glm::dvec2 to = corner - pivot;
         if (glm::length(to) < 1e-9) continue;
-        double along = std::fmod((static_cast<double>(math::Atan2(static_cast<float>(to.y), static_cast<float>(to.x))) - start) * sign, 2 * PI);
+        double along = std::fmod(
+            (static_cast<double>(math::Atan2(static_cast<float>(to.y), static_cast<float>(to.x))) - start) * sign, 2 * PI);
         if (along < 0) along += 2 * PI;
         if (along > 1e-9 && along < span - 1e-9) rim.push_back({along, corner});
     }
@@ -92,7 +93,7 @@ Rect Fitted(const Rect& r, const Sprite* sprite) {
 
 void BuildSliced(ImageMesh& mesh, const Image& image, const Rect& r, glm::vec2 uvMin, glm::vec2 uvMax) {
     const Sprite& sprite = *image.sprite;
-    glm::vec4 border = sprite.Border();  // left, bottom, right, top in pixels
+    glm::vec4 border = sprite.Border(); // left, bottom, right, top in pixels
     float unitsPerPixel = REFERENCE_PIXELS_PER_UNIT / (sprite.PixelsPerUnit() * std::max(image.pixelsPerUnitMultiplier, 1e-6f));
     glm::vec4 size = border * unitsPerPixel;
     // Corners larger than the rectangle shrink together, keeping their proportions.
@@ -131,7 +132,7 @@ void BuildFilled(ImageMesh& mesh, const Image& image, const Frame& frame) {
         return;
     }
     case FillMethod::Radial90: {
-        static const glm::dvec2 CORNERS[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};  // by Origin90
+        static const glm::dvec2 CORNERS[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}}; // by Origin90
         glm::dvec2 pivot = CORNERS[std::clamp(origin, 0, 3)];
         glm::dvec2 toCentre = glm::dvec2(0.5) - pivot;
         double middle = math::Atan2(static_cast<float>(toCentre.y), static_cast<float>(toCentre.x));
@@ -139,7 +140,7 @@ void BuildFilled(ImageMesh& mesh, const Image& image, const Frame& frame) {
         return;
     }
     case FillMethod::Radial180: {
-        static const glm::dvec2 EDGES[4] = {{0.5, 0}, {0, 0.5}, {0.5, 1}, {1, 0.5}};  // by Origin180
+        static const glm::dvec2 EDGES[4] = {{0.5, 0}, {0, 0.5}, {0.5, 1}, {1, 0.5}}; // by Origin180
         int o = std::clamp(origin, 0, 3);
         glm::dvec2 inward = glm::dvec2(0.5) - EDGES[o];
         double normal = math::Atan2(static_cast<float>(inward.y), static_cast<float>(inward.x));
@@ -147,7 +148,7 @@ void BuildFilled(ImageMesh& mesh, const Image& image, const Frame& frame) {
         return;
     }
     case FillMethod::Radial360: {
-        static const double STARTS[4] = {-PI / 2, 0, PI / 2, PI};  // toward the origin side, by Origin360
+        static const double STARTS[4] = {-PI / 2, 0, PI / 2, PI}; // toward the origin side, by Origin360
         AddSector(mesh, frame, glm::dvec2(0.5), STARTS[std::clamp(origin, 0, 3)], turn * 2 * PI * f);
         return;
     }

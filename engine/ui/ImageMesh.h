@@ -27,7 +27,7 @@ struct ImageMesh {
         glm::vec2 uv;
     };
     std::vector<Vertex> vertices;
-    std::vector<std::uint32_t> indices;  ///< three per triangle, counter-clockwise or not
+    std::vector<std::uint32_t> indices; ///< three per triangle, counter-clockwise or not
 
     bool IsEmpty() const { return indices.empty(); }
     /// Total area of the triangles (rectangle units squared).

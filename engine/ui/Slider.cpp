@@ -70,8 +70,8 @@ void Slider::FollowPointer(glm::vec2 screenPoint) {
     // Screen points go through the camera of the root canvas, as the event system hit them.
     Canvas* canvas = GetComponentInParent<Canvas>();
     glm::vec2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*area, screenPoint, canvas ? canvas->RootCanvas()->EventCamera() : nullptr,
-                                                                  local))
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*area, screenPoint,
+                                                                  canvas ? canvas->RootCanvas()->EventCamera() : nullptr, local))
         return;
     Rect r = area->GetRect();
     int axis = IsVertical(direction) ? 1 : 0;

@@ -38,7 +38,7 @@ void Text::DrawUi(UiDrawContext& context) {
     if (!image) return;
     float w = static_cast<float>(image->Width()) / pixelsPerUnit, h = static_cast<float>(image->Height()) / pixelsPerUnit;
     if (isShrinkToFit && w > r.width && r.width > 0) {
-        h *= r.width / w;  // the same image drawn smaller keeps its proportions
+        h *= r.width / w; // the same image drawn smaller keeps its proportions
         w = r.width;
     }
     float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;

@@ -12,16 +12,22 @@ namespace engine {
 
 /// Where the text sits in its rectangle.
 enum class TextAnchor {
-    UpperLeft = 0, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft = 0,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 class Text : public Graphic {
 public:
-    int fontSize = 14;  ///< canvas units
+    int fontSize = 14; ///< canvas units
     TextAnchor alignment = TextAnchor::UpperLeft;
-    std::string font;   ///< resource name of the font; empty: the default font
+    std::string font; ///< resource name of the font; empty: the default font
     bool bold = false;
     /// One line that never wraps: a text wider than its rectangle is drawn smaller
     /// until it fits (a label whose length is not known in advance, a stage number).

@@ -35,7 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(StrokeCode::WhyNotEncodable(*stroke).empty());
     std::string again;
     auto back = StrokeCode::Decode(StrokeCode::Encode(*stroke), again);
-    Require(back && back->points == stroke->points && back->stage == stroke->stage &&
-            back->drawMillis == stroke->drawMillis);
+    Require(back && back->points == stroke->points && back->stage == stroke->stage && back->drawMillis == stroke->drawMillis);
     return 0;
 }

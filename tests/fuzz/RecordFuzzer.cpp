@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(store.data.currentStage >= 1);
     auto stored = prefs.GetString(Project::RealPlayerDataManager::SAVE_KEY);
     Require(stored && Project::PlayerTransaction::FromJson(*stored).has_value());
-    if (!record) {  // an empty text included: a stored record that says nothing
+    if (!record) { // an empty text included: a stored record that says nothing
         Require(prefs.renamedTo.size() == 1);
         Require(prefs.renamedTo[0].rfind("PlayerData.unreadable-", 0) == 0);
         Require(prefs.GetString(prefs.renamedTo[0]) == text);

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<glm::vec2> world;
     for (const auto& p : *stroke) {
         Require(std::isfinite(p.x) && std::isfinite(p.y));
-        world.push_back(p * 5.0f);  // about the drawing area's size in world units
+        world.push_back(p * 5.0f); // about the drawing area's size in world units
     }
     auto smooth = LineSmoother::SmoothLine(world, 0.1f);
     Require(smooth.size() >= world.size());

@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Runtime runtime;  // the scene that instances go into
+    static Runtime runtime; // the scene that instances go into
     const std::string text(reinterpret_cast<const char*>(data), size);
     auto prefab = Prefab::FromText(text, "fuzz.json");
     if (!prefab) return 0;

@@ -29,7 +29,8 @@ std::vector<std::string> DevicePlays() {
 }
 
 int Count(const std::vector<std::string>& list, const std::string& prefix) {
-    return static_cast<int>(std::count_if(list.begin(), list.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
+    return static_cast<int>(
+        std::count_if(list.begin(), list.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
 }
 
 TEST_F(GameFixture, FirstLaunchStoresAFreshRecordAndPlaysStageOne) {
@@ -90,7 +91,7 @@ TEST_F(GameFixture, ResetCreatesExactlyOneNewViewInTheSameFrameAndTheOldOneLasts
     EXPECT_TRUE(oldObject) << "the old view stands until the end of the frame";
     EXPECT_TRUE(oldObject->IsDestroyRequested());
     EXPECT_EQ(CountGameViews(Scene()), 2);
-    first->ResetAll();  // a second dispose of the same view does nothing
+    first->ResetAll(); // a second dispose of the same view does nothing
     EXPECT_EQ(GameView::Instance(), second);
     Frames(1);
     EXPECT_FALSE(oldObject);
@@ -127,7 +128,7 @@ TEST_F(GameFixture, GameCheckCreatesTheEventSystemOnceAndReplaysItsStage) {
 TEST_F(GameFixture, SocialSdkInitialisesOnceThenActivatesOnEveryResume) {
     Boot();
     EXPECT_EQ(engine::SocialSdk::Calls(), (std::vector<std::string>{"Init"}));
-    Frames(1);  // initialisation completes on a later frame; its callback activates
+    Frames(1); // initialisation completes on a later frame; its callback activates
     EXPECT_EQ(engine::SocialSdk::Calls(), (std::vector<std::string>{"Init", "ActivateApp"}));
     app->GetRuntime().SetApplicationPaused(true);
     EXPECT_EQ(engine::SocialSdk::Calls().size(), 2u) << "pausing sends nothing";
@@ -151,9 +152,9 @@ TEST_F(GameFixture, CreationStepSetsTheTriColourAmbientLight) {
     using engine::RenderSettings;
     EXPECT_EQ(RenderSettings::GetAmbientMode(), engine::AmbientMode::Trilight);
     EXPECT_TRUE(RenderSettings::Skybox());
-    for (auto [color, grey] : {std::pair{RenderSettings::AmbientSkyColor(), 0.632f},
-                               std::pair{RenderSettings::AmbientEquatorColor(), 0.7735849f},
-                               std::pair{RenderSettings::AmbientGroundColor(), 0.4463553f}}) {
+    for (auto [color, grey] :
+         {std::pair{RenderSettings::AmbientSkyColor(), 0.632f}, std::pair{RenderSettings::AmbientEquatorColor(), 0.7735849f},
+          std::pair{RenderSettings::AmbientGroundColor(), 0.4463553f}}) {
         EXPECT_EQ(color, engine::Color(grey, grey, grey, grey)) << "no ambient colour is opaque: alpha is its grey";
     }
 }

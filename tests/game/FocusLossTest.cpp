@@ -39,7 +39,7 @@ TEST_F(FocusLossTest, TheBodyStandsStillThroughFifteenSecondsOfPausedFrames) {
     GameView* view = scenario::AttemptRunner::Draw(*app, *scenario::StrokeShapes::Get("vline"), error);
     ASSERT_NE(view, nullptr) << error;
     engine::Ref<GameView> viewRef(view);
-    Frames(60);  // a second into the run: the body is tumbling
+    Frames(60); // a second into the run: the body is tumbling
     ASSERT_FALSE(view->isEndGame);
 
     engine::WindowEventQueue::Main().Push({T::FocusLost});

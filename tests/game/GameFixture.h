@@ -24,9 +24,7 @@ protected:
         scenario::GameSession::ResetGameStatics();
         app = std::make_unique<engine::Application>(engine::Application::Settings{});
     }
-    void TearDown() override {
-        app.reset();
-    }
+    void TearDown() override { app.reset(); }
 
     /// Loads the real start scene (the boot runs its creation step inside).
     void Boot() {

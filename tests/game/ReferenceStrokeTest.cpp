@@ -68,8 +68,7 @@ TEST(ReferenceStrokes, EveryScreenShapeGivesTheSameResultLines) {
     auto results = scenario::AttemptPool::Run(jobs, scenario::AttemptPool::DefaultWorkers(), nullptr);
     for (size_t i = LAST_HAND_MADE_STAGE; i < results.size(); ++i) {
         const glm::ivec2 screen = jobs[i].screen;
-        EXPECT_EQ(results[i].Line(), results[i % LAST_HAND_MADE_STAGE].Line())
-            << "at " << screen.x << "x" << screen.y;
+        EXPECT_EQ(results[i].Line(), results[i % LAST_HAND_MADE_STAGE].Line()) << "at " << screen.x << "x" << screen.y;
     }
 }
 

@@ -32,7 +32,7 @@ protected:
         view.Drawing()->onDrawPoints(points, {0, 0});
         ModelView* body = view.Model();
         EXPECT_NE(body, nullptr);
-        body->isStartGame = false;  // no push, no stall check: the test moves it
+        body->isStartGame = false; // no push, no stall check: the test moves it
         body->GetRigidbody()->SetIsKinematic(true);
         return *body;
     }
@@ -69,7 +69,7 @@ TEST_F(RunLoopTest, HandMadeStageUsesItsLayout) {
 TEST_F(RunLoopTest, SameRandomStageGetsTheSamePiecesAfterAReset) {
     GameView& first = Play(40);
     auto names = PieceNames(first);
-    first.ResetAll();  // the generator is cleared, the stage replayed
+    first.ResetAll(); // the generator is cleared, the stage replayed
     auto again = PieceNames(*GameView::Instance());
     EXPECT_EQ(names, again);
     GameView::Instance()->ResetAll();
@@ -139,7 +139,7 @@ TEST_F(RunLoopTest, GoalIsReachedAtTheFinalPiecesZExactly) {
 }
 
 TEST_F(RunLoopTest, FallTestIsStrictAndJudgedAgainstTheLowerPieceOnABoundary) {
-    GameView& view = Play(2);  // start, steps down by 1.6, goal
+    GameView& view = Play(2); // start, steps down by 1.6, goal
     ModelView& body = StartWithStillBody(view);
     float h = body.ModelHeight();
     const auto& pieces = view.Courses();
@@ -160,17 +160,17 @@ TEST_F(RunLoopTest, FallTestIsStrictAndJudgedAgainstTheLowerPieceOnABoundary) {
 
 TEST_F(RunLoopTest, ATallBodyWithItsLowestPointBelowTheFallLineButItsTopAboveItHasNotFallen) {
     GameView& view = Play(2);
-    ModelView& body = StartWithStillBody(view, {{0, 0}, {0, 1}, {0, 2}});  // an upright stroke
+    ModelView& body = StartWithStillBody(view, {{0, 0}, {0, 1}, {0, 2}}); // an upright stroke
     const float h = body.ModelHeight();
     ASSERT_GT(h, 1.0f) << "a body with real height";
     const auto& pieces = view.Courses();
     const float line = pieces[1]->GetTransform().Position().y - 1.0f;
     const float z = pieces[1]->GetTransform().Position().z;
-    PlaceBody(body, {0, line - 0.5f * h, z});  // half of it below the line
-    Frames(3);  // judged on physics steps: at least one in three frames
+    PlaceBody(body, {0, line - 0.5f * h, z}); // half of it below the line
+    Frames(3);                                // judged on physics steps: at least one in three frames
     EXPECT_TRUE(view.isOnCourse);
     EXPECT_FALSE(view.isEndGame);
-    PlaceBody(body, {0, line - h - 0.01f, z});  // all of it below
+    PlaceBody(body, {0, line - h - 0.01f, z}); // all of it below
     Frames(3);
     EXPECT_EQ(view.LastEndReason(), GameView::EndReason::Fall);
 }
@@ -199,10 +199,10 @@ TEST_F(RunLoopTest, WinAdvancesAndSavesTheStageAndReportsTheOldOne) {
     EXPECT_EQ(engine::PreferenceStore::Current().GetString("PlayerData").value_or(""),
               R"({"currentStage":13,"numberOfCoins":3})");
     auto events = engine::AnalyticsSdk::Events();
-    EXPECT_NE(std::find(events.begin(), events.end(),
-                        R"({"sdk":"analytics","event":"progression","status":"complete","level":"12"})"),
-              events.end());
-    Frames(30);  // the win panel animates in
+    EXPECT_NE(
+        std::find(events.begin(), events.end(), R"({"sdk":"analytics","event":"progression","status":"complete","level":"12"})"),
+        events.end());
+    Frames(30); // the win panel animates in
     EXPECT_TRUE(Velkin::GUI::GUIManager::instance().IsShowed(2));
 }
 
@@ -217,17 +217,15 @@ TEST_F(RunLoopTest, FailSavesNothingAndShowsTheFailPanel) {
     EXPECT_TRUE(view.isEndGame);
     EXPECT_EQ(engine::PreferenceStore::Current().GetString("PlayerData").value_or(""),
               R"({"currentStage":12,"numberOfCoins":3})");
-    Frames(30);  // the fail panel slides in
+    Frames(30); // the fail panel slides in
     EXPECT_TRUE(Velkin::GUI::GUIManager::instance().IsShowed(3));
     Frames(3);
     EXPECT_TRUE(view.isEndGame) << "an ended attempt stays ended";
 }
 
-
-
 TEST_F(RunLoopTest, ARunThatNeitherEndsNorStallsFailsOutOfTimeAtItsLimit) {
     GameView& view = Play(3);
-    ModelView& body = StartWithStillBody(view);  // on the course, never reported stuck
+    ModelView& body = StartWithStillBody(view); // on the course, never reported stuck
     PlaceBody(body, {0, 1, 1});
     while (view.RunSeconds() < GameView::RUN_TIME_LIMIT - 0.05) Frames(1);
     EXPECT_FALSE(view.isEndGame);
@@ -273,7 +271,7 @@ TEST_F(RunLoopTest, TheScreenIsKeptOnDuringAnAttemptAndTheResultVibratesUnlessMu
         ModelView& body = StartWithStillBody(view);
         EXPECT_TRUE(engine::DeviceFeedback::IsScreenKeptOn());
         PlaceBody(body, c.isWin ? glm::vec3{0, 1, view.finalCourse->Position().z} : glm::vec3{0, -50, 1});
-        Frames(3);  // judged on a physics step
+        Frames(3); // judged on a physics step
         ASSERT_TRUE(view.isEndGame);
         EXPECT_FALSE(engine::DeviceFeedback::IsScreenKeptOn()) << "the result panel lets the screen sleep";
         EXPECT_EQ(engine::DeviceFeedback::VibrationCount(), c.vibrations);

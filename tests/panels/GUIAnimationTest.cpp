@@ -49,7 +49,7 @@ TEST_P(ElementAnimationTest, MoveRunsAlongTheCurveThenResetsOrKeepsItsEndPose) {
     a.moveDistance = 100;
     a.PlayGUIAnimation({});
     EXPECT_EQ(X(a), 0);
-    Frames(15);  // 0.25 s; each pose uses the time measured one step earlier
+    Frames(15); // 0.25 s; each pose uses the time measured one step earlier
     EXPECT_NEAR(X(a), 50, 12);
     RunToEnd(a);
     EXPECT_EQ(X(a), 0) << "isResetPos: back to the start";
@@ -69,7 +69,7 @@ TEST_P(ElementAnimationTest, ReversedMoveStartsAtTheFarEndAndComesBack) {
     GUIAnimation& a = Make(GUIAnimType::MoveHorizontal, AnimationCurve::Linear(0, 0, 0.5f, 1));
     a.moveDistance = 100;
     a.isResetPos = false;
-    a.PlayGUIAnimation({true});  // the first bool reverses
+    a.PlayGUIAnimation({true}); // the first bool reverses
     EXPECT_TRUE(a.isReverseAnim);
     EXPECT_NEAR(X(a), 100, 1e-3f);
     Frames(15);
@@ -96,13 +96,13 @@ TEST_P(ElementAnimationTest, BlinkShowsTheFirstQuarterOfEverySecondUntilForceEnd
     a.showingPercent = 0.25f;
     a.PlayGUIAnimation({});
     auto scale = [&] { return a.GetTransform().LocalScale().x; };
-    Frames(6);  // 0.1 s
+    Frames(6); // 0.1 s
     EXPECT_EQ(scale(), 1);
-    Frames(24);  // 0.5 s
+    Frames(24); // 0.5 s
     EXPECT_EQ(scale(), 0);
-    Frames(42);  // 1.2 s: the second pass
+    Frames(42); // 1.2 s: the second pass
     EXPECT_EQ(scale(), 1);
-    Frames(30);  // 1.7 s
+    Frames(30); // 1.7 s
     EXPECT_EQ(scale(), 0);
     EXPECT_TRUE(Running(a)) << "a loop never ends by itself";
     a.ForceEndAnim();
@@ -140,7 +140,7 @@ TEST_P(ElementAnimationTest, ScrollIntCountsUpOrDownAndEndsOnTheTarget) {
 TEST_P(ElementAnimationTest, ScrollRoundsHalfwayToEvenAndFormatsFloatsShortest) {
     auto& object = runtime->GetScene().CreateGameObject("Label", nullptr, true);
     auto* text = object.AddComponent<engine::Text>();
-    const std::pair<int, const char*> ints[] = {{5, "2"}, {3, "2"}, {7, "4"}};  // 2.5, 1.5, 3.5
+    const std::pair<int, const char*> ints[] = {{5, "2"}, {3, "2"}, {7, "4"}}; // 2.5, 1.5, 3.5
     for (auto [to, shown] : ints) {
         GUIAnimation& a = Make(GUIAnimType::ScrollInt, AnimationCurve::Constant(0, 1, 0.5f));
         a.toInt = to;
@@ -160,7 +160,7 @@ TEST_P(ElementAnimationTest, StartingAgainWhileRunningReplacesTheRun) {
     a.rotAngle = 90;
     a.loopCount = 2;
     a.PlayGUIAnimation({});
-    Frames(6);  // inside the first pass
+    Frames(6); // inside the first pass
     ASSERT_EQ(ends, 0);
     a.PlayGUIAnimation({});
     double seconds = RunToEnd(a);
@@ -188,8 +188,8 @@ TEST_P(ElementAnimationTest, SeveralPassesFireOneBeginAndOneEndEach) {
 }
 
 TEST_P(ElementAnimationTest, PassLengthOfALateFirstKeyDependsOnThePath) {
-    GUIAnimation& a = Make(GUIAnimType::MoveVertical,
-                           AnimationCurve({engine::Keyframe{0.5f, 0, 0, 0}, engine::Keyframe{1.5f, 1, 0, 0}}));
+    GUIAnimation& a =
+        Make(GUIAnimType::MoveVertical, AnimationCurve({engine::Keyframe{0.5f, 0, 0, 0}, engine::Keyframe{1.5f, 1, 0, 0}}));
     a.moveDistance = 10;
     double passEnd = -1, start = engine::Time::GameTime();
     a.AnimationEndEvent.AddListener([&] { passEnd = engine::Time::GameTime() - start; });
@@ -239,7 +239,7 @@ TEST_P(ElementAnimationTest, ForceEndMidRunFiresTheEndAndRestores) {
 
 TEST_P(ElementAnimationTest, PlayWithATargetSetsTheKindAndRefusesTheWrongKindOfTarget) {
     GUIAnimation& a = Make(GUIAnimType::None, AnimationCurve::Linear(0, 0, 0.2f, 1));
-    a.PlayGUIAnimation(GUIAnimType::MoveVertical, 7, {});  // an int, not a float
+    a.PlayGUIAnimation(GUIAnimType::MoveVertical, 7, {}); // an int, not a float
     EXPECT_EQ(a.animType, GUIAnimType::MoveVertical);
     EXPECT_FALSE(Running(a));
     EXPECT_EQ(begins, 0);
@@ -252,9 +252,9 @@ TEST_P(ElementAnimationTest, PlayWithATargetSetsTheKindAndRefusesTheWrongKindOfT
 }
 
 TEST(GeneralFloatFormat, ShortestRoundTrip) {
-    const std::pair<float, const char*> cases[] = {{0.1f, "0.1"}, {1.5f, "1.5"}, {100, "100"}, {-2.25f, "-2.25"},
-                                                   {1.0f / 3, "0.33333334"}, {1e-7f, "1E-07"},
-                                                   {123456.7f, "123456.7"}, {3e20f, "3E+20"}};
+    const std::pair<float, const char*> cases[] = {
+        {0.1f, "0.1"},    {1.5f, "1.5"},           {100, "100"},    {-2.25f, "-2.25"}, {1.0f / 3, "0.33333334"},
+        {1e-7f, "1E-07"}, {123456.7f, "123456.7"}, {3e20f, "3E+20"}};
     for (auto [value, text] : cases) EXPECT_EQ(Velkin::GUI::FormatGeneralFloat(value), text);
 }
 

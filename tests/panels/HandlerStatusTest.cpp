@@ -21,11 +21,11 @@ struct StatusCase {
     const char* name;
     GUIAnimationType type;
     std::function<void(HandlerStatusTest&, GUIHandlerBase&)> arrange;
-    std::function<bool(GUIHandlerBase&)> act;  ///< returns Show's result (true for a Hide)
-    GUIStatus status;                          ///< right after the act
-    Calls calls;                               ///< made by the act
-    GUIStatus settled;                         ///< once the routines have run out
-    Calls laterCalls;                          ///< made while they ran
+    std::function<bool(GUIHandlerBase&)> act; ///< returns Show's result (true for a Hide)
+    GUIStatus status;                         ///< right after the act
+    Calls calls;                              ///< made by the act
+    GUIStatus settled;                        ///< once the routines have run out
+    Calls laterCalls;                         ///< made while they ran
 };
 
 bool Show(GUIHandlerBase& h) { return h.Show({}); }
@@ -61,30 +61,83 @@ TEST_F(HandlerStatusTest, EveryTransitionOfTheTable) {
     };
     const auto S = GUIAnimationType::Scripting, N = GUIAnimationType::None;
     const StatusCase cases[] = {
-        {"Invalid, show, no animation", N, Nothing, Show, GUIStatus::Showed, {"Show", "BeginShowing", "EndShowing@Showed"},
-         GUIStatus::Showed, {}},
-        {"Invalid, show, scripted", S, Nothing, Show, GUIStatus::Showing, {"Show", "BeginShowing"}, GUIStatus::Showed,
+        {"Invalid, show, no animation",
+         N,
+         Nothing,
+         Show,
+         GUIStatus::Showed,
+         {"Show", "BeginShowing", "EndShowing@Showed"},
+         GUIStatus::Showed,
+         {}},
+        {"Invalid, show, scripted",
+         S,
+         Nothing,
+         Show,
+         GUIStatus::Showing,
+         {"Show", "BeginShowing"},
+         GUIStatus::Showed,
          {"EndShowing@Showing"}},
-        {"Ready, show, no animation", N, MakeReady, Show, GUIStatus::Showed,
-         {"Show", "BeginShowing", "EndShowing@Showed"}, GUIStatus::Showed, {}},
-        {"Hidden, show, scripted", S, hidden, Show, GUIStatus::Showing, {"Show", "BeginShowing"}, GUIStatus::Showed,
+        {"Ready, show, no animation",
+         N,
+         MakeReady,
+         Show,
+         GUIStatus::Showed,
+         {"Show", "BeginShowing", "EndShowing@Showed"},
+         GUIStatus::Showed,
+         {}},
+        {"Hidden, show, scripted",
+         S,
+         hidden,
+         Show,
+         GUIStatus::Showing,
+         {"Show", "BeginShowing"},
+         GUIStatus::Showed,
          {"EndShowing@Showing"}},
-        {"Hiding, show: the hide is stopped before its end", S, hiding, Show, GUIStatus::Showing,
-         {"Show", "BeginShowing"}, GUIStatus::Showed, {"EndShowing@Showing"}},
+        {"Hiding, show: the hide is stopped before its end",
+         S,
+         hiding,
+         Show,
+         GUIStatus::Showing,
+         {"Show", "BeginShowing"},
+         GUIStatus::Showed,
+         {"EndShowing@Showing"}},
         // The show that reverses a hide goes through the routine (its end event comes
         // before Showed), which ends at once for this type.
-        {"Hiding, show, no animation type: still the routine", N, hidingUntimed, Show, GUIStatus::Showed,
-         {"Show", "BeginShowing", "EndShowing@Showing"}, GUIStatus::Showed, {}},
+        {"Hiding, show, no animation type: still the routine",
+         N,
+         hidingUntimed,
+         Show,
+         GUIStatus::Showed,
+         {"Show", "BeginShowing", "EndShowing@Showing"},
+         GUIStatus::Showed,
+         {}},
         {"Showing, show", S, showing, Show, GUIStatus::Showing, {}, GUIStatus::Showed, {"EndShowing@Showing"}},
         {"Showed, show", S, shown, Show, GUIStatus::Showed, {}, GUIStatus::Showed, {}},
-        {"Ready, hide", S, MakeReady, Hide, GUIStatus::Hiding, {"BeginHidding"}, GUIStatus::Hidden,
+        {"Ready, hide",
+         S,
+         MakeReady,
+         Hide,
+         GUIStatus::Hiding,
+         {"BeginHidding"},
+         GUIStatus::Hidden,
          {"EndHidding@Hiding", "Hide"}},
-        {"Showed, hide", S, shown, Hide, GUIStatus::Hiding, {"BeginHidding"}, GUIStatus::Hidden,
+        {"Showed, hide", S, shown, Hide, GUIStatus::Hiding, {"BeginHidding"}, GUIStatus::Hidden, {"EndHidding@Hiding", "Hide"}},
+        {"Showing, hide: the show is stopped before its end",
+         S,
+         showing,
+         Hide,
+         GUIStatus::Hiding,
+         {"BeginHidding"},
+         GUIStatus::Hidden,
          {"EndHidding@Hiding", "Hide"}},
-        {"Showing, hide: the show is stopped before its end", S, showing, Hide, GUIStatus::Hiding, {"BeginHidding"},
-         GUIStatus::Hidden, {"EndHidding@Hiding", "Hide"}},
-        {"Showed, hide, no animation: the routine ends inside the call", N, shown, Hide, GUIStatus::Hidden,
-         {"BeginHidding", "EndHidding@Hiding", "Hide"}, GUIStatus::Hidden, {}},
+        {"Showed, hide, no animation: the routine ends inside the call",
+         N,
+         shown,
+         Hide,
+         GUIStatus::Hidden,
+         {"BeginHidding", "EndHidding@Hiding", "Hide"},
+         GUIStatus::Hidden,
+         {}},
         {"Hiding, hide", S, hiding, Hide, GUIStatus::Hiding, {}, GUIStatus::Hidden, {"EndHidding@Hiding", "Hide"}},
         {"Hidden, hide", S, hidden, Hide, GUIStatus::Hidden, {}, GUIStatus::Hidden, {}},
     };
@@ -121,7 +174,7 @@ TEST_F(HandlerStatusTest, NoInstanceLogsTheErrorAndEveryShowReportsInvalidStatus
     EXPECT_EQ(handler.status, GUIStatus::Invalid);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "Error:GUIHandlerBase has no panel template"), 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Message, "Invalid status!"), 1);
-    EXPECT_FALSE(handler.Show({}));  // Init is tried again: the status is still Invalid
+    EXPECT_FALSE(handler.Show({})); // Init is tried again: the status is still Invalid
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "Error:"), 2);
     EXPECT_EQ(log.Count(engine::LogLevel::Message, "Invalid status!"), 2);
 }
@@ -132,8 +185,7 @@ TEST_F(HandlerStatusTest, PanelWithoutCanvasLogsTheInitErrorAndStaysReady) {
     auto& handler = MakeHandler<BareHandler>(prefab, GUIAnimationType::Scripting);
     engine::ScopedLogCapture log;
     EXPECT_FALSE(handler.Init());
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Init GUI panel - Init BareHandlerException - use of a destroyed or unset"),
-              1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Init GUI panel - Init BareHandlerException - use of a destroyed or unset"), 1);
     EXPECT_EQ(handler.status, GUIStatus::Ready) << "the status keeps what it had reached";
     EXPECT_TRUE(handler.Init()) << "past Invalid, Init does nothing";
     // Showing it fails inside the transition, which the engine reports; the game goes on.
@@ -171,10 +223,10 @@ TEST_F(HandlerStatusTest, DestroyHideRemovesTheInstanceAfterAFifthOfASecondAndTh
     handler.hideAction = GUIHideAction::Destroy;
     handler.Show({});
     engine::Ref<engine::GameObject> first = handler.guiObject;
-    Child(handler, "A").SetLocalPosition({99, 99, 0});  // no longer the resting pose
+    Child(handler, "A").SetLocalPosition({99, 99, 0}); // no longer the resting pose
     handler.Hide({});
     EXPECT_EQ(handler.status, GUIStatus::Hidden);
-    Frames(6);  // 0.1 s
+    Frames(6); // 0.1 s
     EXPECT_TRUE(first);
     Frames(8);
     EXPECT_FALSE(first);

@@ -107,17 +107,17 @@ INSTANTIATE_TEST_SUITE_P(
         StateMachineCase{"still frames before any move raise nothing; canceled lifts like ended",
                          {{T(4, BEGAN, {7, 7})}, {T(4, STILL, {7, 7})}, {T(4, STILL, {7, 7})}, {T(4, CANCELED, {7, 7})}},
                          {"down 4 (7,7)", "tap 4 (7,7)", "up 4 (7,7)"}},
-        StateMachineCase{"the tap threshold: below 0.001 pixels a tap, at it a drag",
-                         {{T(5, BEGAN, {100, 100}), T(6, BEGAN, {200, 100})},
-                          {T(5, ENDED, {100.0009f, 100}), T(6, ENDED, {200, 100.002f})}},
-                         {"down 5 (100,100)", "down 6 (200,100)", "tap 5 (100.001,100)", "up 5 (100.001,100)",
-                          "begin 6 (200,100.002) from (200,100)", "end 6 (200,100.002)", "up 6 (200,100.002)"}},
+        StateMachineCase{
+            "the tap threshold: below 0.001 pixels a tap, at it a drag",
+            {{T(5, BEGAN, {100, 100}), T(6, BEGAN, {200, 100})}, {T(5, ENDED, {100.0009f, 100}), T(6, ENDED, {200, 100.002f})}},
+            {"down 5 (100,100)", "down 6 (200,100)", "tap 5 (100.001,100)", "up 5 (100.001,100)",
+             "begin 6 (200,100.002) from (200,100)", "end 6 (200,100.002)", "up 6 (200,100.002)"}},
         StateMachineCase{"two fingers interleave in touch order within each frame",
                          {{T(1, BEGAN, {1, 1}), T(2, BEGAN, {2, 2})},
                           {T(1, MOVED, {3, 1}, {2, 0}), T(2, ENDED, {2, 2})},
                           {T(1, ENDED, {3, 1})}},
-                         {"down 1 (1,1)", "down 2 (2,2)", "begin 1 (3,1) from (1,1)", "tap 2 (2,2)", "up 2 (2,2)",
-                          "end 1 (3,1)", "up 1 (3,1)"}},
+                         {"down 1 (1,1)", "down 2 (2,2)", "begin 1 (3,1) from (1,1)", "tap 2 (2,2)", "up 2 (2,2)", "end 1 (3,1)",
+                          "up 1 (3,1)"}},
         StateMachineCase{"an up without a down follows the table from (0, 0)",
                          {{T(8, ENDED, {30, 30})}, {T(9, ENDED, {0, 0})}},
                          {"begin 8 (30,30) from (0,0)", "end 8 (30,30)", "up 8 (30,30)", "tap 9 (0,0)", "up 9 (0,0)"}}),
@@ -163,7 +163,7 @@ TEST(InputManagerTest, EventsWithoutSubscribersAreSkippedAndChangesDuringOneAffe
     EXPECT_EQ(log, (std::vector<std::string>{"first 1", "second 1", "first 2"}));
     input.OnFingerDown.Remove(first);
     EXPECT_FALSE(input.OnFingerDown.HasSubscribers());
-    input.ProcessTouches({T(1, ENDED, {0, 0})});  // nobody listens: nothing to call, no failure
+    input.ProcessTouches({T(1, ENDED, {0, 0})}); // nobody listens: nothing to call, no failure
 }
 
 TEST(InputManagerTest, NonFinitePositionsDoNotBreakTheTable) {
@@ -190,9 +190,7 @@ protected:
         Velkin::RegisterInputTypes();
         app = std::make_unique<engine::Application>(engine::Application::Settings{});
     }
-    void TearDown() override {
-        app.reset();
-    }
+    void TearDown() override { app.reset(); }
     void LoadScene(std::vector<std::string> nodes) {
         app->LoadStartScene([&](engine::Scene&) {
             for (auto& node : nodes) {
@@ -220,13 +218,13 @@ TEST_F(InputSceneTest, AScriptedTouchStreamOnTheStartSceneRaisesTheEventsInTable
     app->RunFrames(1);
     Push(InputEvent::TouchMoved(1, {120, 205}));
     Push(InputEvent::TouchEnded(2, {300, 300}));
-    app->RunFrames(2);  // the second frame: finger 1 stands
+    app->RunFrames(2); // the second frame: finger 1 stands
     Push(InputEvent::TouchEnded(1, {120, 205}));
     app->RunFrames(2);
 
     EXPECT_EQ(*log, (std::vector<std::string>{"down 1 (100,200)", "begin 1 (110,200) from (100,200)", "down 2 (300,300)",
-                                              "move 1 (120,205) by (10,5)", "tap 2 (300,300)", "up 2 (300,300)",
-                                              "stand 1", "end 1 (120,205)", "up 1 (120,205)"}));
+                                              "move 1 (120,205) by (10,5)", "tap 2 (300,300)", "up 2 (300,300)", "stand 1",
+                                              "end 1 (120,205)", "up 1 (120,205)"}));
     EXPECT_EQ(system->inputManager->touchCount(), 0);
 }
 
@@ -236,9 +234,9 @@ TEST_F(InputSceneTest, TheEnginesBadTouchesNeverReachTheTable) {
     auto log = Journal(input);
     engine::ScopedLogCapture capture;
     float inf = std::numeric_limits<float>::infinity();
-    Push(InputEvent::TouchEnded(5, {10, 10}));                 // an up without a down
-    Push(InputEvent::TouchBegan(6, {inf, 10}));                // not finite
-    for (int f = 10; f < 22; ++f) Push(InputEvent::TouchBegan(f, {-50.0f - f, 2000}));  // twelve, off screen
+    Push(InputEvent::TouchEnded(5, {10, 10}));                                         // an up without a down
+    Push(InputEvent::TouchBegan(6, {inf, 10}));                                        // not finite
+    for (int f = 10; f < 22; ++f) Push(InputEvent::TouchBegan(f, {-50.0f - f, 2000})); // twelve, off screen
     app->RunFrames(1);
     EXPECT_EQ(input.touchCount(), 10);
     ASSERT_EQ(log->size(), 10u);
@@ -254,7 +252,7 @@ TEST_F(InputSceneTest, TheEnginesBadTouchesNeverReachTheTable) {
 TEST_F(InputSceneTest, TheSystemObjectIsSingleAndStartsItsInputBeforeTheFirstFrame) {
     EXPECT_EQ(GSystem::instance(), nullptr);
     Push(InputEvent::TouchBegan(3, {10, 10}));
-    app->RunFrames(1);  // the engine now reports one touch
+    app->RunFrames(1); // the engine now reports one touch
     LoadScene({GSYSTEM_NODE, GSYSTEM_NODE});
     GSystem* system = GSystem::instance();
     ASSERT_NE(system, nullptr);

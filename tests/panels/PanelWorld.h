@@ -78,9 +78,7 @@ protected:
         runtime = std::make_unique<engine::Runtime>();
         engine::AnimationSystem::Install(*runtime);
     }
-    void TearDown() override {
-        runtime.reset();
-    }
+    void TearDown() override { runtime.reset(); }
 
     /// The component types the panels use: the engine's and the panel framework's.
     /// A game's fixture adds its own panel types here.

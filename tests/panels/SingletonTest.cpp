@@ -78,7 +78,7 @@ TEST_F(SingletonMonoTest, SceneLoadRemovesOtherInstancesAtOnceAndADestroyedOneHe
     EXPECT_FALSE(stowaway) << "destroyed inside the load, before the end of the frame";
     engine::Ref<Unique> alive(first);
     engine::DestroyImmediate(first->GetGameObject());
-    Scene().Load("Again", nullptr);  // the listener went with it
+    Scene().Load("Again", nullptr); // the listener went with it
     EXPECT_FALSE(alive);
 }
 

@@ -56,7 +56,7 @@ TEST_F(TransitionTest, SlidesMoveOneScreenInCanvasUnitsAtAnySizeAndScale) {
                    R"({"type": "Canvas"}, {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "screenMatchMode": 1})");
     struct Size {
         int width, height;
-        float unitsWide, unitsHigh;  ///< the screen in canvas units
+        float unitsWide, unitsHigh; ///< the screen in canvas units
     };
     for (Size size : {Size{540, 960, 1080, 1920}, Size{1080, 1920, 1080, 1920}, Size{1280, 400, 6144, 1920}}) {
         SCOPED_TRACE(size.width);
@@ -64,7 +64,8 @@ TEST_F(TransitionTest, SlidesMoveOneScreenInCanvasUnitsAtAnySizeAndScale) {
             TearDown();
             SetUp();
             engine::Screen::SetSize(size.width, size.height);
-            auto& handler = MakeHandler(Template(scaled), GUIAnimationType::Scripting, move, AnimationCurve::Linear(0, 1, 0.5f, 0));
+            auto& handler =
+                MakeHandler(Template(scaled), GUIAnimationType::Scripting, move, AnimationCurve::Linear(0, 1, 0.5f, 0));
             handler.Show({});
             glm::vec3 a = Child(handler, "A").LocalPosition();
             if (move == GUIAnimShowHide::MoveHorizontal)
@@ -76,8 +77,8 @@ TEST_F(TransitionTest, SlidesMoveOneScreenInCanvasUnitsAtAnySizeAndScale) {
 }
 
 TEST_F(TransitionTest, HorizontalHideSlidesAwayThenSnapsBackAsThePanelGoes) {
-    auto& handler = MakeHandler(Template(), GUIAnimationType::None, GUIAnimShowHide::Direct, {},
-                                GUIAnimShowHide::MoveHorizontal, AnimationCurve::Linear(0, 0, 0.5f, 1));
+    auto& handler = MakeHandler(Template(), GUIAnimationType::None, GUIAnimShowHide::Direct, {}, GUIAnimShowHide::MoveHorizontal,
+                                AnimationCurve::Linear(0, 0, 0.5f, 1));
     handler.guiAnimType = GUIAnimationType::Scripting;
     handler.Show({});
     ASSERT_EQ(handler.status, GUIStatus::Showed);
@@ -94,8 +95,8 @@ TEST_F(TransitionTest, HorizontalHideSlidesAwayThenSnapsBackAsThePanelGoes) {
 }
 
 TEST_F(TransitionTest, ZoomShowGrowsFromNothingToTheRestingScale) {
-    auto& handler = MakeHandler(Template(), GUIAnimationType::Scripting, GUIAnimShowHide::Zoom,
-                                AnimationCurve::Linear(0, 0, 0.3f, 1));
+    auto& handler =
+        MakeHandler(Template(), GUIAnimationType::Scripting, GUIAnimShowHide::Zoom, AnimationCurve::Linear(0, 0, 0.3f, 1));
     handler.Show({});
     engine::Transform& b = Child(handler, "B");
     EXPECT_EQ(b.LocalScale(), glm::vec3(0));
@@ -108,9 +109,8 @@ TEST_F(TransitionTest, ZoomShowGrowsFromNothingToTheRestingScale) {
 }
 
 TEST_F(TransitionTest, RotationModesTurnAboutTheirAxisFromTheRestingAngles) {
-    const std::pair<GUIAnimShowHide, glm::vec3> modes[] = {{GUIAnimShowHide::RotateX, {90, 0, 0}},
-                                                          {GUIAnimShowHide::RotateY, {0, 90, 0}},
-                                                          {GUIAnimShowHide::RotateZ, {0, 0, 90}}};
+    const std::pair<GUIAnimShowHide, glm::vec3> modes[] = {
+        {GUIAnimShowHide::RotateX, {90, 0, 0}}, {GUIAnimShowHide::RotateY, {0, 90, 0}}, {GUIAnimShowHide::RotateZ, {0, 0, 90}}};
     for (auto [mode, full] : modes) {
         SCOPED_TRACE(static_cast<int>(mode));
         TearDown();

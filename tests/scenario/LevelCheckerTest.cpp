@@ -84,7 +84,7 @@ TEST(LevelCheckerTest, RandomStrokesAreFixedVariedAndInsideTheArea) {
         smallest = std::min(smallest, extent);
         largest = std::max(largest, extent);
     }
-    EXPECT_LT(smallest, 0.25f);  // small strokes and big ones
+    EXPECT_LT(smallest, 0.25f); // small strokes and big ones
     EXPECT_GT(largest, 0.7f);
     EXPECT_NE(scenario::RandomStrokes::Make(0).points, scenario::RandomStrokes::Make(8).points);
     // The edge family keeps close to an edge of the area.

@@ -20,8 +20,9 @@ protected:
     std::vector<scenario::AttemptResult> Play(const std::string& shape, int attempts) {
         std::vector<scenario::AttemptResult> results;
         std::string error;
-        bool ok = scenario::PanelBot::PlayAttempts(*app, *scenario::StrokeShapes::Get(shape), std::nullopt, attempts,
-                                                   [&](const scenario::AttemptResult& r) { results.push_back(r); }, error);
+        bool ok = scenario::PanelBot::PlayAttempts(
+            *app, *scenario::StrokeShapes::Get(shape), std::nullopt, attempts,
+            [&](const scenario::AttemptResult& r) { results.push_back(r); }, error);
         EXPECT_TRUE(ok) << error;
         return results;
     }
@@ -51,8 +52,8 @@ TEST_F(PanelBotTest, WithoutAResultPanelTheBotRestartsFromTheInGameReset) {
     auto first = Play("vline", 1);
     ASSERT_EQ(first.size(), 1u);
     std::string error;
-    ASSERT_TRUE(scenario::PanelBot::StartNextAttempt(*app, error)) << error;  // the win panel's button
-    ASSERT_TRUE(scenario::PanelBot::StartNextAttempt(*app, error)) << error;  // no result yet: the reset button
+    ASSERT_TRUE(scenario::PanelBot::StartNextAttempt(*app, error)) << error; // the win panel's button
+    ASSERT_TRUE(scenario::PanelBot::StartNextAttempt(*app, error)) << error; // no result yet: the reset button
     EXPECT_EQ(StoredStage(), 2) << "a reset replays the stored stage";
 }
 

@@ -16,16 +16,17 @@ TEST(StrokeShapesTest, TheFirstPointMustLieInsideTheArea) {
         const char* json;
         bool accepted;
     };
-    const Case cases[] = {
-        {"[[0.01, 0.01], [0.5, 0.5]]", true},
-        {"[[0.5, 0.5], [3, -2]]", true},  // later points may leave the area: they are pinned to it
-        {"[[0, 0], [0.5, 0.5]]", false},
-        {"[[0, 0.5], [0.5, 0.5]]", false},
-        {"[[0.5, 1], [0.5, 0.5]]", false},
-        {"[[1, 1], [0.5, 0.5]]", false},
-        {"[[-0.5, 0.5], [0.5, 0.5]]", false},
-        {"[[2, 2], [3, 3]]", false},  // wholly outside
-    };
+    const Case cases[] =
+        {
+            {"[[0.01, 0.01], [0.5, 0.5]]", true},
+            {"[[0.5, 0.5], [3, -2]]", true}, // later points may leave the area: they are pinned to it
+            {"[[0, 0], [0.5, 0.5]]", false},
+            {"[[0, 0.5], [0.5, 0.5]]", false},
+            {"[[0.5, 1], [0.5, 0.5]]", false},
+            {"[[1, 1], [0.5, 0.5]]", false},
+            {"[[-0.5, 0.5], [0.5, 0.5]]", false},
+            {"[[2, 2], [3, 3]]", false}, // wholly outside
+        };
     for (const Case& c : cases) {
         std::string error;
         auto stroke = StrokeShapes::FromJson(c.json, error);

@@ -32,8 +32,7 @@ protected:
 };
 
 std::shared_ptr<engine::Prefab> Template(const std::string& name) {
-    return engine::Prefab::FromText(R"({"name": ")" + name + R"(", "components": [{"type": "PoolProbe"}]})",
-                                    name + ".json");
+    return engine::Prefab::FromText(R"({"name": ")" + name + R"(", "components": [{"type": "PoolProbe"}]})", name + ".json");
 }
 
 class PoolTest : public ::testing::Test {
@@ -140,15 +139,14 @@ TEST_F(PoolTest, TemplateChoiceFollowsTheRunningSumOfWeights) {
         int index;
         bool outOfRange;
     } cases[] = {
-        {{30, 70}, 0, 0, false},  {{30, 70}, 30, 0, false}, {{30, 70}, 31, 1, false},
-        {{30, 70}, 100, 1, false}, {{30, 30}, 60, 1, false}, {{30, 30}, 61, 0, true},
-        {{}, 0, 0, false},         {{}, 1, 0, true},
+        {{30, 70}, 0, 0, false},  {{30, 70}, 30, 0, false}, {{30, 70}, 31, 1, false}, {{30, 70}, 100, 1, false},
+        {{30, 30}, 60, 1, false}, {{30, 30}, 61, 0, true},  {{}, 0, 0, false},        {{}, 1, 0, true},
     };
     for (const auto& c : cases) {
         engine::ScopedLogCapture capture;
         EXPECT_EQ(Pool::ChooseTemplateIndex(c.weights, c.r, "Rocks"), c.index) << "r = " << c.r;
-        std::string line = "[Pool Manager] Random value(" + std::to_string(c.r) +
-                           ") is out of weights sum range at pool: \"Rocks\"";
+        std::string line =
+            "[Pool Manager] Random value(" + std::to_string(c.r) + ") is out of weights sum range at pool: \"Rocks\"";
         EXPECT_EQ(capture.Count(LogLevel::Error, line), c.outOfRange ? 1 : 0) << "r = " << c.r;
     }
 }
@@ -192,7 +190,7 @@ TEST_F(PoolTest, AMissingTemplateGivesAnEmptyPoolThatCannotGrow) {
 
 TEST_F(PoolTest, GetPoolByNameFindsAndInitialisesAManagerNotYetShared) {
     Manager({Single("Coins", 2, true)});
-    PoolManager::ResetForTests();  // as if no manager had been created yet
+    PoolManager::ResetForTests(); // as if no manager had been created yet
     Pool* coins = PoolManager::GetPoolByName("Coins");
     ASSERT_NE(coins, nullptr);
     EXPECT_NE(PoolManager::instance.Get(), nullptr);
@@ -233,9 +231,10 @@ TEST(PoolCacheTest, UpdateSizeKeepsARunningAverageAndLogsIt) {
     cache.UpdateSize(0);
     EXPECT_EQ(cache.poolSize, 10);
     EXPECT_EQ(cache.updatesCount, 3);
-    EXPECT_EQ(capture.Count(LogLevel::Message,
-                            "## updating cache for a old value: 10 new val: 20 updates count: 1\n## new size: 15 updates count:2"),
-              1);
+    EXPECT_EQ(
+        capture.Count(LogLevel::Message,
+                      "## updating cache for a old value: 10 new val: 20 updates count: 1\n## new size: 15 updates count:2"),
+        1);
 
     PoolManagerCache levels;
     EXPECT_TRUE(levels.IsEmpty());

@@ -28,9 +28,7 @@ protected:
         engine::Resources::SetRoot(engine::Resources::DefaultRoot());
         engine::Time::Reset();
     }
-    void TearDown() override {
-        engine::Time::Reset();
-    }
+    void TearDown() override { engine::Time::Reset(); }
     static void InitializeSdk() {
         FacebookManager::I().Initialize();
         SocialSdk::Update();
@@ -163,8 +161,7 @@ TEST_F(GAListenerTest, InitialisesAtTheStartOfTheSceneOffIOS) {
     EXPECT_EQ(engine::AnalyticsSdk::Events(), std::vector<std::string>{R"({"sdk":"analytics","event":"initialize"})"});
 }
 
-class GAListenerConsent : public GAListenerTest,
-                          public ::testing::WithParamInterface<engine::TrackingAuthorizationStatus> {};
+class GAListenerConsent : public GAListenerTest, public ::testing::WithParamInterface<engine::TrackingAuthorizationStatus> {};
 
 TEST_P(GAListenerConsent, OnIOSInitialisesOnlyOnceTheAnswerArrives) {
     engine::AnalyticsSdk::SetPlatform(engine::AnalyticsSdk::Platform::IOS);
@@ -180,13 +177,10 @@ TEST_P(GAListenerConsent, OnIOSInitialisesOnlyOnceTheAnswerArrives) {
     EXPECT_EQ(events[2], R"({"sdk":"analytics","event":"initialize"})");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryAnswer, GAListenerConsent,
-                         ::testing::Values(engine::TrackingAuthorizationStatus::NotDetermined,
-                                           engine::TrackingAuthorizationStatus::Restricted,
-                                           engine::TrackingAuthorizationStatus::Denied,
-                                           engine::TrackingAuthorizationStatus::Authorized),
-                         [](const auto& info) {
-                             return testsupport::CaseName(engine::TrackingAuthorizationStatusName(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EveryAnswer, GAListenerConsent,
+    ::testing::Values(engine::TrackingAuthorizationStatus::NotDetermined, engine::TrackingAuthorizationStatus::Restricted,
+                      engine::TrackingAuthorizationStatus::Denied, engine::TrackingAuthorizationStatus::Authorized),
+    [](const auto& info) { return testsupport::CaseName(engine::TrackingAuthorizationStatusName(info.param)); });
 
 } // namespace

@@ -28,9 +28,9 @@ public:
 private:
     void AddByte(unsigned char byte) {
         hash ^= byte;
-        hash *= 1099511628211ull;  // the 64-bit FNV prime
+        hash *= 1099511628211ull; // the 64-bit FNV prime
     }
-    std::uint64_t hash = 1469598103934665603ull;  // the 64-bit FNV offset basis
+    std::uint64_t hash = 1469598103934665603ull; // the 64-bit FNV offset basis
 };
 
 } // namespace testsupport

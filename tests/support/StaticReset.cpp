@@ -28,8 +28,6 @@ void StaticReset::ResetAll() {
     for (Function reset : Resets()) reset();
 }
 
-void StaticReset::InstallListener() {
-    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetAroundEachTest);
-}
+void StaticReset::InstallListener() { ::testing::UnitTest::GetInstance()->listeners().Append(new ResetAroundEachTest); }
 
 } // namespace testsupport

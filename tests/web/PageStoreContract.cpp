@@ -21,18 +21,19 @@ namespace {
 
 int failures = 0;
 
-#define CHECK(condition)                                                              \
-    do {                                                                              \
-        if (!(condition)) {                                                           \
-            std::printf("FAIL %s:%d: %s\n", __FILE__, __LINE__, #condition);          \
-            ++failures;                                                               \
-        }                                                                             \
+#define CHECK(condition)                                                                                                         \
+    do {                                                                                                                         \
+        if (!(condition)) {                                                                                                      \
+            std::printf("FAIL %s:%d: %s\n", __FILE__, __LINE__, #condition);                                                     \
+            ++failures;                                                                                                          \
+        }                                                                                                                        \
     } while (0)
 
 EM_JS(void, RawSet, (const char* key, const char* value), { localStorage.setItem(UTF8ToString(key), UTF8ToString(value)); });
 EM_JS(void, RawClear, (), {
-    for (const k of ['coins', 'volume', 'PlayerData', 'key', 'a', 'b', 'min', 'max', 'tiny', 'negative', 'text', 'big',
-                     'tumbleline.prefs.types']) localStorage.removeItem(k);
+    for (const k of['coins', 'volume', 'PlayerData', 'key', 'a', 'b', 'min', 'max', 'tiny', 'negative', 'text', 'big',
+                    'tumbleline.prefs.types'])
+        localStorage.removeItem(k);
 });
 
 std::unique_ptr<LocalStoragePreferenceStore> Fresh() {
@@ -98,7 +99,7 @@ void KeepsExtremeValuesExactly() {
     store->SetInt("max", INT_MAX);
     store->SetFloat("tiny", 1.17549435e-38f);
     store->SetFloat("negative", -123456.789f);
-    store->SetString("text", "a b\xc3\xa9");  // UTF-8 (a page item holds no NUL)
+    store->SetString("text", "a b\xc3\xa9"); // UTF-8 (a page item holds no NUL)
     CHECK(store->GetInt("min") == INT_MIN);
     CHECK(store->GetInt("max") == INT_MAX);
     CHECK(store->GetFloat("tiny") == 1.17549435e-38f);
@@ -159,7 +160,7 @@ void ADamagedIndexIsKeptAsideUnderADatedName() {
 // A full storage: renaming a big value must fail without touching it.
 void AFullStorageKeepsTheOriginalOfAFailedRename() {
     auto store = Fresh();
-    const std::string big(40000, 'x');  // the quota of this run is 64 K characters
+    const std::string big(40000, 'x'); // the quota of this run is 64 K characters
     store->SetString("big", big);
     CHECK(store->GetString("big") == big);
     CHECK(!store->RenameKey("big", "big.aside"));

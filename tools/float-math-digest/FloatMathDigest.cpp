@@ -46,7 +46,8 @@ int main() {
     for (uint32_t by = 0; by <= EVERY_FLOAT; by += EVERY_FLOAT / 1500)
         for (uint32_t bx = 0; bx <= EVERY_FLOAT; bx += EVERY_FLOAT / 1500)
             for (int signs = 0; signs < 4; ++signs) {
-                const float y = engine::math::FloatFromBits(by | ((signs & 1u) << 31)), x = engine::math::FloatFromBits(bx | ((signs & 2u) << 30));
+                const float y = engine::math::FloatFromBits(by | ((signs & 1u) << 31)),
+                            x = engine::math::FloatFromBits(bx | ((signs & 2u) << 30));
                 d.Add(engine::math::Atan2(y, x));
             }
     std::printf("%-6s %8ld %016llx\n", "atan2", d.count, static_cast<unsigned long long>(d.hash));

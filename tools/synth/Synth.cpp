@@ -10,7 +10,7 @@ namespace {
 
 constexpr double PI = 3.14159265358979323846;
 constexpr double TWO_PI = 2.0 * PI;
-constexpr double NYQUIST_GUARD = 0.45 * SAMPLE_RATE;  // harmonics above this are left out
+constexpr double NYQUIST_GUARD = 0.45 * SAMPLE_RATE; // harmonics above this are left out
 
 /// Linear attack, then held, then an exponential release after `seconds`.
 double Envelope(double t, double attack, double seconds, double release) {
@@ -24,7 +24,7 @@ struct Noise {
     explicit Noise(unsigned seed) : state(seed * 2654435761u + 12345u) {}
     double Next() {
         state = state * 1664525u + 1013904223u;
-        return static_cast<double>(state >> 8) / static_cast<double>(1u << 23) - 1.0;  // -1..1
+        return static_cast<double>(state >> 8) / static_cast<double>(1u << 23) - 1.0; // -1..1
     }
     unsigned state;
 };
@@ -162,7 +162,7 @@ void Snare(Buffer& out, long start, double gain, unsigned seed) {
     for (long i = 0; i < frames; ++i) {
         double t = static_cast<double>(i) / SAMPLE_RATE;
         double n = noise.Next();
-        double bright = n - 0.6 * previous;  // a gentle high-pass
+        double bright = n - 0.6 * previous; // a gentle high-pass
         previous = n;
         double tone = std::sin(TWO_PI * 185.0 * t) * std::exp(-t * 28.0);
         out.Add(start + i, gain * (0.6 * bright * std::exp(-t * 22.0) + 0.5 * tone) * std::min(1.0, t / 0.001));
@@ -176,7 +176,7 @@ void HiHat(Buffer& out, long start, double gain, double decay, unsigned seed) {
     for (long i = 0; i < frames; ++i) {
         double t = static_cast<double>(i) / SAMPLE_RATE;
         double n = noise.Next();
-        double high = n - previous;  // first difference: only the top of the spectrum is left
+        double high = n - previous; // first difference: only the top of the spectrum is left
         previous = n;
         out.Add(start + i, gain * 0.5 * high * std::exp(-t * decay));
     }
@@ -240,8 +240,8 @@ bool WriteWav(const std::string& path, const std::vector<std::int16_t>& pcm) {
     put32(36 + dataBytes);
     out.write("WAVEfmt ", 8);
     put32(16);
-    put16(1);  // PCM
-    put16(1);  // mono
+    put16(1); // PCM
+    put16(1); // mono
     put32(SAMPLE_RATE);
     put32(SAMPLE_RATE * 2);
     put16(2);

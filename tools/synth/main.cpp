@@ -27,10 +27,10 @@ namespace {
 using synth::Buffer;
 using synth::Midi;
 
-constexpr double MUSIC_RMS = 0.1;     // -20 dBFS
-constexpr double MUSIC_PEAK = 0.7;    // never above -3 dBFS
-constexpr double SOUND_RMS = 0.224;   // -13 dBFS
-constexpr double SOUND_PEAK = 0.891;  // -1 dBFS
+constexpr double MUSIC_RMS = 0.1;    // -20 dBFS
+constexpr double MUSIC_PEAK = 0.7;   // never above -3 dBFS
+constexpr double SOUND_RMS = 0.224;  // -13 dBFS
+constexpr double SOUND_PEAK = 0.891; // -1 dBFS
 constexpr double MUSIC_VOLUME = 0.6;
 
 struct Tempo {
@@ -68,7 +68,7 @@ std::vector<float> Bgm1() {
     for (size_t bar = 0; bar < bars.size(); ++bar) {
         double b = 4.0 * static_cast<double>(bar);
         const Chord& chord = bars[bar];
-        int root = chord.root - 12;  // bass octave
+        int root = chord.root - 12; // bass octave
         synth::Bass(out, tempo.Beat(b), Midi(root), tempo.Seconds(0.9), 0.55);
         synth::Bass(out, tempo.Beat(b + 1.5), Midi(root), tempo.Seconds(0.4), 0.45);
         synth::Bass(out, tempo.Beat(b + 2), Midi(root + 7), tempo.Seconds(0.9), 0.5);
@@ -76,7 +76,8 @@ std::vector<float> Bgm1() {
         for (double stab : {1.0, 3.0})
             for (int interval : chord.intervals)
                 synth::EPiano(out, tempo.Beat(b + stab), Midi(chord.root + 12 + interval), tempo.Seconds(0.45), 0.13);
-        for (int interval : chord.intervals) synth::Pad(out, tempo.Beat(b), Midi(chord.root + interval), tempo.Seconds(3.6), 0.05);
+        for (int interval : chord.intervals)
+            synth::Pad(out, tempo.Beat(b), Midi(chord.root + interval), tempo.Seconds(3.6), 0.05);
         synth::Kick(out, tempo.Beat(b), 0.7);
         synth::Kick(out, tempo.Beat(b + 2), 0.7);
         if (bar % 4 == 3) synth::Kick(out, tempo.Beat(b + 3.5), 0.5);
@@ -86,14 +87,13 @@ std::vector<float> Bgm1() {
             synth::HiHat(out, tempo.Beat(b + 0.5 * e), e % 2 ? 0.16 : 0.09, 55.0, static_cast<unsigned>(bar * 8 + e));
     }
     const std::vector<Note> melody = {
-        {0, E5, 0.5},   {0.5, G5, 0.5},  {1, C6, 1},      {2, G5, 0.5},    {2.5, E5, 0.5},  {3, D5, 1},
-        {4, D5, 0.5},   {4.5, G5, 0.5},  {5, B5, 1},      {6, A5, 0.5},    {6.5, G5, 0.5},  {7, D5, 1},
-        {8, C5, 0.5},   {8.5, E5, 0.5},  {9, A5, 1.5},    {10.5, G5, 0.5}, {11, E5, 1},     {12, F5, 0.5},
-        {12.5, A5, 0.5}, {13, C6, 1},    {14, A5, 0.5},   {14.5, G5, 0.5}, {15, F5, 1},     {16, E5, 0.5},
-        {16.5, G5, 0.5}, {17, C6, 0.5},  {17.5, D6, 0.5}, {18, E6, 1},     {19, C6, 1},     {20, B5, 0.5},
-        {20.5, D6, 0.5}, {21, B5, 0.5},  {21.5, G5, 0.5}, {22, D5, 1},     {23, G5, 1},     {24, A5, 0.5},
-        {24.5, C6, 0.5}, {25, A5, 0.5},  {25.5, F5, 0.5}, {26, A5, 1},     {27, C6, 1},     {28, B5, 1},
-        {29, A5, 0.5},  {29.5, G5, 0.5}, {30, F5, 0.5},   {30.5, D5, 0.5}, {31, G5, 1}};
+        {0, E5, 0.5},    {0.5, G5, 0.5},  {1, C6, 1},      {2, G5, 0.5},    {2.5, E5, 0.5},  {3, D5, 1},      {4, D5, 0.5},
+        {4.5, G5, 0.5},  {5, B5, 1},      {6, A5, 0.5},    {6.5, G5, 0.5},  {7, D5, 1},      {8, C5, 0.5},    {8.5, E5, 0.5},
+        {9, A5, 1.5},    {10.5, G5, 0.5}, {11, E5, 1},     {12, F5, 0.5},   {12.5, A5, 0.5}, {13, C6, 1},     {14, A5, 0.5},
+        {14.5, G5, 0.5}, {15, F5, 1},     {16, E5, 0.5},   {16.5, G5, 0.5}, {17, C6, 0.5},   {17.5, D6, 0.5}, {18, E6, 1},
+        {19, C6, 1},     {20, B5, 0.5},   {20.5, D6, 0.5}, {21, B5, 0.5},   {21.5, G5, 0.5}, {22, D5, 1},     {23, G5, 1},
+        {24, A5, 0.5},   {24.5, C6, 0.5}, {25, A5, 0.5},   {25.5, F5, 0.5}, {26, A5, 1},     {27, C6, 1},     {28, B5, 1},
+        {29, A5, 0.5},   {29.5, G5, 0.5}, {30, F5, 0.5},   {30.5, D5, 0.5}, {31, G5, 1}};
     for (const Note& n : melody) synth::Pluck(out, tempo.Beat(n.beat), Midi(n.midi), tempo.Seconds(n.beats), 0.42);
     return out.samples;
 }
@@ -110,7 +110,8 @@ std::vector<float> Bgm2() {
         int root = chord.root - 24 + (chord.root < 52 ? 12 : 0);
         synth::Bass(out, tempo.Beat(b), Midi(root), tempo.Seconds(1.8), 0.5);
         synth::Bass(out, tempo.Beat(b + 2), Midi(root + 7), tempo.Seconds(0.9), 0.35);
-        for (int interval : chord.intervals) synth::Pad(out, tempo.Beat(b), Midi(chord.root + interval), tempo.Seconds(2.7), 0.07);
+        for (int interval : chord.intervals)
+            synth::Pad(out, tempo.Beat(b), Midi(chord.root + interval), tempo.Seconds(2.7), 0.07);
         // Arpeggio in eighths: root, fifth, octave, tenth, octave, fifth.
         const int third = chord.intervals[1];
         const int steps[6] = {0, 7, 12, 12 + third, 12, 7};
@@ -121,11 +122,10 @@ std::vector<float> Bgm2() {
         synth::HiHat(out, tempo.Beat(b + 2), 0.07, 35.0, static_cast<unsigned>(101 + bar * 2));
     }
     const std::vector<Note> melody = {
-        {0, E5, 2},      {2, C5, 1},      {3, A4, 1.5},  {4.5, C5, 1.5},  {6, E5, 2},     {8, D5, 1},
-        {9, B4, 1.5},    {10.5, D5, 1.5}, {12, C5, 1},   {13, E5, 1},     {14, A5, 1},    {15, G5, 1.5},
-        {16.5, F5, 1.5}, {18, F5, 1},     {19, E5, 1},   {20, D5, 1},     {21, E5, 2},    {23, Gs4, 1},
-        {24, A4, 1},     {25, C5, 1},     {26, F5, 1},   {27, E5, 1.5},   {28.5, D5, 1.5}, {30, C5, 2},
-        {32, B4, 1},     {33, B4, 1.5},   {34.5, Gs4, 1.5}};
+        {0, E5, 2},      {2, C5, 1},      {3, A4, 1.5}, {4.5, C5, 1.5}, {6, E5, 2},    {8, D5, 1},      {9, B4, 1.5},
+        {10.5, D5, 1.5}, {12, C5, 1},     {13, E5, 1},  {14, A5, 1},    {15, G5, 1.5}, {16.5, F5, 1.5}, {18, F5, 1},
+        {19, E5, 1},     {20, D5, 1},     {21, E5, 2},  {23, Gs4, 1},   {24, A4, 1},   {25, C5, 1},     {26, F5, 1},
+        {27, E5, 1.5},   {28.5, D5, 1.5}, {30, C5, 2},  {32, B4, 1},    {33, B4, 1.5}, {34.5, Gs4, 1.5}};
     for (const Note& n : melody) synth::Flute(out, tempo.Beat(n.beat), Midi(n.midi), tempo.Seconds(n.beats) * 0.95, 0.3);
     return out.samples;
 }
@@ -141,13 +141,14 @@ std::vector<float> Bgm3() {
         int offset;
         double beats;
     };
-    const std::vector<Hit> bassline = {{0, 0, 0.4},   {0.75, 0, 0.2}, {1.5, 12, 0.3}, {2, 0, 0.4},
+    const std::vector<Hit> bassline = {{0, 0, 0.4},    {0.75, 0, 0.2},  {1.5, 12, 0.3}, {2, 0, 0.4},
                                        {2.75, 7, 0.2}, {3.25, 12, 0.2}, {3.5, 0, 0.4}};
     for (size_t bar = 0; bar < bars.size(); ++bar) {
         double b = 4.0 * static_cast<double>(bar);
         const Chord& chord = bars[bar];
         int root = chord.root - 24 + (chord.root < 50 ? 12 : 0);
-        for (const Hit& h : bassline) synth::Bass(out, tempo.Beat(b + h.beat), Midi(root + h.offset), tempo.Seconds(h.beats), 0.5);
+        for (const Hit& h : bassline)
+            synth::Bass(out, tempo.Beat(b + h.beat), Midi(root + h.offset), tempo.Seconds(h.beats), 0.5);
         for (double stab : {0.5, 2.5, 3.5})
             for (int interval : chord.intervals)
                 synth::SquareLead(out, tempo.Beat(b + stab), Midi(chord.root + 12 + interval), tempo.Seconds(0.15), 0.06, 4);
@@ -161,14 +162,13 @@ std::vector<float> Bgm3() {
         }
     }
     const std::vector<Note> lead = {
-        {0, A5, 0.5},    {0.5, C6, 0.5},   {1, D6, 0.25},   {1.25, C6, 0.25}, {1.5, A5, 0.5},   {3, F5, 0.5},
-        {3.5, G5, 0.5},  {4, A5, 1},       {5, G5, 0.5},    {5.5, E5, 0.5},   {6, C5, 1.5},     {8, D6, 0.5},
-        {8.5, C6, 0.5},  {9, Bb5, 0.5},    {9.5, A5, 0.5},  {10, F5, 1},      {11.5, D5, 0.5},  {12, E5, 0.5},
-        {12.5, G5, 0.5}, {13, C6, 1},      {14, Bb5, 0.5},  {14.5, A5, 0.5},  {15, G5, 1},      {16, A5, 0.5},
-        {16.5, C6, 0.5}, {17, D6, 0.25},   {17.25, C6, 0.25}, {17.5, A5, 0.5}, {19, F5, 0.5},   {19.5, G5, 0.5},
-        {20, A5, 1},     {21, F5, 0.5},    {21.5, D5, 0.5}, {22, F5, 1},      {23, A5, 1},      {24, Bb5, 0.5},
-        {24.5, A5, 0.5}, {25, G5, 1},      {26, D6, 1},     {27, C6, 0.5},    {27.5, Bb5, 0.5}, {28, C6, 1.5},
-        {29.5, A5, 0.5}, {30, G5, 0.5},    {30.5, E5, 0.5}, {31, C5, 0.5},    {31.5, E5, 0.5}};
+        {0, A5, 0.5},    {0.5, C6, 0.5},  {1, D6, 0.25},   {1.25, C6, 0.25}, {1.5, A5, 0.5},  {3, F5, 0.5},      {3.5, G5, 0.5},
+        {4, A5, 1},      {5, G5, 0.5},    {5.5, E5, 0.5},  {6, C5, 1.5},     {8, D6, 0.5},    {8.5, C6, 0.5},    {9, Bb5, 0.5},
+        {9.5, A5, 0.5},  {10, F5, 1},     {11.5, D5, 0.5}, {12, E5, 0.5},    {12.5, G5, 0.5}, {13, C6, 1},       {14, Bb5, 0.5},
+        {14.5, A5, 0.5}, {15, G5, 1},     {16, A5, 0.5},   {16.5, C6, 0.5},  {17, D6, 0.25},  {17.25, C6, 0.25}, {17.5, A5, 0.5},
+        {19, F5, 0.5},   {19.5, G5, 0.5}, {20, A5, 1},     {21, F5, 0.5},    {21.5, D5, 0.5}, {22, F5, 1},       {23, A5, 1},
+        {24, Bb5, 0.5},  {24.5, A5, 0.5}, {25, G5, 1},     {26, D6, 1},      {27, C6, 0.5},   {27.5, Bb5, 0.5},  {28, C6, 1.5},
+        {29.5, A5, 0.5}, {30, G5, 0.5},   {30.5, E5, 0.5}, {31, C5, 0.5},    {31.5, E5, 0.5}};
     for (const Note& n : lead) synth::SquareLead(out, tempo.Beat(n.beat), Midi(n.midi), tempo.Seconds(n.beats) * 0.9, 0.26, 7);
     return out.samples;
 }
@@ -218,8 +218,7 @@ std::vector<float> Win() {
 std::vector<float> Fail() {
     Buffer out(synth::SecondsToFrames(1.7), false);
     const int steps[3] = {G4, F4 + 1, F4};
-    for (int i = 0; i < 3; ++i)
-        synth::SquareLead(out, synth::SecondsToFrames(0.26 * i), Midi(steps[i] - 12), 0.2, 0.5, 6);
+    for (int i = 0; i < 3; ++i) synth::SquareLead(out, synth::SecondsToFrames(0.26 * i), Midi(steps[i] - 12), 0.2, 0.5, 6);
     // The last one long and sagging: a slow vibrato underneath a falling tone.
     long at = synth::SecondsToFrames(0.78);
     synth::SquareLead(out, at, Midi(E4 - 12), 0.55, 0.5, 6);
@@ -272,10 +271,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string folder = argv[1];
-    bool ok = Write(folder, "bgm1", Bgm1(), true) && Write(folder, "bgm2", Bgm2(), true) &&
-              Write(folder, "bgm3", Bgm3(), true) && Write(folder, "jump", Jump(), false) &&
-              Write(folder, "coin", Coin(), false) && Write(folder, "win", Win(), false) &&
-              Write(folder, "fail", Fail(), false) && Write(folder, "click", Click(), false);
+    bool ok = Write(folder, "bgm1", Bgm1(), true) && Write(folder, "bgm2", Bgm2(), true) && Write(folder, "bgm3", Bgm3(), true) &&
+              Write(folder, "jump", Jump(), false) && Write(folder, "coin", Coin(), false) &&
+              Write(folder, "win", Win(), false) && Write(folder, "fail", Fail(), false) &&
+              Write(folder, "click", Click(), false);
     if (ok && !WriteList(folder)) {
         std::fprintf(stderr, "tumble_synth: cannot write %s/SoundLocalAssets.json\n", folder.c_str());
         ok = false;

@@ -8,7 +8,7 @@
 namespace engine {
 
 namespace {
-constexpr double POSITION_EPSILON = 1e-9;  // seconds
+constexpr double POSITION_EPSILON = 1e-9; // seconds
 }
 
 int NullAudioDevice::CreateVoice() {

@@ -26,7 +26,7 @@ public:
         bool loop = false;
         VoiceMix mix;
         VoiceState state = VoiceState::Stopped;
-        double position = 0;  ///< seconds into the clip
+        double position = 0; ///< seconds into the clip
     };
 
     std::string Describe() const override { return "null audio (no output)"; }

@@ -45,7 +45,7 @@ public:
     OpenAlDevice(ALCdevice* device, ALCcontext* context, std::string description)
         : device(device), context(context), description(std::move(description)) {
         Bind();
-        alDistanceModel(AL_NONE);  // attenuation arrives worked out in each VoiceMix
+        alDistanceModel(AL_NONE); // attenuation arrives worked out in each VoiceMix
         if (alcIsExtensionPresent(device, "ALC_SOFT_pause_device")) {
             pauseDevice = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device, "alcDevicePauseSOFT"));
             resumeDevice = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device, "alcDeviceResumeSOFT"));
@@ -72,8 +72,7 @@ public:
         }
     }
 
-    bool StartRecording(const std::filesystem::path& file, int sampleRate, LPALCRENDERSAMPLESSOFT render,
-                        std::string& why) {
+    bool StartRecording(const std::filesystem::path& file, int sampleRate, LPALCRENDERSAMPLESSOFT render, std::string& why) {
         if (!writer.Open(file, sampleRate, RECORD_CHANNELS, why)) return false;
         recordFile = file;
         rate = sampleRate;
@@ -133,7 +132,7 @@ public:
             alSourcei(v->source, AL_LOOPING, loop && !IsStreamed(*v) ? AL_TRUE : AL_FALSE);
             if (!v->stream || !v->stream->isActive) return;
             if (loop) {
-                v->stream->isEnded = false;  // a stream that had given its last frame goes on from the start
+                v->stream->isEnded = false; // a stream that had given its last frame goes on from the start
             } else {
                 // What is queued may already run on into the next pass: requeue from where it is.
                 RestartStreamAt(*v, StreamFrame(*v));
@@ -189,10 +188,10 @@ public:
         Voice* v = Get(voice);
         if (!v) return;
         Bind();
-        if (v->stream) v->stream->isPausedByUser = false;  // restarted by the next refill if it ran dry
+        if (v->stream) v->stream->isPausedByUser = false; // restarted by the next refill if it ran dry
         if (State(v->source) != AL_PAUSED) return;
         if (isPaused && !pauseDevice) {
-            pausedByDevice.insert(v->source);  // continues when the device resumes
+            pausedByDevice.insert(v->source); // continues when the device resumes
             return;
         }
         alSourcePlay(v->source);
@@ -263,11 +262,11 @@ public:
             return;
         }
         if (devicePauseDue > 0) {
-            devicePauseDue = 0;  // back before the device paused: only the gain comes back
+            devicePauseDue = 0; // back before the device paused: only the gain comes back
         } else {
             PauseOutput(false);
         }
-        alListenerf(AL_GAIN, 1.0f);  // OpenAL ramps a gain change over its next mix
+        alListenerf(AL_GAIN, 1.0f); // OpenAL ramps a gain change over its next mix
     }
     bool IsPaused() const override { return isPaused; }
 
@@ -311,7 +310,8 @@ public:
                 // The last fade's worth stays back, so that a pause can still ramp it down.
                 held.insert(held.end(), mixed.begin(), mixed.begin() + static_cast<std::ptrdiff_t>(values));
                 std::size_t heldFrames = held.size() / RECORD_CHANNELS;
-                if (heldFrames > static_cast<std::size_t>(fadeFrames)) WriteHeld(heldFrames - static_cast<std::size_t>(fadeFrames));
+                if (heldFrames > static_cast<std::size_t>(fadeFrames))
+                    WriteHeld(heldFrames - static_cast<std::size_t>(fadeFrames));
             }
             framesRendered += count;
         }
@@ -358,25 +358,25 @@ private:
 
     /// What one queued buffer of a stream holds.
     struct Segment {
-        long long firstFrame = 0;  ///< where in the clip it starts
+        long long firstFrame = 0; ///< where in the clip it starts
         int frames = 0;
     };
     /// A streamed clip's playback on one voice: its decoder and its buffer queue.
     struct Stream {
-        std::unique_ptr<AudioStream> decoder;  ///< only while playing: none kept when stopped
-        std::vector<ALuint> buffers;            ///< made once per voice
-        std::vector<ALuint> idle;               ///< not queued
-        std::deque<Segment> queued;             ///< oldest first, as in OpenAL's queue
-        long long nextFrame = 0;                ///< where the next buffer starts in the clip
-        bool isActive = false;                  ///< playing or paused: not stopped, not drained
-        bool isEnded = false;                   ///< the decoder gave its last frame
+        std::unique_ptr<AudioStream> decoder; ///< only while playing: none kept when stopped
+        std::vector<ALuint> buffers;          ///< made once per voice
+        std::vector<ALuint> idle;             ///< not queued
+        std::deque<Segment> queued;           ///< oldest first, as in OpenAL's queue
+        long long nextFrame = 0;              ///< where the next buffer starts in the clip
+        bool isActive = false;                ///< playing or paused: not stopped, not drained
+        bool isEnded = false;                 ///< the decoder gave its last frame
         bool isPausedByUser = false;
     };
     struct Voice {
         ALuint source = 0;
         std::shared_ptr<const AudioClip> clip;
         bool loop = false;
-        std::unique_ptr<Stream> stream;  ///< made the first time the voice streams
+        std::unique_ptr<Stream> stream; ///< made the first time the voice streams
     };
     struct Buffer {
         std::weak_ptr<const AudioClip> clip;
@@ -415,7 +415,7 @@ private:
         if (!v.stream) return;
         Stream& s = *v.stream;
         alSourceStop(v.source);
-        alSourcei(v.source, AL_BUFFER, 0);  // unqueues everything
+        alSourcei(v.source, AL_BUFFER, 0); // unqueues everything
         s.idle = s.buffers;
         s.queued.clear();
         s.decoder.reset();
@@ -440,12 +440,12 @@ private:
         }
         Stream& s = *v.stream;
         s.decoder = v.clip->OpenStream();
-        if (!s.decoder) return;  // the clip logged why; it plays silence
+        if (!s.decoder) return; // the clip logged why; it plays silence
         s.nextFrame = 0;
         s.isActive = true;
         FillStream(v);
         if (s.queued.empty()) {
-            StopStream(v);  // an empty clip
+            StopStream(v); // an empty clip
             return;
         }
         alSourcePlay(v.source);
@@ -518,9 +518,9 @@ private:
             FillStream(v);
             if (State(v.source) != AL_STOPPED) continue;
             if (v.stream->queued.empty())
-                StopStream(v);  // played to its end
+                StopStream(v); // played to its end
             else
-                alSourcePlay(v.source);  // it ran dry (a long frame): go on with what is queued now
+                alSourcePlay(v.source); // it ran dry (a long frame): go on with what is queued now
         }
     }
 
@@ -568,7 +568,7 @@ private:
         auto it = buffers.find(clip.get());
         if (it != buffers.end()) {
             if (it->second.clip.lock() == clip) return it->second.buffer;
-            alDeleteBuffers(1, &it->second.buffer);  // an earlier clip at the same address
+            alDeleteBuffers(1, &it->second.buffer); // an earlier clip at the same address
             buffers.erase(it);
         }
         if (clip->Samples().empty()) return 0;
@@ -585,7 +585,7 @@ private:
             return 0;
         }
         buffers[clip.get()] = Buffer{clip, buffer};
-        clip->ReleaseSamples();  // OpenAL keeps its own copy
+        clip->ReleaseSamples(); // OpenAL keeps its own copy
         return buffer;
     }
 
@@ -613,9 +613,9 @@ private:
     int nextVoice = 1;
     bool isPaused = false;
     bool isOutOfSourcesReported = false;
-    ALint resampler = -1;  ///< -1: OpenAL's default
+    ALint resampler = -1; ///< -1: OpenAL's default
     unsigned advanceCount = 0;
-    std::vector<std::int16_t> streamBlock;  ///< one buffer's worth of decoded samples, reused
+    std::vector<std::int16_t> streamBlock; ///< one buffer's worth of decoded samples, reused
 
     // Loopback recording.
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
@@ -624,10 +624,10 @@ private:
     int rate = 0;
     double recordedSeconds = 0;
     long long framesRendered = 0;
-    std::vector<float> held;               ///< the newest fade's worth of frames, not yet written
-    int fadeInFrames = 1 << 30;            ///< frames of the fade-in done since the last resume
-    std::vector<std::int16_t> pcm;         ///< conversion space, reused
-    double devicePauseDue = 0;             ///< seconds of ramp left before the device pauses
+    std::vector<float> held;       ///< the newest fade's worth of frames, not yet written
+    int fadeInFrames = 1 << 30;    ///< frames of the fade-in done since the last resume
+    std::vector<std::int16_t> pcm; ///< conversion space, reused
+    double devicePauseDue = 0;     ///< seconds of ramp left before the device pauses
 };
 
 } // namespace
@@ -639,7 +639,7 @@ std::shared_ptr<AudioDevice> OpenDevice(std::string& why) {
         return nullptr;
     }
 #ifdef __EMSCRIPTEN__
-    const ALCint* attributes = nullptr;  // the browser's OpenAL refuses attributes it does not know
+    const ALCint* attributes = nullptr; // the browser's OpenAL refuses attributes it does not know
 #else
     // No effect sends: the engine has no reverb or other effects, and OpenAL Soft
     // sizes every one of its (256) voices for the sends asked for, 0.7 MB for the default 2.
@@ -678,16 +678,24 @@ std::shared_ptr<AudioDevice> OpenLoopback(const std::filesystem::path& wavFile, 
         why = "the loopback device cannot render " + std::to_string(sampleRate) + " Hz stereo";
         return nullptr;
     }
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY, sampleRate, ALC_HRTF_SOFT, ALC_FALSE, ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 sampleRate,
+                                 ALC_HRTF_SOFT,
+                                 ALC_FALSE,
+                                 ALC_MAX_AUXILIARY_SENDS,
+                                 0,
+                                 0};
     ALCcontext* context = alcCreateContext(device, attributes);
     if (!context) {
         alcCloseDevice(device);
         why = "OpenAL cannot create a context on the loopback device";
         return nullptr;
     }
-    auto result = std::make_shared<OpenAlDevice>(device, context,
-                                                 "OpenAL loopback recording to " + wavFile.string());
+    auto result = std::make_shared<OpenAlDevice>(device, context, "OpenAL loopback recording to " + wavFile.string());
     if (!result->StartRecording(wavFile, sampleRate, render, why)) return nullptr;
     return result;
 }

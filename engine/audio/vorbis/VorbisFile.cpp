@@ -21,11 +21,11 @@ constexpr std::uint8_t PAGE_CONTINUED = 1, PAGE_FIRST = 2, PAGE_LAST = 4;
 // setup that needs more than the cap is not one an encoder makes for mono or stereo.
 constexpr std::size_t FIRST_ARENA_BYTES = 256 * 1024;
 constexpr std::size_t MAX_ARENA_BYTES = 64 * 1024 * 1024;
-constexpr std::uint32_t MAX_SAMPLE_RATE = 384000;  // as for WAV files
+constexpr std::uint32_t MAX_SAMPLE_RATE = 384000; // as for WAV files
 
 std::uint32_t Le32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 | static_cast<std::uint32_t>(p[2]) << 16 |
+           static_cast<std::uint32_t>(p[3]) << 24;
 }
 std::int64_t Le64(const std::uint8_t* p) {
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(Le32(p)) | static_cast<std::uint64_t>(Le32(p + 4)) << 32);
@@ -71,14 +71,12 @@ struct Arena {
 /// Bits of a packet, least significant first, as Vorbis packs them.
 class BitReader {
 public:
-    explicit BitReader(const std::vector<std::uint8_t>& packet, std::size_t fromByte)
-        : bytes(packet), at(fromByte * 8) {}
+    explicit BitReader(const std::vector<std::uint8_t>& packet, std::size_t fromByte) : bytes(packet), at(fromByte * 8) {}
     /// `count` (at most 32) bits; false past the end of the packet.
     bool Read(int count, std::uint32_t& value) {
         if (static_cast<std::uint64_t>(count) > BitsLeft()) return false;
         value = 0;
-        for (int i = 0; i < count; ++i, ++at)
-            value |= static_cast<std::uint32_t>((bytes[at / 8] >> (at % 8)) & 1u) << i;
+        for (int i = 0; i < count; ++i, ++at) value |= static_cast<std::uint32_t>((bytes[at / 8] >> (at % 8)) & 1u) << i;
         return true;
     }
     bool Skip(std::uint64_t count) {
@@ -93,7 +91,7 @@ private:
     std::uint64_t at;
 };
 
-int BitsFor(std::uint32_t value) {  // the spec's ilog: 0 for 0
+int BitsFor(std::uint32_t value) { // the spec's ilog: 0 for 0
     int bits = 0;
     for (; value; value >>= 1) ++bits;
     return bits;
@@ -105,7 +103,7 @@ std::uint64_t PowerUpTo(std::uint64_t base, std::uint32_t exponent, std::uint64_
     for (std::uint32_t i = 0; i < exponent; ++i) {
         if (base != 0 && result > cap / base) return cap + 1;
         result *= base;
-        if (base <= 1) break;  // 0 or 1 from here on
+        if (base <= 1) break; // 0 or 1 from here on
     }
     return exponent == 0 ? 1 : result;
 }
@@ -142,8 +140,7 @@ bool CodebooksAreWhole(const std::vector<std::uint8_t>& setup) {
         if (!bits.Read(4, type) || type > 2) return false;
         if (type == 0) continue;
         std::uint32_t minimum = 0, delta = 0, valueBits = 0, sequence = 0;
-        if (!bits.Read(32, minimum) || !bits.Read(32, delta) || !bits.Read(4, valueBits) || !bits.Read(1, sequence))
-            return false;
+        if (!bits.Read(32, minimum) || !bits.Read(32, delta) || !bits.Read(4, valueBits) || !bits.Read(1, sequence)) return false;
         std::uint64_t values = 0;
         constexpr std::uint64_t INT_LIMIT = static_cast<std::uint64_t>(std::numeric_limits<int>::max());
         if (type == 1) {
@@ -202,17 +199,17 @@ public:
         while (position < target) {
             int wanted = static_cast<int>(std::min<std::size_t>(SKIP_BLOCK_FRAMES, target - position));
             int got = stb_vorbis_get_samples_float_interleaved(decoder, channels, decoded.data(), wanted * channels);
-            if (got <= 0) break;  // the audio ends early: reads give nothing more
+            if (got <= 0) break; // the audio ends early: reads give nothing more
             position += static_cast<std::size_t>(got);
         }
         return true;
     }
 
 private:
-    std::vector<std::uint8_t> file;  // the decoder reads from it
-    std::unique_ptr<Arena> arena;    // and allocates from it
+    std::vector<std::uint8_t> file; // the decoder reads from it
+    std::unique_ptr<Arena> arena;   // and allocates from it
     stb_vorbis* decoder;
-    std::vector<float> decoded;  // one read's worth, reused
+    std::vector<float> decoded; // one read's worth, reused
     int channels;
     std::size_t frames;
     std::size_t position = 0;
@@ -230,11 +227,11 @@ std::optional<VorbisInfo> ReadVorbisInfo(const std::vector<std::uint8_t>& bytes,
     std::uint32_t serial = 0;
     std::int64_t lastGranule = -1;
     bool isFirst = true;
-    std::vector<std::vector<std::uint8_t>> headers;  // identification, comment, setup
-    std::vector<std::uint8_t> packet;                // being put together from segments
+    std::vector<std::vector<std::uint8_t>> headers; // identification, comment, setup
+    std::vector<std::uint8_t> packet;               // being put together from segments
     bool isPacketOpen = false;
     std::size_t packetBytes = 0;
-    std::size_t audioPackets = 0;                    // complete, not empty
+    std::size_t audioPackets = 0; // complete, not empty
     int shortBlock = 0, longBlock = 0;
     std::size_t at = 0;
     while (at < bytes.size()) {
@@ -266,13 +263,11 @@ std::optional<VorbisInfo> ReadVorbisInfo(const std::vector<std::uint8_t>& bytes,
         if (isFirst) {
             // The identification header, alone on the first page: packet type 1,
             // "vorbis", version, channels, rate, bitrates, block sizes, framing bit.
-            if (segments != 1 || body != IDENTIFICATION_BYTES || data[0] != 1 ||
-                std::memcmp(data + 1, "vorbis", 6) != 0) {
+            if (segments != 1 || body != IDENTIFICATION_BYTES || data[0] != 1 || std::memcmp(data + 1, "vorbis", 6) != 0) {
                 why = "not an Ogg Vorbis file";
                 return std::nullopt;
             }
-            if ((flags & (PAGE_CONTINUED | PAGE_LAST)) || !(flags & PAGE_FIRST) || Le32(data + 7) != 0 ||
-                !(data[29] & 1)) {
+            if ((flags & (PAGE_CONTINUED | PAGE_LAST)) || !(flags & PAGE_FIRST) || Le32(data + 7) != 0 || !(data[29] & 1)) {
                 why = "the Vorbis identification header is damaged";
                 return std::nullopt;
             }
@@ -314,7 +309,7 @@ std::optional<VorbisInfo> ReadVorbisInfo(const std::vector<std::uint8_t>& bytes,
             if (headers.size() < 3) packet.insert(packet.end(), data + offset, data + offset + length);
             offset += length;
             packetBytes += length;
-            isPacketOpen = length == 255;  // a segment of 255 bytes: the packet goes on
+            isPacketOpen = length == 255; // a segment of 255 bytes: the packet goes on
             if (isPacketOpen) continue;
             if (headers.size() < 3) {
                 headers.push_back(std::move(packet));
@@ -325,7 +320,7 @@ std::optional<VorbisInfo> ReadVorbisInfo(const std::vector<std::uint8_t>& bytes,
             packetBytes = 0;
         }
         std::int64_t granule = Le64(page + 6);
-        if (granule >= 0) lastGranule = granule;  // -1: no packet ends on this page
+        if (granule >= 0) lastGranule = granule; // -1: no packet ends on this page
         at += size;
     }
     if (isFirst) {
@@ -348,7 +343,7 @@ std::optional<VorbisInfo> ReadVorbisInfo(const std::vector<std::uint8_t>& bytes,
         return std::nullopt;
     }
     if (audioPackets < 2) {
-        why = "no audio";  // the first audio packet only primes the decoder
+        why = "no audio"; // the first audio packet only primes the decoder
         return std::nullopt;
     }
     // The first audio packet gives no samples; each later one gives between half a

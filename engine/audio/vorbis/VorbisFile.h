@@ -32,7 +32,7 @@ namespace engine {
 struct VorbisInfo {
     int sampleRate = 0;
     int channels = 0;
-    std::size_t frames = 0;  ///< samples per channel
+    std::size_t frames = 0; ///< samples per channel
 };
 
 std::optional<VorbisInfo> ReadVorbisInfo(const std::vector<std::uint8_t>& bytes, std::string& why);

@@ -16,11 +16,10 @@ namespace {
 // short enough not to freeze a frame for long.
 constexpr int BUSY_TIMEOUT_MS = 1000;
 
-const char* const SCHEMA_SQL =
-    "CREATE TABLE IF NOT EXISTS prefs("
-    "key TEXT PRIMARY KEY, "
-    "type TEXT NOT NULL CHECK (type IN ('int','float','string')), "
-    "value)";
+const char* const SCHEMA_SQL = "CREATE TABLE IF NOT EXISTS prefs("
+                               "key TEXT PRIMARY KEY, "
+                               "type TEXT NOT NULL CHECK (type IN ('int','float','string')), "
+                               "value)";
 
 bool IsBadFileCode(int rc) {
     int primary = rc & 0xff;
@@ -32,7 +31,7 @@ std::optional<PrefType> ParseType(const unsigned char* text) {
     std::string name(reinterpret_cast<const char*>(text));
     for (PrefType type : {PrefType::Int, PrefType::Float, PrefType::String})
         if (name == PrefTypeName(type)) return type;
-    return std::nullopt;  // only possible in a table created without the CHECK
+    return std::nullopt; // only possible in a table created without the CHECK
 }
 
 // The check's report spans several lines; errors must stay one line, and short.
@@ -121,7 +120,7 @@ struct SqlitePreferenceStore::Impl {
         sqlite3_close_v2(db);
     }
 
-    std::string prepareError;  // why PrepareAll failed
+    std::string prepareError; // why PrepareAll failed
 
     /// Prepares the cached statements; an SQLite code, with prepareError set on failure.
     int PrepareAll();
@@ -135,8 +134,8 @@ struct SqlitePreferenceStore::Impl {
     }
 
     void ReportError(const char* what, const std::string& key, int rc) const {
-        Log::Error("preference store \"", file.string(), "\": cannot ", what, " \"", key, "\": ", sqlite3_errmsg(db),
-                   " (code ", rc, ")");
+        Log::Error("preference store \"", file.string(), "\": cannot ", what, " \"", key, "\": ", sqlite3_errmsg(db), " (code ",
+                   rc, ")");
     }
 
     // Steps a write statement to completion; in autocommit mode SQLITE_DONE means committed.
@@ -256,8 +255,8 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::OpenReadOnly(const std:
         if (IsBadFileCode(rc)) return fail(rc, impl->db ? sqlite3_errmsg(impl->db) : sqlite3_errstr(rc));
     }
     if (rc != SQLITE_OK) {
-        std::string why = impl->prepareError.empty() ? (impl->db ? sqlite3_errmsg(impl->db) : sqlite3_errstr(rc))
-                                                      : impl->prepareError;
+        std::string why =
+            impl->prepareError.empty() ? (impl->db ? sqlite3_errmsg(impl->db) : sqlite3_errstr(rc)) : impl->prepareError;
         return fail(rc, why);
     }
     result.status = OpenStatus::Ok;
@@ -322,13 +321,12 @@ std::optional<float> SqlitePreferenceStore::GetFloat(const std::string& key) con
 }
 
 std::optional<std::string> SqlitePreferenceStore::GetString(const std::string& key) const {
-    return impl->ReadRow<std::string>(
-        key, [](std::optional<PrefType> type, sqlite3_stmt* stmt) -> std::optional<std::string> {
-            if (type != PrefType::String || sqlite3_column_type(stmt, 1) != SQLITE_TEXT) return std::nullopt;
-            const unsigned char* text = sqlite3_column_text(stmt, 1);
-            int bytes = sqlite3_column_bytes(stmt, 1);
-            return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(bytes));
-        });
+    return impl->ReadRow<std::string>(key, [](std::optional<PrefType> type, sqlite3_stmt* stmt) -> std::optional<std::string> {
+        if (type != PrefType::String || sqlite3_column_type(stmt, 1) != SQLITE_TEXT) return std::nullopt;
+        const unsigned char* text = sqlite3_column_text(stmt, 1);
+        int bytes = sqlite3_column_bytes(stmt, 1);
+        return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(bytes));
+    });
 }
 
 void SqlitePreferenceStore::SetInt(const std::string& key, int value) {
@@ -384,8 +382,7 @@ std::string SqlitePreferenceStore::Describe(const std::string& key, std::size_t 
         const int matching[] = {SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT};
         if (type && matching[static_cast<int>(*type)] == storage) return std::string(PrefTypeName(*type)) + " " + value;
         const unsigned char* typeText = sqlite3_column_text(stmt, 0);
-        return "a row of type " + std::string(typeText ? reinterpret_cast<const char*>(typeText) : "NULL") +
-               " holding " + value;
+        return "a row of type " + std::string(typeText ? reinterpret_cast<const char*>(typeText) : "NULL") + " holding " + value;
     });
     return described.value_or("");
 }

@@ -28,13 +28,13 @@ public:
 
     enum class OpenStatus {
         Ok,
-        BadFile,  // corrupt, not a database, or a database without a usable prefs table
-        Failed,   // could not open or write (permissions, missing folder, I/O error)
+        BadFile, // corrupt, not a database, or a database without a usable prefs table
+        Failed,  // could not open or write (permissions, missing folder, I/O error)
     };
     struct OpenResult {
-        std::unique_ptr<SqlitePreferenceStore> store;  // set only when status is Ok
+        std::unique_ptr<SqlitePreferenceStore> store; // set only when status is Ok
         OpenStatus status = OpenStatus::Failed;
-        std::string error;                             // SQLite's reason when not Ok
+        std::string error; // SQLite's reason when not Ok
     };
 
     /// Opens or creates the database `file` (its folder must exist). Logs nothing.

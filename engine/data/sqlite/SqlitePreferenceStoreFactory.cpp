@@ -69,8 +69,8 @@ std::unique_ptr<PreferenceStore> OpenPreferenceStore(const fs::path& dataDir) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (ec || !fs::is_directory(dataDir)) {
-        Log::Error("cannot create data directory \"", dataDir.string(), "\": ",
-                   ec ? ec.message() : std::string("not a directory"), memoryOnly);
+        Log::Error("cannot create data directory \"", dataDir.string(),
+                   "\": ", ec ? ec.message() : std::string("not a directory"), memoryOnly);
         return InMemory();
     }
 
@@ -81,31 +81,29 @@ std::unique_ptr<PreferenceStore> OpenPreferenceStore(const fs::path& dataDir) {
         // Progress that can still be read must not be hidden behind a fresh record.
         auto readable = SqlitePreferenceStore::OpenReadOnly(file);
         if (readable.status == SqlitePreferenceStore::OpenStatus::Ok) {
-            Log::Warning("cannot write preferences in data directory \"", dataDir.string(), "\" (",
-                         file.filename().string(), ": ", opened.error,
-                         "); playing from what is stored there, but progress cannot be saved this session");
+            Log::Warning("cannot write preferences in data directory \"", dataDir.string(), "\" (", file.filename().string(),
+                         ": ", opened.error, "); playing from what is stored there, but progress cannot be saved this session");
             return std::make_unique<ReadOnlyPreferenceStore>(std::move(readable.store));
         }
-        Log::Error("cannot write preferences in data directory \"", dataDir.string(), "\" (", file.filename().string(),
-                   ": ", opened.error, ")", memoryOnly);
+        Log::Error("cannot write preferences in data directory \"", dataDir.string(), "\" (", file.filename().string(), ": ",
+                   opened.error, ")", memoryOnly);
         return InMemory();
     }
 
     std::string moveError;
     fs::path aside = MoveAside(file, moveError);
     if (aside.empty()) {
-        Log::Error("preference file \"", file.string(), "\" is damaged (", opened.error, ") and ", moveError,
-                   memoryOnly);
+        Log::Error("preference file \"", file.string(), "\" is damaged (", opened.error, ") and ", moveError, memoryOnly);
         return InMemory();
     }
     auto fresh = SqlitePreferenceStore::Open(file);
     if (fresh.status != SqlitePreferenceStore::OpenStatus::Ok) {
-        Log::Error("preference file \"", file.string(), "\" was damaged (", opened.error, "), moved it to \"",
-                   aside.string(), "\", but cannot create a fresh one: ", fresh.error, memoryOnly);
+        Log::Error("preference file \"", file.string(), "\" was damaged (", opened.error, "), moved it to \"", aside.string(),
+                   "\", but cannot create a fresh one: ", fresh.error, memoryOnly);
         return InMemory();
     }
-    Log::Error("preference file \"", file.string(), "\" was damaged (", opened.error, "); moved it to \"",
-               aside.string(), "\" and started with empty preferences");
+    Log::Error("preference file \"", file.string(), "\" was damaged (", opened.error, "); moved it to \"", aside.string(),
+               "\" and started with empty preferences");
     return std::move(fresh.store);
 }
 

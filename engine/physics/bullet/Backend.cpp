@@ -60,9 +60,7 @@ void WakeUp(BodyRecord& record) {
     if (record.body) record.body->activate(true);
 }
 
-bool IsSleeping(const BodyRecord& record) {
-    return record.body && record.body->getActivationState() == ISLAND_SLEEPING;
-}
+bool IsSleeping(const BodyRecord& record) { return record.body && record.body->getActivationState() == ISLAND_SLEEPING; }
 
 glm::vec3 CenterOfMass(const BodyRecord& record) {
     return record.body ? ToGlm(record.body->getCenterOfMassPosition()) : glm::vec3(0.0f);

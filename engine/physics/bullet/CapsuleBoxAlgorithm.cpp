@@ -20,9 +20,8 @@ SegmentBoxClosest ClosestOnSegmentToBox(const btVector3& a, const btVector3& b, 
     return engine::ClosestOnSegmentToBox<btScalar>(a, b, half);
 }
 
-CapsuleBoxAlgorithm::CapsuleBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
-                                         const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
-                                         btConvexPenetrationDepthSolver& penetration)
+CapsuleBoxAlgorithm::CapsuleBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* body0,
+                                         const btCollisionObjectWrapper* body1, btConvexPenetrationDepthSolver& penetration)
     : btActivatingCollisionAlgorithm(info, body0, body1), penetration(&penetration) {}
 
 CapsuleBoxAlgorithm::~CapsuleBoxAlgorithm() {
@@ -64,7 +63,7 @@ void CapsuleBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0
             btVector3 onSegment = a + (b - a) * closest.t;
             btVector3 onBox(std::clamp(onSegment.x(), -half.x(), half.x()), std::clamp(onSegment.y(), -half.y(), half.y()),
                             std::clamp(onSegment.z(), -half.z(), half.z()));
-            btVector3 normal = boxPose.getBasis() * ((onSegment - onBox) / distance);  // box to capsule
+            btVector3 normal = boxPose.getBasis() * ((onSegment - onBox) / distance); // box to capsule
             if (isCapsuleFirst)
                 result->addContactPoint(normal, boxPose(onBox) + normal * boxMargin, separation);
             else
@@ -87,8 +86,8 @@ void CapsuleBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0
 }
 
 btCollisionAlgorithm* CapsuleBoxAlgorithm::CreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
-                                                                              const btCollisionObjectWrapper* body0,
-                                                                              const btCollisionObjectWrapper* body1) {
+                                                                                const btCollisionObjectWrapper* body0,
+                                                                                const btCollisionObjectWrapper* body1) {
     void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CapsuleBoxAlgorithm));
     return new (memory) CapsuleBoxAlgorithm(info, body0, body1, penetration);
 }

@@ -26,9 +26,8 @@ public:
 
     void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                           const btDispatcherInfo& dispatchInfo, btManifoldResult* result) override;
-    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
-                                   btManifoldResult*) override {
-        return 1;  // no swept test: steps stay below the thinnest radius
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&, btManifoldResult*) override {
+        return 1; // no swept test: steps stay below the thinnest radius
     }
     void getAllContactManifolds(btManifoldArray& manifolds) override {
         if (manifold && ownsManifold) manifolds.push_back(manifold);
@@ -42,7 +41,7 @@ public:
         /// Has `dispatcher` use this function for capsule-box pairs, in both orders.
         void Register(btCollisionDispatcher& dispatcher);
 
-        btGjkEpaPenetrationDepthSolver penetration;  // for deep contacts; holds no state between calls
+        btGjkEpaPenetrationDepthSolver penetration; // for deep contacts; holds no state between calls
     };
 
 private:

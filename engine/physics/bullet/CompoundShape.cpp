@@ -32,8 +32,8 @@ void CompoundShape::BuildTree() {
         btDbvtNode* leaf = NewNode();
         leaf->volume = btDbvtVolume::FromMM(low, high);
         leaf->parent = nullptr;
-        leaf->data = reinterpret_cast<void*>(static_cast<std::size_t>(i));  // as Bullet stores the child index
-        leaf->childs[1] = nullptr;                                          // marks a leaf
+        leaf->data = reinterpret_cast<void*>(static_cast<std::size_t>(i)); // as Bullet stores the child index
+        leaf->childs[1] = nullptr;                                         // marks a leaf
         child.m_node = leaf;
         level[static_cast<std::size_t>(i)] = leaf;
     }
@@ -51,7 +51,7 @@ void CompoundShape::BuildTree() {
             b->parent = parent;
             level[kept++] = parent;
         }
-        if (level.size() % 2) level[kept++] = level.back();  // the odd one joins one level up
+        if (level.size() % 2) level[kept++] = level.back(); // the odd one joins one level up
         level.resize(kept);
     }
     m_dynamicAabbTree->m_root = level.front();

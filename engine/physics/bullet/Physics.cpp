@@ -44,7 +44,7 @@ bool Physics::Raycast(const Collider& collider, const glm::vec3& origin, const g
         for (int i = c->childIndex; i < c->childIndex + c->childCount && i < compound.getNumChildShapes(); ++i)
             parts.push_back({compound.getChildShape(i), c->owner->body->getWorldTransform() * compound.getChildTransform(i)});
     }
-    if (parts.empty()) return false;  // no shape (its parameters were refused)
+    if (parts.empty()) return false; // no shape (its parameters were refused)
 
     bool isHit = false;
     for (const Part& part : parts) {

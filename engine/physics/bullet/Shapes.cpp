@@ -67,8 +67,7 @@ BuiltShape MakeCapsule(const CapsuleCollider& capsule, const glm::vec3& scale) {
     float radial = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
     float r = capsule.Radius() * radial;
     float height = capsule.Height() * scale[axis];
-    if (!IsCapsuleSize(r, height))
-        return Fail(capsule, "the capsule radius must be finite and > 0, its height finite and >= 0");
+    if (!IsCapsuleSize(r, height)) return Fail(capsule, "the capsule radius must be finite and > 0, its height finite and >= 0");
     return CapsuleShape(axis, r, height);
 }
 
@@ -108,7 +107,8 @@ BuiltShape MakeHull(const MeshCollider& mesh, const glm::vec3& scale) {
         low = glm::min(low, s);
         high = glm::max(high, s);
     }
-    if (points.size() < 4 || !SpansVolume(points)) return Fail(mesh, "a convex mesh needs at least four points that span a volume");
+    if (points.size() < 4 || !SpansVolume(points))
+        return Fail(mesh, "a convex mesh needs at least four points that span a volume");
     auto hull = std::make_unique<btConvexHullShape>(&points[0].x(), static_cast<int>(points.size()), sizeof(btVector3));
     hull->optimizeConvexHull();
     hull->initializePolyhedralFeatures();
@@ -128,7 +128,8 @@ BuiltShape MakeShape(const Collider& collider, const glm::vec3& scale) {
     case ColliderShape::Sphere: return MakeSphere(static_cast<const SphereCollider&>(collider), s);
     case ColliderShape::Capsule: return MakeCapsule(static_cast<const CapsuleCollider&>(collider), s);
     case ColliderShape::ConvexMesh: return MakeHull(static_cast<const MeshCollider&>(collider), s);
-    case ColliderShape::CapsuleChain: return Fail(collider, "a capsule chain is only a shape as part of a rigid body, and not as a trigger");
+    case ColliderShape::CapsuleChain:
+        return Fail(collider, "a capsule chain is only a shape as part of a rigid body, and not as a trigger");
     case ColliderShape::Other: break;
     }
     return Fail(collider, "unknown collider type");

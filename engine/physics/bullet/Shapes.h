@@ -13,8 +13,8 @@ class Collider;
 namespace bullet {
 
 struct BuiltShape {
-    std::unique_ptr<btCollisionShape> shape;  // null when the parameters make no shape
-    float volume = 0.0f;                      // m³, for the mass distribution of compounds
+    std::unique_ptr<btCollisionShape> shape; // null when the parameters make no shape
+    float volume = 0.0f;                     // m³, for the mass distribution of compounds
 };
 
 /// The collider's shape at world scale `scale` (absolute values are used). Logs
@@ -23,7 +23,7 @@ BuiltShape MakeShape(const Collider& collider, const glm::vec3& scale);
 
 struct BuiltPiece {
     BuiltShape built;
-    glm::vec3 position;  // in the body's frame
+    glm::vec3 position; // in the body's frame
     glm::quat rotation;
 };
 

@@ -67,7 +67,7 @@ void OwnPose(const Collider& c, glm::vec3& position, glm::quat& rotation, glm::v
 
 /// The owner's compound children that stand for `c` no longer map back to it.
 void ForgetChildren(ColliderRecord& c) {
-    if (c.childIndex < 0) return;  // not in the compound
+    if (c.childIndex < 0) return; // not in the compound
     auto& children = c.owner->children;
     for (int i = c.childIndex; i < c.childIndex + c.childCount && i < static_cast<int>(children.size()); ++i)
         children[static_cast<size_t>(i)] = nullptr;
@@ -75,8 +75,7 @@ void ForgetChildren(ColliderRecord& c) {
 
 } // namespace
 
-void ChildPose(const Collider& collider, const Rigidbody& body, glm::vec3& position, glm::quat& rotation,
-               glm::vec3& scale) {
+void ChildPose(const Collider& collider, const Rigidbody& body, glm::vec3& position, glm::quat& rotation, glm::vec3& scale) {
     const Transform* bodyTransform = &body.GetTransform();
     glm::vec3 p = collider.Center();
     glm::quat r(1.0f, 0.0f, 0.0f, 0.0f);
@@ -94,8 +93,7 @@ void ChildPose(const Collider& collider, const Rigidbody& body, glm::vec3& posit
 
 // --- Life of the simulation -----------------------------------------------------
 
-WorldState::WorldState(Runtime& runtime, const PhysicsWorld::Settings& settings)
-    : runtime(&runtime), settings(settings) {
+WorldState::WorldState(Runtime& runtime, const PhysicsWorld::Settings& settings) : runtime(&runtime), settings(settings) {
     InstallMaterialCallbacks();
     CreateSimulation();
 }
@@ -252,7 +250,7 @@ void WorldState::Unregister(Rigidbody& body) {
     body.record = nullptr;
     if (auto it = bodyOfObject.find(&body.GetGameObject()); it != bodyOfObject.end() && it->second == b) {
         bodyOfObject.erase(it);
-        RefreshBodyOf(body.GetGameObject());  // another body on the same object takes over
+        RefreshBodyOf(body.GetGameObject()); // another body on the same object takes over
     }
     bodies.erase(b->serial);
     isListDirty = true;
@@ -311,7 +309,7 @@ void WorldState::Sync(bool forStep) {
             int group = b.isBuiltKinematic ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter;
             world->addRigidBody(b.body.get(), group, btBroadphaseProxy::AllFilter);
             b.isInWorld = true;
-            ApplyGravity(b);  // adding resets a body's gravity to the world's
+            ApplyGravity(b); // adding resets a body's gravity to the world's
             if (b.component->isSleepRequested && !b.isBuiltKinematic) {
                 b.body->setLinearVelocity(btVector3(0, 0, 0));
                 b.body->setAngularVelocity(btVector3(0, 0, 0));
@@ -394,7 +392,7 @@ void WorldState::SyncOwnObject(ColliderRecord& c, std::vector<PendingAdd>& pendi
             // Swap the shape in place: drop the pairs' algorithms, which refer to the old one.
             if (c.isInWorld)
                 world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(c.object->getBroadphaseHandle(),
-                                                                                      dispatcher.get());
+                                                                                       dispatcher.get());
             c.object->setCollisionShape(built.shape.get());
             c.shape = std::move(built.shape);
         } else {
@@ -434,17 +432,16 @@ void WorldState::DropOwnObject(ColliderRecord& c) {
 namespace {
 /// A body's compound children, in creation order, before they are put together.
 struct BodyChildren {
-    std::vector<ColliderRecord*> records;  ///< one per compound child (a chain's pieces share theirs)
+    std::vector<ColliderRecord*> records; ///< one per compound child (a chain's pieces share theirs)
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<btTransform> poses;         ///< in the object's frame
+    std::vector<btTransform> poses; ///< in the object's frame
     std::vector<btScalar> volumes;
 };
 } // namespace
 
 /// Every non-trigger collider of the body as compound children; a collider whose pose
 /// is not finite is left out (and said so).
-static BodyChildren CollectChildren(BodyRecord& b, Rigidbody& rb,
-                                    std::map<int, std::unique_ptr<ColliderRecord>>& colliders) {
+static BodyChildren CollectChildren(BodyRecord& b, Rigidbody& rb, std::map<int, std::unique_ptr<ColliderRecord>>& colliders) {
     BodyChildren out;
     std::vector<ColliderRecord*>& children = out.records;
     std::vector<std::unique_ptr<btCollisionShape>>& shapes = out.shapes;
@@ -595,8 +592,7 @@ void WorldState::ReshapeBody(BodyRecord& b, btCollisionShape* shape, const btTra
     const bool kinematic = b.component->isKinematic;
     btRigidBody& body = *b.body;
     if (b.isInWorld)
-        world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(),
-                                                                              dispatcher.get());
+        world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(), dispatcher.get());
     // Keep the motion of the object: the new centre moves with the old rigid motion.
     btVector3 oldCentre = body.getCenterOfMassPosition();
     btVector3 velocity = body.getLinearVelocity() + body.getAngularVelocity().cross(com.getOrigin() - oldCentre);
@@ -609,7 +605,7 @@ void WorldState::ReshapeBody(BodyRecord& b, btCollisionShape* shape, const btTra
     b.principal = principal;
     b.isBuiltKinematic = kinematic;
     body.setMassProps(mass, inertia);
-    ConfigureBody(b);  // after setMassProps, which marks a massless body static
+    ConfigureBody(b); // after setMassProps, which marks a massless body static
     body.setCenterOfMassTransform(com);
     body.setLinearVelocity(kinematic ? btVector3(0, 0, 0) : velocity * body.getLinearFactor());
     if (kinematic) body.setAngularVelocity(btVector3(0, 0, 0));
@@ -622,9 +618,8 @@ void WorldState::ReshapeBody(BodyRecord& b, btCollisionShape* shape, const btTra
 
 void WorldState::ConfigureBody(BodyRecord& b) {
     btRigidBody& body = *b.body;
-    int flags = body.getCollisionFlags() &
-                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
-                  btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                             btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     if (b.isBuiltKinematic) {
         body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         body.forceActivationState(DISABLE_DEACTIVATION);
@@ -679,7 +674,7 @@ void WorldState::PushTransform(BodyRecord& b) {
         body.setWorldTransform(com);
         body.setInterpolationWorldTransform(com);
     } else {
-        body.setCenterOfMassTransform(com);  // velocities are kept
+        body.setCenterOfMassTransform(com); // velocities are kept
     }
     body.activate(true);
     if (b.isInWorld) world->updateSingleAabb(&body);
@@ -695,17 +690,17 @@ void WorldState::ApplyPending(BodyRecord& b) {
         if (rb.pendingRotation) object.setRotation(ToBullet(*rb.pendingRotation));
         btTransform com = object * b.principal;
         if (b.isBuiltKinematic)
-            body.setWorldTransform(com);  // Bullet derives the velocity that carries it there
+            body.setWorldTransform(com); // Bullet derives the velocity that carries it there
         else
-            body.setCenterOfMassTransform(com);  // gravity, velocities and contacts still act in the step
+            body.setCenterOfMassTransform(com); // gravity, velocities and contacts still act in the step
         body.activate(true);
         // No bounds update: the body is awake, and the step updates the bounds of awake bodies first.
         rb.pendingPosition.reset();
         rb.pendingRotation.reset();
     }
     const glm::vec3 zero(0.0f);
-    if (rb.pendingForce != zero || rb.pendingImpulse != zero || rb.pendingTorque != zero ||
-        rb.pendingAngularImpulse != zero || rb.pendingAngularAcceleration != zero || rb.pendingAngularVelocityChange != zero) {
+    if (rb.pendingForce != zero || rb.pendingImpulse != zero || rb.pendingTorque != zero || rb.pendingAngularImpulse != zero ||
+        rb.pendingAngularAcceleration != zero || rb.pendingAngularVelocityChange != zero) {
         if (!b.isBuiltKinematic) {
             body.applyCentralForce(ToBullet(rb.pendingForce));
             body.applyCentralImpulse(ToBullet(rb.pendingImpulse));
@@ -746,7 +741,7 @@ void WorldState::WriteBack() {
     for (BodyRecord* b : bodyList) {
         if (!b->body) continue;
         const btTransform& com = b->body->getWorldTransform();
-        if (com == b->lastWritten) continue;  // asleep, or a kinematic body left alone
+        if (com == b->lastWritten) continue; // asleep, or a kinematic body left alone
         btTransform object = com * b->principalInverse;
         glm::vec3 position = ToGlm(object.getOrigin());
         glm::quat rotation = ToGlm(object.getRotation());
@@ -786,7 +781,7 @@ void WorldState::ScanTriggers() {
         const btCollisionObject* b = m->getBody1();
         bool triggerA = !a->hasContactResponse();
         bool triggerB = !b->hasContactResponse();
-        if (triggerA == triggerB) continue;  // no trigger, or two triggers
+        if (triggerA == triggerB) continue; // no trigger, or two triggers
         const btCollisionObject* trigger = triggerA ? a : b;
         const btCollisionObject* other = triggerA ? b : a;
         auto* t = trigger->getUserIndex() == KIND_COLLIDER ? static_cast<ColliderRecord*>(trigger->getUserPointer()) : nullptr;
@@ -879,10 +874,10 @@ void WorldState::Deliver(const std::vector<TriggerEvent>& due) {
         // An exit is heard by the sides that still exist, in the world or just out of it.
         auto present = [&](const Collider* c) { return c && (e.isExit || c->IsInWorld()); };
         if (!present(trigger) || !present(other)) continue;
-        Notify(*other, e.trigger, e.isExit);  // the entering (leaving) side hears the trigger
+        Notify(*other, e.trigger, e.isExit); // the entering (leaving) side hears the trigger
         trigger = e.trigger.Get();
         if (!present(trigger)) continue;
-        Notify(*trigger, e.other, e.isExit);  // the trigger hears what entered (left)
+        Notify(*trigger, e.other, e.isExit); // the trigger hears what entered (left)
     }
 }
 

@@ -40,14 +40,14 @@ struct WorldState;
 
 struct ColliderRecord {
     Collider* component = nullptr;
-    const Transform* transform = nullptr;  // the component's, cached: read every step
+    const Transform* transform = nullptr; // the component's, cached: read every step
     WorldState* world = nullptr;
     int serial = 0;
-    BodyRecord* owner = nullptr;  // null: static
+    BodyRecord* owner = nullptr; // null: static
     bool isBuiltAsTrigger = false;
-    bool needsResolve = true;     // find the owner again
-    bool isDirty = true;          // shape, material or role changed
-    unsigned seenVersion = 0;     // Transform::Version() when last synced
+    bool needsResolve = true; // find the owner again
+    bool isDirty = true;      // shape, material or role changed
+    unsigned seenVersion = 0; // Transform::Version() when last synced
     std::shared_ptr<PhysicMaterial> material;
 
     // Own collision object: static colliders and triggers.
@@ -55,7 +55,7 @@ struct ColliderRecord {
     std::unique_ptr<btCollisionObject> object;
     bool isInWorld = false;
     glm::vec3 builtScale{0.0f};
-    bool isPoseRejected = false;  // a non-finite pose was reported for this Transform version
+    bool isPoseRejected = false; // a non-finite pose was reported for this Transform version
 
     // Body child: index in the owner's compound (the first of childCount children:
     // a capsule chain has one per piece) and the pose it was built with.
@@ -74,18 +74,18 @@ struct BodyRecord {
     int serial = 0;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
-    std::unique_ptr<btEmptyShape> emptyShape;  // a body without colliders
+    std::unique_ptr<btEmptyShape> emptyShape; // a body without colliders
     std::vector<std::unique_ptr<btCollisionShape>> childShapes;
-    std::vector<ColliderRecord*> children;     // by compound child index; null once removed
+    std::vector<ColliderRecord*> children; // by compound child index; null once removed
     bool isInWorld = false;
     bool isBuiltKinematic = false;
     bool isCompoundDirty = true;
-    btTransform principal = btTransform::getIdentity();         // centre-of-mass frame in the object's frame
+    btTransform principal = btTransform::getIdentity(); // centre-of-mass frame in the object's frame
     btTransform principalInverse = btTransform::getIdentity();
-    btTransform lastWritten = btTransform::getIdentity();       // centre-of-mass transform the Transform matches
-    unsigned writtenVersion = 0;                                // Transform::Version() matching lastWritten
+    btTransform lastWritten = btTransform::getIdentity(); // centre-of-mass transform the Transform matches
+    unsigned writtenVersion = 0;                          // Transform::Version() matching lastWritten
     bool isPoseRejected = false;
-    std::shared_ptr<PhysicMaterial> material;  // the first child's, for contacts without a child index
+    std::shared_ptr<PhysicMaterial> material; // the first child's, for contacts without a child index
     bool hasMixedMaterials = false;
 };
 
@@ -119,7 +119,7 @@ struct WorldState {
     Runtime* runtime;
     PhysicsWorld::Settings settings;
     int hookId = 0;
-    std::weak_ptr<void> hookAlive;  // expires when the runtime drops its hooks
+    std::weak_ptr<void> hookAlive; // expires when the runtime drops its hooks
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     // Before the dispatcher, which refers to it: capsule-box contacts in closed form.
@@ -129,7 +129,7 @@ struct WorldState {
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
 
-    std::map<int, std::unique_ptr<ColliderRecord>> colliders;  // by serial = creation order
+    std::map<int, std::unique_ptr<ColliderRecord>> colliders; // by serial = creation order
     std::map<int, std::unique_ptr<BodyRecord>> bodies;
     // The same records in creation order, flat, for the per-step passes.
     std::vector<ColliderRecord*> colliderList;
@@ -143,7 +143,7 @@ struct WorldState {
     long long stepCount = 0;
     double simulationSeconds = 0;
 
-    std::vector<std::uint64_t> touching;  // trigger pairs touching after the last step, sorted
+    std::vector<std::uint64_t> touching; // trigger pairs touching after the last step, sorted
     std::vector<std::uint64_t> scratchPairs;
     std::vector<TriggerEvent> events;
 
@@ -168,11 +168,11 @@ private:
     /// Makes (or remakes) the simulated body of `b` from its colliders.
     void BuildBody(BodyRecord& b, std::vector<PendingAdd>& adds);
     /// A first simulated body for `b`, queued for the world.
-    void CreateBody(BodyRecord& b, btCollisionShape* shape, const btTransform& principal, const btTransform& com,
-                    float mass, const btVector3& inertia, std::vector<PendingAdd>& adds);
+    void CreateBody(BodyRecord& b, btCollisionShape* shape, const btTransform& principal, const btTransform& com, float mass,
+                    const btVector3& inertia, std::vector<PendingAdd>& adds);
     /// A new shape for `b`'s body, keeping its rigid motion.
-    void ReshapeBody(BodyRecord& b, btCollisionShape* shape, const btTransform& principal, const btTransform& com,
-                     float mass, const btVector3& inertia, std::vector<PendingAdd>& adds);
+    void ReshapeBody(BodyRecord& b, btCollisionShape* shape, const btTransform& principal, const btTransform& com, float mass,
+                     const btVector3& inertia, std::vector<PendingAdd>& adds);
     void PushTransform(BodyRecord& b);
     void ApplyPending(BodyRecord& b);
     void WriteBack();
@@ -191,8 +191,7 @@ private:
 
 /// The collider's pose in its body's frame (position, rotation) and its world
 /// scale, from the local values between the collider and the body's object.
-void ChildPose(const Collider& collider, const Rigidbody& body, glm::vec3& position, glm::quat& rotation,
-               glm::vec3& scale);
+void ChildPose(const Collider& collider, const Rigidbody& body, glm::vec3& position, glm::quat& rotation, glm::vec3& scale);
 
 } // namespace bullet
 } // namespace engine

@@ -76,7 +76,7 @@ public:
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID) continue;  // touches arrive as touches
+                if (e.button.which == SDL_TOUCH_MOUSEID) continue; // touches arrive as touches
                 w.type = e.type == SDL_MOUSEBUTTONDOWN ? T::MouseDown : T::MouseUp;
                 w.button = e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : 0;
                 w.x = static_cast<float>(e.button.x);
@@ -108,7 +108,7 @@ private:
         SDL_GL_GetDrawableSize(window, &w, &h);
         SDL_GetWindowSize(window, &ww, &wh);
         WindowEventQueue::Main().Mapper().pixelsPerPoint = {ww > 0 ? static_cast<float>(w) / static_cast<float>(ww) : 1.0f,
-                                 wh > 0 ? static_cast<float>(h) / static_cast<float>(wh) : 1.0f};
+                                                            wh > 0 ? static_cast<float>(h) / static_cast<float>(wh) : 1.0f};
     }
 
     SDL_Window* window;
@@ -176,8 +176,7 @@ std::unique_ptr<Display::Window> Display::Window::Open(const DisplaySettings& s,
             height = desktop.h;
         }
     }
-    SDL_Window* window =
-        SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    SDL_Window* window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window) {
         why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -7,12 +7,12 @@ namespace engine {
 namespace {
 
 EM_JS(void, PageKeepScreenOn, (int on), {
-    var page = typeof window !== 'undefined' ? window.tumbleline : null;
+    var page = typeof window != = 'undefined' ? window.tumbleline : null;
     if (page && page.keepScreenOn) page.keepScreenOn(!!on);
 });
 
 EM_JS(void, PageVibrate, (int milliseconds), {
-    var page = typeof window !== 'undefined' ? window.tumbleline : null;
+    var page = typeof window != = 'undefined' ? window.tumbleline : null;
     if (page && page.vibrate) page.vibrate(milliseconds);
 });
 

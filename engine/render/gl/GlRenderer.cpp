@@ -109,7 +109,7 @@ struct Program {
         // What the uniform holds now: a draw sets it only when its value differs
         // (every uniform call makes the driver revalidate the shader's constants).
         bool isSet = false;
-        glm::mat4 value{0.0f};  // a colour or float in its first column
+        glm::mat4 value{0.0f}; // a colour or float in its first column
     };
     std::vector<Property> properties;
     // The view (SetView count) and model the built-ins were last set for.
@@ -122,12 +122,12 @@ struct Program {
 /// A shader asset's text and the programs built from it, one per variant.
 struct ShaderEntry {
     bool isFound = false;
-    std::string vertex, fragment;  // without the #variant lines
+    std::string vertex, fragment; // without the #variant lines
     // The material floats that choose a variant ("#variant _Outline"): bit i is set
     // when the material's variants[i] is not 0, and the program is built with
     // HAS_Outline defined.
     std::vector<std::string> variants;
-    std::unordered_map<unsigned, Program> programs;  // by variant bits
+    std::unordered_map<unsigned, Program> programs; // by variant bits
 };
 
 struct GpuMesh {
@@ -165,8 +165,7 @@ std::string StripVariantLines(const std::string& source, std::vector<std::string
         if (line.rfind(directive, 0) == 0) {
             std::string name = line.substr(std::strlen(directive));
             while (!name.empty() && (name.back() == ' ' || name.back() == '\r')) name.pop_back();
-            if (!name.empty() && std::find(variants.begin(), variants.end(), name) == variants.end())
-                variants.push_back(name);
+            if (!name.empty() && std::find(variants.begin(), variants.end(), name) == variants.end()) variants.push_back(name);
         } else {
             out += line;
         }
@@ -198,11 +197,10 @@ public:
     void Clear(bool color, bool depth, const Color& clearColor) override;
     void SetView(const ViewState& view, const LightingState& lighting) override;
     void DrawSkybox(const Material& material) override;
-    void DrawMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& model, const Material& material,
-                  bool transparent, const std::vector<IndexRun>* runs) override;
+    void DrawMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& model, const Material& material, bool transparent,
+                  const std::vector<IndexRun>* runs) override;
     void DrawDynamic(const DynamicDraw& draw, const Material& material) override;
-    void Blit(RenderTexture& source, RenderTexture* destination, const Material* material,
-              RenderTexture* depthSource) override;
+    void Blit(RenderTexture& source, RenderTexture* destination, const Material* material, RenderTexture* depthSource) override;
     bool ReadPixels(RenderTexture* source, int x, int y, int width, int height, std::vector<std::uint8_t>& rgba) override;
     void ForgetTexture(const Texture2D& texture) override;
 
@@ -276,7 +274,8 @@ private:
 };
 
 GlRenderer::GlRenderer() {
-    header = gl::IsDesktopContext() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp sampler2D;\n";
+    header =
+        gl::IsDesktopContext() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp sampler2D;\n";
     // Browsers with the extension compile in their GPU process beside the page. Mesa
     // lists it on the desktop too, but its software drivers compile on the calling
     // thread: starting every program up front would only delay the first frame there.
@@ -559,8 +558,8 @@ void GlRenderer::Use(Program& program, const glm::mat4& model, const Material* m
         switch (p.type) {
         case GL_FLOAT_VEC4: {
             Color c = material && material->HasColor(p.name) ? material->GetColor(p.name)
-                      : p.name == "_Color"                  ? Color::White()
-                                                            : Color::Clear();
+                      : p.name == "_Color"                   ? Color::White()
+                                                             : Color::Clear();
             glm::vec4 v(c.r, c.g, c.b, c.a);
             if (p.isSet && p.value[0] == v) break;
             p.isSet = true;
@@ -592,9 +591,12 @@ void GlRenderer::Use(Program& program, const glm::mat4& model, const Material* m
             GpuTarget* renderedTarget = rendered ? DrawnTargetOf(*rendered) : nullptr;
             if (p.name == "_MainTex") {
                 useUnit = 0;
-                if (mainTextureId) id = mainTextureId;
-                else if (mainTexture) id = TextureId(*mainTexture);
-                else if (renderedTarget) id = renderedTarget->color;
+                if (mainTextureId)
+                    id = mainTextureId;
+                else if (mainTexture)
+                    id = TextureId(*mainTexture);
+                else if (renderedTarget)
+                    id = renderedTarget->color;
                 else if (material) {
                     const auto& textures = material->Textures();
                     auto named = textures.find(p.name);
@@ -748,8 +750,8 @@ bool GlRenderer::CreateRenderTexture(RenderTexture& texture) {
         glBindTexture(GL_TEXTURE_2D, t.depth);
         NoteBound(t.depth);
         GLenum format = texture.DepthBits() <= 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24;
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), t.width, t.height, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), t.width, t.height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -848,7 +850,7 @@ void GlRenderer::SetTarget(RenderTexture* target) {
         targetWidth = screenWidth;
         targetHeight = screenHeight;
     }
-    ++viewSerial;  // u_ScreenSize follows the target
+    ++viewSerial; // u_ScreenSize follows the target
     glViewport(0, 0, targetWidth, targetHeight);
     glDisable(GL_SCISSOR_TEST);
 }
@@ -861,7 +863,7 @@ void GlRenderer::Clear(bool color, bool depth, const Color& c) {
         bits |= GL_COLOR_BUFFER_BIT;
     }
     if (depth) {
-        SetState(false, false, true, false);  // clears honour the depth mask (the clear depth stays 1)
+        SetState(false, false, true, false); // clears honour the depth mask (the clear depth stays 1)
         bits |= GL_DEPTH_BUFFER_BIT;
     }
     if (bits) glClear(bits);
@@ -905,8 +907,8 @@ void GlRenderer::DrawMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& mo
         // only their vertices, and the buffer changes only when the runs do.
         glBindVertexArray(gpu.vao);
         if (isWhole) {
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                         indices.data(), GL_DYNAMIC_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                         GL_DYNAMIC_DRAW);
             gpu.uploadedRuns.clear();
         } else {
             gpu.scratch.clear();

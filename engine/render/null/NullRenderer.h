@@ -23,16 +23,15 @@ public:
     void Clear(bool color, bool depth, const Color& clearColor) override;
     void SetView(const ViewState& view, const LightingState& lighting) override;
     void DrawSkybox(const Material& material) override;
-    void DrawMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& model, const Material& material,
-                  bool transparent, const std::vector<IndexRun>* runs) override;
+    void DrawMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& model, const Material& material, bool transparent,
+                  const std::vector<IndexRun>* runs) override;
     void DrawDynamic(const DynamicDraw& draw, const Material& material) override;
-    void Blit(RenderTexture& source, RenderTexture* destination, const Material* material,
-              RenderTexture* depthSource) override;
+    void Blit(RenderTexture& source, RenderTexture* destination, const Material* material, RenderTexture* depthSource) override;
     bool ReadPixels(RenderTexture* source, int x, int y, int width, int height, std::vector<std::uint8_t>& rgba) override;
 
 private:
     std::uint32_t nextId = 1;
-    std::uint32_t target = 0;  // 0: back buffer
+    std::uint32_t target = 0; // 0: back buffer
     std::unordered_map<std::uint32_t, Color> clearColors;
 };
 

@@ -86,7 +86,7 @@ public:
         int ascentUnits = 0, descentUnits = 0, gapUnits = 0;
         stbtt_GetFontVMetrics(&font, &ascentUnits, &descentUnits, &gapUnits);
         const int ascent = static_cast<int>(std::ceil(static_cast<float>(ascentUnits) * scale));
-        const int descent = static_cast<int>(std::ceil(static_cast<float>(descentUnits) * scale));  // negative
+        const int descent = static_cast<int>(std::ceil(static_cast<float>(descentUnits) * scale)); // negative
         const int lineSkip = static_cast<int>(std::ceil(static_cast<float>(ascentUnits - descentUnits + gapUnits) * scale));
         // A font without a bold face of its own (a named font asked bold) is thickened.
         const bool isSynthesisedBold = request.bold && !request.fontPath.empty();
@@ -128,7 +128,8 @@ public:
                         for (int b = 0; b <= boldExtra; ++b) {
                             int px = ix + gx0 + gx + b;
                             if (px < 0 || px >= width) continue;
-                            std::uint8_t& dst = coverage[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(px)];
+                            std::uint8_t& dst =
+                                coverage[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(px)];
                             dst = std::max(dst, c);
                         }
                     }
@@ -156,7 +157,7 @@ public:
 private:
     struct Placed {
         int glyph = 0;
-        float x = 0;  ///< pen position from the line's start, pixels
+        float x = 0; ///< pen position from the line's start, pixels
     };
     struct Line {
         std::vector<Placed> glyphs;
@@ -166,8 +167,8 @@ private:
     // Lines of placed glyphs: '\n' ends a line; with a wrap width, a line that
     // would grow past it breaks at its last space (a word longer than the width
     // keeps its own line).
-    std::vector<Line> Layout(const stbtt_fontinfo& font, float scale, const std::vector<std::uint32_t>& text,
-                                    int wrapWidth, int boldExtra) {
+    std::vector<Line> Layout(const stbtt_fontinfo& font, float scale, const std::vector<std::uint32_t>& text, int wrapWidth,
+                             int boldExtra) {
         std::vector<std::vector<std::uint32_t>> paragraphs(1);
         for (std::uint32_t cp : text) {
             if (cp == '\n')
@@ -197,14 +198,14 @@ private:
                 }
                 lines.push_back(Place(font, scale, paragraph, start, end, boldExtra));
                 start = end;
-                while (start < paragraph.size() && paragraph[start] == ' ') ++start;  // the break's spaces vanish
+                while (start < paragraph.size() && paragraph[start] == ' ') ++start; // the break's spaces vanish
             } while (start < paragraph.size());
         }
         return lines;
     }
 
-    Line Place(const stbtt_fontinfo& font, float scale, const std::vector<std::uint32_t>& text, size_t begin,
-               size_t end, int boldExtra) {
+    Line Place(const stbtt_fontinfo& font, float scale, const std::vector<std::uint32_t>& text, size_t begin, size_t end,
+               int boldExtra) {
         Line line;
         float pen = 0;
         int previous = 0;
@@ -225,8 +226,8 @@ private:
         return line;
     }
 
-    float Measure(const stbtt_fontinfo& font, float scale, const std::vector<std::uint32_t>& text, size_t begin,
-                         size_t end, int boldExtra) {
+    float Measure(const stbtt_fontinfo& font, float scale, const std::vector<std::uint32_t>& text, size_t begin, size_t end,
+                  int boldExtra) {
         return Place(font, scale, text, begin, end, boldExtra).width;
     }
 

@@ -53,8 +53,8 @@ public:
         // Surfaces list the top row first; textures here start at the bottom.
         for (int y = 0; y < rgba->h; ++y)
             std::copy_n(src + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch), static_cast<size_t>(rgba->w) * 4,
-                        pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(rgba->h - 1 - y) *
-                                                                     static_cast<size_t>(rgba->w) * 4));
+                        pixels.begin() +
+                            static_cast<std::ptrdiff_t>(static_cast<size_t>(rgba->h - 1 - y) * static_cast<size_t>(rgba->w) * 4));
         SDL_UnlockSurface(rgba);
         SDL_FreeSurface(rgba);
         image->Apply();

@@ -49,9 +49,7 @@ FactoryPtr Make(const std::string& name, bool history = true) { return std::make
 
 class NavigationTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        journal.clear();
-    }
+    void SetUp() override { journal.clear(); }
 
     static std::vector<std::string> History() {
         std::vector<std::string> names;
@@ -87,7 +85,7 @@ TEST_F(NavigationTest, BackFromAScreenWithoutHistoryReturnsToTheLastRememberedOn
     EXPECT_EQ(Current(), "A");
     EXPECT_EQ(History(), (std::vector<std::string>{"A"}));
     journal.clear();
-    Screens().Back();  // nothing below A: it stays
+    Screens().Back(); // nothing below A: it stays
     EXPECT_EQ(Current(), "A");
     EXPECT_TRUE(journal.empty());
 }
@@ -151,16 +149,16 @@ TEST_F(NavigationTest, TransitionerSkipsTheCallersOwnEntryOnce) {
     auto& s = *runtime.GetScene().CreateGameObject("S").AddComponent<engine::Behaviour>();
     auto& other = *runtime.GetScene().CreateGameObject("O").AddComponent<engine::Behaviour>();
     Transitioner::AddToHistory(other, [] { return ScreenModel(std::make_shared<NamedScreen>("menu")); });
-    Transitioner::AddToHistory<std::string>(s, [](std::string n) { return ScreenModel(std::make_shared<NamedScreen>(n)); },
-                                            "shop");
+    Transitioner::AddToHistory<std::string>(
+        s, [](std::string n) { return ScreenModel(std::make_shared<NamedScreen>(n)); }, "shop");
     Transitioner::AddToHistory(s, [] { return ScreenModel(std::make_shared<NamedScreen>("cart")); });
 
-    ScreenModel back = Transitioner::Back(&s);  // skips "cart" (S's), then S's "shop" is re-created
+    ScreenModel back = Transitioner::Back(&s); // skips "cart" (S's), then S's "shop" is re-created
     ASSERT_TRUE(back);
     EXPECT_EQ(static_cast<NamedScreen&>(*back).name, "shop");
     EXPECT_EQ(Transitioner::Count(), 1u);
 
-    back = Transitioner::Back(&s);  // the top is another's: re-created at once
+    back = Transitioner::Back(&s); // the top is another's: re-created at once
     EXPECT_EQ(static_cast<NamedScreen&>(*back).name, "menu");
     EXPECT_EQ(Transitioner::Back(nullptr), nullptr) << "empty stack";
 }
@@ -169,8 +167,8 @@ TEST_F(NavigationTest, TransitionerContextIsTakenAtRegistration) {
     engine::Runtime runtime;
     auto& s = *runtime.GetScene().CreateGameObject("S").AddComponent<engine::Behaviour>();
     std::string stage = "stage 3";
-    Transitioner::AddToHistory<std::string>(s, [](std::string n) { return ScreenModel(std::make_shared<NamedScreen>(n)); },
-                                            stage);
+    Transitioner::AddToHistory<std::string>(
+        s, [](std::string n) { return ScreenModel(std::make_shared<NamedScreen>(n)); }, stage);
     stage = "stage 4";
     EXPECT_EQ(static_cast<NamedScreen&>(*Transitioner::Back(nullptr)).name, "stage 3");
 }

@@ -36,9 +36,7 @@ protected:
         Tessel::Core::RegisterCoreTypes();
         UseRoot(engine::Resources::DefaultRoot());
     }
-    void TearDown() override {
-        UseRoot(engine::Resources::DefaultRoot());
-    }
+    void TearDown() override { UseRoot(engine::Resources::DefaultRoot()); }
     void UseRoot(const std::filesystem::path& root) {
         engine::Resources::SetRoot(root);
         engine::Resources::ClearCache();
@@ -102,8 +100,9 @@ TEST_F(ScreenLoaderTest, TheCanvasHasAContainerOfTenSlotsUnderFourBlackVeils) {
 }
 
 TEST_F(ScreenLoaderTest, LoadSetsUpTheCanvasAndClampsSlots) {
-    UseTemplates(R"({"name": "Canvas", "rectTransform": {}, "components": [{"type": "Canvas"}, {"type": "CanvasScaler", "referenceResolution": [1080, 1920]}]})",
-                 R"({"name": "Backdrop", "rectTransform": {}})");
+    UseTemplates(
+        R"({"name": "Canvas", "rectTransform": {}, "components": [{"type": "Canvas"}, {"type": "CanvasScaler", "referenceResolution": [1080, 1920]}]})",
+        R"({"name": "Backdrop", "rectTransform": {}})");
     auto* image = ScreenLoader::Load<engine::Image>("Screens/Menu", 12);
     ASSERT_NE(image, nullptr);
     LimitedCanvas* limited = ScreenLoader::GetLimitedCanvas();
@@ -171,7 +170,7 @@ TEST_F(ScreenLoaderTest, TheRealCanvasTemplateSetsUp) {
     ScreenLoader::SetUpCanvas();
     ASSERT_NE(ScreenLoader::GetCanvas(), nullptr);
     EXPECT_NE(ScreenLoader::GetCamera(), nullptr);
-    engine::Canvas::UpdateAllLayouts();  // the event system or the renderer does this every frame
+    engine::Canvas::UpdateAllLayouts(); // the event system or the renderer does this every frame
     EXPECT_EQ(ScreenLoader::CanvasSize(), glm::vec2(1080, 1920)) << "540 x 960 at half scale";
 }
 
@@ -194,7 +193,7 @@ TEST_F(ScreenLoaderTest, CanvasCameraSetterSwitchesAndRestoresTheCanvasCamera) {
 
 TEST_F(ScreenLoaderTest, TheTheaterHoldsLoadedObjectsAndClears) {
     UseTemplates(R"({"name": "Canvas", "rectTransform": {}, "components": [{"type": "Canvas"}]})");
-    Theater::Pause(true);  // no holder yet: nothing
+    Theater::Pause(true); // no holder yet: nothing
     engine::GameObject& plain = Theater::LoadSceneObject("Things/Plain");
     ASSERT_NE(Theater::Holder(), nullptr);
     EXPECT_EQ(Theater::Holder()->Name(), "Theater");

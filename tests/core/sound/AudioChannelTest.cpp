@@ -52,8 +52,8 @@ TEST_F(ChannelTest, StopFadesOnRealTimeWhileTheTimeScaleIsZero) {
 TEST_F(ChannelTest, PlayingAgainDuringAStopFadeCancelsTheStop) {
     Audio& a = PlayingMusic(Clip("a"), 0, 1, [&] { Frames(1); });
     a.Stop();
-    Frames(5);  // halfway down
-    a.Play(0.0f);  // played again, at level 0 this time
+    Frames(5);    // halfway down
+    a.Play(0.0f); // played again, at level 0 this time
     EXPECT_FALSE(a.Stopping()) << "a new play is no stop";
     Frames(10);
     EXPECT_EQ(a.Volume(), 0.0f);
@@ -62,7 +62,7 @@ TEST_F(ChannelTest, PlayingAgainDuringAStopFadeCancelsTheStop) {
 }
 
 TEST_F(ChannelTest, AOneOffFadeIsLinearThenTheDefaultsApplyAgain) {
-    Audio& a = PlayingMusic(Clip("a"), 0.5f, 0.25f, [&] { Frames(1); });  // fade in 0.5 s: at 1 after 5 frames
+    Audio& a = PlayingMusic(Clip("a"), 0.5f, 0.25f, [&] { Frames(1); }); // fade in 0.5 s: at 1 after 5 frames
     Frames(4);
     ASSERT_FLOAT_EQ(a.Volume(), 1.0f);
     a.SetVolume(0.5f, 2.0f);
@@ -72,7 +72,7 @@ TEST_F(ChannelTest, AOneOffFadeIsLinearThenTheDefaultsApplyAgain) {
     }
     Frames(15);
     EXPECT_NEAR(a.Volume(), 0.5f, 1e-6);
-    Frames(1);  // arrived: the one-off duration is dropped
+    Frames(1); // arrived: the one-off duration is dropped
     a.Stop();
     Frames(1);
     EXPECT_NEAR(a.Volume(), 0.3f, 1e-4) << "falling: FadeOutSeconds (0.25 s), not the 2 s of the last change";
@@ -152,9 +152,9 @@ TEST_F(ChannelTest, TheEffectiveVolumeIsLevelTimesKindTimesGlobal) {
 }
 
 TEST_F(ChannelTest, AnEndedClipStopsCountingAsPlayingOnTheNextUpdateWithFocus) {
-    int id = SoundManager::PlaySound(Clip("coin"));  // 0.3 s
+    int id = SoundManager::PlaySound(Clip("coin")); // 0.3 s
     Audio* a = SoundManager::GetAudio(id);
-    Frames(3);  // the device reaches the end at the end of the third frame
+    Frames(3); // the device reaches the end at the end of the third frame
     EXPECT_TRUE(a->IsPlaying());
     EXPECT_FALSE(a->AudioSource()->IsPlaying());
     runtime->SetApplicationPaused(true);
@@ -176,7 +176,7 @@ TEST_F(ChannelTest, APooledChannelComesBackWithItsSettingsOnTheSameObject) {
     a->SetStereoPan(-0.5f);
     a->Set3DDistances(2.0f, 20.0f);
     a->SetLoop(false);
-    Frames(3);  // 0.3 s at pitch 2: over after the second frame, pooled on the third
+    Frames(3); // 0.3 s at pitch 2: over after the second frame, pooled on the third
     ASSERT_TRUE(a->Pooled());
     EXPECT_EQ(a->AudioSource(), nullptr);
     EXPECT_EQ(speaker.GetComponent<engine::AudioSource>(), nullptr) << "the pooled channel's source is destroyed";

@@ -25,7 +25,7 @@ TEST_F(CompanionTest, AButtonHeldLongerThanAThirdOfASecondSoundsAgainOnRelease) 
     button->key = "coin";
     engine::PointerEventData press;
     struct Case {
-        int heldFrames;  // of 0.1 s
+        int heldFrames; // of 0.1 s
         int plays;
     };
     int total = 0;
@@ -57,7 +57,7 @@ TEST_F(CompanionTest, ADelayedSoundStartsAfterItsDelayInGameTimeEachTimeItIsEnab
         d.audioSource = engine::Ref<engine::AudioSource>(&s);
         d.delayTime = 0.5f;
     });
-    Frames(9);  // 0.45 s of game time: play on awake was turned off, and the delay runs
+    Frames(9); // 0.45 s of game time: play on awake was turned off, and the delay runs
     EXPECT_EQ(Plays("jump"), 0);
     Frames(2);
     EXPECT_EQ(Plays("jump"), 1) << "0.5 s of game time is 1 s of real time at half speed";
@@ -87,13 +87,12 @@ TEST_F(CompanionTest, AParticleSoundRepeatsAtTheEmissionIntervalOrACustomOne) {
     });
     EXPECT_FALSE(byRate.bornSound->Loop()) << "the sound is made a one-shot";
     // Frames of 1/16 s: the intervals are whole numbers of frames, exactly.
-    Frames(1, 0.0625);  // Start plays both; the first update counts down
+    Frames(1, 0.0625); // Start plays both; the first update counts down
     EXPECT_EQ(Plays("coin"), 1);
     EXPECT_EQ(Plays("jump"), 1);
-    Frames(15, 0.0625);  // 1 s in all
+    Frames(15, 0.0625); // 1 s in all
     EXPECT_EQ(Plays("coin"), 5) << "at 0, 0.25, 0.5, 0.75 and 1 s";
     EXPECT_EQ(Plays("jump"), 3) << "at 0, 0.375 and 0.75 s";
-
 
     // A system that emits nothing over time plays its sound once; none at all is an error.
     emitter->rateOverTime = 0.0f;
@@ -121,7 +120,8 @@ TEST_F(CompanionTest, ATemplateWiresTheSoundToItsParticleSystem) {
         {"type": "AudioSource"},
         {"type": "ParticleSoundSystem", "particle": {"ref": "", "component": "ParticleSystem"},
          "bornSound": {"ref": "", "component": "AudioSource"}}
-      ]})", "sparks");
+      ]})",
+                                           "sparks");
     ASSERT_TRUE(prefab);
     engine::GameObject* sparks = engine::Instantiate(prefab, nullptr);
     ASSERT_NE(sparks, nullptr);

@@ -34,7 +34,7 @@ using Tessel::Core::Sound::Audio;
 using Tessel::Core::Sound::SoundManager;
 using AudioType = Audio::AudioType;
 
-constexpr int RATE = 1000;  // Hz: the null backend only needs lengths
+constexpr int RATE = 1000; // Hz: the null backend only needs lengths
 
 inline std::string ToneWav(double seconds) {
     engine::PcmData pcm;
@@ -68,7 +68,7 @@ inline void WriteSoundFolder(const ::testsupport::TempDir& dir, const std::strin
     dir.Write("Sounds/coin.wav", ToneWav(0.3));
     dir.Write("Sounds/jump.wav", ToneWav(0.3));
     dir.Write("Sounds/broken.wav", "this is not a sound");
-    std::filesystem::create_directories(dir.Path() / "Sounds/folder.wav");  // there, but no file to read
+    std::filesystem::create_directories(dir.Path() / "Sounds/folder.wav"); // there, but no file to read
     dir.Write(listFolder + "SoundLocalAssets.json", LOCAL_ASSETS);
 }
 

@@ -23,7 +23,8 @@ std::shared_ptr<engine::AudioClip> Melody() {
 
 /// RMS of frames [from, to) seconds of a stereo recording, and whether every sample there is 0.
 std::pair<double, bool> Measure(const engine::PcmData& pcm, double from, double to) {
-    size_t a = static_cast<size_t>(from * pcm.sampleRate) * 2, b = std::min(pcm.samples.size(), static_cast<size_t>(to * pcm.sampleRate) * 2);
+    size_t a = static_cast<size_t>(from * pcm.sampleRate) * 2,
+           b = std::min(pcm.samples.size(), static_cast<size_t>(to * pcm.sampleRate) * 2);
     double sum = 0;
     bool silent = true;
     for (size_t i = a; i < b; ++i) {
@@ -41,11 +42,11 @@ TEST_F(LoopbackTest, MusicIsInTheRenderedSamplesUntilItStopsAndSilenceFollows) {
     ASSERT_TRUE(audio->IsRecording());
 
     SoundManager::PlayMusic(Melody(), {.volume = 0.8f, .loop = true, .fadeInSeconds = 0.0f, .fadeOutSeconds = 0.0f});
-    Frames(90, 1.0 / 60.0);  // 1.5 s
+    Frames(90, 1.0 / 60.0); // 1.5 s
     SoundManager::StopAllMusic();
-    Frames(60, 1.0 / 60.0);  // 1 s
+    Frames(60, 1.0 / 60.0); // 1 s
     runtime.reset();
-    audio.reset();  // closes the file
+    audio.reset(); // closes the file
 
     std::ifstream in(settings.recordFile, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -120,10 +120,9 @@ TEST_F(ManagerTest, MissingKeysLogTheKeyAndReturnMinusOne) {
         const char* key;
         bool isEntryWithoutClip;
     };
-    const Case cases[] = {{false, "nope", false},  {true, "coin", false},       {false, "a", false},
-                          {false, "missing", true}, {false, "broken", true},    {false, "unreadable", true},
-                          {true, "Coin", false},    {false, "", false}};
-    SoundManager::LocalAssets();  // the list is read (and its bad clips reported) first
+    const Case cases[] = {{false, "nope", false},  {true, "coin", false},       {false, "a", false},   {false, "missing", true},
+                          {false, "broken", true}, {false, "unreadable", true}, {true, "Coin", false}, {false, "", false}};
+    SoundManager::LocalAssets(); // the list is read (and its bad clips reported) first
     for (const Case& c : cases) {
         int errors = capture.Count(engine::LogLevel::Error, "");
         int id = c.isMusic ? SoundManager::PlayLocalMusic(c.key, false) : SoundManager::PlayLocalSound(c.key);
@@ -141,7 +140,7 @@ TEST_F(ManagerTest, MissingKeysLogTheKeyAndReturnMinusOne) {
 
 TEST_F(ManagerTest, BadClipFilesAreReportedByNameAndTheirEntriesHaveNoClip) {
     engine::ScopedLogCapture capture;
-    const auto* assets = SoundManager::LocalAssets();  // first use: the list loads here
+    const auto* assets = SoundManager::LocalAssets(); // first use: the list loads here
     ASSERT_NE(assets, nullptr);
     EXPECT_EQ(capture.Count(engine::LogLevel::Error, "Sounds/broken.wav: not a WAV file"), 1);
     EXPECT_EQ(capture.Count(engine::LogLevel::Error, "no clip file \"Sounds/nothere.wav\""), 1);
@@ -164,8 +163,8 @@ TEST_F(ManagerTest, ADamagedOggClipMakesOneErrorNamingItAndPlaysNothing) {
     auto tone = std::filesystem::path(TUMBLE_TESTS_DIR) / "engine" / "audio" / "data" / "tone-stereo.ogg";
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(engine::ReadWholeFile(tone, bytes)) << tone;
-    constexpr std::size_t VENDOR_LENGTH = 107;  // in the comment header, which opens the second page
-    bytes[VENDOR_LENGTH + 4 + bytes[VENDOR_LENGTH]] = 0xE8;  // 1000 comments in a 68-byte packet
+    constexpr std::size_t VENDOR_LENGTH = 107;              // in the comment header, which opens the second page
+    bytes[VENDOR_LENGTH + 4 + bytes[VENDOR_LENGTH]] = 0xE8; // 1000 comments in a 68-byte packet
     bytes[VENDOR_LENGTH + 5 + bytes[VENDOR_LENGTH]] = 0x03;
     assets.Write("Sounds/dead.ogg", std::string(bytes.begin(), bytes.end()));
     assets.Write("Sounds/SoundLocalAssets.json", R"({
@@ -198,7 +197,7 @@ TEST_F(ManagerTest, ABurstOfSoundsOverTheVoiceLimitNeverLosesTheMusic) {
     EXPECT_FALSE(source->IsAudible()) << "the oldest voice gave way";
     EXPECT_TRUE(source->IsPlaying());
     EXPECT_TRUE(SoundManager::GetAudio(music)->IsPlaying());
-    Frames(4);  // the 0.3 s sounds are over
+    Frames(4); // the 0.3 s sounds are over
     EXPECT_TRUE(source->IsAudible()) << "heard again";
     EXPECT_NEAR(source->Time(), 1.0, 0.1 + 1e-6) << "where it would have been";
     EXPECT_EQ(SoundManager::PlayLocalMusic("a", false), music);
@@ -276,7 +275,8 @@ TEST_F(ManagerTest, AStopDurationAboveZeroBecomesTheMusicsFadeOutForGood) {
     Frames(31);
     SoundManager::PlayMusic(Clip("a"), {.loop = true, .fadeInSeconds = 0.0f, .fadeOutSeconds = 0.5f});
     Frames(1);
-    SoundManager::PlayMusic(Clip("b"), {.loop = true, .fadeInSeconds = 0.0f, .fadeOutSeconds = 0.5f, .currentMusicfadeOutSeconds = 1.0f});
+    SoundManager::PlayMusic(Clip("b"),
+                            {.loop = true, .fadeInSeconds = 0.0f, .fadeOutSeconds = 0.5f, .currentMusicfadeOutSeconds = 1.0f});
     EXPECT_EQ(music->FadeOutSeconds(), 1.0f);
 }
 
@@ -350,7 +350,7 @@ TEST_F(ManagerTest, ThePoolStaysWithinItsBoundOverAThousandCoinsAndKeepsTheMusic
     size_t largestPool = 0, mostLive = 0;
     for (int i = 0; i < 1000; ++i) {
         SoundManager::PlayLocalSound("coin");
-        if (i % 3 == 0) SoundManager::PlayLocalSound("coin");  // now and then two at once
+        if (i % 3 == 0) SoundManager::PlayLocalSound("coin"); // now and then two at once
         Frames(1);
         largestPool = std::max(largestPool, SoundManager::PoolSize());
         mostLive = std::max(mostLive, SoundManager::LiveCount(AudioType::Sound));
@@ -365,7 +365,7 @@ TEST_F(ManagerTest, ThePoolStaysWithinItsBoundOverAThousandCoinsAndKeepsTheMusic
 
 TEST_F(ManagerTest, ASceneLoadDropsActivatedChannelsThatDoNotPersist) {
     int dropped = SoundManager::PlayLocalMusic("b", false);
-    int kept = SoundManager::PlayMusic(Clip("a"), {.loop = true, .persist = true});  // stops "b", which is pooled next
+    int kept = SoundManager::PlayMusic(Clip("a"), {.loop = true, .persist = true}); // stops "b", which is pooled next
     int sound = SoundManager::PlayLocalSound("coin");
     int neverPlayed = SoundManager::PrepareSound(Clip("jump"));
     Frames(1);

@@ -39,7 +39,6 @@ protected:
 
 class PauseTest : public ::testing::Test {
 protected:
-
     engine::Scene& Scene() { return runtime.GetScene(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) runtime.RunFrame(0.02);
@@ -93,7 +92,7 @@ TEST_F(PauseTest, PauseFreezesBodiesAndScriptsAndResumeGivesTheirMotionBack) {
     EXPECT_EQ(script->updates, updates);
 
     pausable->pausing = false;
-    Frames(1);  // resumed in Update, after this frame's physics step
+    Frames(1); // resumed in Update, after this frame's physics step
     EXPECT_FALSE(pausable->IsPaused());
     EXPECT_TRUE(script->Enabled());
     EXPECT_TRUE(keptChildScript->Enabled());
@@ -169,7 +168,7 @@ TEST_F(PauseTest, AnimatorsPausedAreExactlyTheAnimatorsResumed) {
     Frames(2);
     EXPECT_GT(running->PlaybackTime(), paused);
 
-    Pausable::PauseAnimators(nullptr, true);  // no list: nothing
+    Pausable::PauseAnimators(nullptr, true); // no list: nothing
 }
 
 TEST_F(PauseTest, AFlagSetAndClearedWithinOneFrameChangesNothing) {
@@ -236,21 +235,21 @@ TEST_F(PauseTest, AutoDestructHidesOrDestroysAfterItsLifeTimeFromEachEnable) {
     auto* hide = hidden.AddComponent<AutoDestruct>();
     hide->_hideOnDestruct = true;
     hide->SetEnabled(false);
-    hide->SetEnabled(true);  // the wait starts with this enable
+    hide->SetEnabled(true); // the wait starts with this enable
     auto detached = std::make_unique<engine::GameObject>("Gone");
-    detached->AddComponent<AutoDestruct>()->_lifeTime = 0.5f;  // set before it wakes
+    detached->AddComponent<AutoDestruct>()->_lifeTime = 0.5f; // set before it wakes
     engine::Ref<engine::GameObject> gone(&Scene().Adopt(std::move(detached), nullptr));
 
-    Frames(24);  // 0.48 s
+    Frames(24); // 0.48 s
     EXPECT_TRUE(gone);
     Frames(2);
     EXPECT_FALSE(gone) << "destroyed after 0.5 s";
-    Frames(47);  // 1.46 s
+    Frames(47); // 1.46 s
     EXPECT_TRUE(hidden.ActiveSelf());
-    Frames(3);  // 1.52 s
+    Frames(3); // 1.52 s
     EXPECT_FALSE(hidden.ActiveSelf()) << "hidden after 1.5 s";
 
-    hidden.SetActive(true);  // enabling again restarts the wait
+    hidden.SetActive(true); // enabling again restarts the wait
     Frames(73);
     EXPECT_TRUE(hidden.ActiveSelf());
     Frames(3);

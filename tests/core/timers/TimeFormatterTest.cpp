@@ -12,13 +12,9 @@ TEST(TimeFormatterTest, MinutesSecondsAndHundredths) {
         std::chrono::milliseconds span;
         const char* text;
     } cases[] = {
-        {65257ms, "01:05:25"},
-        {75min, "15:00:00"},   // whole hours are dropped
-        {9ms, "00:00:00"},
-        {10ms, "00:00:01"},
-        {59min + 59s + 999ms, "59:59:99"},
-        {0ms, "00:00:00"},
-        {-65257ms, "-01:-05:-25"},
+        {65257ms, "01:05:25"}, {75min, "15:00:00"}, // whole hours are dropped
+        {9ms, "00:00:00"},     {10ms, "00:00:01"},        {59min + 59s + 999ms, "59:59:99"},
+        {0ms, "00:00:00"},     {-65257ms, "-01:-05:-25"},
     };
     for (const auto& c : cases) EXPECT_EQ(TimeFormatter::SpanToString(c.span), c.text) << c.span.count() << " ms";
 }

@@ -30,8 +30,8 @@ TEST_F(TimersTest, WaiterReportsProgressThenCompletesAfterThreeTicks) {
     std::vector<float> progress;
     double completedAt = -1;
     int completions = 0;
-    Waiter waiter([&] { completedAt = TimerQueue::Main().Now(), ++completions; },
-                  [&](float p) { progress.push_back(p); }, 3, 30.0f);
+    Waiter waiter([&] { completedAt = TimerQueue::Main().Now(), ++completions; }, [&](float p) { progress.push_back(p); }, 3,
+                  30.0f);
     RunClock(1.0);
     EXPECT_EQ(progress, (std::vector<float>{1.0f / 3.0f, 2.0f / 3.0f, 1.0f}));
     EXPECT_EQ(completions, 1);
@@ -80,7 +80,7 @@ TEST_F(TimersTest, WaiterStandsStillWhileTheTimeScaleIsZero) {
     EXPECT_FALSE(completed);
     EXPECT_EQ(waiter.Tick(), 0);
     engine::Time::SetTimeScale(1.0f);
-    for (int i = 0; i < 12; ++i) runtime.RunFrame(1.0 / 60);  // 0.2 s
+    for (int i = 0; i < 12; ++i) runtime.RunFrame(1.0 / 60); // 0.2 s
     EXPECT_TRUE(completed);
 }
 

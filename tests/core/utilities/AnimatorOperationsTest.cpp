@@ -19,7 +19,8 @@ std::shared_ptr<engine::AnimatorController> BadgeController() {
     auto controller = engine::AnimatorController::FromJson(nlohmann::json::parse(R"({
         "parameters": [{"name": "isOpen", "type": "bool"}, {"name": "pulse", "type": "trigger"},
                        {"name": "tilt", "type": "float"}],
-        "layers": [{"states": [{"name": "Idle"}, {"name": "Open"}]}]})"), why);
+        "layers": [{"states": [{"name": "Idle"}, {"name": "Open"}]}]})"),
+                                                           why);
     EXPECT_TRUE(controller) << why;
     return controller;
 }
@@ -56,7 +57,7 @@ TEST_F(AnimatorOperationsTest, ParameterOperationsReachOnlyUsableAnimatorsThatHa
     EXPECT_EQ(&ComponentExtensions::SetBool(list, "isOpen", true), &list) << "returns the list for chaining";
     ComponentExtensions::SetFloat(list, "tilt", 0.75f);
     ComponentExtensions::SetTrigger(list, "pulse");
-    ComponentExtensions::SetBool(list, "noSuchKey", true);  // no animator has it: nothing, and no warning needed
+    ComponentExtensions::SetBool(list, "noSuchKey", true); // no animator has it: nothing, and no warning needed
 
     EXPECT_TRUE(usable->GetBool("isOpen"));
     EXPECT_FLOAT_EQ(usable->GetFloat("tilt"), 0.75f);

@@ -86,7 +86,7 @@ TEST_F(UtilitiesTest, ContainerClonesTemplatesAndClearKeepsWhatItMustKeep) {
 
     engine::Ref<engine::GameObject> rowRef(row);
     list.Clear();
-    runtime.RunFrame(0.02);  // destruction at the end of the frame
+    runtime.RunFrame(0.02); // destruction at the end of the frame
     EXPECT_FALSE(rowRef);
     EXPECT_EQ(list.Count(), 0);
     EXPECT_TRUE(list.Elements().empty());
@@ -187,7 +187,7 @@ TEST_F(UtilitiesTest, SubtreeHelpersHonourInactiveObjectsAndIgnoreLists) {
     auto shared = std::make_shared<engine::Material>();
     root.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(shared);
     deep.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(shared);
-    goal.AddComponent<engine::MeshRenderer>();  // no material: left out
+    goal.AddComponent<engine::MeshRenderer>(); // no material: left out
     EXPECT_EQ(ComponentExtensions::FindMaterials(anchor, false, true), std::vector<std::shared_ptr<engine::Material>>{shared});
     auto copies = ComponentExtensions::FindMaterials(anchor, true, false);
     ASSERT_EQ(copies.size(), 2u);
@@ -237,7 +237,7 @@ TEST_F(UtilitiesTest, RotatorTurnsByItsDegreesEveryFrame) {
     auto* rotator = detached->AddComponent<Rotator>();
     rotator->Y = 2.0f;
     engine::GameObject& spinner = Scene().Adopt(std::move(detached), nullptr);
-    for (int i = 0; i < 10; ++i) runtime.RunFrame(i % 2 ? 0.1 : 0.01);  // per frame, whatever its length
+    for (int i = 0; i < 10; ++i) runtime.RunFrame(i % 2 ? 0.1 : 0.01); // per frame, whatever its length
     EXPECT_NEAR(spinner.GetTransform().EulerAngles().y, 20.0f, 1e-3f);
 }
 
@@ -254,7 +254,7 @@ TEST_F(UtilitiesTest, CollisionWatcherRelaysTriggerContactsOfARealBody) {
     ballCollider->SetRadius(0.25f);
     auto* body = ball.AddComponent<engine::Rigidbody>();
     body->SetUseGravity(false);
-    body->SetVelocity({4, 0, 0});  // through the coin and out in about a second
+    body->SetVelocity({4, 0, 0}); // through the coin and out in about a second
     std::vector<engine::Collider*> entered, exited;
     watcher.TriggerEnterEvent().Subscribe([&](const engine::Ref<engine::Collider>& c) { entered.push_back(c.Get()); });
     watcher.TriggerExitEvent().Subscribe([&](const engine::Ref<engine::Collider>& c) { exited.push_back(c.Get()); });
@@ -274,7 +274,7 @@ TEST_F(UtilitiesTest, CollisionWatcherRelaysTriggerContactsOfARealBody) {
 TEST_F(UtilitiesTest, TypesFindsRegisteredComponentsByName) {
     struct Case {
         const char* name;
-        const char* found;  // null: not found
+        const char* found; // null: not found
     } cases[] = {
         {"Rotator", "Rotator"},
         {"Tessel.Core.Rotator", "Rotator"},
@@ -301,7 +301,7 @@ TEST(MarkersTest, MembersAndParametersCarryMarkersThatToolsCanList) {
     Markers::AttachToParameter("GameCheck::PlayStage", "stage", RangedParameterAttribute{1, 100, 1});
     Markers::Attach("GameView::Create", DontMissAttribute{});
     Markers::Attach("DrawView::Create", DontMissAttribute{});
-    Markers::AttachToParameter("GameCheck::PlayStage", "stage", RangedParameterAttribute{1, 30, 1});  // replaces
+    Markers::AttachToParameter("GameCheck::PlayStage", "stage", RangedParameterAttribute{1, 30, 1}); // replaces
 
     auto factories = Markers::MembersWith<DontMissAttribute>();
     ASSERT_EQ(factories.size(), 2u);

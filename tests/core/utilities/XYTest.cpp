@@ -13,11 +13,8 @@ TEST(XYTest, HashIsRowStrideArithmeticThatWraps) {
         XY xy;
         int hash;
     } cases[] = {
-        {XY(3, 4), 30000004},
-        {XY(-1, 0), -10000000},
-        {XY(0, 0), 0},
-        {XY(0, -7), -7},
-        {XY(215, 0), -2144967296},  // 2150000000 wraps past the largest int
+        {XY(3, 4), 30000004}, {XY(-1, 0), -10000000},    {XY(0, 0), 0},
+        {XY(0, -7), -7},      {XY(215, 0), -2144967296}, // 2150000000 wraps past the largest int
     };
     for (const auto& c : cases) {
         EXPECT_EQ(XY::GetHashCodeByXY(c.xy), c.hash) << c.xy.ToString();
@@ -50,7 +47,7 @@ TEST(XYTest, AdjacentIsTheFourNeighbourhood) {
         XY a, b;
         bool adjacent;
     } cases[] = {
-        {XY(2, 2), XY(2, 3), true},  {XY(2, 2), XY(1, 2), true}, {XY(2, 2), XY(3, 3), false},
+        {XY(2, 2), XY(2, 3), true},  {XY(2, 2), XY(1, 2), true},  {XY(2, 2), XY(3, 3), false},
         {XY(2, 2), XY(2, 2), false}, {XY(2, 2), XY(2, 4), false}, {XY(2, 2), XY(4, 2), false},
     };
     for (const auto& c : cases) EXPECT_EQ(c.a.Adjacent(c.b), c.adjacent) << c.a.ToString() << " " << c.b.ToString();

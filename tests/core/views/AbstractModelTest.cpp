@@ -44,7 +44,7 @@ TEST(AbstractModelTest, SubscriberMayReleaseTheLastOwner) {
     model->disposables.Add(std::make_shared<CountingDisposable>(events));
     model->OnDispose().Subscribe([&] { model.reset(); });
 
-    PlainModel* raw = model.get();  // `model` is reset during the call
+    PlainModel* raw = model.get(); // `model` is reset during the call
     raw->Dispose();
 
     EXPECT_EQ(events, (std::vector<std::string>{"disposable"}));

@@ -33,8 +33,7 @@ class NotAView : public engine::Behaviour {};
 
 class TestPresenter : public AbstractPresenter {
 public:
-    template <class... Args>
-    explicit TestPresenter(Args&&... args) : AbstractPresenter(std::forward<Args>(args)...) {}
+    template <class... Args> explicit TestPresenter(Args&&... args) : AbstractPresenter(std::forward<Args>(args)...) {}
 };
 
 class AbstractPresenterTest : public ::testing::Test {
@@ -73,7 +72,7 @@ TEST_F(AbstractPresenterTest, AnyMemberDisposesTheWholeGroupOnce) {
         TestPresenter presenter(model, views[0], views[1], views[2]);
 
         start(*model, views, presenter);
-        presenter.Dispose();  // disposing again changes nothing
+        presenter.Dispose(); // disposing again changes nothing
 
         std::vector<std::string> once = fired;
         std::sort(once.begin(), once.end());
@@ -113,7 +112,7 @@ TEST_F(AbstractPresenterTest, FiveViewConstructorLeavesOutAnAbsentView) {
     EXPECT_TRUE(views[3] == Ref<Component>(v5));
     EXPECT_EQ(presenter.Model(), model);
 
-    v4->Dispose();  // bound through its Transform
+    v4->Dispose(); // bound through its Transform
     EXPECT_EQ(fired, (std::vector<std::string>{"view4", "model", "view1", "view2", "view5"}));
 }
 
@@ -136,7 +135,7 @@ TEST_F(AbstractPresenterTest, ComponentWithoutAViewIsNotBoundButItsObjectGoesWit
     runtime.GetScene().DestroyImmediate(gone->GetGameObject());
     TestPresenter presenter(model, std::vector<Ref<Component>>{other, gone, view});
 
-    runtime.GetScene().DestroyImmediate(plain);  // not bound: the group stays
+    runtime.GetScene().DestroyImmediate(plain); // not bound: the group stays
     EXPECT_TRUE(fired.empty());
 
     GameObject& plain2 = runtime.GetScene().CreateGameObject("plain2");
@@ -145,7 +144,7 @@ TEST_F(AbstractPresenterTest, ComponentWithoutAViewIsNotBoundButItsObjectGoesWit
     presenter2.Dispose();
     EXPECT_TRUE(plain2.IsDestroyRequested());
 
-    presenter.Dispose();  // skips the destroyed members
+    presenter.Dispose(); // skips the destroyed members
     EXPECT_EQ(fired, (std::vector<std::string>{"model", "model", "view"}));
 }
 

@@ -33,7 +33,7 @@ TEST_F(AbstractViewTest, OnDisposeSeesTheTreeThenItGoesAtTheEndOfTheFrame) {
         ++calls;
         sawTree = rootRef && childRef && view && childRef->GetTransform().Parent() == &rootRef->GetTransform();
         sawRequest = rootRef->IsDestroyRequested();
-        successor = &scene.CreateGameObject("Next");  // the boot builds the next view here
+        successor = &scene.CreateGameObject("Next"); // the boot builds the next view here
     });
 
     view->Dispose();
@@ -61,6 +61,6 @@ TEST_F(AbstractViewTest, SubscriberMayDestroyTheViewAtOnce) {
 
     view->Dispose();
     EXPECT_FALSE(view);
-    EXPECT_EQ(later, 1);  // the delivery in progress finishes
+    EXPECT_EQ(later, 1); // the delivery in progress finishes
     runtime.RunFrame(1.0 / 60);
 }

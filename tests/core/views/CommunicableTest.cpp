@@ -29,17 +29,14 @@ class TalkingView : public CommunicableAbstractView {};
 
 class TestPresenter : public AbstractPresenter {
 public:
-    template <class... Args>
-    explicit TestPresenter(Args&&... args) : AbstractPresenter(std::forward<Args>(args)...) {}
+    template <class... Args> explicit TestPresenter(Args&&... args) : AbstractPresenter(std::forward<Args>(args)...) {}
 };
 
 constexpr const char* EMPTY_LINE = "You are communicating to an empty communicatable";
 
 class CommunicableTest : public ::testing::Test {
 protected:
-    Ref<TalkingView> MakeView(const char* name) {
-        return runtime.GetScene().CreateGameObject(name).AddComponent<TalkingView>();
-    }
+    Ref<TalkingView> MakeView(const char* name) { return runtime.GetScene().CreateGameObject(name).AddComponent<TalkingView>(); }
     engine::Runtime runtime;
 };
 
@@ -52,7 +49,7 @@ TEST_F(CommunicableTest, ViewBoundOverCommunicableModelTalksThroughIt) {
     EXPECT_EQ(sender->GetCommunicable(), model);
 
     engine::ScopedLogCapture capture;
-    sender->MakeCommunication(*receiver);  // receiver is unbound: its empty communicable is the argument
+    sender->MakeCommunication(*receiver); // receiver is unbound: its empty communicable is the argument
     ASSERT_EQ(model->received.size(), 1u);
     EXPECT_EQ(model->received[0], receiver->GetCommunicable().get());
     EXPECT_NE(dynamic_cast<EmptyCommunicable*>(model->received[0]), nullptr);

@@ -19,9 +19,7 @@ namespace {
 
 class SimpleSubjectExtensionsTest : public ::testing::Test {
 protected:
-    Ref<engine::Button> MakeButton() {
-        return runtime.GetScene().CreateGameObject("Button").AddComponent<engine::Button>();
-    }
+    Ref<engine::Button> MakeButton() { return runtime.GetScene().CreateGameObject("Button").AddComponent<engine::Button>(); }
     engine::Runtime runtime;
 };
 

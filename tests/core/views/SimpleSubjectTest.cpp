@@ -33,7 +33,7 @@ TEST(SimpleSubjectTest, DisposingOneHandleStopsOnlyThatAction) {
 
     b->Dispose();
     subject.OnNext();
-    b->Dispose();  // a second dispose is harmless
+    b->Dispose(); // a second dispose is harmless
     subject.OnNext();
 
     EXPECT_EQ(first, 3);

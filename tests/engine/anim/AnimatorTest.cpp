@@ -18,7 +18,7 @@
 namespace engine {
 namespace {
 
-constexpr double FRAME = 0.05;  // 20 frames a second keeps the arithmetic exact enough
+constexpr double FRAME = 0.05; // 20 frames a second keeps the arithmetic exact enough
 
 // "Box" rests at x = 0 in Idle and slides to x = 10 over Slide's second; Pop
 // scales it (a second clip property) and loops.
@@ -75,7 +75,7 @@ TEST_F(AnimatorTest, ATriggerFiresItsTransitionOnceAndIsUsedUp) {
     Frames(1);
     EXPECT_EQ(animator->CurrentStateName(), "Slide");
     EXPECT_FALSE(animator->IsTriggerSet("go")) << "the transition consumes the trigger";
-    Frames(10);  // half a second into Slide
+    Frames(10); // half a second into Slide
     EXPECT_NEAR(X(), 5.0f, 1e-3f);
     EXPECT_NEAR(animator->CurrentNormalizedTime(), 0.5f, 1e-5f);
 
@@ -86,10 +86,10 @@ TEST_F(AnimatorTest, ATriggerFiresItsTransitionOnceAndIsUsedUp) {
 
 TEST_F(AnimatorTest, ExitTimeStartsACrossFadeThatBlendsTheTwoClips) {
     animator->Play("Slide", 0, 0.0f);
-    Frames(20);  // normalised time reaches 1: the exit-time transition begins
+    Frames(20); // normalised time reaches 1: the exit-time transition begins
     EXPECT_TRUE(animator->IsInTransition());
     EXPECT_EQ(animator->NextStateName(), "Fast");
-    Frames(5);   // a quarter second of a half-second fade: halfway from Slide's 10 to Fast's 100
+    Frames(5); // a quarter second of a half-second fade: halfway from Slide's 10 to Fast's 100
     EXPECT_NEAR(X(), 55.0f, 1e-2f);
     Frames(5);
     EXPECT_FALSE(animator->IsInTransition());
@@ -176,7 +176,7 @@ TEST_F(AnimatorTest, ParametersOfAnotherTypeOrNameWarnAndChangeNothing) {
     EXPECT_FALSE(animator->HasParameter("Tilt"));
 
     Animator& bare = *runtime.GetScene().CreateGameObject("Bare").AddComponent<Animator>();
-    bare.SetTrigger("go");  // warns, no crash
+    bare.SetTrigger("go"); // warns, no crash
     Frames(1);
     EXPECT_FALSE(bare.HasController());
     EXPECT_TRUE(bare.Parameters().empty());
@@ -198,7 +198,8 @@ TEST(AnimatorController, BrokenAssetsNameTheMemberAtFault) {
          "conditions[0].parameter: no parameter \"p\""},
         {R"({"parameters": [{"name": "f", "type": "float"}], "layers": [{"states": [{"name": "S"}], "transitions": [{"from": "S", "to": "S", "conditions": [{"parameter": "f", "mode": "equals"}]}]}]})",
          "\"equals\" does not apply to parameter \"f\""},
-        {R"({"layers": [{"states": [{"name": "S", "clip": "Nowhere/Clip"}]}]})", "layers[0].states[0].clip: no clip at \"Nowhere/Clip\""},
+        {R"({"layers": [{"states": [{"name": "S", "clip": "Nowhere/Clip"}]}]})",
+         "layers[0].states[0].clip: no clip at \"Nowhere/Clip\""},
         {R"({"layers": [{"states": [{"name": "S", "clip": {"curves": []}}]}]})", "states[0].clip: \"length\""},
         {R"({"layer": []})", "unknown member \"layer\""},
     };
@@ -215,10 +216,14 @@ TEST(AnimationComponent, LoopingClipsWrapAndOthersHoldTheirLastSample) {
     GameObject& o = runtime.GetScene().CreateGameObject("O");
     auto* animation = o.AddComponent<Animation>();
     std::string why;
-    auto once = AnimationClip::FromJson(nlohmann::json::parse(
-        R"({"length": 1, "curves": [{"property": "localScale.y", "curve": {"keys": [[0, 0, 1, 1], [1, 1, 1, 1]]}}]})"), why);
-    auto loop = AnimationClip::FromJson(nlohmann::json::parse(
-        R"({"length": 1, "loop": true, "curves": [{"property": "localScale.y", "curve": {"keys": [[0, 0, 1, 1], [1, 1, 1, 1]]}}]})"), why);
+    auto once = AnimationClip::FromJson(
+        nlohmann::json::parse(
+            R"({"length": 1, "curves": [{"property": "localScale.y", "curve": {"keys": [[0, 0, 1, 1], [1, 1, 1, 1]]}}]})"),
+        why);
+    auto loop = AnimationClip::FromJson(
+        nlohmann::json::parse(
+            R"({"length": 1, "loop": true, "curves": [{"property": "localScale.y", "curve": {"keys": [[0, 0, 1, 1], [1, 1, 1, 1]]}}]})"),
+        why);
     animation->AddClip(once, "once");
     animation->AddClip(loop, "loop");
     ASSERT_TRUE(animation->Play("once"));

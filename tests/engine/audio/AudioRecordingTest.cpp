@@ -47,8 +47,7 @@ int LargestStep(const PcmData& pcm, double fromSeconds, double toSeconds) {
     size_t from = static_cast<size_t>(fromSeconds * pcm.sampleRate), to = static_cast<size_t>(toSeconds * pcm.sampleRate);
     int step = 0;
     for (size_t i = from + 1; i < to && 2 * i + 1 < pcm.samples.size(); ++i)
-        for (size_t c = 0; c < 2; ++c)
-            step = std::max(step, std::abs(pcm.samples[2 * i + c] - pcm.samples[2 * (i - 1) + c]));
+        for (size_t c = 0; c < 2; ++c) step = std::max(step, std::abs(pcm.samples[2 * i + c] - pcm.samples[2 * (i - 1) + c]));
     return step;
 }
 
@@ -72,17 +71,18 @@ TEST(AudioRecording, AnApproachingSourceIsRecordedHigherByItsDopplerShift) {
         ASSERT_TRUE(audio->IsRecording());
         runtime.GetScene().CreateGameObject("Ears").AddComponent<AudioListener>();
         std::vector<std::int16_t> wave(22050);
-        for (size_t i = 0; i < wave.size(); ++i) wave[i] = static_cast<std::int16_t>(12000 * std::sin(i * TWO_PI * 441 / 22050.0));
+        for (size_t i = 0; i < wave.size(); ++i)
+            wave[i] = static_cast<std::int16_t>(12000 * std::sin(i * TWO_PI * 441 / 22050.0));
         GameObject& siren = runtime.GetScene().CreateGameObject("Siren");
         siren.GetTransform().SetPosition({0, 0, 200});
         auto* source = siren.AddComponent<AudioSource>();
         source->SetClip(AudioClip::FromPcm16("tone", 22050, 1, wave));
         source->SetLoop(true);
         source->SetSpatialBlend(1.0f);
-        source->SetMinDistance(1000.0f);  // no attenuation: only the pitch changes
+        source->SetMinDistance(1000.0f); // no attenuation: only the pitch changes
         source->Play();
-        for (int i = 0; i < 50; ++i) runtime.RunFrame(0.01);  // 0.5 s standing still
-        for (int i = 0; i < 50; ++i) {                         // 0.5 s at a tenth of the speed of sound toward us
+        for (int i = 0; i < 50; ++i) runtime.RunFrame(0.01); // 0.5 s standing still
+        for (int i = 0; i < 50; ++i) {                       // 0.5 s at a tenth of the speed of sound toward us
             siren.GetTransform().SetPosition(siren.GetTransform().Position() - glm::vec3(0, 0, 0.343f));
             runtime.RunFrame(0.01);
         }
@@ -107,7 +107,8 @@ TEST(AudioRecording, FramesRenderTheirTimeExactlyAndSilenceIsExact) {
         ASSERT_TRUE(audio->IsRecording());
 
         std::vector<std::int16_t> wave(22050);
-        for (size_t i = 0; i < wave.size(); ++i) wave[i] = static_cast<std::int16_t>(12000 * std::sin(i * TWO_PI * 441 / 22050.0));
+        for (size_t i = 0; i < wave.size(); ++i)
+            wave[i] = static_cast<std::int16_t>(12000 * std::sin(i * TWO_PI * 441 / 22050.0));
         auto* source = runtime.GetScene().CreateGameObject("Speaker").AddComponent<AudioSource>();
         source->SetClip(AudioClip::FromPcm16("tone", 22050, 1, wave));
         source->SetLoop(true);
@@ -133,7 +134,7 @@ TEST(AudioRecording, FramesRenderTheirTimeExactlyAndSilenceIsExact) {
         source->Stop();
         for (int i = 0; i < 50; ++i, elapsed += 0.01) runtime.RunFrame(0.01);
 
-        audio.reset();  // finishes the file
+        audio.reset(); // finishes the file
         PcmData pcm = ReadWav(file);
         EXPECT_EQ(pcm.sampleRate, rate);
         EXPECT_EQ(pcm.channels, 2);
@@ -182,10 +183,10 @@ TEST(AudioRecording, AStreamedClipPlaysWithoutGapsPausesAndEndsOnTime) {
         source->SetClip(clip);
         source->SetLoop(true);
         source->Play();
-        for (int i = 0; i < 48; ++i, elapsed += 1.0 / 60) runtime.RunFrame(1.0 / 60);  // 0.8 s: through one loop point
+        for (int i = 0; i < 48; ++i, elapsed += 1.0 / 60) runtime.RunFrame(1.0 / 60); // 0.8 s: through one loop point
         EXPECT_TRUE(source->IsPlaying());
         EXPECT_NEAR(source->Time(), 0.3, 0.03) << "the position wraps with the loop";
-        runtime.RunFrame(1.5);  // one long frame: three loop points, twice what is queued
+        runtime.RunFrame(1.5); // one long frame: three loop points, twice what is queued
         elapsed += 1.5;
         EXPECT_TRUE(source->IsPlaying());
         EXPECT_NEAR(source->Time(), std::fmod(elapsed, 0.5), 0.03);
@@ -238,7 +239,7 @@ TEST(AudioRecording, AStreamedClipOverTheVoiceLimitFallsSilentAndReturnsAtItsOwn
     auto music = AudioClip::LoadFromResources("Sounds/tone");
     Resources::SetRoot(root);
     ASSERT_TRUE(music && music->IsStreamed());
-    auto hush = AudioClip::FromPcm16("hush", 22050, 1, std::vector<std::int16_t>(22050 / 4, 0));  // 0.25 s of silence
+    auto hush = AudioClip::FromPcm16("hush", 22050, 1, std::vector<std::int16_t>(22050 / 4, 0)); // 0.25 s of silence
     struct VoiceLimit {
         VoiceLimit() { AudioSource::SetMaxPlayingVoices(1); }
         ~VoiceLimit() { AudioSource::SetMaxPlayingVoices(32); }
@@ -261,7 +262,7 @@ TEST(AudioRecording, AStreamedClipOverTheVoiceLimitFallsSilentAndReturnsAtItsOwn
         other->SetPlayOnAwake(false);
         other->SetClip(hush);
         for (int i = 0; i < 20; ++i, elapsed += 0.01) runtime.RunFrame(0.01);
-        other->Play();  // newer, as important: the song gives way
+        other->Play(); // newer, as important: the song gives way
         hushFrom = elapsed;
         EXPECT_FALSE(song->IsAudible());
         EXPECT_TRUE(song->IsPlaying());

@@ -138,7 +138,7 @@ TEST_F(AudioSourceTest, PlayOnAwakeWaitsForTheFirstFrameAndYieldsToExplicitCalls
     automatic->SetClip(clip);
     auto* turnedOff = scene.CreateGameObject("B").AddComponent<AudioSource>();
     turnedOff->SetClip(clip);
-    turnedOff->SetPlayOnAwake(false);  // as a companion's Awake does
+    turnedOff->SetPlayOnAwake(false); // as a companion's Awake does
     auto* stopped = scene.CreateGameObject("C").AddComponent<AudioSource>();
     stopped->SetClip(clip);
     stopped->Stop();
@@ -197,14 +197,14 @@ TEST_F(AudioSourceTest, PauseKeepsThePositionAndTheApplicationPauseFreezesEveryt
     EXPECT_NEAR(s.Time(), 0.4, 1e-9);
 
     runtime.SetApplicationPaused(true);
-    audio->SetPaused(true);  // at once, as the application does when it is minimised
+    audio->SetPaused(true); // at once, as the application does when it is minimised
     EXPECT_TRUE(audio->IsPaused());
     Frames(4);
     EXPECT_TRUE(s.IsPlaying()) << "a device pause leaves the sources' state alone";
     EXPECT_NEAR(s.Time(), 0.4, 1e-9);
     EXPECT_NEAR(other.Time(), 0.6, 1e-9);
     runtime.SetApplicationPaused(false);
-    Frames(1);  // the system follows the runtime's pause at the end of the frame
+    Frames(1); // the system follows the runtime's pause at the end of the frame
     EXPECT_FALSE(audio->IsPaused());
     Frames(1);
     EXPECT_NEAR(s.Time(), 0.6, 1e-9);
@@ -217,9 +217,9 @@ TEST(AudioMix, DistancePanAndBlendShapeGainAndDirection) {
         float distance, gain;
     };
     // min 2, max 10.
-    const Case cases[] = {{M::Logarithmic, 1, 1},    {M::Logarithmic, 2, 1},  {M::Logarithmic, 4, 0.5f},
+    const Case cases[] = {{M::Logarithmic, 1, 1},     {M::Logarithmic, 2, 1},     {M::Logarithmic, 4, 0.5f},
                           {M::Logarithmic, 10, 0.2f}, {M::Logarithmic, 50, 0.2f}, {M::Linear, 2, 1},
-                          {M::Linear, 6, 0.5f},      {M::Linear, 10, 0},      {M::Linear, 50, 0},
+                          {M::Linear, 6, 0.5f},       {M::Linear, 10, 0},         {M::Linear, 50, 0},
                           {M::Custom, 4, 0.5f}};
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(DistanceAttenuation(c.mode, 2, 10, c.distance), c.gain)
@@ -228,7 +228,7 @@ TEST(AudioMix, DistancePanAndBlendShapeGainAndDirection) {
     MixInput flat;
     flat.volume = 0.8f;
     flat.stereoPan = -1.0f;
-    flat.sourcePosition = {100, 0, 0};  // a 2D sound ignores where it is
+    flat.sourcePosition = {100, 0, 0}; // a 2D sound ignores where it is
     VoiceMix m = ComputeVoiceMix(flat);
     EXPECT_FLOAT_EQ(m.gain, 0.8f);
     EXPECT_NEAR(m.direction.x, -1.0f, 1e-6);
@@ -286,7 +286,7 @@ TEST_F(AudioSourceTest, AFlatSourcesMixFollowsVolumeChangesOnly) {
     EXPECT_EQ(s.CurrentMix().gain, 0.0f) << "muted stays muted";
 }
 
-struct VoiceLimit {  // the setting is process-wide
+struct VoiceLimit { // the setting is process-wide
     explicit VoiceLimit(int count) { AudioSource::SetMaxPlayingVoices(count); }
     ~VoiceLimit() { AudioSource::SetMaxPlayingVoices(32); }
 };
@@ -333,25 +333,25 @@ TEST_F(AudioSourceTest, AVirtualSourceKeepsItsTimeAndIsHeardAgainWhenAVoiceFrees
     AudioSource& jingle = NewSource(Tone("jingle", 0.5));
     music.Play();
     jingle.Play();
-    Frames(5);  // music at 0.5 s; the jingle has ended
+    Frames(5); // music at 0.5 s; the jingle has ended
     music.Pause();
     jingle.Play();
     std::vector<AudioSource*> burst;
     for (int i = 0; i < 3; ++i) burst.push_back(&NewSource(Tone("hit", 0.9)));
-    for (AudioSource* s : burst) s->Play();  // equal priority, newer: music (paused) and jingle give way
+    for (AudioSource* s : burst) s->Play(); // equal priority, newer: music (paused) and jingle give way
     EXPECT_FALSE(jingle.IsAudible());
     EXPECT_TRUE(jingle.IsPlaying());
     music.UnPause();
     EXPECT_TRUE(music.IsPlaying());
     EXPECT_FALSE(music.IsAudible()) << "no voice free for it";
-    Frames(6);  // 0.6 s: the jingle's 0.5 s are up, unheard; the music is at 1.1 s
+    Frames(6); // 0.6 s: the jingle's 0.5 s are up, unheard; the music is at 1.1 s
     EXPECT_FALSE(jingle.IsPlaying()) << "a clip that does not loop ends while virtual";
     EXPECT_NEAR(music.Time(), 1.1, 1e-6);
     EXPECT_TRUE(music.IsPlaying());
-    Frames(4);  // the hits end at 0.9 s: the music is heard from 1.5 s on
+    Frames(4); // the hits end at 0.9 s: the music is heard from 1.5 s on
     EXPECT_TRUE(music.IsAudible());
     EXPECT_NEAR(music.Time(), 1.5, 0.1 + 1e-6) << "its own place, not the start";
-    Frames(6);  // past the end of its 2 s: it wraps
+    Frames(6); // past the end of its 2 s: it wraps
     EXPECT_TRUE(music.IsAudible());
     EXPECT_LT(music.Time(), 0.6);
     // Played while all voices are heard elsewhere, a looping source waits its turn; stopped, it is gone.
@@ -371,7 +371,7 @@ TEST_F(AudioSourceTest, ADeviceOutOfVoicesTakesOneFromASourceThatYields) {
     important.SetPriority(10);
     idle.Play();
     important.Play();
-    Frames(2);  // idle's short clip is over; it still holds its voice
+    Frames(2); // idle's short clip is over; it still holds its voice
     AudioSource& next = NewSource(Tone("next", 10));
     next.Play();
     EXPECT_TRUE(next.IsAudible()) << "the idle voice was taken";
@@ -391,8 +391,8 @@ TEST_F(AudioSourceTest, ADeviceOutOfVoicesTakesOneFromASourceThatYields) {
 TEST(AudioMix, SpreadWidensAndDopplerShiftsThe3DPart) {
     MixInput in;
     in.spatialBlend = 1.0f;
-    in.minDistance = 100.0f;           // no attenuation in the way
-    in.sourcePosition = {10, 0, 0};    // straight to the right
+    in.minDistance = 100.0f;        // no attenuation in the way
+    in.sourcePosition = {10, 0, 0}; // straight to the right
     struct Case {
         float spread, x;
     } spreads[] = {{0, 1}, {90, 0.5f}, {180, 0}, {360, -1}};
@@ -403,7 +403,7 @@ TEST(AudioMix, SpreadWidensAndDopplerShiftsThe3DPart) {
     }
 
     in.spread = 0;
-    in.sourceVelocity = {-34.3f, 0, 0};  // a tenth of the speed of sound toward the listener
+    in.sourceVelocity = {-34.3f, 0, 0}; // a tenth of the speed of sound toward the listener
     EXPECT_NEAR(ComputeVoiceMix(in).pitch, 343.0f / (343.0f - 34.3f), 1e-4f);
     in.dopplerLevel = 2.0f;
     EXPECT_NEAR(ComputeVoiceMix(in).pitch, 343.0f / (343.0f - 68.6f), 1e-4f);
@@ -411,10 +411,10 @@ TEST(AudioMix, SpreadWidensAndDopplerShiftsThe3DPart) {
     EXPECT_FLOAT_EQ(ComputeVoiceMix(in).pitch, 1.0f);
     in.dopplerLevel = 1.0f;
     in.sourceVelocity = {0, 0, 0};
-    in.listenerVelocity = {34.3f, 0, 0};  // the listener runs toward it
+    in.listenerVelocity = {34.3f, 0, 0}; // the listener runs toward it
     EXPECT_NEAR(ComputeVoiceMix(in).pitch, (343.0f + 34.3f) / 343.0f, 1e-4f);
     in.listenerVelocity = {0, 0, 0};
-    in.sourceVelocity = {5000, 0, 0};     // a teleport, not a speed
+    in.sourceVelocity = {5000, 0, 0}; // a teleport, not a speed
     EXPECT_TRUE(std::isfinite(ComputeVoiceMix(in).pitch));
     EXPECT_GT(ComputeVoiceMix(in).pitch, 0.0f);
     in.sourceVelocity = {-34.3f, 0, 0};
@@ -431,12 +431,12 @@ TEST_F(AudioSourceTest, AMovingSourceIsHeardWithItsDopplerShift) {
     siren.Play();
     Frames(1);
     for (int i = 0; i < 3; ++i) {
-        siren.GetTransform().SetPosition(siren.GetTransform().Position() - glm::vec3(0, 0, 3.43f));  // 34.3 m/s toward us
+        siren.GetTransform().SetPosition(siren.GetTransform().Position() - glm::vec3(0, 0, 3.43f)); // 34.3 m/s toward us
         Frames(1);
     }
     EXPECT_NEAR(siren.Velocity().z, -34.3f, 1e-2f);
     EXPECT_NEAR(siren.CurrentMix().pitch, 343.0f / (343.0f - 34.3f), 1e-3f);
-    Frames(1);  // it stopped moving
+    Frames(1); // it stopped moving
     EXPECT_NEAR(siren.CurrentMix().pitch, 1.0f, 1e-6f);
 }
 

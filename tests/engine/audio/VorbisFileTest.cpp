@@ -96,7 +96,7 @@ TEST(VorbisFile, DamagedFilesAreRefusedWithTheReason) {
     // setup header follows it on the same page; the last page starts at 3710.
     constexpr std::size_t COMMENT = 100, VENDOR_LENGTH = COMMENT + 7, LAST_PAGE = 3710;
     const std::size_t commentCount = VENDOR_LENGTH + 4 + (tone[VENDOR_LENGTH] | tone[VENDOR_LENGTH + 1] << 8);
-    const std::size_t setup = COMMENT + tone[58 + 27];  // the comment packet's one lacing value is its length
+    const std::size_t setup = COMMENT + tone[58 + 27]; // the comment packet's one lacing value is its length
     ASSERT_EQ(tone[commentCount], 0) << "no comments in the fixture";
     ASSERT_EQ(tone[setup], 5) << "the setup header";
     const Case cases[] = {
@@ -144,12 +144,12 @@ TEST(VorbisFile, DamagedFilesAreRefusedWithTheReason) {
                 b[bit / 8] = static_cast<std::uint8_t>((value >> i & 1) ? b[bit / 8] | mask : b[bit / 8] & ~mask);
             }
         };
-        put(0, 8);  // one codebook
+        put(0, 8); // one codebook
         put(0x564342, 24);
         put(dimensions, 16);
         put(2, 24);           // entries
         put(0, 2);            // not ordered, not sparse
-        put(0, 5), put(0, 5);  // two codewords of 1 bit
+        put(0, 5), put(0, 5); // two codewords of 1 bit
         put(1, 4);            // lookup type 1
         put(0, 32), put(0, 32), put(7, 4), put(0, 1);
         return b;

@@ -66,7 +66,7 @@ std::vector<std::uint8_t> MakeWav(int format, int bits, int channels, const std:
     PutText(file, "fmt ");
     Put(file, static_cast<std::uint32_t>(fmt.size()), 4);
     file.insert(file.end(), fmt.begin(), fmt.end());
-    PutText(file, "LIST");  // an odd-sized chunk before the data: padding must be skipped
+    PutText(file, "LIST"); // an odd-sized chunk before the data: padding must be skipped
     Put(file, 3, 4);
     PutText(file, "abc");
     file.push_back(0);
@@ -83,10 +83,10 @@ TEST(WavFile, EveryAcceptedEncodingDecodesToTheSameSamples) {
         const char* name;
         int format, bits;
         bool extensible;
-        int tolerance;  // 8-bit input has only 256 steps; wider integers are cut to their top 16 bits
+        int tolerance; // 8-bit input has only 256 steps; wider integers are cut to their top 16 bits
     };
-    const Case cases[] = {{"pcm8", 1, 8, false, 260},      {"pcm16", 1, 16, false, 1},  {"pcm24", 1, 24, false, 2},
-                          {"pcm32", 1, 32, false, 2},      {"float32", 3, 32, false, 1}, {"float64", 3, 64, false, 1},
+    const Case cases[] = {{"pcm8", 1, 8, false, 260},       {"pcm16", 1, 16, false, 1},         {"pcm24", 1, 24, false, 2},
+                          {"pcm32", 1, 32, false, 2},       {"float32", 3, 32, false, 1},       {"float64", 3, 64, false, 1},
                           {"extensible16", 1, 16, true, 1}, {"extensibleFloat", 3, 32, true, 1}};
     for (const Case& c : cases) {
         for (int channels : {1, 2}) {
@@ -107,14 +107,14 @@ TEST(WavFile, RefusesWhatItDoesNotDecodeWithAReason) {
     auto adpcm = MakeWav(2, 4, 1, {});
     auto surround = MakeWav(1, 16, 6, VALUES);
     auto pcm12 = MakeWav(1, 16, 1, VALUES);
-    pcm12[34] = 12;  // bits per sample
+    pcm12[34] = 12; // bits per sample
     auto noData = MakeWav(1, 16, 1, VALUES);
     noData.resize(noData.size() - VALUES.size() * 2 - 8);
     auto badBlock = MakeWav(1, 16, 1, VALUES);
     badBlock[32] = 3;
-    auto emptyData = MakeWav(1, 16, 1, {});  // a data chunk of size 0: it would play silence
+    auto emptyData = MakeWav(1, 16, 1, {}); // a data chunk of size 0: it would play silence
     auto partFrame = MakeWav(1, 16, 2, VALUES);
-    partFrame.resize(partFrame.size() - VALUES.size() * 2 + 3);  // 3 bytes of a 4-byte frame
+    partFrame.resize(partFrame.size() - VALUES.size() * 2 + 3); // 3 bytes of a 4-byte frame
     const std::pair<std::vector<std::uint8_t>, const char*> cases[] = {
         {{'O', 'g', 'g', 'S', 0, 0, 0, 0, 0, 0, 0, 0}, "not a WAV file"},
         {adpcm, "unsupported encoding (format code 2"},
@@ -134,8 +134,8 @@ TEST(WavFile, RefusesWhatItDoesNotDecodeWithAReason) {
 }
 
 TEST(WavFile, ADataChunkCutShortGivesTheWholeFramesThatAreThere) {
-    auto bytes = MakeWav(1, 16, 2, VALUES);  // 3 stereo frames
-    bytes.resize(bytes.size() - 3);          // the last frame loses 3 of its 4 bytes
+    auto bytes = MakeWav(1, 16, 2, VALUES); // 3 stereo frames
+    bytes.resize(bytes.size() - 3);         // the last frame loses 3 of its 4 bytes
     std::string why;
     auto pcm = DecodeWav(bytes, why);
     ASSERT_TRUE(pcm) << why;
@@ -177,7 +177,7 @@ TEST(WavFile, StreamedAndWholeFilesReadBack) {
 // file gone by then plays silence with one error, and nothing is decoded twice.
 TEST(WavFile, LoadedClipsReadTheirSamplesWhenFirstAskedFor) {
     ::testsupport::TempDir dir;
-    auto bytes = MakeWav(1, 16, 2, VALUES);  // 3 stereo frames
+    auto bytes = MakeWav(1, 16, 2, VALUES); // 3 stereo frames
     std::filesystem::create_directories(dir.Path() / "Sounds");
     for (const char* name : {"kept", "gone"}) {
         std::ofstream out(dir.Path() / "Sounds" / (std::string(name) + ".wav"), std::ios::binary);

@@ -13,7 +13,7 @@ const char* const VARIABLES[] = {"TUMBLELINE_DATA_DIR", "XDG_DATA_HOME", "HOME"}
 struct Case {
     const char* name;
     const char* flag;
-    const char* dataDirEnv;  // nullptr: unset
+    const char* dataDirEnv; // nullptr: unset
     const char* xdgDataHome;
     const char* home;
     const char* expected;
@@ -47,17 +47,17 @@ TEST_P(ResolveDataDirectoryTest, PicksTheFirstUsableSource) {
     EXPECT_EQ(ResolveDataDirectory(c.flag), std::filesystem::path(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sources, ResolveDataDirectoryTest,
-    ::testing::Values(Case{"FlagWins", "/flag", "/env", "/xdg", "/home/p", "/flag"},
-                      Case{"EnvironmentNext", "", "/env", "/xdg", "/home/p", "/env"},
-                      Case{"EmptyEnvironmentIgnored", "", "", "/xdg", "/home/p", "/xdg/tumbleline"},
-                      Case{"XdgDataHome", "", nullptr, "/xdg", "/home/p", "/xdg/tumbleline"},
-                      Case{"RelativeXdgIgnored", "", nullptr, "xdg", "/home/p", "/home/p/.local/share/tumbleline"},
-                      Case{"EmptyXdgIgnored", "", nullptr, "", "/home/p", "/home/p/.local/share/tumbleline"},
-                      Case{"Home", "", nullptr, nullptr, "/home/p", "/home/p/.local/share/tumbleline"},
-                      Case{"RelativeFlagKept", "saves", "/env", nullptr, "/home/p", "saves"}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sources, ResolveDataDirectoryTest,
+                         ::testing::Values(Case{"FlagWins", "/flag", "/env", "/xdg", "/home/p", "/flag"},
+                                           Case{"EnvironmentNext", "", "/env", "/xdg", "/home/p", "/env"},
+                                           Case{"EmptyEnvironmentIgnored", "", "", "/xdg", "/home/p", "/xdg/tumbleline"},
+                                           Case{"XdgDataHome", "", nullptr, "/xdg", "/home/p", "/xdg/tumbleline"},
+                                           Case{"RelativeXdgIgnored", "", nullptr, "xdg", "/home/p",
+                                                "/home/p/.local/share/tumbleline"},
+                                           Case{"EmptyXdgIgnored", "", nullptr, "", "/home/p", "/home/p/.local/share/tumbleline"},
+                                           Case{"Home", "", nullptr, nullptr, "/home/p", "/home/p/.local/share/tumbleline"},
+                                           Case{"RelativeFlagKept", "saves", "/env", nullptr, "/home/p", "saves"}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace engine

@@ -14,7 +14,7 @@ TEST(GuardedCall, AThrowIsReportedOnceWithItsTextAndTheCallerGoesOn) {
         const char* name;
         std::function<void()> call;
         bool returned;
-        const char* logged;  // nullptr: nothing
+        const char* logged; // nullptr: nothing
     };
     const Case cases[] = {
         {"returns", [] {}, true, nullptr},

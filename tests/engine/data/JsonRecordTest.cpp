@@ -70,7 +70,9 @@ TEST(JsonRecord, WritesCompactMembersInDeclarationOrder) {
     // Floats are written as the shortest text that reads back as the same float.
     EXPECT_EQ(JsonRecord::Write(Filled()),
               R"({"currentStage":12,"numberOfCoins":-3,"volume":0.1,"playTime":1234.5678901234,"isMuted":true,)"
-              R"("name":"Zo)" "\xc3\xab" R"( \"quoted\"\n","unlocked":[true,false,true],"tags":["a",""],)"
+              R"("name":"Zo)"
+              "\xc3\xab"
+              R"( \"quoted\"\n","unlocked":[true,false,true],"tags":["a",""],)"
               R"("strokes":[[0.5,-2.25],[]],"stage":{"best":7,"scores":[1,2]},)"
               R"("history":[{"best":1,"scores":[]},{"best":2,"scores":[3]}]})");
 }
@@ -87,7 +89,7 @@ TEST(JsonRecord, MissingMembersKeepTheirValueAndUnknownOnesAreIgnored) {
     ASSERT_TRUE(JsonRecord::Read(R"({"extra":{"x":[1]},"numberOfCoins":99,"stage":{"best":8}})", record));
     PlayerRecord expected = Filled();
     expected.numberOfCoins = 99;
-    expected.stage.best = 8;  // stage.scores kept
+    expected.stage.best = 8; // stage.scores kept
     EXPECT_EQ(record, expected);
 }
 
@@ -138,11 +140,9 @@ TEST_P(JsonRecordRejects, WithAReasonAndTheRecordUntouched) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, JsonRecordRejects,
     ::testing::Values(
-        BadText{"Empty", "", {"empty text"}},
-        BadText{"NotJson", "{oops", {"not JSON", "line 1"}},
+        BadText{"Empty", "", {"empty text"}}, BadText{"NotJson", "{oops", {"not JSON", "line 1"}},
         BadText{"TrailingGarbage", R"({"currentStage":2} x)", {"not JSON"}},
-        BadText{"InvalidUtf8", "{\"name\":\"\xff\"}", {"not JSON"}},
-        BadText{"Array", "[1,2]", {"not an object", "array"}},
+        BadText{"InvalidUtf8", "{\"name\":\"\xff\"}", {"not JSON"}}, BadText{"Array", "[1,2]", {"not an object", "array"}},
         BadText{"Number", "3", {"not an object"}},
         // Members that were read before the bad one must not leak into the record.
         BadText{"StringForInt", R"({"numberOfCoins":5,"currentStage":"3"})", {"\"currentStage\"", "integer", "string"}},

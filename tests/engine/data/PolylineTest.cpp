@@ -29,18 +29,17 @@ TEST_P(PolylineSimplify, KeepsTheEndsAndPointsBeyondTolerance) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, PolylineSimplify,
-    ::testing::Values(
-        Case{"CollinearPointsGo", {{0, 0}, {1, 1}, {2, 2}, {3, 3}}, 0.0f, {{0, 0}, {3, 3}}},
-        Case{"BumpJustInside", {{0, 0}, {1, 0.5f}, {2, 0}}, 0.5f, {{0, 0}, {2, 0}}},
-        Case{"BumpJustOutside", {{0, 0}, {1, 0.51f}, {2, 0}}, 0.5f, {{0, 0}, {1, 0.51f}, {2, 0}}},
-        // (1, 1) is the farthest point; after splitting there, (3, 0.4) is within tolerance of (1,1)-(4,0).
-        Case{"SplitsAtTheFarthest", {{0, 0}, {1, 1}, {2, 0.5f}, {3, 0.4f}, {4, 0}}, 0.3f, {{0, 0}, {1, 1}, {4, 0}}},
-        // On the infinite line through the ends, but 3 past the segment's end.
-        Case{"OvershootPastTheEnd", {{0, 0}, {4, 0}, {1, 0}}, 1.0f, {{0, 0}, {4, 0}, {1, 0}}},
-        Case{"OvershootBeforeTheStart", {{0, 0}, {-2, 0}, {1, 0}}, 1.0f, {{0, 0}, {-2, 0}, {1, 0}}},
-        // A closed stroke: the segment has no length, so distances are to the point.
-        Case{"ClosedStroke", {{0, 0}, {2, 0}, {2, 0.1f}, {0, 0}}, 1.0f, {{0, 0}, {2, 0.1f}, {0, 0}}},
-        Case{"NegativeToleranceKeepsAll", {{0, 0}, {1, 0}, {2, 0}}, -1.0f, {{0, 0}, {1, 0}, {2, 0}}}),
+    ::testing::Values(Case{"CollinearPointsGo", {{0, 0}, {1, 1}, {2, 2}, {3, 3}}, 0.0f, {{0, 0}, {3, 3}}},
+                      Case{"BumpJustInside", {{0, 0}, {1, 0.5f}, {2, 0}}, 0.5f, {{0, 0}, {2, 0}}},
+                      Case{"BumpJustOutside", {{0, 0}, {1, 0.51f}, {2, 0}}, 0.5f, {{0, 0}, {1, 0.51f}, {2, 0}}},
+                      // (1, 1) is the farthest point; after splitting there, (3, 0.4) is within tolerance of (1,1)-(4,0).
+                      Case{"SplitsAtTheFarthest", {{0, 0}, {1, 1}, {2, 0.5f}, {3, 0.4f}, {4, 0}}, 0.3f, {{0, 0}, {1, 1}, {4, 0}}},
+                      // On the infinite line through the ends, but 3 past the segment's end.
+                      Case{"OvershootPastTheEnd", {{0, 0}, {4, 0}, {1, 0}}, 1.0f, {{0, 0}, {4, 0}, {1, 0}}},
+                      Case{"OvershootBeforeTheStart", {{0, 0}, {-2, 0}, {1, 0}}, 1.0f, {{0, 0}, {-2, 0}, {1, 0}}},
+                      // A closed stroke: the segment has no length, so distances are to the point.
+                      Case{"ClosedStroke", {{0, 0}, {2, 0}, {2, 0.1f}, {0, 0}}, 1.0f, {{0, 0}, {2, 0.1f}, {0, 0}}},
+                      Case{"NegativeToleranceKeepsAll", {{0, 0}, {1, 0}, {2, 0}}, -1.0f, {{0, 0}, {1, 0}, {2, 0}}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(Polyline, UsesAllThreeAxes) {

@@ -67,8 +67,7 @@ struct DamagedFile {
     std::function<void(const fs::path& file)> damage;
 };
 
-class PreferenceStoreFactoryDamagedFile : public PreferenceStoreFactoryTest,
-                                          public ::testing::WithParamInterface<DamagedFile> {};
+class PreferenceStoreFactoryDamagedFile : public PreferenceStoreFactoryTest, public ::testing::WithParamInterface<DamagedFile> {};
 
 TEST_P(PreferenceStoreFactoryDamagedFile, MovesItAsideAndStartsFresh) {
     GetParam().damage(File());
@@ -107,7 +106,7 @@ void FillAndCorruptSecondPage(const fs::path& file) {
         auto opened = SqlitePreferenceStore::Open(file);
         ASSERT_EQ(opened.status, SqlitePreferenceStore::OpenStatus::Ok);
         for (int i = 0; i < 200; ++i) opened.store->SetString("key" + std::to_string(i), std::string(100, 'v'));
-    }  // closing checkpoints everything into the main file
+    } // closing checkpoints everything into the main file
     std::string bytes = ReadFile(file);
     ASSERT_GT(bytes.size(), 3 * 4096u);
     for (size_t i = 4096; i < 2 * 4096; ++i) bytes[i] = static_cast<char>(0xA5);
@@ -143,7 +142,7 @@ TEST_F(PreferenceStoreFactoryTest, ASecondDamagedFileDoesNotReplaceTheFirst) {
 
 struct UnusableFolder {
     const char* name;
-    std::function<fs::path(const fs::path& scratch)> prepare;  // returns the data directory
+    std::function<fs::path(const fs::path& scratch)> prepare; // returns the data directory
 };
 
 class PreferenceStoreFactoryUnusableFolder : public PreferenceStoreFactoryTest,
@@ -175,18 +174,15 @@ const UnusableFolder UNUSABLE_FOLDERS[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Folders, PreferenceStoreFactoryUnusableFolder, ::testing::ValuesIn(UNUSABLE_FOLDERS),
-                         [](const ::testing::TestParamInfo<UnusableFolder>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<UnusableFolder>& info) { return std::string(info.param.name); });
 
 // A data folder or store file that the player cannot write, holding progress.
 struct ReadOnlyPlace {
     const char* name;
-    bool isFolderReadOnly;  // else only the file
+    bool isFolderReadOnly; // else only the file
 };
 
-class PreferenceStoreFactoryReadOnly : public PreferenceStoreFactoryTest,
-                                       public ::testing::WithParamInterface<ReadOnlyPlace> {};
+class PreferenceStoreFactoryReadOnly : public PreferenceStoreFactoryTest, public ::testing::WithParamInterface<ReadOnlyPlace> {};
 
 // Root writes anywhere, so the check runs in a child that has given root up (as
 // "nobody") when the tests run as root; it reports through its exit code.
@@ -219,8 +215,8 @@ TEST_P(PreferenceStoreFactoryReadOnly, PlaysTheStoredProgressAndWarnsOnceThatItC
                                         fs::perms::others_read | fs::perms::others_exec);
     fs::permissions(dir / "prefs.db", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const fs::perms folder = GetParam().isFolderReadOnly
-                                 ? fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                       fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec
+                                 ? fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec
                                  : fs::perms::all;
     fs::permissions(dir, folder);
 
@@ -229,7 +225,7 @@ TEST_P(PreferenceStoreFactoryReadOnly, PlaysTheStoredProgressAndWarnsOnceThatItC
         auto store = OpenPreferenceStore(dir);
         bool ok = !store->IsPersistent() && store->GetString("PlayerData") == record && !store->IsRefusingWrites();
         store->SetString("PlayerData", R"({"currentStage":10,"numberOfCoins":0})");
-        ok = ok && store->IsRefusingWrites();  // the game says so on screen
+        ok = ok && store->IsRefusingWrites(); // the game says so on screen
         store->DeleteKey("other");
         ok = ok && store->GetString("PlayerData") == R"({"currentStage":10,"numberOfCoins":0})";
         ok = ok && childCapture.Count(LogLevel::Warning, "progress cannot be saved") == 1 &&
@@ -248,9 +244,7 @@ TEST_P(PreferenceStoreFactoryReadOnly, PlaysTheStoredProgressAndWarnsOnceThatItC
 const ReadOnlyPlace READ_ONLY_PLACES[] = {{"Folder", true}, {"File", false}};
 
 INSTANTIATE_TEST_SUITE_P(Places, PreferenceStoreFactoryReadOnly, ::testing::ValuesIn(READ_ONLY_PLACES),
-                         [](const ::testing::TestParamInfo<ReadOnlyPlace>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<ReadOnlyPlace>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace engine

@@ -67,7 +67,7 @@ TEST_P(PreferenceStoreContract, KeepsExtremeValuesExactly) {
     store->SetInt("max", INT_MAX);
     store->SetFloat("tiny", 1.17549435e-38f);
     store->SetFloat("negative", -123456.789f);
-    const std::string binaryText("a\0b\xc3\xa9", 5);  // embedded NUL and UTF-8
+    const std::string binaryText("a\0b\xc3\xa9", 5); // embedded NUL and UTF-8
     store->SetString("text", binaryText);
     store->SetString("", "");
 
@@ -92,18 +92,18 @@ TEST_P(PreferenceStoreContract, DeletesOneKeyOrAll) {
     EXPECT_EQ(store->GetInt("a"), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stores, PreferenceStoreContract,
-    ::testing::Values(StoreKind{"Memory", [](const std::filesystem::path&) -> std::unique_ptr<PreferenceStore> {
-                                    return std::make_unique<MemoryPreferenceStore>();
-                                }},
-                      StoreKind{"Sqlite",
-                                [](const std::filesystem::path& dir) {
-                                    auto store = OpenPreferenceStore(dir);
-                                    EXPECT_TRUE(store->IsPersistent());
-                                    return store;
-                                }}),
-    [](const ::testing::TestParamInfo<StoreKind>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stores, PreferenceStoreContract,
+                         ::testing::Values(StoreKind{"Memory",
+                                                     [](const std::filesystem::path&) -> std::unique_ptr<PreferenceStore> {
+                                                         return std::make_unique<MemoryPreferenceStore>();
+                                                     }},
+                                           StoreKind{"Sqlite",
+                                                     [](const std::filesystem::path& dir) {
+                                                         auto store = OpenPreferenceStore(dir);
+                                                         EXPECT_TRUE(store->IsPersistent());
+                                                         return store;
+                                                     }}),
+                         [](const ::testing::TestParamInfo<StoreKind>& info) { return std::string(info.param.name); });
 
 TEST(CurrentPreferenceStore, StartsInMemoryAndSwitchesOnInstall) {
     PreferenceStore& first = PreferenceStore::Current();

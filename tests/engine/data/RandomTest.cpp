@@ -59,7 +59,7 @@ TEST_F(RandomTest, IntRangeExcludesItsUpperBound) {
     Random::State before = Random::GetState();
     EXPECT_EQ(Random::Range(5, 5), 5);
     EXPECT_EQ(Random::Range(5, -5), 5);
-    EXPECT_EQ(Random::GetState(), before);  // no draw for an empty range
+    EXPECT_EQ(Random::GetState(), before); // no draw for an empty range
 }
 
 // States whose next output is the smallest and the largest 32-bit value

@@ -103,8 +103,7 @@ struct HandEdit {
 };
 
 // Rows edited by hand through another connection while the store is open.
-class SqlitePreferenceStoreHandEdit : public SqlitePreferenceStoreTest,
-                                      public ::testing::WithParamInterface<HandEdit> {};
+class SqlitePreferenceStoreHandEdit : public SqlitePreferenceStoreTest, public ::testing::WithParamInterface<HandEdit> {};
 
 TEST_P(SqlitePreferenceStoreHandEdit, ReadsTheEditOrNothingWithoutCrashing) {
     auto store = Open();
@@ -116,8 +115,7 @@ TEST_P(SqlitePreferenceStoreHandEdit, ReadsTheEditOrNothingWithoutCrashing) {
 
 const HandEdit HAND_EDITS[] = {
     {"BrokenJsonStaysAString", [](PreferenceStore& s) { s.SetString("k", "{}"); },
-     "UPDATE prefs SET value = '{oops' WHERE key = 'k'",
-     [](const PreferenceStore& s) { EXPECT_EQ(s.GetString("k"), "{oops"); }},
+     "UPDATE prefs SET value = '{oops' WHERE key = 'k'", [](const PreferenceStore& s) { EXPECT_EQ(s.GetString("k"), "{oops"); }},
     {"NewIntIsSeen", [](PreferenceStore& s) { s.SetInt("k", 1); }, "UPDATE prefs SET value = 77 WHERE key = 'k'",
      [](const PreferenceStore& s) { EXPECT_EQ(s.GetInt("k"), 77); }},
     {"IntHoldingText", [](PreferenceStore& s) { s.SetInt("k", 1); }, "UPDATE prefs SET value = '12' WHERE key = 'k'",
@@ -129,20 +127,15 @@ const HandEdit HAND_EDITS[] = {
      [](const PreferenceStore& s) { EXPECT_EQ(s.GetInt("k"), std::nullopt); }},
     {"IntHoldingNull", [](PreferenceStore& s) { s.SetInt("k", 1); }, "UPDATE prefs SET value = NULL WHERE key = 'k'",
      [](const PreferenceStore& s) { EXPECT_EQ(s.GetInt("k"), std::nullopt); }},
-    {"IntBeyond32Bits", [](PreferenceStore& s) { s.SetInt("k", 1); },
-     "UPDATE prefs SET value = 5000000000 WHERE key = 'k'",
+    {"IntBeyond32Bits", [](PreferenceStore& s) { s.SetInt("k", 1); }, "UPDATE prefs SET value = 5000000000 WHERE key = 'k'",
      [](const PreferenceStore& s) { EXPECT_EQ(s.GetInt("k"), std::nullopt); }},
-    {"FloatHoldingInteger", [](PreferenceStore& s) { s.SetFloat("k", 1.0f); },
-     "UPDATE prefs SET value = 2 WHERE key = 'k'",
+    {"FloatHoldingInteger", [](PreferenceStore& s) { s.SetFloat("k", 1.0f); }, "UPDATE prefs SET value = 2 WHERE key = 'k'",
      [](const PreferenceStore& s) { EXPECT_EQ(s.GetFloat("k"), std::nullopt); }},
-    {"FloatBeyondFloatRange", [](PreferenceStore& s) { s.SetFloat("k", 1.0f); },
-     "UPDATE prefs SET value = 1e300 WHERE key = 'k'",
+    {"FloatBeyondFloatRange", [](PreferenceStore& s) { s.SetFloat("k", 1.0f); }, "UPDATE prefs SET value = 1e300 WHERE key = 'k'",
      [](const PreferenceStore& s) { EXPECT_EQ(s.GetFloat("k"), std::nullopt); }},
-    {"StringHoldingBlob", [](PreferenceStore& s) { s.SetString("k", "A"); },
-     "UPDATE prefs SET value = X'41' WHERE key = 'k'",
+    {"StringHoldingBlob", [](PreferenceStore& s) { s.SetString("k", "A"); }, "UPDATE prefs SET value = X'41' WHERE key = 'k'",
      [](const PreferenceStore& s) { EXPECT_EQ(s.GetString("k"), std::nullopt); }},
-    {"TypeColumnChanged", [](PreferenceStore& s) { s.SetInt("k", 3); },
-     "UPDATE prefs SET type = 'string' WHERE key = 'k'",
+    {"TypeColumnChanged", [](PreferenceStore& s) { s.SetInt("k", 3); }, "UPDATE prefs SET type = 'string' WHERE key = 'k'",
      [](const PreferenceStore& s) {
          EXPECT_EQ(s.TypeOf("k"), PrefType::String);
          EXPECT_EQ(s.GetString("k"), std::nullopt);
@@ -160,7 +153,7 @@ TEST_F(SqlitePreferenceStoreTest, ReturnedSetSurvivesTheProcessBeingKilled) {
         auto store = OpenPreferenceStore(scratch.Path());
         store->SetInt("currentStage", 7);
         store->SetString("PlayerData", "{\"currentStage\":7}");
-        kill(getpid(), SIGKILL);  // no destructor, no checkpoint
+        kill(getpid(), SIGKILL); // no destructor, no checkpoint
         _exit(0);
     }
     int status = 0;

@@ -16,13 +16,11 @@ using namespace engine;
 
 namespace {
 
-constexpr double FRAME = 0.1;  // long frames keep the tap-time arithmetic readable
+constexpr double FRAME = 0.1; // long frames keep the tap-time arithmetic readable
 
 class InputTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        InputSystem::Install(runtime);
-    }
+    void SetUp() override { InputSystem::Install(runtime); }
 
     void Push(const InputEvent& e) { InputQueue::Main().Push(e); }
     void Frame() { runtime.RunFrame(FRAME); }
@@ -88,7 +86,7 @@ TEST_F(InputTest, PressAndReleaseInOneFrameGiveDownAndUpAndAFullTouch) {
 
 TEST_F(InputTest, TouchPhasesDeltasAndCarriedEvents) {
     Push(InputEvent::TouchBegan(3, {50, 60}));
-    Push(InputEvent::TouchMoved(3, {55, 60}));  // right after the begin: next frame
+    Push(InputEvent::TouchMoved(3, {55, 60})); // right after the begin: next frame
     Frame();
     ASSERT_NE(Finger(3), nullptr);
     EXPECT_EQ(Finger(3)->phase, TouchPhase::Began);
@@ -107,7 +105,7 @@ TEST_F(InputTest, TouchPhasesDeltasAndCarriedEvents) {
     EXPECT_EQ(Finger(3)->phase, TouchPhase::Stationary);
     EXPECT_EQ(Finger(3)->deltaPosition, glm::vec2(0));
 
-    Push(InputEvent::TouchMoved(3, {55, 60}));  // a move to where it already is
+    Push(InputEvent::TouchMoved(3, {55, 60})); // a move to where it already is
     Push(InputEvent::TouchBegan(4, {300, 300}));
     Frame();
     EXPECT_EQ(Finger(3)->phase, TouchPhase::Stationary) << "no change of position, no Moved";
@@ -122,7 +120,7 @@ TEST_F(InputTest, TouchPhasesDeltasAndCarriedEvents) {
     EXPECT_EQ(Finger(4)->phase, TouchPhase::Canceled);
 
     Push(InputEvent::TouchEnded(3, {60, 70}));
-    Push(InputEvent::TouchBegan(3, {200, 200}));  // a new touch right after the lift: next frame
+    Push(InputEvent::TouchBegan(3, {200, 200})); // a new touch right after the lift: next frame
     Frame();
     EXPECT_EQ(Finger(3)->phase, TouchPhase::Ended);
     EXPECT_EQ(Finger(4), nullptr) << "gone the frame after it ended";
@@ -148,7 +146,7 @@ TEST_F(InputTest, EveryPositionOfAFrameIsKeptInOrderUnrounded) {
     EXPECT_EQ(Finger(0)->position, glm::vec2(13, 22));
     Frame();
     EXPECT_TRUE(Input::GetTouchPath(0).empty()) << "a frame without moves";
-    const double exact = 100.0 + 1e-9;  // below a float's step there
+    const double exact = 100.0 + 1e-9; // below a float's step there
     Push(InputEvent::PointerMove(glm::dvec2(exact, 30)));
     Push(InputEvent::PointerUp(glm::dvec2(exact, 31)));
     Frame();
@@ -163,8 +161,8 @@ TEST_F(InputTest, RefusedEvents) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
 
-    Push(InputEvent::PointerUp({5, 5}));       // up without down
-    Push(InputEvent::TouchEnded(7, {5, 5}));   // unknown finger
+    Push(InputEvent::PointerUp({5, 5}));     // up without down
+    Push(InputEvent::TouchEnded(7, {5, 5})); // unknown finger
     Push(InputEvent::TouchMoved(8, {5, 5}));
     Push(InputEvent::PointerDown({nan, 5}));
     Push(InputEvent::TouchBegan(2, {5, inf}));
@@ -251,7 +249,7 @@ TEST_F(InputTest, TheMousePositionFollowsTheFirstFingerOnly) {
     Push(InputEvent::TouchEnded(1, {16, 26}));
     Frame();
     EXPECT_EQ(Input::MousePosition(), glm::vec3(16, 26, 0)) << "the lift's position";
-    Frame();  // finger 1 is gone: finger 2 is the first now
+    Frame(); // finger 1 is gone: finger 2 is the first now
     Push(InputEvent::TouchMoved(2, {310, 410}));
     Frame();
     EXPECT_EQ(Input::MousePosition(), glm::vec3(310, 410, 0));

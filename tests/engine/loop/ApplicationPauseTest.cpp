@@ -62,8 +62,15 @@ TEST(ApplicationPause, AFocusLossStopsTheGameUntilFocusComesBack) {
     float tweened = 0;
     tween::Tween::Value([&] { return tweened; }, [&](float v) { tweened = v; }, 1.0f, 10.0f);
     auto snapshot = [&] {
-        return Snapshot{Time::GameTime(), Time::FrameCount(), busy->fixedUpdates, busy->updates, busy->lateUpdates,
-                        busy->routineSteps, timerCalls, tweened, ball.GetTransform().Position()};
+        return Snapshot{Time::GameTime(),
+                        Time::FrameCount(),
+                        busy->fixedUpdates,
+                        busy->updates,
+                        busy->lateUpdates,
+                        busy->routineSteps,
+                        timerCalls,
+                        tweened,
+                        ball.GetTransform().Position()};
     };
 
     app.RunFrames(60);
@@ -73,7 +80,7 @@ TEST(ApplicationPause, AFocusLossStopsTheGameUntilFocusComesBack) {
     ASSERT_LT(before.body.y, -1.0f) << "the ball falls while the game runs";
 
     WindowEventQueue::Main().Push({T::FocusLost});
-    app.RunFrames(1);  // the event is dispatched at the end of this frame
+    app.RunFrames(1); // the event is dispatched at the end of this frame
     EXPECT_TRUE(app.GetRuntime().IsApplicationPaused());
     EXPECT_EQ(busy->pauses, (std::vector<bool>{true}));
     Snapshot paused = snapshot();
@@ -99,8 +106,8 @@ TEST(ApplicationPause, MinimisedStaysPausedUntilRestoredAndFocused) {
         T event;
         bool isPaused;
     };
-    for (Step step : {Step{T::Minimized, true}, Step{T::FocusLost, true}, Step{T::Restored, true},
-                      Step{T::FocusGained, false}, Step{T::Minimized, true}, Step{T::Restored, false}}) {
+    for (Step step : {Step{T::Minimized, true}, Step{T::FocusLost, true}, Step{T::Restored, true}, Step{T::FocusGained, false},
+                      Step{T::Minimized, true}, Step{T::Restored, false}}) {
         WindowEventQueue::Main().Push({step.event});
         app.RunFrames(1);
         EXPECT_EQ(app.GetRuntime().IsApplicationPaused(), step.isPaused) << static_cast<int>(step.event);

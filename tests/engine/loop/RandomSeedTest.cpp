@@ -15,17 +15,23 @@ TEST(RandomSeed, AskedThenClockInAWindowThenTheFixedDefault) {
         unsigned asked;
         bool isVisibleWindow;
         unsigned long long ticks;
-        unsigned expected;  ///< 0: made from the clock
+        unsigned expected; ///< 0: made from the clock
     };
     const Case cases[] = {
-        {7, true, 123456789, 7},  {7, false, 123456789, 7},  {0, false, 123456789, Random::DEFAULT_SEED},
-        {0, false, 987654321, Random::DEFAULT_SEED}, {0, true, 123456789, 0}, {0, true, 0, 0},
+        {7, true, 123456789, 7},
+        {7, false, 123456789, 7},
+        {0, false, 123456789, Random::DEFAULT_SEED},
+        {0, false, 987654321, Random::DEFAULT_SEED},
+        {0, true, 123456789, 0},
+        {0, true, 0, 0},
     };
     for (const Case& c : cases) {
         unsigned seed = Application::RandomSeedFor(c.asked, c.isVisibleWindow, c.ticks);
         EXPECT_NE(seed, 0u);
-        if (c.expected) EXPECT_EQ(seed, c.expected);
-        else EXPECT_NE(seed, Random::DEFAULT_SEED);
+        if (c.expected)
+            EXPECT_EQ(seed, c.expected);
+        else
+            EXPECT_NE(seed, Random::DEFAULT_SEED);
     }
     // Launches one clock tick apart start from different states.
     std::set<unsigned> seeds;

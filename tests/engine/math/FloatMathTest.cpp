@@ -111,8 +111,7 @@ TEST(FloatMath, Atan2StaysWithinOneUlpInEveryQuadrant) {
         for (float mx : values)
             for (int signs = 0; signs < 4; ++signs) {
                 const float y = (signs & 1) ? -my : my, x = (signs & 2) ? -mx : mx;
-                Measure(summary, y, Atan2(y, x), std::atan2(static_cast<double>(y), static_cast<double>(x)),
-                        std::atan2(y, x));
+                Measure(summary, y, Atan2(y, x), std::atan2(static_cast<double>(y), static_cast<double>(x)), std::atan2(y, x));
             }
     Report("atan2", summary);
     EXPECT_LT(summary.maxUlp, 1.0) << "y = " << summary.worstInput;
@@ -208,7 +207,8 @@ TEST(FloatMath, SpecialValuesFollowTheCConventions) {
         if (std::isnan(c.expected)) {
             EXPECT_TRUE(std::isnan(c.got)) << c.call << " gave " << c.got;
         } else {
-            EXPECT_EQ(engine::math::BitsOf(c.got), engine::math::BitsOf(c.expected)) << c.call << " gave " << c.got << ", expected " << c.expected;
+            EXPECT_EQ(engine::math::BitsOf(c.got), engine::math::BitsOf(c.expected))
+                << c.call << " gave " << c.got << ", expected " << c.expected;
         }
     }
 }

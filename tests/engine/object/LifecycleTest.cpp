@@ -64,18 +64,18 @@ TEST_F(LifecycleTest, HooksRunInTheDocumentedOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"A.Awake", "A.OnEnable"})) << "Awake and OnEnable run inside creation";
 
     log.clear();
-    runtime.RunFrame(0.02);  // exactly one fixed step
+    runtime.RunFrame(0.02); // exactly one fixed step
     EXPECT_EQ(log, (std::vector<std::string>{"A.Start", "A.FixedUpdate", "A.Update", "A.LateUpdate"}));
 
     log.clear();
-    runtime.RunFrame(0.01);  // no fixed step this frame
+    runtime.RunFrame(0.01); // no fixed step this frame
     EXPECT_EQ(log, (std::vector<std::string>{"A.Update", "A.LateUpdate"}));
 
     log.clear();
     GameObject& a = *runtime.GetScene().Find("A");
     runtime.GetScene().Destroy(a);
     EXPECT_TRUE(log.empty()) << "Destroy waits for the end of the frame";
-    runtime.RunFrame(0.005);  // 0.015 s accumulated: still no fixed step
+    runtime.RunFrame(0.005); // 0.015 s accumulated: still no fixed step
     EXPECT_EQ(log, (std::vector<std::string>{"A.Update", "A.LateUpdate", "A.OnDisable", "A.OnDestroy"}));
 }
 
@@ -162,8 +162,7 @@ TEST_F(LifecycleTest, ComponentSearchIsDepthFirstParentBeforeChildren) {
         return out;
     };
     EXPECT_EQ(labels(root.GetComponentsInChildren<Recorder>()), (std::vector<std::string>{"Root", "A", "A1"}));
-    EXPECT_EQ(labels(root.GetComponentsInChildren<Recorder>(true)),
-              (std::vector<std::string>{"Root", "A", "A1", "B", "B1"}));
+    EXPECT_EQ(labels(root.GetComponentsInChildren<Recorder>(true)), (std::vector<std::string>{"Root", "A", "A1", "B", "B1"}));
     EXPECT_EQ(a.GetComponentInChildren<Recorder>(), &a);
     EXPECT_EQ(b1.GetComponentInParent<Recorder>(), &b1);
     EXPECT_EQ(runtime.GetScene().Find("A1"), &a1.GetGameObject());
@@ -302,11 +301,11 @@ namespace {
 // first frame, are added while others have been dropped, or go mid-pass.
 TEST_F(LifecycleTest, PerFrameHooksKeepRegistrationOrderAcrossDroppedAndLateBehaviours) {
     Recorder& a = Make("A");
-    runtime.GetScene().CreateGameObject("Quiet").AddComponent<OnlyLate>();  // drops out of Update lists
+    runtime.GetScene().CreateGameObject("Quiet").AddComponent<OnlyLate>(); // drops out of Update lists
     Recorder& b = Make("B");
-    b.SetEnabled(false);  // never started yet: must still get Update once enabled
+    b.SetEnabled(false); // never started yet: must still get Update once enabled
     runtime.RunFrame(0.016);
-    Recorder& c = Make("C");  // joins after the others were compacted
+    Recorder& c = Make("C"); // joins after the others were compacted
     runtime.RunFrame(0.016);
     b.SetEnabled(true);
     log.clear();
@@ -333,7 +332,7 @@ TEST_F(LifecycleTest, CachedWorldPositionFollowsMovesOfAncestorsAndReparenting) 
     GameObject& other = runtime.GetScene().CreateGameObject("Other");
     other.GetTransform().SetPosition({0, 100, 0});
     leaf.GetTransform().SetLocalPosition({1, 0, 0});
-    EXPECT_NEAR(leaf.GetTransform().Position().x, 1.0f, 1e-5f);  // cached now
+    EXPECT_NEAR(leaf.GetTransform().Position().x, 1.0f, 1e-5f); // cached now
     root.GetTransform().SetPosition({10, 0, 0});
     EXPECT_NEAR(leaf.GetTransform().Position().x, 11.0f, 1e-5f);
     mid.GetTransform().SetLocalScale({3, 3, 3});

@@ -88,7 +88,7 @@ TEST(Routine, EndsWhenItsObjectIsDeactivatedOrDestroyed) {
 
     handle = host->StartRoutine(Counter(steps));
     runtime.GetScene().Destroy(host->GetGameObject());
-    runtime.RunFrame(0.016);  // resumes once more, then the object goes at the frame's end
+    runtime.RunFrame(0.016); // resumes once more, then the object goes at the frame's end
     runtime.RunFrame(0.016);
     EXPECT_TRUE(handle.IsDone());
     EXPECT_EQ(steps, 3);

@@ -18,7 +18,7 @@ TEST(RuntimeHooksTest, ChangesDuringAPassTakeEffectAsTheyWouldBetweenPasses) {
     self = runtime.AddPhaseHook(FramePhase::Input, [&] {
         calls.push_back("self");
         runtime.RemovePhaseHook(self);
-        runtime.RemovePhaseHook(later);  // not yet called in this pass: it is not
+        runtime.RemovePhaseHook(later); // not yet called in this pass: it is not
         runtime.AddPhaseHook(FramePhase::Input, [&] { calls.push_back("added-input"); });
         runtime.AddPhaseHook(FramePhase::EndOfFrame, [&] { calls.push_back("added-end"); });
     });

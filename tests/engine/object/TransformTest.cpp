@@ -59,16 +59,25 @@ TEST(TransformTest, WorldPositionsSetUnderAParentFollowEveryChangeAboveIt) {
         std::function<void()> apply;
     } cases[] = {
         {"nothing", [] {}},
-        {"the parent moved", [&] { parent.SetLocalPosition({-4, 0, 9}); }},
+        {"the parent moved",
+         [&] {
+             parent.SetLocalPosition({-4, 0, 9});
+         }},
         {"the parent turned", [&] { parent.SetLocalRotation(glm::angleAxis(0.9f, glm::vec3(0, 0, 1))); }},
-        {"the parent scaled", [&] { parent.SetLocalScale({2, 0.5f, 4}); }},
-        {"the grandparent moved", [&] { grand.SetPosition({10, -3, 0}); }},
+        {"the parent scaled",
+         [&] {
+             parent.SetLocalScale({2, 0.5f, 4});
+         }},
+        {"the grandparent moved",
+         [&] {
+             grand.SetPosition({10, -3, 0});
+         }},
         {"the parent moved to another parent in place", [&] { parent.SetParent(&other, false); }},
         {"the parent moved to the scene's root in place", [&] { parent.SetParent(nullptr, false); }},
     };
     const glm::vec3 target(5, 6, -7);
     for (const Case& c : cases) {
-        child.SetPosition({0, 0, 0});  // asks for the parent's inverse before the change
+        child.SetPosition({0, 0, 0}); // asks for the parent's inverse before the change
         c.apply();
         child.SetPosition(target);
         EXPECT_LT(glm::distance(child.Position(), target), 1e-4f) << c.change;

@@ -18,7 +18,7 @@ using namespace physicstest;
 namespace {
 
 constexpr float RADIUS = 0.1f;
-constexpr float TOLERANCE = 0.006f;  // gravity sinks a resting body by about g·dt² a step before it is pushed out
+constexpr float TOLERANCE = 0.006f; // gravity sinks a resting body by about g·dt² a step before it is pushed out
 
 struct RestCase {
     std::string name;
@@ -53,7 +53,7 @@ Rigidbody& LyingCapsule(Scene& s, const glm::vec3& position, float degreesAboutZ
 }
 
 const float EDGE_MARGIN = 0.04f;
-const float TILT = 20.0f;  // friction 0.6 holds a body on it (tan 20° = 0.36)
+const float TILT = 20.0f; // friction 0.6 holds a body on it (tan 20° = 0.36)
 const glm::vec3 TILTED_UP = AboutZ(TILT) * glm::vec3(0, 1, 0);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                      Floor(s);
                      return LyingCapsule(s, {0.3f, 0.4f, 0.2f});
                  },
-                 {0, 1, 0}, RADIUS},
+                 {0, 1, 0},
+                 RADIUS},
         // On end: the cap on the face.
         RestCase{"Standing",
                  [](Scene& s) -> Rigidbody& {
@@ -75,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                                          RigidbodyConstraints::FreezeRotationZ);
                      return body;
                  },
-                 {0, 1, 0}, 0.4f},
+                 {0, 1, 0},
+                 0.4f},
         // A tilted box: the distance to its top face's plane.
         RestCase{"OnATiltedBox",
                  [](Scene& s) -> Rigidbody& {
@@ -87,14 +89,15 @@ INSTANTIATE_TEST_SUITE_P(
         // point inside its segment. The edge is rounded by the box's 0.04 margin.
         RestCase{"TiltedOverAnEdge",
                  [](Scene& s) -> Rigidbody& {
-                     StaticBox(s, "Short", {-1, -0.5f, 0}, {2, 1, 2});  // top at y = 0, its end at x = 0
+                     StaticBox(s, "Short", {-1, -0.5f, 0}, {2, 1, 2}); // top at y = 0, its end at x = 0
                      Rigidbody& body = LyingCapsule(s, {0, 0.3f, 0}, -30);
                      body.SetConstraints(RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationY |
                                          RigidbodyConstraints::FreezeRotationZ | RigidbodyConstraints::FreezePositionX);
                      return body;
                  },
-                 {0, 1, 0}, (RADIUS + EDGE_MARGIN - EDGE_MARGIN * std::sin(glm::radians(30.0f))) / std::cos(glm::radians(30.0f)) -
-                                EDGE_MARGIN},
+                 {0, 1, 0},
+                 (RADIUS + EDGE_MARGIN - EDGE_MARGIN * std::sin(glm::radians(30.0f))) / std::cos(glm::radians(30.0f)) -
+                     EDGE_MARGIN},
         // The box is the body, the capsule the static side: the other order of the pair.
         RestCase{"ABoxOnAStaticCapsule",
                  [](Scene& s) -> Rigidbody& {
@@ -109,20 +112,22 @@ INSTANTIATE_TEST_SUITE_P(
                                          RigidbodyConstraints::FreezeRotationZ | RigidbodyConstraints::FreezePositionX);
                      return body;
                  },
-                 {0, 1, 0}, RADIUS + 0.3f},
+                 {0, 1, 0},
+                 RADIUS + 0.3f},
         // Started with its segment inside the box (a penetration deeper than its radius).
         RestCase{"PushedOutFromDeepInside",
                  [](Scene& s) -> Rigidbody& {
                      Floor(s);
                      return LyingCapsule(s, {0, -0.1f, 0});
                  },
-                 {0, 1, 0}, RADIUS}),
+                 {0, 1, 0},
+                 RADIUS}),
     [](const ::testing::TestParamInfo<RestCase>& info) { return info.param.name; });
 
 // Over an edge: a capsule lying across the end of a box tips off it once its
 // centre is past the edge, and stays when it is not.
 TEST_F(PhysicsTest, ACapsuleOverTheEndOfABoxTipsOffOnlyPastItsEdge) {
-    StaticBox(GetScene(), "Short", {-1, -0.5f, 0}, {2, 1, 2});  // top at y = 0, its end at x = 0
+    StaticBox(GetScene(), "Short", {-1, -0.5f, 0}, {2, 1, 2}); // top at y = 0, its end at x = 0
     Rigidbody& inside = LyingCapsule(GetScene(), {-0.15f, RADIUS + 0.002f, 0.5f});
     Rigidbody& past = LyingCapsule(GetScene(), {0.15f, RADIUS + 0.002f, -0.5f});
     Steps(100);

@@ -82,7 +82,7 @@ TEST_F(PhysicMaterialAssetTest, LoadsFromJsonAndRefusesUnknownOrBadMembers) {
     dir.Write("Physics/Typo.json", R"({"friction": 0.2})");
     dir.Write("Physics/Negative.json", R"({"dynamicFriction": -1})");
     dir.Write("Physics/Mode.json", R"({"bounceCombine": "Loudest"})");
-    dir.Write("Physics/Huge.json", R"({"dynamicFriction": 1e39})");  // a double, but infinity as a float
+    dir.Write("Physics/Huge.json", R"({"dynamicFriction": 1e39})"); // a double, but infinity as a float
     EXPECT_FALSE(Resources::Load<PhysicMaterial>("Physics/Huge"));
     EXPECT_EQ(capture.Count(LogLevel::Error, "Physics/Huge.json: field \"dynamicFriction\": beyond the range of a float"), 1);
     EXPECT_FALSE(Resources::Load<PhysicMaterial>("Physics/Typo"));
@@ -157,7 +157,7 @@ std::shared_ptr<PhysicMaterial> Bouncy() {
 TEST_P(BounceTest, BouncinessReachesTheContact) {
     StaticBox(GetScene(), "Ground", {0, -0.5f, 0}, {10, 1, 10});
     Rigidbody& body = GetParam().make(GetScene());
-    float speed = 0;  // the highest upward speed
+    float speed = 0; // the highest upward speed
     for (int i = 0; i < 75; ++i) {
         Steps(1);
         speed = std::max(speed, body.Velocity().y);
@@ -168,42 +168,44 @@ TEST_P(BounceTest, BouncinessReachesTheContact) {
         EXPECT_LT(speed, 0.5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PhysicMaterial, BounceTest,
-    ::testing::Values(
-        BounceCase{"Default", [](Scene& s) -> Rigidbody& { return SphereBody(s, "Ball", {0, 2.5f, 0}, 0.5f); }, false},
-        BounceCase{"Bouncy",
-                   [](Scene& s) -> Rigidbody& {
-                       Rigidbody& b = SphereBody(s, "Ball", {0, 2.5f, 0}, 0.5f);
-                       b.GetGameObject().GetComponent<SphereCollider>()->SetMaterial(Bouncy());
-                       return b;
-                   },
-                   true},
-        // Hitting at about 1.7 m/s: below the 2 m/s bounce threshold.
-        BounceCase{"BouncyButSlow",
-                   [](Scene& s) -> Rigidbody& {
-                       Rigidbody& b = SphereBody(s, "Ball", {0, 0.65f, 0}, 0.5f);
-                       b.GetGameObject().GetComponent<SphereCollider>()->SetMaterial(Bouncy());
-                       return b;
-                   },
-                   false},
-        // The first collider has the default material; the one that lands is bouncy:
-        // each contact takes the material of the compound child it touches.
-        BounceCase{"BouncyChildOfACompound",
-                   [](Scene& s) -> Rigidbody& {
-                       Rigidbody& b = Body(s, "Body", {0, 2.5f, 0});
-                       b.SetConstraints(RigidbodyConstraints::FreezeRotation);
-                       GameObject& top = s.CreateGameObject("Top", &b.GetTransform());
-                       top.GetTransform().SetLocalPosition({0, 1, 0});
-                       top.AddComponent<SphereCollider>()->SetRadius(0.3f);
-                       GameObject& foot = s.CreateGameObject("Foot", &b.GetTransform());
-                       auto* sphere = foot.AddComponent<SphereCollider>();
-                       sphere->SetRadius(0.3f);
-                       sphere->SetMaterial(Bouncy());
-                       return b;
-                   },
-                   true}),
-    [](const ::testing::TestParamInfo<BounceCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(PhysicMaterial, BounceTest,
+                         ::testing::Values(BounceCase{"Default",
+                                                      [](Scene& s) -> Rigidbody& {
+                                                          return SphereBody(s, "Ball", {0, 2.5f, 0}, 0.5f);
+                                                      },
+                                                      false},
+                                           BounceCase{"Bouncy",
+                                                      [](Scene& s) -> Rigidbody& {
+                                                          Rigidbody& b = SphereBody(s, "Ball", {0, 2.5f, 0}, 0.5f);
+                                                          b.GetGameObject().GetComponent<SphereCollider>()->SetMaterial(Bouncy());
+                                                          return b;
+                                                      },
+                                                      true},
+                                           // Hitting at about 1.7 m/s: below the 2 m/s bounce threshold.
+                                           BounceCase{"BouncyButSlow",
+                                                      [](Scene& s) -> Rigidbody& {
+                                                          Rigidbody& b = SphereBody(s, "Ball", {0, 0.65f, 0}, 0.5f);
+                                                          b.GetGameObject().GetComponent<SphereCollider>()->SetMaterial(Bouncy());
+                                                          return b;
+                                                      },
+                                                      false},
+                                           // The first collider has the default material; the one that lands is bouncy:
+                                           // each contact takes the material of the compound child it touches.
+                                           BounceCase{"BouncyChildOfACompound",
+                                                      [](Scene& s) -> Rigidbody& {
+                                                          Rigidbody& b = Body(s, "Body", {0, 2.5f, 0});
+                                                          b.SetConstraints(RigidbodyConstraints::FreezeRotation);
+                                                          GameObject& top = s.CreateGameObject("Top", &b.GetTransform());
+                                                          top.GetTransform().SetLocalPosition({0, 1, 0});
+                                                          top.AddComponent<SphereCollider>()->SetRadius(0.3f);
+                                                          GameObject& foot = s.CreateGameObject("Foot", &b.GetTransform());
+                                                          auto* sphere = foot.AddComponent<SphereCollider>();
+                                                          sphere->SetRadius(0.3f);
+                                                          sphere->SetMaterial(Bouncy());
+                                                          return b;
+                                                      },
+                                                      true}),
+                         [](const ::testing::TestParamInfo<BounceCase>& info) { return std::string(info.param.name); });
 
 struct SlopeCase {
     const char* name;
@@ -215,7 +217,7 @@ struct SlopeCase {
 class FrictionTest : public PhysicsTest, public ::testing::WithParamInterface<SlopeCase> {};
 
 TEST_P(FrictionTest, FrictionReachesTheContact) {
-    const float angle = 20;  // tan 20° = 0.36: the default friction 0.6 holds a box
+    const float angle = 20; // tan 20° = 0.36: the default friction 0.6 holds a box
     StaticBox(GetScene(), "Slope", {0, 0, 0}, {20, 1, 4}, AboutZ(angle));
     glm::vec3 up = AboutZ(angle) * glm::vec3(0, 1, 0);
     Rigidbody& box = Body(GetScene(), "Box", up * 1.02f);

@@ -23,7 +23,7 @@ void BuildTrack(Scene& s) {
 
 /// Ten capsules along a bent arc, as a drawn stroke becomes a body.
 Rigidbody& BuildChain(Scene& s, const glm::vec3& nudge = glm::vec3(0.0f)) {
-    Rigidbody& body = Body(s, "Body", glm::vec3(-3.2f, 1.1f, 0) + nudge);  // touching the first piece
+    Rigidbody& body = Body(s, "Body", glm::vec3(-3.2f, 1.1f, 0) + nudge); // touching the first piece
     body.SetConstraints(RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotationX |
                         RigidbodyConstraints::FreezeRotationY);
     const float segment = 0.25f, radius = 0.08f;
@@ -169,9 +169,9 @@ TEST(PhysicsWorldLifetimeTest, AWorldThatOutlivesItsRuntimeLeavesItAlone) {
         runtime.RunFrame(0.02);
     }
     EXPECT_EQ(physics->StepCount(), 1);
-    physics->Step(0.02f);  // an empty world still steps
+    physics->Step(0.02f); // an empty world still steps
     EXPECT_EQ(physics->StepCount(), 2);
-    physics.reset();       // must not reach for the runtime's hooks
+    physics.reset(); // must not reach for the runtime's hooks
     EXPECT_EQ(PhysicsWorld::CurrentOrNull(), nullptr);
 }
 

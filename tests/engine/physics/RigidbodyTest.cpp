@@ -23,7 +23,7 @@ TEST_F(RigidbodyTest, FreeFallFollowsHalfGTSquaredAndUseGravityOffFloats) {
     Rigidbody& falling = SphereBody(GetScene(), "Falling", {0, 100, 0}, 0.5f);
     Rigidbody& floating = SphereBody(GetScene(), "Floating", {5, 100, 0}, 0.5f);
     floating.SetUseGravity(false);
-    Steps(50);  // one second
+    Steps(50); // one second
     glm::vec3 p = falling.GetTransform().Position();
     EXPECT_NEAR(100.0f - p.y, 0.5f * G * 1.0f, 0.15f) << "semi-implicit Euler is within 2% of the exact drop";
     EXPECT_EQ(p.x, 0.0f);
@@ -64,7 +64,7 @@ TEST_F(RigidbodyTest, MovePositionArrivesWithinOneStepWhileGravityAndVelocitySti
     float v = ball.Velocity().y;
     ASSERT_NEAR(v, -10 * G * DT, 1e-4f);
     ball.MovePosition({100, 100, 100});
-    ball.MovePosition({3, 10, 0});  // the last call before the step wins
+    ball.MovePosition({3, 10, 0}); // the last call before the step wins
     Steps(1);
     glm::vec3 p = ball.GetTransform().Position();
     EXPECT_NEAR(p.x, 3.0f, 1e-5f);
@@ -154,7 +154,7 @@ TEST_F(RigidbodyTest, RebuildKeepsTheMotionOfBodiesThatLiveOn) {
     Rigidbody& b = SphereBody(GetScene(), "B", {5, 50, 0}, 0.5f);
     Steps(20);
     physics->RequestRebuild();
-    a.AddForce({0, 5, 0}, ForceMode::Impulse);  // queued requests survive the rebuild too
+    a.AddForce({0, 5, 0}, ForceMode::Impulse); // queued requests survive the rebuild too
     b.AddForce({0, 5, 0}, ForceMode::Impulse);
     physics->RequestRebuild();
     Steps(20);
@@ -186,17 +186,33 @@ TEST_P(NonFiniteInputTest, IsRefusedWithOneErrorNamingTheObject) {
 
 const float NOT_A_NUMBER = std::nanf("");
 
-INSTANTIATE_TEST_SUITE_P(
-    Rigidbody, NonFiniteInputTest,
-    ::testing::Values(
-        BadInput{"MovePosition", [](Rigidbody& b) { b.MovePosition({NOT_A_NUMBER, 0, 0}); }, "MovePosition target is not finite"},
-        BadInput{"Velocity", [](Rigidbody& b) { b.SetVelocity({0, INFINITY, 0}); }, "velocity is not finite"},
-        BadInput{"AngularVelocity", [](Rigidbody& b) { b.SetAngularVelocity({0, 0, NOT_A_NUMBER}); },
-                 "angular velocity is not finite"},
-        BadInput{"Force", [](Rigidbody& b) { b.AddForce({NOT_A_NUMBER, 0, 0}, ForceMode::Impulse); }, "force is not finite"},
-        BadInput{"Transform", [](Rigidbody& b) { b.GetTransform().SetPosition({0, NOT_A_NUMBER, 0}); },
-                 "Transform was set to a non-finite value"}),
-    [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rigidbody, NonFiniteInputTest,
+                         ::testing::Values(BadInput{"MovePosition",
+                                                    [](Rigidbody& b) {
+                                                        b.MovePosition({NOT_A_NUMBER, 0, 0});
+                                                    },
+                                                    "MovePosition target is not finite"},
+                                           BadInput{"Velocity",
+                                                    [](Rigidbody& b) {
+                                                        b.SetVelocity({0, INFINITY, 0});
+                                                    },
+                                                    "velocity is not finite"},
+                                           BadInput{"AngularVelocity",
+                                                    [](Rigidbody& b) {
+                                                        b.SetAngularVelocity({0, 0, NOT_A_NUMBER});
+                                                    },
+                                                    "angular velocity is not finite"},
+                                           BadInput{"Force",
+                                                    [](Rigidbody& b) {
+                                                        b.AddForce({NOT_A_NUMBER, 0, 0}, ForceMode::Impulse);
+                                                    },
+                                                    "force is not finite"},
+                                           BadInput{"Transform",
+                                                    [](Rigidbody& b) {
+                                                        b.GetTransform().SetPosition({0, NOT_A_NUMBER, 0});
+                                                    },
+                                                    "Transform was set to a non-finite value"}),
+                         [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
 
 TEST_F(RigidbodyTest, StaticColliderMovedToANonFinitePoseKeepsItsLastPoseWithOneError) {
     ScopedLogCapture capture;

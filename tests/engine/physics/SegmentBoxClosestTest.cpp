@@ -37,8 +37,8 @@ TEST(SegmentBoxClosestTest, AgreesWithABruteForceMinimumForSegmentsCrossingSever
         }
         // A step of 1/4000 over a segment of at most ~10 misses the minimum by a hair at most.
         EXPECT_LE(closest.distanceSquared, brute + 1e-4f)
-            << "segment " << n << " crossing " << crossings << " planes: closed form " << closest.distanceSquared
-            << ", sampled " << brute;
+            << "segment " << n << " crossing " << crossings << " planes: closed form " << closest.distanceSquared << ", sampled "
+            << brute;
     }
     EXPECT_GT(crossingSeveral, 200) << "the cases this is about";
 }

@@ -26,7 +26,7 @@ class Listener : public Behaviour {
 public:
     std::string label;
     std::vector<Heard>* heard = nullptr;
-    std::vector<Heard>* left = nullptr;  // exits, when set
+    std::vector<Heard>* left = nullptr; // exits, when set
     std::function<void(Collider&)> onEnter;
 
 protected:
@@ -62,9 +62,8 @@ protected:
         Steps(1);
     }
     int CountHeard(const std::string& listener, const std::string& other) const {
-        return static_cast<int>(std::count_if(heard.begin(), heard.end(), [&](const Heard& h) {
-            return h.listener == listener && h.other == other;
-        }));
+        return static_cast<int>(std::count_if(heard.begin(), heard.end(),
+                                              [&](const Heard& h) { return h.listener == listener && h.other == other; }));
     }
 
     std::vector<Heard> heard;
@@ -78,7 +77,7 @@ TEST_P(TriggerBodyKindTest, EnterIsReportedOncePerEntryOnBothSidesAndDisabledCol
     Listen(coin.GetGameObject(), "coin");
     Rigidbody& ball = SphereBody(GetScene(), "Ball", {-3, 0, 0}, 0.25f);
     if (GetParam())
-        ball.SetIsKinematic(true);  // kinematic bodies must pair with static triggers too
+        ball.SetIsKinematic(true); // kinematic bodies must pair with static triggers too
     else
         ball.SetUseGravity(false);
     Listen(ball.GetGameObject(), "ball");
@@ -157,7 +156,7 @@ TEST_F(TriggerTest, ATriggerOnABodyFollowsItAndIgnoresTheBodysOwnColliders) {
     Steps(3);
     EXPECT_TRUE(heard.empty()) << "the sensor overlaps its own body's capsule: not a trigger contact";
     ASSERT_EQ(sphere->AttachedRigidbody(), &body);
-    MoveTo(body, {-1, 0, 0});  // the sensor now reaches into the wall; the capsule does not
+    MoveTo(body, {-1, 0, 0}); // the sensor now reaches into the wall; the capsule does not
     Steps(1);
     EXPECT_EQ(CountHeard("wall", "Sensor"), 1);
     EXPECT_EQ(CountHeard("sensor", "Wall"), 1);

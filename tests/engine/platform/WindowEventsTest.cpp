@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(WindowEventsTest, TheMouseIsThePointerWithYFromTheBottom) {
-    mapper.pixelsPerPoint = {2, 2};  // a high-DPI window of 270 x 480 points
+    mapper.pixelsPerPoint = {2, 2}; // a high-DPI window of 270 x 480 points
     auto events = Send({{T::MouseDown, 10, 20}, {T::MouseMove, 100, 470}, {T::MouseUp, 100, 470, 1}});
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].type, InputEventType::PointerDown);
@@ -61,7 +61,7 @@ TEST_F(WindowEventsTest, TouchesAreNumberedFromOneAndReuseFreedNumbers) {
     upA.finger = 9001;
     moveB.finger = 77;
     c.finger = 5;
-    stray.finger = 12345;  // lifted without a down: ignored
+    stray.finger = 12345; // lifted without a down: ignored
     events = Send({upA, moveB, c, stray});
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].type, InputEventType::TouchEnded);

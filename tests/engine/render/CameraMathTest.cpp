@@ -33,7 +33,7 @@ protected:
 
 TEST_F(CameraMathTest, UnrotatedCameraSeesPlusXRightAndPlusYUp) {
     Camera& camera = MakeCamera({0, 0, 0}, {0, 0, 0});
-    camera.fieldOfView = 90.0f;  // half height = distance
+    camera.fieldOfView = 90.0f; // half height = distance
     const float aspect = 540.0f / 960.0f;
     ExpectNear(camera.WorldToScreenPoint({0, 0, 5}), {270, 480, 5}, 1e-3f, "centre");
     ExpectNear(camera.WorldToScreenPoint({0, 5, 5}), {270, 960, 5}, 1e-3f, "+y is the top edge");

@@ -40,7 +40,8 @@ TEST(GLRender, ObjectsLandWhereTheCameraMathsPutsThem) {
     for (int i = 0; i < 3; ++i) {
         glm::vec3 s = camera.WorldToScreenPoint(spots[i]);
         Color seen = world.Pixel(static_cast<int>(s.x), static_cast<int>(s.y));
-        EXPECT_TRUE(Near(seen, colors[i])) << "sphere " << i << " at screen " << s.x << ", " << s.y << " shows " << Describe(seen);
+        EXPECT_TRUE(Near(seen, colors[i])) << "sphere " << i << " at screen " << s.x << ", " << s.y << " shows "
+                                           << Describe(seen);
     }
     // Corners of the screen show the background.
     EXPECT_TRUE(Near(world.Pixel(2, 2), GREY));
@@ -142,7 +143,7 @@ TEST(GLRender, CameraRenderIntoATextureReadsBackThroughTexture2D) {
     RenderTexture::SetActive(nullptr);
     EXPECT_TRUE(Near(shot.GetPixel(64, 64), RED)) << Describe(shot.GetPixel(64, 64));
     EXPECT_TRUE(Near(shot.GetPixel(2, 2), BLUE));
-    glm::vec3 edge = camera.WorldToScreenPoint({0.5f, 0.5f, 0});  // the quad's upper-right corner
+    glm::vec3 edge = camera.WorldToScreenPoint({0.5f, 0.5f, 0}); // the quad's upper-right corner
     EXPECT_TRUE(Near(shot.GetPixel(static_cast<int>(edge.x) - 2, static_cast<int>(edge.y) - 2), RED));
     EXPECT_TRUE(Near(shot.GetPixel(static_cast<int>(edge.x) + 2, static_cast<int>(edge.y) + 2), BLUE));
 }
@@ -173,8 +174,8 @@ TEST(GLRender, AnImageEffectRebuildsWorldHeightsFromTheDepthTextureAtFullAndAtTh
         camera.depthTextureMode = DepthTextureMode::Depth;
         auto* fog = camera.GetGameObject().AddComponent<FogEffect>();
         fog->material->SetColor("_FogColor", GREEN);
-        fog->material->SetFloat("_FogTop", -0.5f);     // world heights: no fog above -0.5,
-        fog->material->SetFloat("_FogBottom", -1.5f);  // full fog below -1.5
+        fog->material->SetFloat("_FogTop", -0.5f);    // world heights: no fog above -0.5,
+        fog->material->SetFloat("_FogBottom", -1.5f); // full fog below -1.5
         fog->material->SetFloat("_FogDensity", 3.0f);
         world.MakePrimitive("Quad", {1, 1, 1}, {0, 1.5f, 0}, RED);
         world.MakePrimitive("Quad", {1, 1, 1}, {0, -2.5f, 0}, RED);
@@ -195,7 +196,7 @@ TEST(GLRender, LitColourDrawsTheOutlineOnlyWhereTheMaterialHasOne) {
     world.MakeCamera({0, 0, -5}, {0, 0, 0}, GREY);
     auto lined = std::make_shared<Material>("Lit/Color");
     lined->SetColor("_Color", RED);
-    lined->SetColor("_EmissionColor", RED);  // bright whatever the light
+    lined->SetColor("_EmissionColor", RED); // bright whatever the light
     lined->SetColor("_OutlineColor", BLUE);
     lined->SetFloat("_Outline", 4.0f);
     auto plain = lined->Clone();
@@ -240,8 +241,8 @@ TEST(GLRender, WhatNoCameraCoversIsBlackEveryFrame) {
         }
         camera.SetEnabled(false);
         world.Frame();
-        EXPECT_TRUE(Near(world.Pixel(100, 480), Color::Black())) << "effect " << withEffect << ": "
-                                                                  << Describe(world.Pixel(100, 480));
+        EXPECT_TRUE(Near(world.Pixel(100, 480), Color::Black()))
+            << "effect " << withEffect << ": " << Describe(world.Pixel(100, 480));
     }
 }
 
@@ -267,8 +268,10 @@ TEST(GLRender, CanvasImagesLandWhereScreenPointsMeetTheirRectangles) {
         Camera* eventCamera = canvas->EventCamera();
         glm::vec2 local;
         // The screen point at the rectangle's local (-width/2 + 10, 0) is inside and red; 20 units left of the edge is not.
-        glm::vec2 inside = RectTransformUtility::WorldToScreenPoint(eventCamera, rect.TransformPoint({rect.GetRect().x + 10, 0, 0}));
-        glm::vec2 outside = RectTransformUtility::WorldToScreenPoint(eventCamera, rect.TransformPoint({rect.GetRect().x - 20, 0, 0}));
+        glm::vec2 inside =
+            RectTransformUtility::WorldToScreenPoint(eventCamera, rect.TransformPoint({rect.GetRect().x + 10, 0, 0}));
+        glm::vec2 outside =
+            RectTransformUtility::WorldToScreenPoint(eventCamera, rect.TransformPoint({rect.GetRect().x - 20, 0, 0}));
         ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, inside, eventCamera, local));
         EXPECT_NEAR(local.x, rect.GetRect().x + 10, 0.05f);
         EXPECT_TRUE(Near(world.Pixel(static_cast<int>(inside.x), static_cast<int>(inside.y)), RED));
@@ -295,7 +298,7 @@ TEST(GLRender, OverlappingImagesDrawInHierarchyOrderWhateverOrderTheyWereEnabled
     auto centre = [&] { return world.Pixel(270, 480); };
 
     red.GetComponent<Image>()->SetEnabled(false);
-    red.GetComponent<Image>()->SetEnabled(true);  // joins the draw list after green
+    red.GetComponent<Image>()->SetEnabled(true); // joins the draw list after green
     world.Frame();
     EXPECT_TRUE(Near(centre(), GREEN)) << "the later sibling is on top, not the later registration";
     green.GetTransform().SetAsFirstSibling();
@@ -348,9 +351,10 @@ TEST(GLRender, TextIsDrawnInItsColourInsideItsRectangle) {
 
 TEST(GLRender, BrokenShadersAndMissingSpritesAreReportedAndDrawVisibly) {
     ::testsupport::TempDir dir;
-    dir.Write("Resources/Shaders/Test/Broken.vert", "layout(location = 0) in vec3 a_Position;\nvoid main() { gl_Position = vec4(a_Position, 1.0); }\n");
+    dir.Write("Resources/Shaders/Test/Broken.vert",
+              "layout(location = 0) in vec3 a_Position;\nvoid main() { gl_Position = vec4(a_Position, 1.0); }\n");
     dir.Write("Resources/Shaders/Test/Broken.frag", "void main() { this is not glsl; }\n");
-    for (const char* stage : {".vert", ".frag"}) {  // the UI shader, to see the sprite's fallback
+    for (const char* stage : {".vert", ".frag"}) { // the UI shader, to see the sprite's fallback
         auto text = Resources::ReadText("Shaders/UI/Default", stage);
         ASSERT_TRUE(text);
         dir.Write(std::string("Resources/Shaders/UI/Default") + stage, *text);
@@ -377,7 +381,8 @@ TEST(GLRender, BrokenShadersAndMissingSpritesAreReportedAndDrawVisibly) {
     Camera* camera = Camera::Main();
     for (float x : {-1.0f, 1.0f}) {
         glm::vec3 s = camera->WorldToScreenPoint({x, 0, 0});
-        EXPECT_TRUE(Near(world.Pixel(static_cast<int>(s.x), static_cast<int>(s.y)), Color(1, 0, 1, 1))) << "error colour at x " << x;
+        EXPECT_TRUE(Near(world.Pixel(static_cast<int>(s.x), static_cast<int>(s.y)), Color(1, 0, 1, 1)))
+            << "error colour at x " << x;
     }
     EXPECT_TRUE(Near(world.Pixel(270, 780), Color::White())) << "an image without its sprite draws as a plain rectangle";
 }

@@ -41,7 +41,8 @@ protected:
 };
 
 // Nine colours, one per slice of a 40 x 40 texture with a border of 10 texels.
-const Color SLICE_COLOURS[3][3] = {  // [row from the bottom][column from the left]
+const Color SLICE_COLOURS[3][3] = {
+    // [row from the bottom][column from the left]
     {Color(1, 0, 0, 1), Color(0, 1, 0, 1), Color(0, 0, 1, 1)},
     {Color(1, 1, 0, 1), Color(1, 1, 1, 1), Color(0, 1, 1, 1)},
     {Color(1, 0, 1, 1), Color(0.5f, 0.5f, 0.5f, 1), Color(0, 0, 0, 1)},
@@ -105,7 +106,7 @@ TEST_F(GLUiImage, ARawImageShowsItsTextureRectangle) {
     world.MakeCamera({0, 0, -10});
     auto* raw = Element("Photo", {200, 100}).AddComponent<RawImage>();
     raw->texture = texture;
-    raw->uvRect = {0.75f, 0.0f, 0.25f, 1.0f};  // inside the right texel only
+    raw->uvRect = {0.75f, 0.0f, 0.25f, 1.0f}; // inside the right texel only
     world.Frame();
     for (int x : {180, 270, 360}) EXPECT_TRUE(Near(world.Pixel(x, 480), Color(0, 0, 1, 1))) << "x " << x;
     raw->uvRect = {0.0f, 0.0f, 0.25f, 1.0f};
@@ -117,7 +118,7 @@ TEST_F(GLUiImage, AChildGraphicDrawsOverItsParentWhateverTheComponentOrder) {
     SKIP_WITHOUT_GL(world);
     world.MakeCamera({0, 0, -10});
     GameObject& face = Element("Face", {200, 100});
-    face.AddComponent<RawImage>();  // a component before the image, as a button's would be
+    face.AddComponent<RawImage>(); // a component before the image, as a button's would be
     face.AddComponent<Image>()->color = Color(1, 0.5f, 0, 1);
     GameObject& label = world.Scene().CreateGameObject("Label", &face.GetTransform(), true);
     static_cast<RectTransform&>(label.GetTransform()).sizeDelta = {50, 50};

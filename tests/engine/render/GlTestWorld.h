@@ -109,5 +109,5 @@ inline std::string Describe(const engine::Color& c) {
 
 } // namespace testsupport
 
-#define SKIP_WITHOUT_GL(world) \
+#define SKIP_WITHOUT_GL(world)                                                                                                   \
     if (!(world).HasGl()) GTEST_SKIP() << "no GL context (no display and no offscreen driver)"

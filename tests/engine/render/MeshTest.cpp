@@ -31,7 +31,7 @@ TEST(MeshPrimitivesTest, NormalsPointOutAndEveryFaceWindsFrontOut) {
         glm::vec3 size;
         bool closed;
         float volume;            // closed shapes: the volume of the faceted solid
-        glm::vec3 flatNormal{0};  // open shapes: the one facing
+        glm::vec3 flatNormal{0}; // open shapes: the one facing
     };
     const float cylinderSection = 0.5f * 24 * 0.25f * std::sin(2 * PI / 24);
     const Case cases[] = {
@@ -56,7 +56,8 @@ TEST(MeshPrimitivesTest, NormalsPointOutAndEveryFaceWindsFrontOut) {
             }
         }
         for (size_t t = 0; t + 2 < m.Indices().size(); t += 3) {
-            glm::vec3 a = m.Vertices()[m.Indices()[t]], b = m.Vertices()[m.Indices()[t + 1]], d = m.Vertices()[m.Indices()[t + 2]];
+            glm::vec3 a = m.Vertices()[m.Indices()[t]], b = m.Vertices()[m.Indices()[t + 1]],
+                      d = m.Vertices()[m.Indices()[t + 2]];
             glm::vec3 face = glm::cross(b - a, d - a);
             ASSERT_GT(glm::length(face), 1e-8f) << c.name << ": no degenerate triangles";
             glm::vec3 n = m.Normals()[m.Indices()[t]] + m.Normals()[m.Indices()[t + 1]] + m.Normals()[m.Indices()[t + 2]];
@@ -112,7 +113,7 @@ TEST_F(MeshFilterTest, PrimitiveSizeMapsToEachShape) {
         glm::vec3 primitiveSize, bounds;
     };
     const Case cases[] = {
-        {"Box", {4, 0.5f, 10}, {4, 0.5f, 10}}, {"Sphere", {2, 9, 9}, {2, 2, 2}},  {"Cylinder", {1, 3, 9}, {1, 3, 1}},
+        {"Box", {4, 0.5f, 10}, {4, 0.5f, 10}}, {"Sphere", {2, 9, 9}, {2, 2, 2}}, {"Cylinder", {1, 3, 9}, {1, 3, 1}},
         {"Quad", {2, 1, 9}, {2, 1, 0}},        {"Plane", {4, 9, 2}, {4, 0, 2}},
     };
     for (const Case& c : cases) {

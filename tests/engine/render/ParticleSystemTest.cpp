@@ -15,7 +15,7 @@ protected:
     ParticleSystem& Make(const char* name, Transform* parent = nullptr) {
         GameObject& o = runtime.GetScene().CreateGameObject(name, parent);
         auto* ps = o.AddComponent<ParticleSystem>();
-        ps->Stop(false, ParticleStopBehavior::StopEmittingAndClear);  // playOnAwake already ran
+        ps->Stop(false, ParticleStopBehavior::StopEmittingAndClear); // playOnAwake already ran
         ps->rateOverTime = 0;
         ps->looping = false;
         ps->duration = 1.0f;
@@ -34,9 +34,9 @@ TEST_F(ParticleSystemTest, BurstsAndRatesFollowTheCycle) {
     ps.Play(false);
     ps.Simulate(0.25f);
     EXPECT_EQ(ps.ParticleCount(), 30 + 5);
-    ps.Simulate(0.5f);  // passes the second burst
+    ps.Simulate(0.5f); // passes the second burst
     EXPECT_EQ(ps.ParticleCount(), 30 + 10 + 15);
-    ps.Simulate(1.0f);  // the cycle ends after one second: no more emission
+    ps.Simulate(1.0f); // the cycle ends after one second: no more emission
     EXPECT_EQ(ps.ParticleCount(), 30 + 10 + 20);
     EXPECT_FALSE(ps.IsEmitting());
     EXPECT_TRUE(ps.IsAlive());
@@ -44,7 +44,7 @@ TEST_F(ParticleSystemTest, BurstsAndRatesFollowTheCycle) {
     ps.looping = true;
     ps.Clear(false);
     ps.Play(false);
-    ps.Simulate(2.25f);  // bursts again in every cycle
+    ps.Simulate(2.25f); // bursts again in every cycle
     EXPECT_EQ(ps.ParticleCount(), 3 * 30 + 2 * 10 + 45);
 }
 
@@ -101,7 +101,8 @@ TEST_F(ParticleSystemTest, CapAndSeedMakeRunsReplayable) {
     EXPECT_EQ(a.ParticleCount(), 25);
     a.Simulate(0.1f);
     b.Simulate(0.1f);
-    for (int i = 0; i < 25; ++i) EXPECT_EQ(a.Particles()[static_cast<size_t>(i)].position, b.Particles()[static_cast<size_t>(i)].position);
+    for (int i = 0; i < 25; ++i)
+        EXPECT_EQ(a.Particles()[static_cast<size_t>(i)].position, b.Particles()[static_cast<size_t>(i)].position);
 }
 
 TEST_F(ParticleSystemTest, UpdateRunsOnGameTimeAndPlayOnAwakeStarts) {

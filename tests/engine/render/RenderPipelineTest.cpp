@@ -34,9 +34,7 @@ const Color RED{1, 0, 0, 1}, BLUE{0, 0, 1, 1};
 
 class RenderPipelineTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        rendering.reset();
-    }
+    void TearDown() override { rendering.reset(); }
 
     Camera& MakeCamera(const char* name, glm::vec3 position, Color background) {
         GameObject& o = runtime.GetScene().CreateGameObject(name);
@@ -67,10 +65,10 @@ protected:
 
 TEST_F(RenderPipelineTest, DrawsOnlyActiveEnabledVisibleObjectsInTheCullingMask) {
     Camera& camera = MakeCamera("Camera", {0, 0, -10}, BLUE);
-    MakeBox({0, 0, 0});                                          // drawn
-    MakeBox({0, 0, -20});                                        // behind the camera
-    MakeBox({500, 0, 0});                                        // far outside the view
-    MakeBox({1, 0, 0}).SetActive(false);                         // inactive
+    MakeBox({0, 0, 0});                  // drawn
+    MakeBox({0, 0, -20});                // behind the camera
+    MakeBox({500, 0, 0});                // far outside the view
+    MakeBox({1, 0, 0}).SetActive(false); // inactive
     MakeBox({-1, 0, 0}).GetComponent<MeshRenderer>()->SetEnabled(false);
     GameObject& ui = MakeBox({0, 1, 0});
     ui.SetLayer(LayerMask::NameToLayer("UI"));
@@ -119,7 +117,7 @@ TEST_F(RenderPipelineTest, OnlyTheCurrentScenesRenderersAreDrawn) {
     MakeBox({0, 0, 0});
     MakeBox({1, 0, 0});
     {
-        Scene other;  // a second world in the same process, current while it lives
+        Scene other; // a second world in the same process, current while it lives
         other.MakeCurrent();
         GameObject& eye = other.CreateGameObject("OtherCamera");
         eye.GetTransform().SetPosition({0, 0, -10});
@@ -137,7 +135,7 @@ TEST_F(RenderPipelineTest, OnlyTheCurrentScenesRenderersAreDrawn) {
 TEST_F(RenderPipelineTest, ClearModesAndTargetTexturesShowInReadBack) {
     Camera& screen = MakeCamera("Screen", {0, 0, -10}, BLUE);
     Camera& offscreen = MakeCamera("Offscreen", {0, 0, -10}, RED);
-    offscreen.depth = 5;  // after the screen camera by depth, yet it feeds a texture: drawn first
+    offscreen.depth = 5; // after the screen camera by depth, yet it feeds a texture: drawn first
     auto rt = std::make_shared<RenderTexture>(64, 32, 24);
     offscreen.SetTargetTexture(rt);
     EXPECT_EQ(offscreen.PixelWidth(), 64);

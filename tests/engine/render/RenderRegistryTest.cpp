@@ -41,9 +41,9 @@ TEST(RenderRegistryTest, AMemberLeavesItsOwnEntryAfterTheListWasCompacted) {
     a.AddComponent<MeshRenderer>();
     c.AddComponent<MeshRenderer>();
     rb->SetEnabled(false);
-    rb->SetEnabled(true);  // rejoins at the end: [a, c, b]
+    rb->SetEnabled(true); // rejoins at the end: [a, c, b]
     DestroyImmediate(a);
-    RenderRegistry::Compact();  // [c, b]
+    RenderRegistry::Compact(); // [c, b]
     DestroyImmediate(c);
     RenderRegistry::Compact();
     ASSERT_EQ(RenderRegistry::Renderables().size(), base + 1);

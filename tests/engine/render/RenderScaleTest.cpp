@@ -62,11 +62,10 @@ TEST(AdaptiveRenderScale, StartsFromTheDevicePixelRatioOnAStep) {
     EXPECT_FLOAT_EQ(AdaptiveRenderScale(0.01f, 0.5f).Scale(), 0.53f);
 }
 
-
 /// Plays `seconds` of frames whose time follows the scale; returns the times of the changes.
 struct Device {
     explicit Device(std::function<double(float)> time) : frameTime(std::move(time)) {}
-    std::function<double(float)> frameTime;  // seconds a frame takes at a scale
+    std::function<double(float)> frameTime; // seconds a frame takes at a scale
     double now = 0;
     std::vector<double> changes;
     void Play(AdaptiveRenderScale& adapt, double seconds) {

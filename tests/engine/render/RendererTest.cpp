@@ -69,12 +69,12 @@ TEST_F(RendererTest, StripInterpolatesWidthAndColourByDistanceAndFacesTheEye) {
     auto* line = runtime.GetScene().CreateGameObject("Line").AddComponent<LineRenderer>();
     // Chords of 1 and 2: the middle point is a third of the way along.
     line->SetPositions({{0, 0, 0}, {1, 0, 0}, {1, 2, 0}});
-    line->startWidth = 0.1f;  // narrow against the chords, so the ribbon does not fold at the turn
+    line->startWidth = 0.1f; // narrow against the chords, so the ribbon does not fold at the turn
     line->endWidth = 0.04f;
     line->widthMultiplier = 2.0f;
     line->startColor = Color(1, 0, 0, 1);
     line->endColor = Color(0, 0, 1, 0);
-    const glm::vec3 view(0, 0, 1);  // looking along +z
+    const glm::vec3 view(0, 0, 1); // looking along +z
 
     std::vector<glm::vec3> vertices;
     std::vector<Color> colors;
@@ -98,11 +98,12 @@ TEST_F(RendererTest, StripInterpolatesWidthAndColourByDistanceAndFacesTheEye) {
     }
     EXPECT_NEAR(glm::dot(vertices[1] - vertices[0], glm::vec3(1, 0, 0)), 0.0f, 1e-6f) << "across the first chord";
     for (size_t t = 0; t < indices.size(); t += 3) {
-        glm::vec3 face = glm::cross(vertices[indices[t + 1]] - vertices[indices[t]], vertices[indices[t + 2]] - vertices[indices[t]]);
+        glm::vec3 face =
+            glm::cross(vertices[indices[t + 1]] - vertices[indices[t]], vertices[indices[t + 2]] - vertices[indices[t]]);
         EXPECT_LT(glm::dot(face, view), 0.0f) << "triangle " << t / 3 << " faces the eye";
     }
 
-    line->SetPositions({{0, 0, 0}, {0, 0, 4}});  // seen end-on: still a finite ribbon
+    line->SetPositions({{0, 0, 0}, {0, 0, 4}}); // seen end-on: still a finite ribbon
     line->BuildStrip(view, vertices, colors, indices);
     for (const auto& v : vertices) EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
     line->SetPositions({{0, 0, 0}});

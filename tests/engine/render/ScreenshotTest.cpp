@@ -22,12 +22,12 @@ TEST(ScreenshotScheduleTest, ShotsAreTakenOnceAtTheirSecondsAfterTheOrigin) {
     int origin = 0;
     schedule.SetOriginSource([&] { return origin; });
     EXPECT_TRUE(schedule.Due(10.0).empty()) << "no origin yet";
-    origin = 42;  // the attempt's view appears at game time 10.2
+    origin = 42; // the attempt's view appears at game time 10.2
     EXPECT_TRUE(schedule.Due(10.2).empty());
     EXPECT_TRUE(schedule.Due(10.69).empty());
     EXPECT_EQ(schedule.Due(10.7), std::vector<std::string>{"a.png"});
     EXPECT_TRUE(schedule.Due(10.8).empty()) << "taken once";
-    origin = 43;  // a new view: a new origin, but shots are not repeated
+    origin = 43; // a new view: a new origin, but shots are not repeated
     EXPECT_TRUE(schedule.Due(12.0).empty());
     EXPECT_EQ(schedule.Due(15.0), std::vector<std::string>{"b.png"});
     EXPECT_TRUE(schedule.AllTaken());

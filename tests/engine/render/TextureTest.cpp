@@ -26,7 +26,7 @@ TEST(TextureTest, ReadPixelsCopiesTheActiveTextureClippedToBothImages) {
 
     Texture2D t(4, 4);
     RenderTexture::SetActive(&rt);
-    t.ReadPixels({6, 6, 4, 4}, 1, 1);  // only 2 x 2 of the source exist
+    t.ReadPixels({6, 6, 4, 4}, 1, 1); // only 2 x 2 of the source exist
     RenderTexture::SetActive(nullptr);
     EXPECT_EQ(t.GetPixel(1, 1), Color(0, 1, 0, 1));
     EXPECT_EQ(t.GetPixel(2, 2), Color(0, 1, 0, 1));

@@ -172,17 +172,17 @@ TEST_F(PrefabTest, ColoursLoadFromThreeOrFourNumbersOrHexInChannelOrder) {
         Color expected;
     };
     const Case cases[] = {
-        {"[0.2, 0.4, 0.6]", {0.2f, 0.4f, 0.6f, 1.0f}},  // three numbers: opaque
+        {"[0.2, 0.4, 0.6]", {0.2f, 0.4f, 0.6f, 1.0f}}, // three numbers: opaque
         {"[0.2, 0.4, 0.6, 0.5]", {0.2f, 0.4f, 0.6f, 0.5f}},
-        {"\"#336699\"", {0x33 / 255.0f, 0x66 / 255.0f, 0x99 / 255.0f, 1.0f}},  // green and blue apart
+        {"\"#336699\"", {0x33 / 255.0f, 0x66 / 255.0f, 0x99 / 255.0f, 1.0f}}, // green and blue apart
         {"\"#CC2211\"", {0xCC / 255.0f, 0x22 / 255.0f, 0x11 / 255.0f, 1.0f}},
         {"\"#33669980\"", {0x33 / 255.0f, 0x66 / 255.0f, 0x99 / 255.0f, 0x80 / 255.0f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
-        auto prefab = Prefab::FromText(std::string(R"({"name": "X", "rectTransform": {}, "components": [{"type": "Image", "color": )") +
-                                           c.json + "}]}",
-                                       "colour.json");
+        auto prefab = Prefab::FromText(
+            std::string(R"({"name": "X", "rectTransform": {}, "components": [{"type": "Image", "color": )") + c.json + "}]}",
+            "colour.json");
         ASSERT_TRUE(prefab);
         GameObject& o = prefab->Instantiate();
         const Color got = o.GetComponent<Image>()->color;
@@ -196,7 +196,7 @@ TEST_F(PrefabTest, ColoursLoadFromThreeOrFourNumbersOrHexInChannelOrder) {
 struct BrokenCase {
     const char* name;
     const char* text;
-    const char* expected;  // fragment of the one error line
+    const char* expected; // fragment of the one error line
 };
 
 class BrokenTemplateTest : public PrefabTest, public ::testing::WithParamInterface<BrokenCase> {};
@@ -228,9 +228,10 @@ INSTANTIATE_TEST_SUITE_P(
                    R"(field "target": no object at "Missing")"},
         BrokenCase{"WrongComponent", R"({"name": "X", "components": [{"type": "Probe", "button": {"ref": ""}}]})",
                    R"(field "button": object "X" has no component)"},
-        BrokenCase{"UnknownMethod",
-                   R"({"name": "X", "components": [{"type": "Probe", "onPoke": [{"target": {"ref": "", "component": "Probe"}, "method": "Jump"}]}]})",
-                   R"(field "onPoke": binding 0: Probe has no registered method "Jump")"},
+        BrokenCase{
+            "UnknownMethod",
+            R"({"name": "X", "components": [{"type": "Probe", "onPoke": [{"target": {"ref": "", "component": "Probe"}, "method": "Jump"}]}]})",
+            R"(field "onPoke": binding 0: Probe has no registered method "Jump")"},
         BrokenCase{"UnknownNodeField", R"({"name": "X", "chidlren": []})", R"(object "X": unknown field "chidlren")"},
         BrokenCase{"BadTransform", R"({"name": "X", "transform": {"position": [1, 2]}})",
                    R"(object "X": transform: field "position": expected a list of 3 numbers)"},
@@ -245,7 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"FloatBeyondFloatRange", R"({"name": "X", "transform": {"scale": [1, 1e300, 1]}})",
                    R"(object "X": transform: field "scale": numbers must lie within the range of a float)"},
         // Within a double's range, beyond a float's: it would narrow to infinity.
-        BrokenCase{"FieldJustBeyondFloatRange", R"({"name": "X", "children": [{"name": "Y", "components": [{"type": "Probe", "speed": 1e39}]}]})",
+        BrokenCase{"FieldJustBeyondFloatRange",
+                   R"({"name": "X", "children": [{"name": "Y", "components": [{"type": "Probe", "speed": 1e39}]}]})",
                    R"(object "X/Y": component Probe, field "speed": number beyond the range of a float)"},
         BrokenCase{"ScaleFarOut", R"({"name": "X", "children": [{"name": "Y", "transform": {"scale": [1, 1, 9.2e18]}}]})",
                    R"(object "X/Y": transform: field "scale": factors must lie within -10000 and 10000)"}),

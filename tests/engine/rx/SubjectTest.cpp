@@ -49,7 +49,7 @@ TEST_F(RxSubject, DisposingAHandleStopsOnlyThatSubscriber) {
 struct ReentrancyCase {
     const char* name;
     std::function<void(RxSubject&)> onBReceivingOne; // what subscriber "b" does on value 1
-    std::vector<std::string> expected;              // the log after OnNext(1), OnNext(2)
+    std::vector<std::string> expected;               // the log after OnNext(1), OnNext(2)
 };
 
 void PrintTo(const ReentrancyCase& c, std::ostream* out) { *out << c.name; }
@@ -72,15 +72,13 @@ TEST_P(RxSubjectReentrancy, DeliveryStaysConsistent) {
 INSTANTIATE_TEST_SUITE_P(
     Rx, RxSubjectReentrancy,
     ::testing::Values(
-        ReentrancyCase{"DisposesItself", [](RxSubject& s) { s.handles["b"]->Dispose(); },
-                       {"a:1", "b:1", "c:1", "a:2", "c:2"}},
-        ReentrancyCase{"DisposesALaterOne", [](RxSubject& s) { s.handles["c"]->Dispose(); },
-                       {"a:1", "b:1", "a:2", "b:2"}},
-        ReentrancyCase{"DisposesAnEarlierOne", [](RxSubject& s) { s.handles["a"]->Dispose(); },
-                       {"a:1", "b:1", "c:1", "b:2", "c:2"}},
-        ReentrancyCase{"SubscribesANewOne", [](RxSubject& s) { s.Add("d"); },
-                       {"a:1", "b:1", "c:1", "a:2", "b:2", "c:2", "d:2"}},
-        ReentrancyCase{"SendsANestedValue", [](RxSubject& s) { s.subject.OnNext(9); },
+        ReentrancyCase{"DisposesItself", [](RxSubject& s) { s.handles["b"]->Dispose(); }, {"a:1", "b:1", "c:1", "a:2", "c:2"}},
+        ReentrancyCase{"DisposesALaterOne", [](RxSubject& s) { s.handles["c"]->Dispose(); }, {"a:1", "b:1", "a:2", "b:2"}},
+        ReentrancyCase{
+            "DisposesAnEarlierOne", [](RxSubject& s) { s.handles["a"]->Dispose(); }, {"a:1", "b:1", "c:1", "b:2", "c:2"}},
+        ReentrancyCase{"SubscribesANewOne", [](RxSubject& s) { s.Add("d"); }, {"a:1", "b:1", "c:1", "a:2", "b:2", "c:2", "d:2"}},
+        ReentrancyCase{"SendsANestedValue",
+                       [](RxSubject& s) { s.subject.OnNext(9); },
                        {"a:1", "b:1", "a:9", "b:9", "c:9", "c:1", "a:2", "b:2", "c:2"}},
         ReentrancyCase{"DisposesAllAndResubscribes",
                        [](RxSubject& s) {
@@ -132,8 +130,7 @@ TEST(RxSubjectCompletion, CompletesOnceAndIgnoresLaterValues) {
     EXPECT_FALSE(subject.HasObservers());
     EXPECT_TRUE(subject.IsCompleted());
 
-    Disposable late = subject.Subscribe([&](const int&) { log.push_back("late value"); },
-                                        [&] { log.push_back("late done"); });
+    Disposable late = subject.Subscribe([&](const int&) { log.push_back("late value"); }, [&] { log.push_back("late done"); });
     ASSERT_NE(late, nullptr);
     late->Dispose();
     EXPECT_EQ(log, (std::vector<std::string>{"1", "done", "late done"}));

@@ -49,8 +49,7 @@ TEST_F(RxTimerQueue, TimersDueInOneTickFireByDueTimeThenCreationOrder) {
     queue.Timer(0.25, Record("early second"));
     queue.Timer(-1.0, Record("negative counts as zero"));
     queue.Tick(1.0);
-    EXPECT_EQ(log, (std::vector<std::string>{"negative counts as zero", "early first", "early second", "interval",
-                                             "late"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"negative counts as zero", "early first", "early second", "interval", "late"}));
 }
 
 TEST_F(RxTimerQueue, TimerCreatedInACallbackWaitsForTheNextTick) {
@@ -124,12 +123,12 @@ TEST_F(RxTimerQueue, ThrowingCallbackIsLoggedAndOthersStillRun) {
 
 TEST_F(RxTimerQueue, AHandleOutlivesItsQueueWithoutKeepingTheTimerAlive) {
     auto owned = std::make_unique<TimerQueue>();
-    auto captured = std::make_shared<int>(0);  // stands for what a callback holds
+    auto captured = std::make_shared<int>(0); // stands for what a callback holds
     Disposable handle = owned->Timer(1.0, [this, captured] { log.push_back("t"); });
     ASSERT_EQ(captured.use_count(), 2);
     owned.reset();
     EXPECT_EQ(captured.use_count(), 1) << "the queue's end releases the callback; the handle holds no share of it";
-    handle->Dispose();  // on a queue that is gone: nothing to do, nothing touched
+    handle->Dispose(); // on a queue that is gone: nothing to do, nothing touched
     EXPECT_TRUE(log.empty());
 }
 

@@ -25,14 +25,13 @@ TEST(AnalyticsSdkTest, RecordsProgressionEventsAsJsonLines) {
     AnalyticsSdk::ProgressionEvent(ProgressionStatus::Start, "12");
     AnalyticsSdk::ProgressionEvent(ProgressionStatus::Complete, "12");
     AnalyticsSdk::ProgressionEvent(ProgressionStatus::Fail, "13 \"hard\"");
-    EXPECT_EQ(AnalyticsSdk::Events(),
-              (std::vector<std::string>{
-                  R"({"sdk":"analytics","event":"progression","status":"start","level":"1"})",
-                  R"({"sdk":"analytics","event":"initialize"})",
-                  R"({"sdk":"analytics","event":"progression","status":"start","level":"12"})",
-                  R"({"sdk":"analytics","event":"progression","status":"complete","level":"12"})",
-                  R"({"sdk":"analytics","event":"progression","status":"fail","level":"13 \"hard\""})",
-              }));
+    EXPECT_EQ(AnalyticsSdk::Events(), (std::vector<std::string>{
+                                          R"({"sdk":"analytics","event":"progression","status":"start","level":"1"})",
+                                          R"({"sdk":"analytics","event":"initialize"})",
+                                          R"({"sdk":"analytics","event":"progression","status":"start","level":"12"})",
+                                          R"({"sdk":"analytics","event":"progression","status":"complete","level":"12"})",
+                                          R"({"sdk":"analytics","event":"progression","status":"fail","level":"13 \"hard\""})",
+                                      }));
     EXPECT_EQ(capture.Count(LogLevel::Warning, "before Initialize"), 1);
 }
 
@@ -50,14 +49,12 @@ TEST_P(TrackingAuthorization, AnswersOnALaterUpdate) {
     EXPECT_EQ(answers, std::vector<TrackingAuthorizationStatus>{GetParam()});
     EXPECT_EQ(AnalyticsSdk::GetTrackingAuthorizationStatus(), GetParam());
     EXPECT_EQ(AnalyticsSdk::Events().back(), std::string(R"({"sdk":"analytics","event":"tracking_authorization",)") +
-                                                 R"("status":")" + TrackingAuthorizationStatusName(GetParam()) +
-                                                 R"("})");
+                                                 R"("status":")" + TrackingAuthorizationStatusName(GetParam()) + R"("})");
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, TrackingAuthorization,
-                         ::testing::Values(TrackingAuthorizationStatus::NotDetermined,
-                                           TrackingAuthorizationStatus::Restricted, TrackingAuthorizationStatus::Denied,
-                                           TrackingAuthorizationStatus::Authorized),
+                         ::testing::Values(TrackingAuthorizationStatus::NotDetermined, TrackingAuthorizationStatus::Restricted,
+                                           TrackingAuthorizationStatus::Denied, TrackingAuthorizationStatus::Authorized),
                          [](const auto& info) { return testsupport::CaseName(TrackingAuthorizationStatusName(info.param)); });
 
 TEST(AnalyticsSdkTest, PlatformIsSettableAndResets) {
@@ -70,7 +67,7 @@ TEST(AnalyticsSdkTest, PlatformIsSettableAndResets) {
     AnalyticsSdk::ResetForTests();
     EXPECT_EQ(AnalyticsSdk::GetPlatform(), AnalyticsSdk::Platform::Desktop);
     EXPECT_TRUE(AnalyticsSdk::Events().empty());
-    AnalyticsSdk::Update();  // the dropped request never completes
+    AnalyticsSdk::Update(); // the dropped request never completes
     EXPECT_EQ(AnalyticsSdk::GetTrackingAuthorizationStatus(), TrackingAuthorizationStatus::NotDetermined);
 }
 
@@ -139,7 +136,7 @@ TEST(SdkEventLogTest, RotatesAtItsLimitKeepingOneOldFile) {
 // appended; one that would bring it one byte over starts a new file first.
 TEST(SdkEventLogTest, TheFileReachesItsLimitExactlyAndNeverOneByteMore) {
     const std::uintmax_t LIMIT = 100;
-    auto line = [](char c, size_t length) { return std::string(length, c); };  // plus its newline in the file
+    auto line = [](char c, size_t length) { return std::string(length, c); }; // plus its newline in the file
     struct Case {
         const char* name;
         size_t second;          // length of the second line, after one of 49 (50 bytes with its newline)

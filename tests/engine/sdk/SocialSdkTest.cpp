@@ -109,11 +109,11 @@ TEST_F(SocialSdkTest, CallsFromACallbackCompleteOnTheFollowingUpdate) {
     SocialSdk::ShareLink("https://example.com", nullptr);
     SocialSdk::Update();
     EXPECT_FALSE(loggedIn);
-    EXPECT_EQ(capture.Count(LogLevel::Error, "boom"), 1);  // the throw did not stop the frame
+    EXPECT_EQ(capture.Count(LogLevel::Error, "boom"), 1); // the throw did not stop the frame
     SocialSdk::Update();
     EXPECT_TRUE(loggedIn);
-    EXPECT_EQ(SocialSdk::Calls(), (std::vector<std::string>{"Init", "ShareLink https://example.com", "ActivateApp",
-                                                            "Login public_profile"}));
+    EXPECT_EQ(SocialSdk::Calls(),
+              (std::vector<std::string>{"Init", "ShareLink https://example.com", "ActivateApp", "Login public_profile"}));
 }
 
 TEST_F(SocialSdkTest, AppendsEveryEventToTheEventFile) {

@@ -110,14 +110,15 @@ TEST_F(SplineMeshTubeTest, CurvedStrokeEnclosesTheSweptVolume) {
     auto mesh = tube->GetMesh();
     ExpectWellFormed(*mesh, "arc");
     // Sweeping a section along a path far less curved than the section is wide: area x length.
-    EXPECT_NEAR(SignedVolume(*mesh), PolygonArea(0.05f, 16) * spline->Length(), 0.01f * PolygonArea(0.05f, 16) * spline->Length());
+    EXPECT_NEAR(SignedVolume(*mesh), PolygonArea(0.05f, 16) * spline->Length(),
+                0.01f * PolygonArea(0.05f, 16) * spline->Length());
 }
 
 TEST_F(SplineMeshTubeTest, DegenerateStrokesGiveFiniteMeshesOrNone) {
     struct Case {
         const char* name;
         std::vector<glm::vec2> points;
-        int rings;  // -1: just well formed
+        int rings; // -1: just well formed
     };
     const Case cases[] = {
         // The turn node has a zero tangent and the direction reverses: two rings share it.
@@ -158,7 +159,7 @@ TEST_F(SplineMeshTubeTest, RebuildsOnlyAfterTheSplineChanges) {
     EXPECT_GT(mesh->Version(), built);
     EXPECT_NEAR(mesh->Bounds().max.x, 3.0f, 1e-4f) << "the tube now reaches the added node";
 
-    spline->Clear();  // silent, but the version moves on
+    spline->Clear(); // silent, but the version moves on
     EXPECT_TRUE(tube->GetMesh()->IsEmpty());
     EXPECT_EQ(tube->RingCount(), 0);
 

@@ -34,10 +34,10 @@ TEST(CubicBezierCurveTest, NodesWithThirdTangentDirectionsGiveTheHermiteSegment)
         glm::vec3 p0, t0, p1, t1;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}},     // a straight chord
-        {{0, 0, 0}, {0, 0, 0}, {2, 1, 0}, {0, 0, 0}},     // zero tangents at both ends (a two-point stroke)
+        {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}}, // a straight chord
+        {{0, 0, 0}, {0, 0, 0}, {2, 1, 0}, {0, 0, 0}}, // zero tangents at both ends (a two-point stroke)
         {{1, 2, 0}, {0.5f, 2, 0}, {3, -1, 0}, {-1, -1, 0}},
-        {{0, 0, 0}, {0, 3, 1}, {0, 0, 5}, {4, 0, 0}},     // out of the plane
+        {{0, 0, 0}, {0, 3, 1}, {0, 0, 5}, {4, 0, 0}}, // out of the plane
     };
     for (const Case& c : cases) {
         CubicBezierCurve curve(SplineNode(c.p0, c.p0 + c.t0 / 3.0f), SplineNode(c.p1, c.p1 + c.t1 / 3.0f));
@@ -99,8 +99,8 @@ TEST_F(SplineTest, AddNodeNotifiesAfterEachStepClearIsSilentRefreshResets) {
     spline->AddNode(At(0));
     spline->AddNode(At(2));
     spline->AddNode(At(3));
-    EXPECT_EQ(events, (std::vector<std::string>{"nodes:0", "curve:0.000000", "nodes:1", "curve:2.000000", "nodes:2",
-                                                "curve:3.000000"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"nodes:0", "curve:0.000000", "nodes:1", "curve:2.000000", "nodes:2", "curve:3.000000"}));
     EXPECT_EQ(spline->CurveCount(), 2);
     EXPECT_EQ(spline->Curves()[1].Node1(), spline->Nodes()[1]) << "the new curve leaves the previous node";
 
@@ -123,7 +123,7 @@ TEST_F(SplineTest, AddNodeNotifiesAfterEachStepClearIsSilentRefreshResets) {
 
 TEST_F(SplineTest, SetNodesReplacesAllAtOnceAndLengthsFollowEveryChange) {
     for (float x : {0.0f, 1.0f}) spline->AddNode(At(x));
-    EXPECT_FLOAT_EQ(spline->Length(), 1.0f);  // measured, then made stale by the next change
+    EXPECT_FLOAT_EQ(spline->Length(), 1.0f); // measured, then made stale by the next change
     events.clear();
     spline->SetNodes({At(0), At(2), At(6), At(7)});
     EXPECT_EQ(events, (std::vector<std::string>{"nodes:3", "curve:7.000000"})) << "one reset for the whole set";

@@ -16,8 +16,7 @@ namespace {
 class TweenRunnerTest : public ::testing::Test {
 protected:
     TweenHandle FloatTo(float& field, float to, float duration) {
-        return runner.Value([&field] { return field; }, [&field](float v) { field = v; }, to, duration)
-            .SetEase(Ease::Linear);
+        return runner.Value([&field] { return field; }, [&field](float v) { field = v; }, to, duration).SetEase(Ease::Linear);
     }
     TweenRunner runner;
     std::vector<std::string> log;
@@ -145,8 +144,7 @@ TEST_F(TweenRunnerTest, CallbackMayReplaceItselfThroughItsHandle) {
 TEST_F(TweenRunnerTest, ThrowingTweenIsLoggedAndKilledAndOthersGoOn) {
     ScopedLogCapture capture;
     float other = 0;
-    runner.Value([] { return 0.0f; }, [](float) { throw std::runtime_error("setter broke"); }, 1, 1.0f)
-        .SetId("broken");
+    runner.Value([] { return 0.0f; }, [](float) { throw std::runtime_error("setter broke"); }, 1, 1.0f).SetId("broken");
     FloatTo(other, 1, 1.0f);
     runner.Update(0.5);
     runner.Update(0.25);
@@ -157,7 +155,10 @@ TEST_F(TweenRunnerTest, ThrowingTweenIsLoggedAndKilledAndOthersGoOn) {
 
 TEST_F(TweenRunnerTest, MissingGetterIsAnErrorAndGivesAnInactiveHandle) {
     ScopedLogCapture capture;
-    TweenHandle handle = runner.Value(nullptr, [](float) {}, 1, 1.0f).SetId("x");
+    TweenHandle handle = runner
+                             .Value(
+                                 nullptr, [](float) {}, 1, 1.0f)
+                             .SetId("x");
     EXPECT_FALSE(handle.IsActive());
     EXPECT_EQ(runner.ActiveCount(), 0u);
     EXPECT_EQ(capture.Count(LogLevel::Error, "getter"), 1);
@@ -176,9 +177,9 @@ TEST_F(TweenRunnerTest, VectorTweenMovesEveryComponent) {
 TEST(TweenMain, FacadeUsesTheMainRunnerAndResetDropsEverything) {
     float value = 0;
     bool isComplete = false;
-    Tween::Value([&] { return value; }, [&](float v) { value = v; }, 1, 1.0f)
-        .SetId("main")
-        .OnComplete([&] { isComplete = true; });
+    Tween::Value([&] { return value; }, [&](float v) { value = v; }, 1, 1.0f).SetId("main").OnComplete([&] {
+        isComplete = true;
+    });
     EXPECT_TRUE(Tween::IsTweening("main"));
     TweenRunner::Main().Update(0.5);
     EXPECT_GT(value, 0.0f);

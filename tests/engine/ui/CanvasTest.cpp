@@ -34,7 +34,7 @@ protected:
         canvas->renderMode = mode;
         canvas->worldCamera = camera;
         canvas->planeDistance = planeDistance;
-        root.GetGameObject().AddComponent<CanvasScaler>();  // 1080 x 1920, match 0.5
+        root.GetGameObject().AddComponent<CanvasScaler>(); // 1080 x 1920, match 0.5
         return *canvas;
     }
 
@@ -108,7 +108,7 @@ TEST_F(CanvasTest, OverlayCanvasIsScreenSpaceAndFollowsTheScreenSize) {
     EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(button, {449, 900}, nullptr));
     EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(button, {500, 945}, nullptr));
 
-    Screen::SetSize(1080, 1920);  // scale 1
+    Screen::SetSize(1080, 1920); // scale 1
     canvas.UpdateLayout();
     EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(button, {901, 1741}, nullptr));
     EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(button, {899, 1800}, nullptr));
@@ -121,10 +121,10 @@ TEST_F(CanvasTest, OverlayCanvasIsScreenSpaceAndFollowsTheScreenSize) {
 }
 
 TEST_F(CanvasTest, LayoutIsTopDownAndKeepsPositionsSetThroughTheTransform) {
-    Canvas& canvas = MakeCanvas(RenderMode::ScreenSpaceOverlay, nullptr);  // 1080 x 1920 units
+    Canvas& canvas = MakeCanvas(RenderMode::ScreenSpaceOverlay, nullptr); // 1080 x 1920 units
     RectTransform& panel = MakeRect("Panel", canvas.GetRectTransform(), {-100, -200}, {0, 0}, {1, 1});
     RectTransform& bar = MakeRect("Bar", &panel, {0, 100}, {0, 1}, {1, 1}, {0.5f, 1}, {0, -10});
-    bar.GetGameObject().SetActive(false);  // inactive elements are laid out too
+    bar.GetGameObject().SetActive(false); // inactive elements are laid out too
     canvas.UpdateLayout();
 
     EXPECT_EQ(panel.GetRect().width, 980.0f);
@@ -132,7 +132,7 @@ TEST_F(CanvasTest, LayoutIsTopDownAndKeepsPositionsSetThroughTheTransform) {
     EXPECT_EQ(bar.GetRect().width, 980.0f);
     EXPECT_EQ(glm::vec2(bar.LocalPosition()), glm::vec2(0, 850)) << "10 units below the panel's top edge";
 
-    bar.SetLocalPosition({30, 800, 0});  // an animation moving the element
+    bar.SetLocalPosition({30, 800, 0}); // an animation moving the element
     canvas.UpdateLayout();
     EXPECT_EQ(glm::vec2(bar.LocalPosition()), glm::vec2(30, 800));
     EXPECT_EQ(bar.anchoredPosition, glm::vec2(30, -60));
@@ -141,14 +141,14 @@ TEST_F(CanvasTest, LayoutIsTopDownAndKeepsPositionsSetThroughTheTransform) {
     canvas.UpdateLayout();
     EXPECT_EQ(glm::vec2(bar.LocalPosition()), glm::vec2(0, 850));
 
-    Screen::SetSize(1080, 2160);  // a taller screen: the bar stays 10 units under the top
+    Screen::SetSize(1080, 2160); // a taller screen: the bar stays 10 units under the top
     canvas.UpdateLayout();
     float canvasHeight = canvas.GetRectTransform()->sizeDelta.y;
     EXPECT_FLOAT_EQ(bar.LocalPosition().y, (canvasHeight - 200) / 2 - 10);
 }
 
 TEST_F(CanvasTest, ScalerBlendsWidthAndHeightInLogSpace) {
-    CanvasScaler scaler;  // reference 1080 x 1920
+    CanvasScaler scaler; // reference 1080 x 1920
     struct Case {
         glm::vec2 pixels;
         ScreenMatchMode mode;
@@ -159,14 +159,14 @@ TEST_F(CanvasTest, ScalerBlendsWidthAndHeightInLogSpace) {
         {{540, 960}, ScreenMatchMode::MatchWidthOrHeight, 1.0f, 0.5f},
         {{1080, 1080}, ScreenMatchMode::MatchWidthOrHeight, 0.0f, 1.0f},
         {{1080, 1080}, ScreenMatchMode::MatchWidthOrHeight, 1.0f, 0.5625f},
-        {{1080, 1080}, ScreenMatchMode::MatchWidthOrHeight, 0.5f, 0.75f},  // geometric mean
-        {{1080, 1080}, ScreenMatchMode::MatchWidthOrHeight, 7.0f, 0.5625f},  // clamped to 1
+        {{1080, 1080}, ScreenMatchMode::MatchWidthOrHeight, 0.5f, 0.75f},   // geometric mean
+        {{1080, 1080}, ScreenMatchMode::MatchWidthOrHeight, 7.0f, 0.5625f}, // clamped to 1
         {{1080, 1080}, ScreenMatchMode::Expand, 0.5f, 0.5625f},
         {{1080, 1080}, ScreenMatchMode::Shrink, 0.5f, 1.0f},
         // The short side against the reference's: a phone turned either way gets one scale.
         {{1170, 2532}, ScreenMatchMode::ShortSide, 0.5f, 1.0833333f},
         {{2532, 1170}, ScreenMatchMode::ShortSide, 0.5f, 1.0833333f},
-        {{2532, 1170}, ScreenMatchMode::Expand, 0.5f, 0.609375f},  // what Expand does turned: half the size
+        {{2532, 1170}, ScreenMatchMode::Expand, 0.5f, 0.609375f}, // what Expand does turned: half the size
         {{540, 540}, ScreenMatchMode::ShortSide, 0.5f, 0.5f},
     };
     for (const Case& c : cases) {
@@ -193,7 +193,7 @@ namespace {
 // Which canvas is a root and which scaler counts follow the components as they
 // come and go: a canvas under another lays out through it until that one goes.
 TEST_F(CanvasTest, RootsAndScalersFollowTheComponentsThatComeAndGo) {
-    Screen::SetSize(540, 960);  // half the reference: scale 0.5 with a scaler
+    Screen::SetSize(540, 960); // half the reference: scale 0.5 with a scaler
     Canvas& outer = MakeCanvas(RenderMode::ScreenSpaceOverlay, nullptr);
     RectTransform& panel = MakeRect("Panel", outer.GetRectTransform(), {50, 50});
     auto* inner = panel.GetGameObject().AddComponent<Canvas>();

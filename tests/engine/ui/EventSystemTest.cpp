@@ -111,7 +111,7 @@ void Record(EventTrigger& trigger, Journal& journal) {
 }
 
 TEST_F(EventSystemTest, DragBeginsPastTheThresholdAndEndsOnceWhereverItIsReleased) {
-    GameObject& area = MakeElement("Area", canvas->GetTransform(), {400, 400});  // 200 x 200 px
+    GameObject& area = MakeElement("Area", canvas->GetTransform(), {400, 400}); // 200 x 200 px
     Journal journal;
     Record(*area.AddComponent<EventTrigger>(), journal);
 
@@ -119,7 +119,7 @@ TEST_F(EventSystemTest, DragBeginsPastTheThresholdAndEndsOnceWhereverItIsRelease
     Frame();
     EXPECT_EQ(journal.calls, (std::vector<std::string>{"down"}));
 
-    for (float dx : {5.0f, 10.0f}) {  // not more than the 10 px threshold
+    for (float dx : {5.0f, 10.0f}) { // not more than the 10 px threshold
         Push(InputEvent::PointerMove(CENTRE + glm::vec2(dx, 0)));
         Frame();
     }
@@ -130,9 +130,9 @@ TEST_F(EventSystemTest, DragBeginsPastTheThresholdAndEndsOnceWhereverItIsRelease
     EXPECT_EQ(journal.calls, (std::vector<std::string>{"down", "beginDrag", "drag"}));
     EXPECT_TRUE(journal.data.back().dragging);
 
-    Push(InputEvent::PointerMove(CENTRE + glm::vec2(150, 0)));  // off the area: the drag goes on
+    Push(InputEvent::PointerMove(CENTRE + glm::vec2(150, 0))); // off the area: the drag goes on
     Frame();
-    Frame();  // held still: no drag event
+    Frame(); // held still: no drag event
     Push(InputEvent::PointerUp(CENTRE + glm::vec2(180, 10)));
     Frame();
     Frame();
@@ -171,7 +171,7 @@ TEST_F(EventSystemTest, DraggingFromAButtonHandsTheDragToTheAreaAboveAndCancelsT
     Frame();
     EXPECT_EQ(journal.Count("beginDrag"), 1);
     EXPECT_FALSE(item.IsPressed()) << "the drag took the pointer from the button";
-    Push(InputEvent::PointerUp(CENTRE));  // back over the button
+    Push(InputEvent::PointerUp(CENTRE)); // back over the button
     Frame();
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(journal.Count("endDrag"), 1);
@@ -180,12 +180,12 @@ TEST_F(EventSystemTest, DraggingFromAButtonHandsTheDragToTheAreaAboveAndCancelsT
 TEST_F(EventSystemTest, ClicksGoToTheTopmostRaycastTarget) {
     int backClicks = 0, frontClicks = 0;
     MakeButton("Back", canvas->GetTransform(), {400, 400}, backClicks);
-    MakeButton("Front", canvas->GetTransform(), {200, 200}, frontClicks);  // later sibling: drawn on top
+    MakeButton("Front", canvas->GetTransform(), {200, 200}, frontClicks); // later sibling: drawn on top
 
     Click(CENTRE);
     EXPECT_EQ(frontClicks, 1);
     EXPECT_EQ(backClicks, 0);
-    Click(CENTRE + glm::vec2(75, 0));  // outside Front's 100 px, inside Back's 200 px
+    Click(CENTRE + glm::vec2(75, 0)); // outside Front's 100 px, inside Back's 200 px
     EXPECT_EQ(backClicks, 1);
     EXPECT_EQ(frontClicks, 1);
 
@@ -225,7 +225,7 @@ TEST_F(EventSystemTest, HiddenOrMissedButtonsGetNoClick) {
     EXPECT_EQ(clicks, 0) << "the panel is hidden";
     Click(CENTRE + glm::vec2(0, 300));
     EXPECT_EQ(bareClicks, 0) << "a button without a graphic cannot be hit";
-    Click({5, 5});  // on nothing at all
+    Click({5, 5}); // on nothing at all
 
     panel.SetActive(true);
     Click(CENTRE);
@@ -233,14 +233,14 @@ TEST_F(EventSystemTest, HiddenOrMissedButtonsGetNoClick) {
 
     Push(InputEvent::PointerDown(CENTRE));
     Frame();
-    panel.SetActive(false);  // hidden while pressed
+    panel.SetActive(false); // hidden while pressed
     Push(InputEvent::PointerUp(CENTRE));
     Frame();
     panel.SetActive(true);
     Frame();
     EXPECT_EQ(clicks, 1);
 
-    Push(InputEvent::PointerDown(CENTRE + glm::vec2(0, 200)));  // pressed beside it, released on it
+    Push(InputEvent::PointerDown(CENTRE + glm::vec2(0, 200))); // pressed beside it, released on it
     Frame();
     Push(InputEvent::PointerUp(CENTRE));
     Frame();
@@ -303,7 +303,7 @@ TEST_F(EventSystemTest, TemplateBindingsCallMethodsWithAndWithoutTheEventData) {
         .Method("BeginDrag", &DragProbe::BeginDrag)
         .Method("EndDrag", &DragProbe::EndDrag)
         .Method("Tapped", &DragProbe::Tapped);
-    canvas->GetGameObject().SetActive(false);  // the template brings its own canvas and camera
+    canvas->GetGameObject().SetActive(false); // the template brings its own canvas and camera
 
     auto prefab = Prefab::FromText(R"({
       "name": "DrawView", "components": [{"type": "DragProbe"}],
@@ -321,13 +321,14 @@ TEST_F(EventSystemTest, TemplateBindingsCallMethodsWithAndWithoutTheEventData) {
                             "endDrag": [{"target": {"ref": "", "component": "DragProbe"}, "method": "EndDrag"}],
                             "pointerClick": [{"target": {"ref": "", "component": "DragProbe"}, "method": "Tapped"}]}]}
          ]}
-      ]})", "DrawView.json");
+      ]})",
+                                   "DrawView.json");
     ASSERT_TRUE(prefab);
     GameObject& view = prefab->Instantiate();
     auto* probe = view.GetComponent<DragProbe>();
     ASSERT_NE(probe, nullptr);
 
-    const glm::vec2 areaCentre = CENTRE + glm::vec2(0, 100);  // 200 units up = 100 px
+    const glm::vec2 areaCentre = CENTRE + glm::vec2(0, 100); // 200 units up = 100 px
     Push(InputEvent::PointerDown(areaCentre));
     Frame();
     Push(InputEvent::PointerMove(areaCentre + glm::vec2(-20, 20)));
@@ -340,7 +341,7 @@ TEST_F(EventSystemTest, TemplateBindingsCallMethodsWithAndWithoutTheEventData) {
     EXPECT_EQ(probe->taps, 1) << "released over the area that was pressed";
     EXPECT_EQ(probe->tapPosition, areaCentre + glm::vec2(-40, 20));
 
-    Click(CENTRE - glm::vec2(0, 20));  // below the area
+    Click(CENTRE - glm::vec2(0, 20)); // below the area
     EXPECT_EQ(probe->taps, 1);
 }
 

@@ -26,7 +26,7 @@ bool Covers(const ImageMesh& mesh, glm::vec2 p) {
         glm::vec2 a = mesh.vertices[mesh.indices[i]].position, b = mesh.vertices[mesh.indices[i + 1]].position,
                   c = mesh.vertices[mesh.indices[i + 2]].position;
         float d1 = cross(a, b, p), d2 = cross(b, c, p), d3 = cross(c, a, p);
-        bool negative = d1 < 0 || d2 < 0 || d3 < 0, positive = d1 > 0 || d2 > 0 || d3 > 0;
+        bool negative = d1 < 0 || d2 < 0 || d3<0, positive = d1> 0 || d2 > 0 || d3 > 0;
         if (!(negative && positive)) return true;
     }
     return false;
@@ -45,7 +45,7 @@ struct FillCase {
     int origin;
     bool clockwise;
     float amount;
-    glm::vec2 inside, outside;  // in the unit square
+    glm::vec2 inside, outside; // in the unit square
 };
 
 class FillTest : public ::testing::TestWithParam<FillCase> {};
@@ -78,33 +78,32 @@ TEST_P(FillTest, RevealsTheRightPartWithMatchingTextureCoordinates) {
 // Halves and quarters are exact areas by the square's symmetry.
 INSTANTIATE_TEST_SUITE_P(
     EveryMethodAndOrigin, FillTest,
-    ::testing::Values(
-        FillCase{"HorizontalLeft", FillMethod::Horizontal, 0, true, 0.5f, {0.25f, 0.5f}, {0.75f, 0.5f}},
-        FillCase{"HorizontalRight", FillMethod::Horizontal, 1, true, 0.5f, {0.75f, 0.5f}, {0.25f, 0.5f}},
-        FillCase{"VerticalBottom", FillMethod::Vertical, 0, true, 0.25f, {0.5f, 0.2f}, {0.5f, 0.3f}},
-        FillCase{"VerticalTop", FillMethod::Vertical, 1, true, 0.25f, {0.5f, 0.8f}, {0.5f, 0.7f}},
-        FillCase{"Radial90BottomLeftClockwise", FillMethod::Radial90, 0, true, 0.5f, {0.2f, 0.8f}, {0.8f, 0.2f}},
-        FillCase{"Radial90BottomLeftCounter", FillMethod::Radial90, 0, false, 0.5f, {0.8f, 0.2f}, {0.2f, 0.8f}},
-        FillCase{"Radial90TopLeftClockwise", FillMethod::Radial90, 1, true, 0.5f, {0.8f, 0.8f}, {0.2f, 0.2f}},
-        FillCase{"Radial90TopRightClockwise", FillMethod::Radial90, 2, true, 0.5f, {0.8f, 0.2f}, {0.2f, 0.8f}},
-        FillCase{"Radial90BottomRightClockwise", FillMethod::Radial90, 3, true, 0.5f, {0.2f, 0.2f}, {0.8f, 0.8f}},
-        FillCase{"Radial180BottomClockwise", FillMethod::Radial180, 0, true, 0.5f, {0.25f, 0.5f}, {0.75f, 0.5f}},
-        FillCase{"Radial180BottomCounter", FillMethod::Radial180, 0, false, 0.5f, {0.75f, 0.5f}, {0.25f, 0.5f}},
-        FillCase{"Radial180LeftClockwise", FillMethod::Radial180, 1, true, 0.5f, {0.5f, 0.75f}, {0.5f, 0.25f}},
-        FillCase{"Radial180TopClockwise", FillMethod::Radial180, 2, true, 0.5f, {0.75f, 0.5f}, {0.25f, 0.5f}},
-        FillCase{"Radial180RightClockwise", FillMethod::Radial180, 3, true, 0.5f, {0.5f, 0.25f}, {0.5f, 0.75f}},
-        FillCase{"Radial360BottomClockwise", FillMethod::Radial360, 0, true, 0.25f, {0.25f, 0.25f}, {0.75f, 0.25f}},
-        FillCase{"Radial360BottomCounter", FillMethod::Radial360, 0, false, 0.25f, {0.75f, 0.25f}, {0.25f, 0.25f}},
-        FillCase{"Radial360RightClockwise", FillMethod::Radial360, 1, true, 0.25f, {0.75f, 0.25f}, {0.75f, 0.75f}},
-        FillCase{"Radial360TopClockwise", FillMethod::Radial360, 2, true, 0.25f, {0.75f, 0.75f}, {0.25f, 0.75f}},
-        FillCase{"Radial360LeftClockwise", FillMethod::Radial360, 3, true, 0.75f, {0.75f, 0.25f}, {0.25f, 0.25f}}),
+    ::testing::Values(FillCase{"HorizontalLeft", FillMethod::Horizontal, 0, true, 0.5f, {0.25f, 0.5f}, {0.75f, 0.5f}},
+                      FillCase{"HorizontalRight", FillMethod::Horizontal, 1, true, 0.5f, {0.75f, 0.5f}, {0.25f, 0.5f}},
+                      FillCase{"VerticalBottom", FillMethod::Vertical, 0, true, 0.25f, {0.5f, 0.2f}, {0.5f, 0.3f}},
+                      FillCase{"VerticalTop", FillMethod::Vertical, 1, true, 0.25f, {0.5f, 0.8f}, {0.5f, 0.7f}},
+                      FillCase{"Radial90BottomLeftClockwise", FillMethod::Radial90, 0, true, 0.5f, {0.2f, 0.8f}, {0.8f, 0.2f}},
+                      FillCase{"Radial90BottomLeftCounter", FillMethod::Radial90, 0, false, 0.5f, {0.8f, 0.2f}, {0.2f, 0.8f}},
+                      FillCase{"Radial90TopLeftClockwise", FillMethod::Radial90, 1, true, 0.5f, {0.8f, 0.8f}, {0.2f, 0.2f}},
+                      FillCase{"Radial90TopRightClockwise", FillMethod::Radial90, 2, true, 0.5f, {0.8f, 0.2f}, {0.2f, 0.8f}},
+                      FillCase{"Radial90BottomRightClockwise", FillMethod::Radial90, 3, true, 0.5f, {0.2f, 0.2f}, {0.8f, 0.8f}},
+                      FillCase{"Radial180BottomClockwise", FillMethod::Radial180, 0, true, 0.5f, {0.25f, 0.5f}, {0.75f, 0.5f}},
+                      FillCase{"Radial180BottomCounter", FillMethod::Radial180, 0, false, 0.5f, {0.75f, 0.5f}, {0.25f, 0.5f}},
+                      FillCase{"Radial180LeftClockwise", FillMethod::Radial180, 1, true, 0.5f, {0.5f, 0.75f}, {0.5f, 0.25f}},
+                      FillCase{"Radial180TopClockwise", FillMethod::Radial180, 2, true, 0.5f, {0.75f, 0.5f}, {0.25f, 0.5f}},
+                      FillCase{"Radial180RightClockwise", FillMethod::Radial180, 3, true, 0.5f, {0.5f, 0.25f}, {0.5f, 0.75f}},
+                      FillCase{"Radial360BottomClockwise", FillMethod::Radial360, 0, true, 0.25f, {0.25f, 0.25f}, {0.75f, 0.25f}},
+                      FillCase{"Radial360BottomCounter", FillMethod::Radial360, 0, false, 0.25f, {0.75f, 0.25f}, {0.25f, 0.25f}},
+                      FillCase{"Radial360RightClockwise", FillMethod::Radial360, 1, true, 0.25f, {0.75f, 0.25f}, {0.75f, 0.75f}},
+                      FillCase{"Radial360TopClockwise", FillMethod::Radial360, 2, true, 0.25f, {0.75f, 0.75f}, {0.25f, 0.75f}},
+                      FillCase{"Radial360LeftClockwise", FillMethod::Radial360, 3, true, 0.75f, {0.75f, 0.25f}, {0.25f, 0.25f}}),
     [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
 
 TEST(ImageMesh, Radial360ThreeQuartersLeavesOutTheLastQuarterOnly) {
     Image image;
     image.type = ImageType::Filled;
     image.fillMethod = FillMethod::Radial360;
-    image.fillAmount = 0.1f;  // 36 degrees clockwise from straight down: a thin wedge left of it
+    image.fillAmount = 0.1f; // 36 degrees clockwise from straight down: a thin wedge left of it
     ImageMesh mesh = BuildImageMesh(image, {0, 0, 1, 1});
     EXPECT_TRUE(Covers(mesh, {0.45f, 0.05f}));
     EXPECT_FALSE(Covers(mesh, {0.55f, 0.05f}));
@@ -115,7 +114,7 @@ TEST(ImageMesh, Radial360ThreeQuartersLeavesOutTheLastQuarterOnly) {
 TEST(ImageMesh, SlicedKeepsItsCornersAndStretchesTheRest) {
     Image image;
     image.type = ImageType::Sliced;
-    image.sprite = HalfSprite({4, 2, 6, 8});  // left, bottom, right, top pixels of a 20x20 sprite
+    image.sprite = HalfSprite({4, 2, 6, 8}); // left, bottom, right, top pixels of a 20x20 sprite
     ImageMesh mesh = BuildImageMesh(image, {0, 0, 200, 100});
     ASSERT_EQ(mesh.indices.size(), 9u * 6u);
     EXPECT_NEAR(mesh.Area(), 200.0f * 100.0f, 1e-2f);
@@ -141,10 +140,10 @@ TEST(ImageMesh, SlicedKeepsItsCornersAndStretchesTheRest) {
     EXPECT_EQ(mesh.vertices[2].position, glm::vec2(2, 1)) << "a multiplier of 2 halves the corners";
 
     image.pixelsPerUnitMultiplier = 1.0f;
-    mesh = BuildImageMesh(image, {0, 0, 5, 5});  // 10 units of left and right corners in 5
+    mesh = BuildImageMesh(image, {0, 0, 5, 5}); // 10 units of left and right corners in 5
     EXPECT_EQ(mesh.vertices[2].position.x, 2.0f) << "corners too big for the rectangle shrink together";
 
-    image.sprite = HalfSprite();  // no border: drawn whole
+    image.sprite = HalfSprite(); // no border: drawn whole
     EXPECT_EQ(BuildImageMesh(image, {0, 0, 200, 100}).indices.size(), 6u);
 }
 
@@ -173,8 +172,9 @@ TEST(Sprite, LoadsADescriptionOrAWholeImageByResourcePath) {
     Texture2D atlas(16, 8);
     std::filesystem::create_directories(dir.Path() / "Sprites");
     ASSERT_TRUE(atlas.EncodeToPngFile((dir.Path() / "Sprites" / "Atlas.png").string()));
-    dir.Write("Sprites/Panel.json",
-              R"({"texture": "Sprites/Atlas", "rect": [8, 0, 8, 8], "pivot": [0, 1], "pixelsPerUnit": 50, "border": [2, 2, 3, 3]})");
+    dir.Write(
+        "Sprites/Panel.json",
+        R"({"texture": "Sprites/Atlas", "rect": [8, 0, 8, 8], "pivot": [0, 1], "pixelsPerUnit": 50, "border": [2, 2, 3, 3]})");
     dir.Write("Sprites/Broken.json", R"({"texture": "Sprites/Atlas", "rect": [12, 0, 8, 8]})");
     Resources::SetRoot(dir.Path());
     Resources::ClearCache();
@@ -187,7 +187,7 @@ TEST(Sprite, LoadsADescriptionOrAWholeImageByResourcePath) {
     EXPECT_EQ(panel->Border(), glm::vec4(2, 2, 3, 3));
     EXPECT_EQ(panel->UvMin(), glm::vec2(0.5f, 0.0f));
 
-    auto whole = Resources::Load<Sprite>("Sprites/Atlas");  // no description: the whole image, centred
+    auto whole = Resources::Load<Sprite>("Sprites/Atlas"); // no description: the whole image, centred
     ASSERT_TRUE(whole);
     EXPECT_EQ(whole->TextureRect().width, 16);
     EXPECT_EQ(whole->Pivot(), glm::vec2(0.5f, 0.5f));

@@ -21,13 +21,12 @@ namespace {
 /// lines at the request's width, and keeps the quads added.
 class MeasuringContext final : public UiDrawContext {
 public:
-    static constexpr int ADVANCE = 10;  ///< pixels per character at any size
+    static constexpr int ADVANCE = 10; ///< pixels per character at any size
     float PixelsPerUnit() const override { return 1.0f; }
     void AddQuad(const glm::vec3 corners[4], glm::vec2, glm::vec2, const Color&, const Texture2D*) override {
         quads.push_back({corners[0].x, corners[0].y, corners[2].x, corners[2].y});
     }
-    void AddTriangles(const UiVertex*, std::size_t, const std::uint32_t*, std::size_t, const Color&,
-                      const Texture2D*) override {}
+    void AddTriangles(const UiVertex*, std::size_t, const std::uint32_t*, std::size_t, const Color&, const Texture2D*) override {}
     bool CanDrawText() const override { return true; }
     const Texture2D* TextImage(int, const TextImageRequest& request, bool) override {
         lastRequest = request;
@@ -56,7 +55,7 @@ TEST(TextLayoutTest, ALongTextWrapsOrShrinksToOneLineWithinItsRectangle) {
     Text* text = o.AddComponent<Text>();
     text->fontSize = 20;
     text->alignment = TextAnchor::MiddleCenter;
-    text->SetText("STAGE 2147483647");  // 160 pixels at 10 a character
+    text->SetText("STAGE 2147483647"); // 160 pixels at 10 a character
 
     MeasuringContext wrapping;
     text->DrawUi(wrapping);
@@ -76,7 +75,7 @@ TEST(TextLayoutTest, ALongTextWrapsOrShrinksToOneLineWithinItsRectangle) {
     EXPECT_FLOAT_EQ(q.x0, -50.0f);
     EXPECT_FLOAT_EQ((q.y0 + q.y1) * 0.5f, 0.0f) << "still centred";
 
-    text->SetText("STAGE 7");  // 70 pixels: fits as it is
+    text->SetText("STAGE 7"); // 70 pixels: fits as it is
     MeasuringContext fitting;
     text->DrawUi(fitting);
     ASSERT_EQ(fitting.quads.size(), 1u);

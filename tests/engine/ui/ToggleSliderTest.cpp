@@ -76,10 +76,10 @@ TEST_F(ToggleSliderTest, AToggleFlipsOnEachClickAndShowsItsCheckMark) {
     Click(CENTRE);
     EXPECT_FALSE(toggle->IsOn());
     EXPECT_FALSE(mark->Enabled()) << "the check mark follows the state";
-    Click(CENTRE + glm::vec2(40, 40));  // still inside its 100 px
+    Click(CENTRE + glm::vec2(40, 40)); // still inside its 100 px
     EXPECT_TRUE(toggle->IsOn());
     EXPECT_TRUE(mark->Enabled());
-    Click(CENTRE + glm::vec2(60, 0));   // outside
+    Click(CENTRE + glm::vec2(60, 0)); // outside
     EXPECT_EQ(heard, (std::vector<bool>{false, true}));
 
     toggle->interactable = false;
@@ -90,7 +90,6 @@ TEST_F(ToggleSliderTest, AToggleFlipsOnEachClickAndShowsItsCheckMark) {
     toggle->SetIsOn(false);
     EXPECT_EQ(heard.size(), 2u) << "no event without a change, none when silent";
     EXPECT_FALSE(mark->Enabled());
-
 }
 
 // A slider 400 units (200 px) wide from a template: its handle's parent is the
@@ -118,7 +117,7 @@ TEST_F(ToggleSliderTest, ASliderFollowsAPressAndADragAlongItsRectangle) {
     EXPECT_FLOAT_EQ(handle->anchorMin.x, 0.5f) << "the handle sits at the starting value";
     EXPECT_FLOAT_EQ(slider->fillRect->anchorMax.x, 0.5f);
 
-    Push(InputEvent::PointerDown(CENTRE + glm::vec2(50, 0)));  // three quarters along
+    Push(InputEvent::PointerDown(CENTRE + glm::vec2(50, 0))); // three quarters along
     EXPECT_FLOAT_EQ(slider->Value(), 17.5f);
     for (float x : {60.0f, 80.0f, 150.0f}) Push(InputEvent::PointerMove(CENTRE + glm::vec2(x, 5)));
     EXPECT_FLOAT_EQ(slider->Value(), 20.0f) << "dragged past the end: the maximum";
@@ -135,7 +134,7 @@ TEST_F(ToggleSliderTest, ASliderFollowsAPressAndADragAlongItsRectangle) {
     heard.clear();
     slider->SetWholeNumbers(true);
     slider->direction = SliderDirection::RightToLeft;
-    Push(InputEvent::PointerDown(CENTRE + glm::vec2(-44, 0)));  // 0.28 along from the left: 0.72 from the right
+    Push(InputEvent::PointerDown(CENTRE + glm::vec2(-44, 0))); // 0.28 along from the left: 0.72 from the right
     Push(InputEvent::PointerUp(CENTRE + glm::vec2(-44, 0)));
     EXPECT_FLOAT_EQ(slider->Value(), 17.0f) << "17.2, rounded";
     EXPECT_NEAR(handle->anchorMin.x, 1.0f - 0.7f, 1e-6f) << "measured from the right";

@@ -49,7 +49,7 @@ TEST_F(BodyTest, TwoPointStrokeGivesAStraightTubeWithZeroEndTangents) {
 
 TEST_F(BodyTest, InnerNodeTangentIsTheClampedChordAndATurnBackIsACorner) {
     ModelView& body = MakeBody();
-    body.ApplyPoints({{0, 0}, {0.5f, 0}, {1, 0}}, true);  // scaled chord 1 < 2: clamped to the chord
+    body.ApplyPoints({{0, 0}, {0.5f, 0}, {1, 0}}, true); // scaled chord 1 < 2: clamped to the chord
     const auto& nodes = body.GetSpline()->Nodes();
     ASSERT_EQ(nodes.size(), 3u);
     EXPECT_NEAR(nodes[1].direction.x, 1.0f + 1.0f / 3.0f, 1e-6f);
@@ -79,7 +79,7 @@ TEST_F(BodyTest, EmptyStrokeLeavesTheSplineEmptyAndStillLogs) {
 TEST_F(BodyTest, CapsuleChainFollowsEveryShaping) {
     ModelView& body = MakeBody();
     body.ApplyPoints({{0, 0}, {0.5f, 0}, {0.5f, 0.5f}}, true);
-    Frames(1);  // nothing of the old chain may linger past a reshape either
+    Frames(1); // nothing of the old chain may linger past a reshape either
     body.ApplyPoints({{0, 0}, {0.5f, 0}, {0.5f, 0.5f}, {1, 0.5f}}, true);
     ASSERT_NE(body.GetChain(), nullptr);
     const auto& pieces = body.GetChain()->Pieces();
@@ -115,13 +115,11 @@ float DistanceToSegment(const glm::vec3& p, const glm::vec3& a, const glm::vec3&
 
 /// What the drawing surface hands the body for a stroke drawn through `points`
 /// (drawing-plane units): simplified and smoothed as on release.
-std::vector<glm::vec2> Released(const std::vector<glm::vec2>& points) {
-    return StrokeRelease::Release(points);
-}
+std::vector<glm::vec2> Released(const std::vector<glm::vec2>& points) { return StrokeRelease::Release(points); }
 
 std::vector<glm::vec2> Named(const std::string& name) {
     std::vector<glm::vec2> points = *scenario::StrokeShapes::Get(name);
-    for (glm::vec2& p : points) p = (p - glm::vec2(0.5f)) * 3.0f;  // a drawing area 3 wide
+    for (glm::vec2& p : points) p = (p - glm::vec2(0.5f)) * 3.0f; // a drawing area 3 wide
     return points;
 }
 
@@ -140,9 +138,8 @@ TEST_F(BodyTest, MergedCapsulesStayWithinTheToleranceOfTheSpline) {
         std::vector<glm::vec2> stroke;
     };
     const Case cases[] = {
-        {"circle", Named("circle")},   {"wave", Named("wave")},       {"zigzag", Named("zigzag")},
-        {"U", Named("U")},             {"triangle", Named("triangle")},
-        {"coil of many loops", Circle(1.2f, 6.0f, 400)},
+        {"circle", Named("circle")}, {"wave", Named("wave")},         {"zigzag", Named("zigzag")},
+        {"U", Named("U")},           {"triangle", Named("triangle")}, {"coil of many loops", Circle(1.2f, 6.0f, 400)},
     };
     // The chain is checked at the nodes and the curves' middles; between those the
     // curve bends away from a piece by a little more (a curve is about 0.2 long).
@@ -209,7 +206,7 @@ TEST_F(BodyTest, BodyHeldAgainstAWallIsReportedStuckOnceAfterAboutFourSeconds) {
     GameView& view = *GameView::Instance();
     // A wall right in front of where the body drops.
     auto& wall = Scene().CreateGameObject("Wall");
-    wall.GetTransform().SetPosition({0, 2, -2.2f});  // its face touches the body where it drops
+    wall.GetTransform().SetPosition({0, 2, -2.2f}); // its face touches the body where it drops
     wall.AddComponent<engine::BoxCollider>()->SetSize({9, 8, 0.4f});
     Frames(1);
     view.Drawing()->onDrawPoints({{-0.5f, 0}, {0.5f, 0}}, {0, 0});
@@ -257,7 +254,8 @@ TEST(Determinism, TheSameStrokeOnTheSameStagePlaysTheSameWay) {
     uint64_t first = HashAttempt("triangle", 9);
     uint64_t second = HashAttempt("triangle", 9);
     EXPECT_EQ(first, second);
-    EXPECT_EQ(first, 13731350052215898954ull) << "expected hash of the canned attempt (update when the simulation changes on purpose)";
+    EXPECT_EQ(first, 13731350052215898954ull)
+        << "expected hash of the canned attempt (update when the simulation changes on purpose)";
 }
 
 } // namespace

@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         Check::Game::GameCheck::PlayStage(1);
-        Frames(2);  // canvases laid out
+        Frames(2); // canvases laid out
         view = GameView::Instance();
         draw = view->Drawing();
         ASSERT_NE(draw, nullptr);
@@ -70,7 +70,7 @@ TEST_F(DrawViewTest, AStrokeIsRaisedByTwoAgainstTheFirstTouchAndBecomesTheBody) 
 TEST_F(DrawViewTest, DraggingAboveTheAreaPinsYToTheTopMarker) {
     Stroke({{0.3f, 0.5f}, {0.35f, 0.8f}, {0.4f, 1.4f}, {0.5f, 1.6f}, {0.6f, 1.8f}});
     ASSERT_EQ(handedOver.size(), 1u);
-    float top = corners[1].y + 2.0f;  // the top marker sits on the area's top edge
+    float top = corners[1].y + 2.0f; // the top marker sits on the area's top edge
     const auto& raw = draw->LinePoints();
     ASSERT_GE(raw.size(), 4u);
     EXPECT_NEAR(raw[2].y, top, 1e-3f);
@@ -81,9 +81,9 @@ TEST_F(DrawViewTest, DraggingAboveTheAreaPinsYToTheTopMarker) {
 TEST_F(DrawViewTest, DraggingBelowLeftOrRightOfTheAreaPinsThePointToThatEdge) {
     struct Case {
         const char* edge;
-        std::vector<glm::vec2> stroke;  // the last two samples lie beyond the edge
-        bool isX;                       // which coordinate is pinned
-        float pinned;                   // where, in the drawing's coordinates
+        std::vector<glm::vec2> stroke; // the last two samples lie beyond the edge
+        bool isX;                      // which coordinate is pinned
+        float pinned;                  // where, in the drawing's coordinates
     };
     const Case cases[] = {
         {"below", {{0.3f, 0.5f}, {0.35f, 0.2f}, {0.4f, -0.4f}, {0.5f, -0.8f}}, false, corners[0].y + 2.0f},

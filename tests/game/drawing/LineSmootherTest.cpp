@@ -44,7 +44,7 @@ TEST(LineSmoother, FarGapsAreCutIntoAtMostTheCappedNumberOfPiecesAndBadSizesInse
         float gap, segmentSize;
         int inserted;
     } cases[] = {
-        {1e12f, 0.1f, CAP - 1}, {3e38f, 1e-30f, CAP - 1}, {150.0f, 0.1f, CAP - 1}, {99.99f, 0.1f, 998},
+        {1e12f, 0.1f, CAP - 1}, {3e38f, 1e-30f, CAP - 1}, {150.0f, 0.1f, CAP - 1},  {99.99f, 0.1f, 998},
         {1.0f, 0.0f, 0},        {1.0f, -0.1f, 0},         {1.0f, std::nanf(""), 0},
     };
     for (const auto& c : cases) {
@@ -70,7 +70,7 @@ TEST(LineSmoother, EmptyAndSinglePointInputs) {
 TEST(LineSmoother, CurveThroughInnerPointsUsesCatmullRomTangents) {
     // Keys 0 (0,0), 1 (1,1), 2 (2,0): the middle tangent is ((2-0)/2, (0-0)/2) = (1, 0).
     std::vector<glm::vec2> in = {{0, 0}, {1, 1}, {2, 0}};
-    auto out = LineSmoother::SmoothLine(in, 0.5f);  // gaps of 1.414: K = 2, one point each at time i + 0.5
+    auto out = LineSmoother::SmoothLine(in, 0.5f); // gaps of 1.414: K = 2, one point each at time i + 0.5
     ASSERT_EQ(out.size(), 5u);
     EXPECT_EQ(out[0], in[0]);
     EXPECT_EQ(out[2], in[1]);

@@ -35,8 +35,7 @@ TEST(StrokeCode, DecodesExactlyTheQuantisedPointsStageAndTime) {
         EXPECT_LE(std::abs(back->points[i].x - s.points[i].x), 0.5f / StrokeCode::GRID);
         EXPECT_LE(std::abs(back->points[i].y - s.points[i].y), 0.5f / StrokeCode::GRID);
     }
-    EXPECT_EQ(code.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
-              std::string::npos);
+    EXPECT_EQ(code.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"), std::string::npos);
     EXPECT_LE(code.size(), 300u) << "a smooth 40-point stroke fits a short link";
 }
 
@@ -57,7 +56,7 @@ TEST(StrokeCode, ALinkIsReadFromItsPlayMarkerAndTheEdgesOfThePlaneAreKept) {
 TEST(StrokeCode, MalformedCodesAreRefusedWithTheirReason) {
     const std::string good = StrokeCode::Encode(Sample());
     std::string flipped = good;
-    flipped[good.size() / 2] = flipped[good.size() / 2] == 'A' ? 'B' : 'A';  // one bit of one sextet
+    flipped[good.size() / 2] = flipped[good.size() / 2] == 'A' ? 'B' : 'A'; // one bit of one sextet
     PlayedStroke stage0 = Sample(0), stageHuge = Sample(10000000), outside = Sample(), many = Sample(), tooMany = Sample();
     outside.points[7] = {9.0f, 0.5f};
     many.points.assign(1000000, {0.0f, 0.0f});

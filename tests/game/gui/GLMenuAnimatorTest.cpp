@@ -67,11 +67,11 @@ TEST(GLMenuAnimator, TheStarPulsesByItsControllerInAScreenshotPair) {
     glm::vec3 corners[4];
     starRect->GetWorldCorners(corners);
     const int row = static_cast<int>((corners[0].y + corners[1].y) * 0.5f);
-    const float size = starRect->sizeDelta.x * 0.5f;  // pixels at rest
-    world.Frame();  // 1/60 s into the pulse: scale 0.6
+    const float size = starRect->sizeDelta.x * 0.5f; // pixels at rest
+    world.Frame();                                   // 1/60 s into the pulse: scale 0.6
     SaveFrame(world, "menu-star-small.png");
     int small = StarWidth(world, row);
-    for (int i = 0; i < 29; ++i) world.Frame();  // half a second: the peak, scale 1.2
+    for (int i = 0; i < 29; ++i) world.Frame(); // half a second: the peak, scale 1.2
     SaveFrame(world, "menu-star-large.png");
     int large = StarWidth(world, row);
     EXPECT_NEAR(small, 0.6f * size, 3);

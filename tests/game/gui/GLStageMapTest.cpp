@@ -119,7 +119,8 @@ TEST_F(GLStageMapTest, APlayerOnStage12ReplaysStage3ForThreeStarsAndIsBackOnStag
         settings.dataDirectory = folder;
         engine::Application seed(settings);
         engine::PreferenceStore::Current().SetString("PlayerData", R"({"currentStage":12,"numberOfCoins":0})");
-        engine::PreferenceStore::Current().SetString("StageResults", R"({"stages":[{"stage":3,"stars":1,"coins":2,"time":20.5}]})");
+        engine::PreferenceStore::Current().SetString("StageResults",
+                                                     R"({"stages":[{"stage":3,"stars":1,"coins":2,"time":20.5}]})");
     }
     if (!Start()) GTEST_SKIP() << "no GL context";
     ASSERT_EQ(GameView::Instance()->Context()->stage(), 12);
@@ -129,7 +130,7 @@ TEST_F(GLStageMapTest, APlayerOnStage12ReplaysStage3ForThreeStarsAndIsBackOnStag
     UIMainMenu& map = Map();
     EXPECT_EQ(map.Page(), 0);
     EXPECT_EQ(map.ColumnCount(), 5) << "an upright window: five columns of six";
-    auto cellText = [](int stage, const char* part) {  // the panel of the game running now
+    auto cellText = [](int stage, const char* part) { // the panel of the game running now
         return Map().CellButton(stage)->GetTransform().Find(part)->GetGameObject().GetComponent<engine::Text>()->GetText();
     };
     EXPECT_EQ(cellText(3, "Stars"), "\u2605 \u2606 \u2606");

@@ -199,7 +199,8 @@ TEST_F(GameScreensTest, WinPanelPressedTwiceRestartsTheNextStageTwiceAndHidesOnc
     Win();
     EXPECT_EQ(StoredStage(), 2);
     RunUntilShowed(GUIName::GUI_UIWinHandler);
-    engine::Text& title = *Handler(GUIName::GUI_UIWinHandler).guiObject->GetTransform().Find("Card/Title")->GetComponent<engine::Text>();
+    engine::Text& title =
+        *Handler(GUIName::GUI_UIWinHandler).guiObject->GetTransform().Find("Card/Title")->GetComponent<engine::Text>();
     EXPECT_EQ(title.GetText(), "STAGE 1 CLEAR!");
     auto* next = scenario::PanelBot::ShownResultButton();
     ASSERT_NE(next, nullptr);
@@ -211,7 +212,7 @@ TEST_F(GameScreensTest, WinPanelPressedTwiceRestartsTheNextStageTwiceAndHidesOnc
     EXPECT_EQ(title.GetText(), "STAGE 1 CLEAR!") << "the leaving panel keeps the stage it was shown for";
     EXPECT_EQ(InGameText("StageChip/Label").GetText(), "STAGE 2");
     EXPECT_EQ(Handler(GUIName::GUI_UIWinHandler).status, GUIStatus::Hiding);
-    Tap(*point);  // the panel is still shrinking under the pointer
+    Tap(*point); // the panel is still shrinking under the pointer
     EXPECT_NE(GameView::Instance(), afterFirst) << "the second press restarts the new attempt too";
     EXPECT_EQ(GameView::Instance()->Context()->stage(), 2);
     EXPECT_EQ(StoredStage(), 2);
@@ -258,19 +259,21 @@ TEST_F(GameScreensTest, NextRetryAndResetClickWhenPressed) {
     };
     struct Case {
         const char* name;
-        int panel;  ///< the result panel to bring up first; -1: none (the in-game reset)
+        int panel; ///< the result panel to bring up first; -1: none (the in-game reset)
     };
     for (Case c : {Case{"next", GUIName::GUI_UIWinHandler}, Case{"retry", GUIName::GUI_UIFailHandler}, Case{"reset", -1}}) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
         BootAtStage(1);
-        click = engine::Resources::Load<engine::AudioClip>("Sounds/click");  // the sound list's, from the cache
+        click = engine::Resources::Load<engine::AudioClip>("Sounds/click"); // the sound list's, from the cache
         ASSERT_TRUE(click) << "the synthesised click clip";
         if (c.panel == GUIName::GUI_UIWinHandler) Win();
         if (c.panel == GUIName::GUI_UIFailHandler) GameView::Instance()->OnModelFreezeZ();
-        if (c.panel >= 0) RunUntilShowed(c.panel);
-        else RunUntilShowed(GUIName::GUI_UIMainGameHandler);
+        if (c.panel >= 0)
+            RunUntilShowed(c.panel);
+        else
+            RunUntilShowed(GUIName::GUI_UIMainGameHandler);
         EXPECT_FALSE(isClicking());
         engine::Button* button = c.panel >= 0 ? scenario::PanelBot::ShownResultButton() : scenario::PanelBot::InGameButton();
         ASSERT_NE(button, nullptr);
@@ -288,7 +291,7 @@ TEST_F(GameScreensTest, PressesOutsideButtonsAndOnAHiddenPanelsButtonDoNothing) 
     RunUntilShowed(GUIName::GUI_UIFailHandler);
     auto retryPoint = scenario::PanelBot::ScreenPoint(*scenario::PanelBot::ShownResultButton());
     GameView* view = GameView::Instance();
-    Tap({engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.7f});  // the fail panel's title
+    Tap({engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.7f}); // the fail panel's title
     Tap({5, 5});
     EXPECT_EQ(GameView::Instance(), view);
     EXPECT_TRUE(Handler(GUIName::GUI_UIFailHandler).IsShowed());
@@ -297,7 +300,7 @@ TEST_F(GameScreensTest, PressesOutsideButtonsAndOnAHiddenPanelsButtonDoNothing) 
     ASSERT_TRUE(scenario::PanelBot::StartNextAttempt(*app, error)) << error;
     ASSERT_EQ(Handler(GUIName::GUI_UIFailHandler).status, GUIStatus::Hidden);
     GameView* next = GameView::Instance();
-    Tap(*retryPoint);  // where the retry button was: the drawing area now
+    Tap(*retryPoint); // where the retry button was: the drawing area now
     EXPECT_EQ(GameView::Instance(), next);
 }
 
@@ -351,7 +354,7 @@ float EstimatedWidth(const engine::Text& text) {
     const std::string& s = text.GetText();
     for (size_t i = 0; i < s.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(s[i]);
-        if ((c & 0xC0) == 0x80) continue;  // inside a UTF-8 sequence
+        if ((c & 0xC0) == 0x80) continue; // inside a UTF-8 sequence
         em += c == ' ' ? 0.35f : (std::isupper(c) || std::isdigit(c) || c >= 0x80) ? 0.72f : 0.6f;
     }
     return em * static_cast<float>(text.fontSize);
@@ -375,7 +378,7 @@ TEST_F(GameScreensTest, PanelsLieOnScreenTextsFitTheirBoxesAndButtonsTakeTheirPr
             if (graphic->GetTransform().Path().find("Confetti") != std::string::npos) continue;
             SCOPED_TRACE(graphic->GetTransform().Path());
             glm::vec3 c[4];
-            graphic->GetRectTransform()->GetWorldCorners(c);  // overlay canvases: world x, y are pixels
+            graphic->GetRectTransform()->GetWorldCorners(c); // overlay canvases: world x, y are pixels
             EXPECT_GE(c[0].x, -0.5f);
             EXPECT_GE(c[0].y, -0.5f);
             EXPECT_LE(c[2].x, w + 0.5f);
@@ -423,7 +426,8 @@ TEST_F(GameScreensTest, TopBarChipsDoNotOverlap) {
     RunUntilShowed(GUIName::GUI_UIMainGameHandler);
     engine::Canvas::UpdateAllLayouts();
     auto corners = [](const std::string& path) {
-        auto* rect = dynamic_cast<engine::RectTransform*>(Handler(GUIName::GUI_UIMainGameHandler).guiObject->GetTransform().Find(path));
+        auto* rect =
+            dynamic_cast<engine::RectTransform*>(Handler(GUIName::GUI_UIMainGameHandler).guiObject->GetTransform().Find(path));
         std::array<glm::vec3, 4> c;
         rect->GetWorldCorners(c.data());
         return c;

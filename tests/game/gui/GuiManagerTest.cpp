@@ -68,7 +68,7 @@ TEST_F(GuiManagerTest, SecondManagerRemovesItselfAndTheFirstStays) {
 
 TEST_F(GuiManagerTest, PanelsLostWithGUIRootInASceneLoadAreMadeAgainOnTheNextShow) {
     auto& gui = Velkin::GUI::GUIManager::instance();
-    const int index = 1;  // the in-game panel
+    const int index = 1; // the in-game panel
     gui.ShowGUI(index, {});
     Frames(40);
     ASSERT_TRUE(gui.IsShowed(index));
@@ -91,7 +91,7 @@ TEST_F(GuiManagerTest, ManagerFoundInTheSceneIsUsedWithoutTheTemplate) {
     engine::GameObject& object = runtime->GetScene().CreateGameObject("Placed");
     auto* placed = object.AddComponent<Velkin::GUI::GUIManager>();
     EXPECT_EQ(&Velkin::GUI::GUIManager::instance(), placed);
-    Velkin::GUI::GUIManager::ResetForTests();  // a forgotten static: the scene search finds it again
+    Velkin::GUI::GUIManager::ResetForTests(); // a forgotten static: the scene search finds it again
     EXPECT_EQ(&Velkin::GUI::GUIManager::instance(), placed);
     EXPECT_EQ(placed->HandlerCount(), 0);
 }

@@ -25,13 +25,21 @@ public:
     std::optional<int> GetInt(const std::string& key) const override { return values.GetInt(key); }
     std::optional<float> GetFloat(const std::string& key) const override { return values.GetFloat(key); }
     std::optional<std::string> GetString(const std::string& key) const override { return values.GetString(key); }
-    void SetInt(const std::string& key, int value) override { Write([&] { values.SetInt(key, value); }); }
-    void SetFloat(const std::string& key, float value) override { Write([&] { values.SetFloat(key, value); }); }
+    void SetInt(const std::string& key, int value) override {
+        Write([&] { values.SetInt(key, value); });
+    }
+    void SetFloat(const std::string& key, float value) override {
+        Write([&] { values.SetFloat(key, value); });
+    }
     void SetString(const std::string& key, const std::string& value) override {
         Write([&] { values.SetString(key, value); });
     }
-    void DeleteKey(const std::string& key) override { Write([&] { values.DeleteKey(key); }); }
-    void DeleteAll() override { Write([&] { values.DeleteAll(); }); }
+    void DeleteKey(const std::string& key) override {
+        Write([&] { values.DeleteKey(key); });
+    }
+    void DeleteAll() override {
+        Write([&] { values.DeleteAll(); });
+    }
     bool IsPersistent() const override { return true; }
 
 private:

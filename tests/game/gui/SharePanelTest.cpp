@@ -82,7 +82,7 @@ TEST_F(SharePanelTest, ShareHandsTheAttemptsLinkToTheSharingManager) {
 
     engine::ScopedLogCapture capture;
     Press(GUIName::GUI_UIWinHandler, "Card/ShareButton");
-    Frames(2);  // the share completes on a later frame
+    Frames(2); // the share completes on a later frame
     std::string link = "https://example.com/tumbleline#play=" + result->code;
     auto calls = engine::SocialSdk::Calls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "ShareLink " + link), calls.end());

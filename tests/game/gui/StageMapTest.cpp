@@ -28,7 +28,8 @@ protected:
         GameFixture::SetUp();
     }
     UIMainMenu& OpenAtStage(int stage) {
-        engine::PreferenceStore::Current().SetString("PlayerData", R"({"currentStage":)" + std::to_string(stage) + R"(,"numberOfCoins":0})");
+        engine::PreferenceStore::Current().SetString("PlayerData",
+                                                     R"({"currentStage":)" + std::to_string(stage) + R"(,"numberOfCoins":0})");
         Boot();
         Frames(1);
         GUIManager::instance().ShowGUI(GUIName::GUI_UIMainMenuHandler, {});

@@ -36,9 +36,9 @@ TEST_F(WinPanelTest, StarsFollowTheShareOfCoinsCollected) {
         int collected, total, stars;
         const char* text;
     };
-    for (const Case& c : {Case{0, 4, 1, "\u2605 \u2606 \u2606"}, Case{1, 4, 1, "\u2605 \u2606 \u2606"},
-                          Case{2, 4, 2, "\u2605 \u2605 \u2606"}, Case{3, 4, 2, "\u2605 \u2605 \u2606"},
-                          Case{4, 4, 3, "\u2605 \u2605 \u2605"}, Case{0, 0, 3, "\u2605 \u2605 \u2605"}}) {
+    for (const Case& c :
+         {Case{0, 4, 1, "\u2605 \u2606 \u2606"}, Case{1, 4, 1, "\u2605 \u2606 \u2606"}, Case{2, 4, 2, "\u2605 \u2605 \u2606"},
+          Case{3, 4, 2, "\u2605 \u2605 \u2606"}, Case{4, 4, 3, "\u2605 \u2605 \u2605"}, Case{0, 0, 3, "\u2605 \u2605 \u2605"}}) {
         SCOPED_TRACE(std::to_string(c.collected) + "/" + std::to_string(c.total));
         EXPECT_EQ(UIWin::StarsFor(c.collected, c.total), c.stars);
         EXPECT_EQ(UIWin::StarsText(c.stars), c.text);
@@ -56,7 +56,7 @@ TEST_F(WinPanelTest, AWinShowsItsCoinsOutOfTheStagesAndTheStarsTheyEarn) {
     ASSERT_TRUE(stroke) << error;
     auto result = scenario::AttemptRunner::DrawAndRun(*app, *stroke, error);
     ASSERT_TRUE(result && result->win) << (result ? result->Line() : error);
-    for (int i = 0; i < 240; ++i) Frames(1);  // the panel shows and the count rolls up
+    for (int i = 0; i < 240; ++i) Frames(1); // the panel shows and the count rolls up
     EXPECT_EQ(CardText("CoinCount").GetText(), std::to_string(result->coins));
     EXPECT_EQ(CardText("CoinTotal").GetText(), std::string("/").append(std::to_string(total)));
     EXPECT_EQ(CardText("CoinsLabel").GetText(), "COINS");
@@ -65,8 +65,8 @@ TEST_F(WinPanelTest, AWinShowsItsCoinsOutOfTheStagesAndTheStarsTheyEarn) {
     // The same panel for none, some and all of four coins.
     auto* panel = GUIManager::instance().GetGUI<UIWin>(GUIName::GUI_UIWinHandler);
     ASSERT_NE(panel, nullptr);
-    for (auto [collected, stars] : {std::pair{0, "\u2605 \u2606 \u2606"}, std::pair{3, "\u2605 \u2605 \u2606"},
-                                    std::pair{4, "\u2605 \u2605 \u2605"}}) {
+    for (auto [collected, stars] :
+         {std::pair{0, "\u2605 \u2606 \u2606"}, std::pair{3, "\u2605 \u2605 \u2606"}, std::pair{4, "\u2605 \u2605 \u2605"}}) {
         panel->ShowResult(collected, 4);
         EXPECT_EQ(CardText("Stars").GetText(), stars);
         EXPECT_EQ(CardText("CoinTotal").GetText(), "/4");

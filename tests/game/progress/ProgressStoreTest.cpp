@@ -103,24 +103,23 @@ TEST_P(UnreadableRecordTest, IsKeptAsideWithAWarningQuotingItAndAFreshRecordIsSa
     EXPECT_EQ(PreferenceStore::Current().GetString(aside), std::string(GetParam().text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, UnreadableRecordTest,
-                         ::testing::Values(UnreadableRecord{"NotJson", "{oops"}, UnreadableRecord{"AList", "[1,2]"},
-                                           UnreadableRecord{"AString", "\"text\""}, UnreadableRecord{"Null", "null"},
-                                           UnreadableRecord{"StageAsText", R"({"currentStage":"7"})"},
-                                           UnreadableRecord{"FractionalStage", R"({"currentStage":1.5})"},
-                                           UnreadableRecord{"CoinsAsBool", R"({"currentStage":7,"numberOfCoins":true})"},
-                                           UnreadableRecord{"StageZero", R"({"currentStage":0})"},
-                                           UnreadableRecord{"NegativeStage", R"({"currentStage":-3})"},
-                                           UnreadableRecord{"StageBeyondInt", R"({"currentStage":99999999999})"},
-                                           UnreadableRecord{"Empty", "{}"},
-                                           // One bit flipped in the member's name: 'e' (0x65) became 'd' (0x64).
-                                           UnreadableRecord{"StageNameBitFlipped", R"({"currentStagd":9,"numberOfCoins":3})"},
-                                           UnreadableRecord{"NoStage", R"({"numberOfCoins":5})"},
-                                           UnreadableRecord{"StageBeyondDouble", R"({"currentStage":1e400})"},
-                                           UnreadableRecord{"EmptyText", ""},
-                                           UnreadableRecord{"StageBeyondTheLast", R"({"currentStage":1000001,"numberOfCoins":0})"},
-                                           UnreadableRecord{"NegativeCoins", R"({"currentStage":7,"numberOfCoins":-3})"}),
-                         [](const ::testing::TestParamInfo<UnreadableRecord>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnreadableRecordTest,
+    ::testing::Values(UnreadableRecord{"NotJson", "{oops"}, UnreadableRecord{"AList", "[1,2]"},
+                      UnreadableRecord{"AString", "\"text\""}, UnreadableRecord{"Null", "null"},
+                      UnreadableRecord{"StageAsText", R"({"currentStage":"7"})"},
+                      UnreadableRecord{"FractionalStage", R"({"currentStage":1.5})"},
+                      UnreadableRecord{"CoinsAsBool", R"({"currentStage":7,"numberOfCoins":true})"},
+                      UnreadableRecord{"StageZero", R"({"currentStage":0})"},
+                      UnreadableRecord{"NegativeStage", R"({"currentStage":-3})"},
+                      UnreadableRecord{"StageBeyondInt", R"({"currentStage":99999999999})"}, UnreadableRecord{"Empty", "{}"},
+                      // One bit flipped in the member's name: 'e' (0x65) became 'd' (0x64).
+                      UnreadableRecord{"StageNameBitFlipped", R"({"currentStagd":9,"numberOfCoins":3})"},
+                      UnreadableRecord{"NoStage", R"({"numberOfCoins":5})"},
+                      UnreadableRecord{"StageBeyondDouble", R"({"currentStage":1e400})"}, UnreadableRecord{"EmptyText", ""},
+                      UnreadableRecord{"StageBeyondTheLast", R"({"currentStage":1000001,"numberOfCoins":0})"},
+                      UnreadableRecord{"NegativeCoins", R"({"currentStage":7,"numberOfCoins":-3})"}),
+    [](const ::testing::TestParamInfo<UnreadableRecord>& info) { return std::string(info.param.name); });
 
 // Values that are not text at all: a hand edit, or another program writing the key.
 TEST_F(GameFixture, ARecordStoredAsANumberIsKeptAsideExactly) {
@@ -203,7 +202,7 @@ TEST_F(GameFixture, ASecondUnreadableRecordDoesNotReplaceTheFirstKeptAside) {
     engine::ScopedLogCapture capture;
     Project::RealPlayerDataManager store;
     secondKey = AsideKeyNamedIn(capture);
-    EXPECT_NE(firstKey, secondKey);  // within one second: "-2" is appended
+    EXPECT_NE(firstKey, secondKey); // within one second: "-2" is appended
     EXPECT_EQ(PreferenceStore::Current().GetString(firstKey), "{first");
     EXPECT_EQ(PreferenceStore::Current().GetString(secondKey), "{second");
 }

@@ -28,11 +28,11 @@ TEST(StageResultsRecord, EachOfStarsCoinsAndTimeKeepsItsBestAndTheTextIsCompactA
         double seconds;
         bool isFirst, isNewBest;
     } wins[] = {
-        {5, 1, 2, 20.004, true, false},   // a first win beats nothing stored
-        {5, 3, 8, 25.0, false, true},     // more stars and coins, slower
-        {5, 2, 6, 12.5, false, false},    // faster only: no "NEW BEST"
-        {2, 2, 1, 9.0, true, false},      // another stage, stored before stage 5
-        {5, 3, 9, 30.0, false, true},     // as many stars, one coin more
+        {5, 1, 2, 20.004, true, false}, // a first win beats nothing stored
+        {5, 3, 8, 25.0, false, true},   // more stars and coins, slower
+        {5, 2, 6, 12.5, false, false},  // faster only: no "NEW BEST"
+        {2, 2, 1, 9.0, true, false},    // another stage, stored before stage 5
+        {5, 3, 9, 30.0, false, true},   // as many stars, one coin more
     };
     for (const Win& w : wins) {
         SCOPED_TRACE(std::to_string(w.stage) + " " + std::to_string(w.stars));
@@ -52,8 +52,7 @@ TEST(StageResultsRecord, StarsComeFromTheShareOfCoins) {
     struct Case {
         int collected, total, stars;
     } cases[] = {{0, 10, 1}, {4, 10, 1}, {5, 10, 2}, {9, 10, 2}, {10, 10, 3}, {0, 0, 3}, {1, 3, 1}, {2, 3, 2}};
-    for (const Case& c : cases)
-        EXPECT_EQ(StageResults::StarsFor(c.collected, c.total), c.stars) << c.collected << "/" << c.total;
+    for (const Case& c : cases) EXPECT_EQ(StageResults::StarsFor(c.collected, c.total), c.stars) << c.collected << "/" << c.total;
 }
 
 // Wins with one, then three, then two stars, each stored and read back by a new
@@ -73,7 +72,7 @@ TEST_F(GameFixture, WinsWithOneThenThreeThenTwoStarsKeepThree) {
 struct BadResults {
     const char* name;
     const char* text;
-    const char* why;  ///< in the warning
+    const char* why; ///< in the warning
 };
 
 class UnreadableResultsTest : public GameFixture, public ::testing::WithParamInterface<BadResults> {};
@@ -101,14 +100,15 @@ TEST_P(UnreadableResultsTest, IsKeptAsideWithOneWarningAndAnEmptyRecordTakesItsP
 
 INSTANTIATE_TEST_SUITE_P(
     Table, UnreadableResultsTest,
-    ::testing::Values(BadResults{"NotJson", "{\"stages\":[", "JSON"}, BadResults{"NoStages", "{}", "\"stages\" is missing"},
-                      BadResults{"StagesNotAList", R"({"stages":3})", "should be an array"},
-                      BadResults{"EntryLacksStars", R"({"stages":[{"stage":2,"coins":1,"time":3.0}]})", "\"stages[0].stars\" is missing"},
-                      BadResults{"FourStars", R"({"stages":[{"stage":2,"stars":4,"coins":1,"time":3.0}]})", "not 1 to 3"},
-                      BadResults{"StageZero", R"({"stages":[{"stage":0,"stars":1,"coins":1,"time":3.0}]})", "below 1"},
-                      BadResults{"NegativeTime", R"({"stages":[{"stage":1,"stars":1,"coins":1,"time":-1}]})", "time is negative"},
-                      BadResults{"Twice", R"({"stages":[{"stage":1,"stars":1,"coins":1,"time":1},{"stage":1,"stars":2,"coins":1,"time":1}]})",
-                                 "listed twice"}),
+    ::testing::Values(
+        BadResults{"NotJson", "{\"stages\":[", "JSON"}, BadResults{"NoStages", "{}", "\"stages\" is missing"},
+        BadResults{"StagesNotAList", R"({"stages":3})", "should be an array"},
+        BadResults{"EntryLacksStars", R"({"stages":[{"stage":2,"coins":1,"time":3.0}]})", "\"stages[0].stars\" is missing"},
+        BadResults{"FourStars", R"({"stages":[{"stage":2,"stars":4,"coins":1,"time":3.0}]})", "not 1 to 3"},
+        BadResults{"StageZero", R"({"stages":[{"stage":0,"stars":1,"coins":1,"time":3.0}]})", "below 1"},
+        BadResults{"NegativeTime", R"({"stages":[{"stage":1,"stars":1,"coins":1,"time":-1}]})", "time is negative"},
+        BadResults{"Twice", R"({"stages":[{"stage":1,"stars":1,"coins":1,"time":1},{"stage":1,"stars":2,"coins":1,"time":1}]})",
+                   "listed twice"}),
     [](const ::testing::TestParamInfo<BadResults>& info) { return std::string(info.param.name); });
 
 TEST_F(GameFixture, ARecordStoredAsANumberIsKeptAsideToo) {
@@ -138,7 +138,8 @@ TEST_F(GameFixture, NoRecordReadsAsNoResultsAndIsWrittenOnlyByAWin) {
 class StageResultsGameTest : public GameFixture {
 protected:
     void BootAtStage(int stage) {
-        PreferenceStore::Current().SetString("PlayerData", R"({"currentStage":)" + std::to_string(stage) + R"(,"numberOfCoins":0})");
+        PreferenceStore::Current().SetString("PlayerData",
+                                             R"({"currentStage":)" + std::to_string(stage) + R"(,"numberOfCoins":0})");
         Boot();
         Frames(1);
     }
@@ -152,7 +153,7 @@ protected:
         body->isStartGame = false;
         body->GetRigidbody()->SetIsKinematic(true);
         body->GetTransform().SetPosition({0, 1, view.finalCourse->Position().z});
-        for (int i = 0; i < 3 && !view.isEndGame; ++i) Frames(1);  // judged on the next physics step
+        for (int i = 0; i < 3 && !view.isEndGame; ++i) Frames(1); // judged on the next physics step
         ASSERT_TRUE(view.isEndGame);
         ASSERT_EQ(view.LastEndReason(), GameView::EndReason::Goal);
     }
@@ -167,7 +168,7 @@ TEST_F(StageResultsGameTest, AReplayOfAnEarlierStageLeavesTheCurrentStageWhereIt
     GameView::Instance()->ResetAll();
     Frames(1);
     ASSERT_EQ(ViewStage(), 5);
-    GameView::Instance()->OnModelFreezeZ();  // a fail: RETRY plays stage 5 again
+    GameView::Instance()->OnModelFreezeZ(); // a fail: RETRY plays stage 5 again
     GameView::Instance()->ResetAll();
     Frames(1);
     ASSERT_EQ(ViewStage(), 5);
@@ -177,7 +178,7 @@ TEST_F(StageResultsGameTest, AReplayOfAnEarlierStageLeavesTheCurrentStageWhereIt
     EXPECT_EQ(Stored("PlayerData"), R"({"currentStage":12,"numberOfCoins":0})");
     EXPECT_EQ(Stored("StageResults").rfind(R"({"stages":[{"stage":5,"stars":3,"coins":)" + std::to_string(total) + ",", 0), 0u)
         << Stored("StageResults");
-    GameView::Instance()->ResetAll();  // NEXT
+    GameView::Instance()->ResetAll(); // NEXT
     Frames(1);
     EXPECT_EQ(ViewStage(), 12);
     EXPECT_FALSE(StageChoice::Chosen());

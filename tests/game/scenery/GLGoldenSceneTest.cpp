@@ -56,7 +56,8 @@ void BuildScene(engine::Scene& scene) {
 
     engine::Instantiate(engine::Resources::Load<engine::Prefab>("Prefabs/Game/Courses/Manual/Stage1"), nullptr);
     engine::Random::InitState(99);
-    engine::GameObject* field = engine::Instantiate(engine::Resources::Load<engine::Prefab>("Prefabs/Scenery/BackgroundStage"), nullptr);
+    engine::GameObject* field =
+        engine::Instantiate(engine::Resources::Load<engine::Prefab>("Prefabs/Scenery/BackgroundStage"), nullptr);
     field->GetComponent<BackgroundStage>()->CreateBackgroundStage(800);
 
     ModelView* body = ModelView::Create(nullptr);

@@ -39,7 +39,7 @@ using Velkin::GUI::GUIManager;
 
 struct ScreenBox {
     std::string name;
-    float left, bottom, right, top;  ///< screen pixels, origin lower-left
+    float left, bottom, right, top; ///< screen pixels, origin lower-left
 };
 
 ScreenBox BoxOf(const engine::Transform& transform, const std::string& name) {
@@ -134,14 +134,14 @@ protected:
     void RunUntilShowed(int index) {
         for (int i = 0; i < 120 && !Handler(index).IsShowed(); ++i) Frames(1);
         ASSERT_TRUE(Handler(index).IsShowed()) << "panel " << index;
-        Frames(20);  // element animations (the percentage, the stars) settle
+        Frames(20); // element animations (the percentage, the stars) settle
     }
 
     /// Checks one screen: boxes inside and apart, texts readable; keeps the frame.
     void CheckScreen(const std::string& screen, const std::vector<ScreenBox>& apart,
                      const std::vector<std::pair<engine::Transform*, std::string>>& texts) {
         SCOPED_TRACE(screen);
-        display->Rendering().SetKeepFrames(true);  // read back only the frames looked at
+        display->Rendering().SetKeepFrames(true); // read back only the frames looked at
         Frames(1);
         display->Rendering().SetKeepFrames(false);
         engine::Canvas::UpdateAllLayouts();
@@ -219,7 +219,8 @@ TEST_F(GLScreenSizesTest, InGameMapWinAndFailScreensFitAndReadAtEverySize) {
         PanelPart(game, "MapButton").GetGameObject().GetComponent<engine::Button>()->onClick.Invoke();
         const int map = GUIName::GUI_UIMainMenuHandler;
         RunUntilShowed(map);
-        std::vector<ScreenBox> mapBoxes = {BoxOf(PanelPart(map, "Title"), "map title"), BoxOf(PanelPart(map, "CloseButton"), "close"),
+        std::vector<ScreenBox> mapBoxes = {BoxOf(PanelPart(map, "Title"), "map title"),
+                                           BoxOf(PanelPart(map, "CloseButton"), "close"),
                                            BoxOf(PanelPart(map, "Pager/PageLabel"), "page label")};
         const float shortSide = static_cast<float>(std::min(size.width, size.height));
         for (int stage = 1; stage <= 30; ++stage) {
@@ -245,7 +246,8 @@ TEST_F(GLScreenSizesTest, InGameMapWinAndFailScreensFitAndReadAtEverySize) {
         body->GetRigidbody()->SetIsKinematic(true);
         body->GetTransform().SetPosition({0, 1, view->finalCourse->Position().z});
         RunUntilShowed(win);
-        CheckScreen("win_" + tag, {BoxOf(PanelPart(win, "Card/Title"), "win title"), BoxOf(PanelPart(win, "Card/NextButton"), "next")},
+        CheckScreen("win_" + tag,
+                    {BoxOf(PanelPart(win, "Card/Title"), "win title"), BoxOf(PanelPart(win, "Card/NextButton"), "next")},
                     {{&PanelPart(win, "Card/Title"), "win title"},
                      {&PanelPart(win, "Card/CoinsLabel"), "coins label"},
                      {&PanelPart(win, "Card/NextButton/Face/Label"), "next label"}});

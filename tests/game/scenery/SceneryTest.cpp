@@ -109,7 +109,7 @@ TEST_F(SceneryTest, TheStartSceneTemplateBuildsTheFieldBeforeTheFirstFrame) {
     runtime.RunFrame(1.0 / 60);
     auto first = a->GetComponentsInChildren<Tower1>();
     ASSERT_EQ(first.size(), 120u);
-    engine::Random::InitState(2);  // another run of the application: another seed
+    engine::Random::InitState(2); // another run of the application: another seed
     engine::GameObject* b = engine::Instantiate(prefab, nullptr);
     runtime.RunFrame(1.0 / 60);
     auto second = b->GetComponentsInChildren<Tower1>();
