@@ -23,16 +23,24 @@
   function register() {
     navigator.serviceWorker.register('sw.js', { scope: './' }).then(function (registration) {
       page.offline.state = 'registered';
-      takeOver(registration);
-      registration.addEventListener('updatefound', function () {
-        var worker = registration.installing;
+      // A new build's worker asks to take over once it is installed. It may already be
+      // installing (or installed) when the page registers, and its install may end
+      // before a listener is added: every path looks at the worker's state as it is.
+      function watch(worker) {
         if (!worker) return;
+        if (worker.state === 'installed') takeOver(registration);
         worker.addEventListener('statechange', function () {
           if (worker.state === 'installed') takeOver(registration);
         });
-      });
+      }
+      takeOver(registration);
+      watch(registration.installing);
+      registration.addEventListener('updatefound', function () { watch(registration.installing); });
       // A page kept open for days still hears of a new build.
-      registration.update().catch(function () {});
+      registration.update().then(function () {
+        watch(registration.installing);
+        takeOver(registration);
+      }).catch(function () {});
     }).catch(function (error) {
       page.offline.state = 'failed';
       console.log('offline cache: ' + error.message);

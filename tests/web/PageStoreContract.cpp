@@ -29,11 +29,12 @@ int failures = 0;
         }                                                                                                                        \
     } while (0)
 
+// The JavaScript inside EM_JS and EM_ASM is not C++: it stays as written.
+// clang-format off
 EM_JS(void, RawSet, (const char* key, const char* value), { localStorage.setItem(UTF8ToString(key), UTF8ToString(value)); });
 EM_JS(void, RawClear, (), {
-    for (const k of['coins', 'volume', 'PlayerData', 'key', 'a', 'b', 'min', 'max', 'tiny', 'negative', 'text', 'big',
-                    'tumbleline.prefs.types'])
-        localStorage.removeItem(k);
+    for (const k of ['coins', 'volume', 'PlayerData', 'key', 'a', 'b', 'min', 'max', 'tiny', 'negative', 'text', 'big',
+                     'tumbleline.prefs.types']) localStorage.removeItem(k);
 });
 
 std::unique_ptr<LocalStoragePreferenceStore> Fresh() {
@@ -99,7 +100,7 @@ void KeepsExtremeValuesExactly() {
     store->SetInt("max", INT_MAX);
     store->SetFloat("tiny", 1.17549435e-38f);
     store->SetFloat("negative", -123456.789f);
-    store->SetString("text", "a b\xc3\xa9"); // UTF-8 (a page item holds no NUL)
+    store->SetString("text", "a b\xc3\xa9");  // UTF-8 (a page item holds no NUL)
     CHECK(store->GetInt("min") == INT_MIN);
     CHECK(store->GetInt("max") == INT_MAX);
     CHECK(store->GetFloat("tiny") == 1.17549435e-38f);
@@ -160,7 +161,7 @@ void ADamagedIndexIsKeptAsideUnderADatedName() {
 // A full storage: renaming a big value must fail without touching it.
 void AFullStorageKeepsTheOriginalOfAFailedRename() {
     auto store = Fresh();
-    const std::string big(40000, 'x'); // the quota of this run is 64 K characters
+    const std::string big(40000, 'x');  // the quota of this run is 64 K characters
     store->SetString("big", big);
     CHECK(store->GetString("big") == big);
     CHECK(!store->RenameKey("big", "big.aside"));

@@ -16,10 +16,12 @@ namespace engine {
 
 namespace {
 
+// The JavaScript inside EM_JS and EM_ASM is not C++: it stays as written.
+// clang-format off
 // 1 when this page has a localStorage that can be read (not in node, not blocked).
 EM_JS(int, StorageReadable, (), {
     try {
-        if (typeof localStorage == = 'undefined' || !localStorage) return 0;
+        if (typeof localStorage === 'undefined' || !localStorage) return 0;
         localStorage.getItem('__tumbleline_probe__');
         return 1;
     } catch (e) {
@@ -42,12 +44,8 @@ EM_JS(int, StorageWritable, (), {
 // A malloc'd copy of the item (the caller frees it), or 0 when absent.
 EM_JS(char*, StorageGet, (const char* key), {
     var value = null;
-    try {
-        value = localStorage.getItem(UTF8ToString(key));
-    } catch (e) {
-        value = null;
-    }
-    if (value == = null) return 0;
+    try { value = localStorage.getItem(UTF8ToString(key)); } catch (e) { value = null; }
+    if (value === null) return 0;
     var size = lengthBytesUTF8(value) + 1;
     var copy = _malloc(size);
     stringToUTF8(value, copy, size);
@@ -65,10 +63,7 @@ EM_JS(int, StorageSet, (const char* key, const char* value), {
 });
 
 EM_JS(void, StorageRemove, (const char* key), {
-    try {
-        localStorage.removeItem(UTF8ToString(key));
-    } catch (e) {
-    }
+    try { localStorage.removeItem(UTF8ToString(key)); } catch (e) {}
 });
 
 std::optional<std::string> Read(const std::string& key) {
@@ -217,7 +212,7 @@ void LocalStoragePreferenceStore::SetInt(const std::string& key, int value) { Se
 
 void LocalStoragePreferenceStore::SetFloat(const std::string& key, float value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value)); // nine digits round-trip a float
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));  // nine digits round-trip a float
     Set(key, PrefType::Float, text);
 }
 

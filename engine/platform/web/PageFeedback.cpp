@@ -6,13 +6,15 @@ namespace engine {
 
 namespace {
 
+// The JavaScript inside EM_JS and EM_ASM is not C++: it stays as written.
+// clang-format off
 EM_JS(void, PageKeepScreenOn, (int on), {
-    var page = typeof window != = 'undefined' ? window.tumbleline : null;
+    var page = typeof window !== 'undefined' ? window.tumbleline : null;
     if (page && page.keepScreenOn) page.keepScreenOn(!!on);
 });
 
 EM_JS(void, PageVibrate, (int milliseconds), {
-    var page = typeof window != = 'undefined' ? window.tumbleline : null;
+    var page = typeof window !== 'undefined' ? window.tumbleline : null;
     if (page && page.vibrate) page.vibrate(milliseconds);
 });
 

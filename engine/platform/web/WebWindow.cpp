@@ -40,9 +40,11 @@ namespace {
 
 const char* const CANVAS = "#canvas";
 
+// The JavaScript inside EM_JS and EM_ASM is not C++: it stays as written.
+// clang-format off
 // The page's contract (shell.html): it shows the game once the first frame is out.
 EM_JS(void, NotifyFramePresented, (int frame), {
-    if (typeof Module != = 'undefined' && Module['onFramePresented']) Module['onFramePresented'](frame);
+    if (typeof Module !== 'undefined' && Module['onFramePresented']) Module['onFramePresented'](frame);
 });
 
 // Fingers and pens: every sample of every pointer event, coalesced ones included,
@@ -51,33 +53,27 @@ EM_JS(void, ListenToFingers, (), {
     var canvas = document.querySelector('#canvas');
     if (!canvas) return;
     var queue = Module['tumbleFingerSamples'] = [];
-    var push = function(kind, e) {
+    var push = function (kind, e) {
         var r = canvas.getBoundingClientRect();
         queue.push(kind, e.pointerId, r.width > 0 ? (e.clientX - r.left) / r.width : 0,
                    r.height > 0 ? (e.clientY - r.top) / r.height : 0);
     };
-    var isFinger = function(e) { return e.pointerType == = 'touch' || e.pointerType == = 'pen'; };
-    canvas.addEventListener(
-        'pointerdown', function(e) {
-            if (isFinger(e)) push(0, e);
-        });
+    var isFinger = function (e) { return e.pointerType === 'touch' || e.pointerType === 'pen'; };
+    canvas.addEventListener('pointerdown', function (e) { if (isFinger(e)) push(0, e); });
     // Moves and lifts anywhere: a finger that leaves the canvas still ends its stroke.
     // The page's figures (window.tumbleline): finger move events and the samples they held.
     var page = window['tumbleline'] = window['tumbleline'] || {};
     page['fingerMoveEvents'] = 0;
     page['fingerMoveSamples'] = 0;
-    window.addEventListener(
-        'pointermove', function(e) {
-            if (!isFinger(e)) return;
-            var samples = e.getCoalescedEvents ? e.getCoalescedEvents() : [];
-            if (!samples.length) samples = [e];
-            page['fingerMoveEvents']++;
-            page['fingerMoveSamples'] += samples.length;
-            for (var i = 0; i < samples.length; i++) push(1, samples[i]);
-        });
-    var lift = function(e) {
-        if (isFinger(e)) push(2, e);
-    };
+    window.addEventListener('pointermove', function (e) {
+        if (!isFinger(e)) return;
+        var samples = e.getCoalescedEvents ? e.getCoalescedEvents() : [];
+        if (!samples.length) samples = [e];
+        page['fingerMoveEvents']++;
+        page['fingerMoveSamples'] += samples.length;
+        for (var i = 0; i < samples.length; i++) push(1, samples[i]);
+    });
+    var lift = function (e) { if (isFinger(e)) push(2, e); };
     window.addEventListener('pointerup', lift);
     window.addEventListener('pointercancel', lift);
 });
@@ -92,13 +88,15 @@ EM_JS(int, TakeFingerSamples, (double* out, int max), {
     return n;
 });
 
-EM_JS(int, PageHasCanvas, (), { return (typeof document != = 'undefined' && document.querySelector('#canvas')) ? 1 : 0; });
+EM_JS(int, PageHasCanvas, (), {
+    return (typeof document !== 'undefined' && document.querySelector('#canvas')) ? 1 : 0;
+});
 
 class WebWindow final : public Display::Window {
 public:
     explicit WebWindow(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE c) : context(c), start(emscripten_get_now()) {
         Measure(true);
-        pending.clear(); // the first size is set directly, not as an event
+        pending.clear();  // the first size is set directly, not as an event
         Screen::SetSize(pixelsWidth, pixelsHeight);
         const char* target = CANVAS;
         emscripten_set_touchstart_callback(target, this, true, OnTouch);
@@ -142,8 +140,7 @@ public:
         adaptiveScale = std::make_unique<AdaptiveRenderScale>(AdaptiveRenderScale::InitialFor(pixelRatio),
                                                               AdaptiveRenderScale::LowestFor(pixelRatio));
         RenderScale::Set(adaptiveScale->Scale());
-        Log::Message("render scale ", adaptiveScale->Scale(), " at device pixel ratio ", pixelRatio,
-                     ", adapted to the frame time");
+        Log::Message("render scale ", adaptiveScale->Scale(), " at device pixel ratio ", pixelRatio, ", adapted to the frame time");
     }
 
     bool IsFrameLoopExternal() const override { return true; }
@@ -207,7 +204,7 @@ private:
         pixelsHeight = std::max(1, static_cast<int>(std::lround(cssH * pixelRatio)));
         emscripten_set_canvas_element_size(CANVAS, pixelsWidth, pixelsHeight);
         WindowEventQueue::Main().Mapper().pixelsPerPoint = {cssW > 0 ? static_cast<float>(pixelsWidth / cssW) : 1.0f,
-                                                            cssH > 0 ? static_cast<float>(pixelsHeight / cssH) : 1.0f};
+                                 cssH > 0 ? static_cast<float>(pixelsHeight / cssH) : 1.0f};
         // CSS pixels are 1/96 inch.
         Screen::SetDpi(static_cast<float>(96.0 * pixelRatio));
         WindowEvent e;
@@ -220,7 +217,7 @@ private:
     // The fingers' positions come from the pointer events (ListenToFingers); the touch
     // events are only kept from doing what the browser would do with them.
     static EM_BOOL OnTouch(int, const EmscriptenTouchEvent*, void*) {
-        return EM_TRUE; // no scrolling, zooming, pull-to-refresh or imitation mouse events
+        return EM_TRUE;  // no scrolling, zooming, pull-to-refresh or imitation mouse events
     }
 
     void TakeFingers() {
@@ -281,14 +278,8 @@ private:
     }
 
     void CanvasOrigin(double& left, double& top) const {
-        left = EM_ASM_DOUBLE({
-            var c = document.querySelector('#canvas');
-            return c ? c.getBoundingClientRect().left : 0;
-        });
-        top = EM_ASM_DOUBLE({
-            var c = document.querySelector('#canvas');
-            return c ? c.getBoundingClientRect().top : 0;
-        });
+        left = EM_ASM_DOUBLE({ var c = document.querySelector('#canvas'); return c ? c.getBoundingClientRect().left : 0; });
+        top = EM_ASM_DOUBLE({ var c = document.querySelector('#canvas'); return c ? c.getBoundingClientRect().top : 0; });
     }
 
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context;
@@ -296,12 +287,12 @@ private:
     double cssWidth = 0, cssHeight = 0, pixelRatio = 1;
     int pixelsWidth = 1, pixelsHeight = 1;
     bool isMouseDown = false;
-    bool isHidden = false;     // the page's visibility, as last reported
-    bool isLoopPaused = false; // the browser calls no frames
+    bool isHidden = false;      // the page's visibility, as last reported
+    bool isLoopPaused = false;  // the browser calls no frames
     int framesPresented = 0;
-    std::vector<WindowEvent> pending; // from the browser's callbacks, until the frame's pump
+    std::vector<WindowEvent> pending;  // from the browser's callbacks, until the frame's pump
     std::function<bool()> loopFrame;
-    std::unique_ptr<AdaptiveRenderScale> adaptiveScale; // null with a fixed scale
+    std::unique_ptr<AdaptiveRenderScale> adaptiveScale;  // null with a fixed scale
     double lastFrameAt = 0;
 };
 
