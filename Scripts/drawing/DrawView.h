@@ -117,7 +117,7 @@ private:
     bool IsInsideArea(glm::dvec2 screen) const;
     const engine::Touch* StrokeTouch() const;
     glm::vec3 ReferenceScreenToPlane(glm::dvec2 reference) const;
-    /// The sample S of the spec'd pinning: the pointer on the plane, pinned to the area's edges.
+    /// The pointer's sample on the plane, pinned to the area's edges (what the stroke records).
     glm::vec3 PinnedSample(glm::dvec2 screen) const;
     /// A marker's place on the reference screen (its coordinate along the edge it marks).
     glm::dvec2 MarkerOnReference(const engine::Transform* marker) const;

@@ -91,7 +91,7 @@ private:
     std::uint64_t at;
 };
 
-int BitsFor(std::uint32_t value) { // the spec's ilog: 0 for 0
+int BitsFor(std::uint32_t value) { // the Vorbis format's ilog: the bits of the highest set bit, 0 for 0
     int bits = 0;
     for (; value; value >>= 1) ++bits;
     return bits;
