@@ -16,13 +16,4 @@ std::string Sharing::PageAddress() { return ""; }
 
 void Sharing::ShowNotice(const std::string& text) { Log::Message(text); }
 
-const char* Sharing::MethodName(ShareMethod method) {
-    switch (method) {
-    case ShareMethod::Sheet: return "share sheet";
-    case ShareMethod::Clipboard: return "clipboard";
-    case ShareMethod::Log: return "log";
-    }
-    return "log";
-}
-
 } // namespace engine

@@ -77,13 +77,4 @@ void Sharing::ShowNotice(const std::string& text) {
     TumbleShowNotice(text.c_str());
 }
 
-const char* Sharing::MethodName(ShareMethod method) {
-    switch (method) {
-    case ShareMethod::Sheet: return "share sheet";
-    case ShareMethod::Clipboard: return "clipboard";
-    case ShareMethod::Log: return "log";
-    }
-    return "log";
-}
-
 } // namespace engine
