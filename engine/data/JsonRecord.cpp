@@ -94,55 +94,61 @@ const char* TypeName(const Node& node) {
     }
 }
 
-std::string Extract(const Node& node, int& out) {
+/// Stores `problem` as the reason and fails.
+static bool Refuse(std::string& why, std::string problem) {
+    why = std::move(problem);
+    return false;
+}
+
+bool Extract(const Node& node, int& out, std::string& why) {
     if (node.is_number_unsigned()) {
         auto value = node.get<std::uint64_t>();
-        if (value > static_cast<std::uint64_t>(INT_MAX)) return "is out of the range of a 32-bit integer";
+        if (value > static_cast<std::uint64_t>(INT_MAX)) return Refuse(why, "is out of the range of a 32-bit integer");
         out = static_cast<int>(value);
-        return {};
+        return true;
     }
     if (node.is_number_integer()) {
         auto value = node.get<std::int64_t>();
-        if (value < INT_MIN || value > INT_MAX) return "is out of the range of a 32-bit integer";
+        if (value < INT_MIN || value > INT_MAX) return Refuse(why, "is out of the range of a 32-bit integer");
         out = static_cast<int>(value);
-        return {};
+        return true;
     }
     if (node.is_number_float()) {
         // Whole numbers written as 3.0 or 1e3 are accepted.
         double value = node.get<double>();
-        if (value != std::floor(value)) return "should be an integer but is " + node.dump();
-        if (value < INT_MIN || value > INT_MAX) return "is out of the range of a 32-bit integer";
+        if (value != std::floor(value)) return Refuse(why, "should be an integer but is " + node.dump());
+        if (value < INT_MIN || value > INT_MAX) return Refuse(why, "is out of the range of a 32-bit integer");
         out = static_cast<int>(value);
-        return {};
+        return true;
     }
-    return std::string("should be an integer but is ") + TypeName(node);
+    return Refuse(why, std::string("should be an integer but is ") + TypeName(node));
 }
 
-std::string Extract(const Node& node, float& out) {
-    if (!node.is_number()) return std::string("should be a number but is ") + TypeName(node);
+bool Extract(const Node& node, float& out, std::string& why) {
+    if (!node.is_number()) return Refuse(why, std::string("should be a number but is ") + TypeName(node));
     double value = node.get<double>();
     // The parser yields finite numbers only; beyond the float range the conversion is undefined.
-    if (std::fabs(value) > FLT_MAX) return "is out of the range of a float";
+    if (std::fabs(value) > FLT_MAX) return Refuse(why, "is out of the range of a float");
     out = static_cast<float>(value);
-    return {};
+    return true;
 }
 
-std::string Extract(const Node& node, double& out) {
-    if (!node.is_number()) return std::string("should be a number but is ") + TypeName(node);
+bool Extract(const Node& node, double& out, std::string& why) {
+    if (!node.is_number()) return Refuse(why, std::string("should be a number but is ") + TypeName(node));
     out = node.get<double>();
-    return {};
+    return true;
 }
 
-std::string Extract(const Node& node, bool& out) {
-    if (!node.is_boolean()) return std::string("should be a boolean but is ") + TypeName(node);
+bool Extract(const Node& node, bool& out, std::string& why) {
+    if (!node.is_boolean()) return Refuse(why, std::string("should be a boolean but is ") + TypeName(node));
     out = node.get<bool>();
-    return {};
+    return true;
 }
 
-std::string Extract(const Node& node, std::string& out) {
-    if (!node.is_string()) return std::string("should be a string but is ") + TypeName(node);
+bool Extract(const Node& node, std::string& out, std::string& why) {
+    if (!node.is_string()) return Refuse(why, std::string("should be a string but is ") + TypeName(node));
     out = node.get_ref<const std::string&>();
-    return {};
+    return true;
 }
 
 } // namespace engine::json_record_detail

@@ -21,12 +21,12 @@ std::optional<float> Number(const nlohmann::json& j) {
     return number;
 }
 
-bool Fail(std::string* why, std::string message) {
-    if (why) *why = std::move(message);
+bool Fail(std::string& why, std::string message) {
+    why = std::move(message);
     return false;
 }
 
-bool ReadKey(const nlohmann::json& item, const std::string& where, Keyframe& key, std::string* why) {
+bool ReadKey(const nlohmann::json& item, const std::string& where, Keyframe& key, std::string& why) {
     if (item.is_array()) {
         if (item.size() != 2 && item.size() != 4)
             return Fail(why, where + ": expected [time, value] or [time, value, inTangent, outTangent]");
@@ -70,7 +70,7 @@ bool ReadKey(const nlohmann::json& item, const std::string& where, Keyframe& key
 
 } // namespace
 
-bool FromJson(const nlohmann::json& json, AnimationCurve& out, std::string* why) {
+bool FromJson(const nlohmann::json& json, AnimationCurve& out, std::string& why) {
     const nlohmann::json* list = &json;
     if (json.is_object()) {
         auto keys = json.find("keys");

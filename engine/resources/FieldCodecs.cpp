@@ -249,7 +249,7 @@ bool ReadField(const FieldType& type, void* value, const Json& j, FieldReadConte
         return true;
     }
     case FieldKind::Color: return ReadColor(*static_cast<Color*>(value), j, why);
-    case FieldKind::Curve: return FromJson(j, *static_cast<AnimationCurve*>(value), &why);
+    case FieldKind::Curve: return FromJson(j, *static_cast<AnimationCurve*>(value), why);
     case FieldKind::ObjectRef: {
         auto& ref = *static_cast<Ref<GameObject>*>(value);
         if (j.is_null()) {

@@ -425,9 +425,9 @@ std::shared_ptr<Prefab> Prefab::FromText(const std::string& text, const std::str
         Log::Error(file, ": not a valid template: ", why);
         return nullptr;
     }
-    std::string error;
-    if (!prefab->BuildDetached(error)) {
-        Log::Error(error);
+    std::string why;
+    if (!prefab->BuildDetached(why)) {
+        Log::Error(why);
         return nullptr;
     }
     prefab->isChecked = true;
@@ -438,9 +438,9 @@ std::shared_ptr<Prefab> Prefab::FromJson(nlohmann::json&& node, const std::strin
     auto prefab = std::shared_ptr<Prefab>(new Prefab());
     prefab->file = file;
     *prefab->json = std::move(node);
-    std::string error;
-    if (!prefab->BuildDetached(error)) {
-        Log::Error(error);
+    std::string why;
+    if (!prefab->BuildDetached(why)) {
+        Log::Error(why);
         return nullptr;
     }
     prefab->isChecked = true;
@@ -460,22 +460,22 @@ std::shared_ptr<Prefab> Prefab::LoadFromResources(const std::string& path) {
     return prefab;
 }
 
-std::unique_ptr<GameObject> Prefab::BuildDetached(std::string& error) const {
+std::unique_ptr<GameObject> Prefab::BuildDetached(std::string& why) const {
     TemplateBuilder builder(file, 0, 0, true, isChecked);
     try {
         return builder.Build(*json);
     } catch (TemplateError& e) {
-        error = e.message;
+        why = e.message;
     } catch (const std::exception& e) {
-        error = file + ": " + e.what();
+        why = file + ": " + e.what();
     }
     return nullptr;
 }
 
 GameObject& Prefab::Instantiate(Transform* parent) const {
-    std::string error;
-    auto tree = BuildDetached(error);
-    if (!tree) throw std::runtime_error(error); // validated at load: only a changed registry gets here
+    std::string why;
+    auto tree = BuildDetached(why);
+    if (!tree) throw std::runtime_error(why); // validated at load: only a changed registry gets here
     return Scene::Current().Adopt(std::move(tree), parent);
 }
 
@@ -484,10 +484,10 @@ GameObject* Instantiate(const std::shared_ptr<Prefab>& prefab, Transform* parent
         Log::Error("Instantiate: the template to instantiate is null");
         return nullptr;
     }
-    std::string error;
-    auto tree = prefab->BuildDetached(error);
+    std::string why;
+    auto tree = prefab->BuildDetached(why);
     if (!tree) {
-        Log::Error(error);
+        Log::Error(why);
         return nullptr;
     }
     return Scene::Current().AdoptChecked(std::move(tree), parent);

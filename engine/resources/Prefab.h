@@ -37,8 +37,8 @@ public:
 
     /// A new instance in the current scene under `parent`; Awake/OnEnable run inside.
     GameObject& Instantiate(Transform* parent = nullptr) const;
-    /// A detached instance (no scene, no hooks); null with `error` set when it cannot be built.
-    std::unique_ptr<GameObject> BuildDetached(std::string& error) const;
+    /// A detached instance (no scene, no hooks); null, with the reason in `why`, when it cannot be built.
+    std::unique_ptr<GameObject> BuildDetached(std::string& why) const;
 
     const std::string& File() const { return file; }
     const nlohmann::json& Json() const { return *json; }
