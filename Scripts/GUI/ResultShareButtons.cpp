@@ -28,10 +28,14 @@ std::optional<std::string> ResultShareButtons::AttemptLink(std::string& why) {
     if (!code) return std::nullopt;
     // In a browser the link opens the page it was shared from; elsewhere the game's page.
     std::string page = engine::Sharing::PageAddress();
-    if (page.empty()) page = Project::FacebookManager::ShareLink();
     if (page.empty()) {
-        why = "no page address to share";
-        return std::nullopt;
+        std::string whyNoLink;
+        auto configured = Project::FacebookManager::ShareLink(whyNoLink);
+        if (!configured) {
+            why = "no page address to share (" + whyNoLink + ")";
+            return std::nullopt;
+        }
+        page = *configured;
     }
     return StrokeCode::Link(page, *code);
 }

@@ -91,16 +91,16 @@ std::vector<std::uint8_t> EncodePngRgba(const std::uint8_t* rgba, int width, int
 
 std::vector<std::uint8_t> Texture2D::EncodeToPng() const { return EncodePngRgba(pixels.data(), width, height); }
 
-bool Texture2D::EncodeToPngFile(const std::string& path) const {
+bool Texture2D::EncodeToPngFile(const std::string& path, std::string& why) const {
     std::vector<std::uint8_t> png = EncodeToPng();
     if (png.empty()) {
-        Log::Error("cannot write \"", path, "\": PNG encoding is not available in this build");
+        why = "cannot write \"" + path + "\": PNG encoding is not available in this build";
         return false;
     }
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     if (!out) {
-        Log::Error("cannot write \"", path, "\"");
+        why = "cannot write \"" + path + "\"";
         return false;
     }
     return true;

@@ -57,9 +57,8 @@ template <class F> auto WithIntegerType(int size, bool isSigned, F&& f) {
     }
 }
 
-/// Fixed-size float arrays: glm vectors, quaternions (x, y, z, w) and colours (r, g, b, a).
-bool ReadFloats(const Json& j, float* out, int count, std::string& why, int minimum = -1) {
-    if (minimum < 0) minimum = count;
+/// Float arrays of `minimum` to `count` numbers: glm vectors, quaternions (x, y, z, w) and colours (r, g, b, a).
+bool ReadFloats(const Json& j, float* out, int minimum, int count, std::string& why) {
     if (!j.is_array() || static_cast<int>(j.size()) < minimum || static_cast<int>(j.size()) > count) {
         why = "expected a list of " + std::to_string(count) + " numbers";
         return false;
@@ -83,7 +82,7 @@ bool ReadColor(Color& c, const Json& j, std::string& why) {
         return true;
     }
     float f[4] = {0, 0, 0, 1};
-    if (!ReadFloats(j, f, 4, why, 3)) return why = "expected [r, g, b] or [r, g, b, a]", false;
+    if (!ReadFloats(j, f, 3, 4, why)) return why = "expected [r, g, b] or [r, g, b, a]", false;
     c = Color(f[0], f[1], f[2], f[3]);
     return true;
 }
@@ -241,10 +240,10 @@ bool ReadField(const FieldType& type, void* value, const Json& j, FieldReadConte
         if (!j.is_string()) return why = "expected a string", false;
         *static_cast<std::string*>(value) = j.get<std::string>();
         return true;
-    case FieldKind::FloatVector: return ReadFloats(j, static_cast<float*>(value), type.size, why);
+    case FieldKind::FloatVector: return ReadFloats(j, static_cast<float*>(value), type.size, type.size, why);
     case FieldKind::Quaternion: {
         float f[4];
-        if (!ReadFloats(j, f, 4, why)) return false;
+        if (!ReadFloats(j, f, 4, 4, why)) return false;
         *static_cast<glm::quat*>(value) = glm::quat(f[3], f[0], f[1], f[2]);
         return true;
     }

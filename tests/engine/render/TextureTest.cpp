@@ -42,7 +42,8 @@ TEST(TextureTest, PngRoundTripKeepsTheLowerLeftPixelAtTheOrigin) {
     ::testsupport::TempDir dir;
     auto file = (dir.Path() / "t.png").string();
     if (t.EncodeToPng().empty()) GTEST_SKIP() << "no PNG support in this build";
-    ASSERT_TRUE(t.EncodeToPngFile(file));
+    std::string why;
+    ASSERT_TRUE(t.EncodeToPngFile(file, why)) << why;
     auto back = Texture2D::LoadFile(file);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->GetPixel(0, 0), Color(1, 0, 0, 1));
