@@ -193,7 +193,7 @@ bool ReadStruct(const FieldType& type, void* value, const Json& j, FieldReadCont
     ScratchCopy scratch(type, value);
     JsonReadVisitor reader(j, c);
     type.reflect(scratch.copy, reader);
-    if (!reader.Error().empty()) return why = reader.Error(), false;
+    if (!reader.IsOk()) return why = reader.Why(), false;
     auto unknown = reader.UnknownMembers({});
     if (!unknown.empty()) return why = "unknown field \"" + unknown.front() + "\"", false;
     type.commit(value, scratch.copy);
@@ -334,10 +334,10 @@ bool JsonReadVisitor::Visit(const char* name, const FieldType& type, void* value
     if (!object.is_object()) return false;
     auto it = object.find(name);
     if (it == object.end()) return false;
-    if (!error.empty()) return false; // report the first problem only
-    std::string why;
-    if (!ReadField(type, value, *it, context, why)) {
-        error = std::string("field \"") + name + "\": " + why;
+    if (!why.empty()) return false; // report the first problem only
+    std::string problem;
+    if (!ReadField(type, value, *it, context, problem)) {
+        why = std::string("field \"") + name + "\": " + problem;
         return false;
     }
     return true;

@@ -269,7 +269,7 @@ private:
             // Transform fields hold only values, never references: read them now.
             JsonReadVisitor reader(*value, *this, !isChecked);
             object.GetTransform().Reflect(reader);
-            if (!reader.Error().empty()) Fail(path, std::string(key) + ": " + reader.Error());
+            if (!reader.IsOk()) Fail(path, std::string(key) + ": " + reader.Why());
             if (isChecked) return;
             auto unknown = reader.UnknownMembers({});
             if (!unknown.empty()) Fail(path, std::string(key) + ": unknown field \"" + unknown.front() + "\"");
@@ -325,7 +325,7 @@ private:
         // Messages are made only for a failure: templates are instantiated by the hundred.
         auto where = [&] { return "component " + (*pending.json)["type"].get<std::string>() + ", "; };
         // The tree is complete here: the object's path comes from its parents.
-        if (!reader.Error().empty()) Fail(pending.component->GetTransform().Path(), where() + reader.Error());
+        if (!reader.IsOk()) Fail(pending.component->GetTransform().Path(), where() + reader.Why());
         if (isChecked) return;
         thread_local const std::vector<std::string> IGNORED = {"type"};
         auto unknown = reader.UnknownMembers(IGNORED);
