@@ -975,12 +975,12 @@ bool GlRenderer::ReadPixels(RenderTexture* source, int x, int y, int w, int h, s
 
 } // namespace
 
-std::unique_ptr<Renderer> CreateGlRenderer() {
+std::unique_ptr<Renderer> CreateGlRenderer(std::string& why) {
     int version = gl::ContextVersion();
     bool desktop = gl::IsDesktopContext();
     if ((desktop && version < 33) || (!desktop && version < 30)) {
-        Log::Error("GL: the context is version ", version / 10, ".", version % 10, (desktop ? "" : " ES"),
-                   "; the renderer needs 3.3 (or ES 3.0)");
+        why = "the OpenGL context is version " + std::to_string(version / 10) + "." + std::to_string(version % 10) +
+              (desktop ? "" : " ES") + "; the renderer needs 3.3 (or ES 3.0)";
         return nullptr;
     }
     return std::make_unique<GlRenderer>();
