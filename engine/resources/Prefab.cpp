@@ -409,40 +409,32 @@ private:
 Prefab::Prefab() : json(std::make_unique<nlohmann::json>()) {}
 Prefab::~Prefab() = default;
 
-std::shared_ptr<Prefab> Prefab::FromText(const std::string& text, const std::string& file) {
+std::shared_ptr<Prefab> Prefab::FromText(const std::string& text, const std::string& file, std::string& why) {
     auto prefab = std::shared_ptr<Prefab>(new Prefab());
     prefab->file = file;
     *prefab->json = Json::parse(text, nullptr, false);
     if (prefab->json->is_discarded()) {
         // Parse again with exceptions for the byte position of the fault.
-        std::string why = "not valid JSON";
+        std::string fault = "not valid JSON";
         try {
             auto ignored = Json::parse(text);
             (void)ignored;
         } catch (const std::exception& e) {
-            why = JsonErrorSentence(e);
+            fault = JsonErrorSentence(e);
         }
-        Log::Error(file, ": not a valid template: ", why);
+        why = file + ": not a valid template: " + fault;
         return nullptr;
     }
-    std::string why;
-    if (!prefab->BuildDetached(why)) {
-        Log::Error(why);
-        return nullptr;
-    }
+    if (!prefab->BuildDetached(why)) return nullptr;
     prefab->isChecked = true;
     return prefab;
 }
 
-std::shared_ptr<Prefab> Prefab::FromJson(nlohmann::json&& node, const std::string& file) {
+std::shared_ptr<Prefab> Prefab::FromJson(nlohmann::json&& node, const std::string& file, std::string& why) {
     auto prefab = std::shared_ptr<Prefab>(new Prefab());
     prefab->file = file;
     *prefab->json = std::move(node);
-    std::string why;
-    if (!prefab->BuildDetached(why)) {
-        Log::Error(why);
-        return nullptr;
-    }
+    if (!prefab->BuildDetached(why)) return nullptr;
     prefab->isChecked = true;
     return prefab;
 }
@@ -454,9 +446,14 @@ std::shared_ptr<Prefab> Prefab::LoadFromResources(const std::string& path) {
     auto text = Resources::ReadText(path, ".json");
     if (!text) return nullptr;
     loading.push_back(path);
-    auto prefab = FromText(*text, path + ".json");
+    std::string why;
+    auto prefab = FromText(*text, path + ".json", why);
     loading.pop_back();
-    if (prefab) prefab->SetResourcePath(path);
+    if (!prefab) {
+        Log::Error(why);
+        return nullptr;
+    }
+    prefab->SetResourcePath(path);
     return prefab;
 }
 
