@@ -55,8 +55,8 @@ public:
     /// PNG bytes of the image; empty when encoding is not available.
     std::vector<std::uint8_t> EncodeToPng() const;
 
-    /// A PNG (or other stb-readable) file; null with an error naming the file when unreadable.
-    static std::shared_ptr<Texture2D> LoadFile(const std::string& path);
+    /// A PNG (or other stb-readable) file; null when unreadable, with `why` naming the file.
+    static std::shared_ptr<Texture2D> LoadFile(const std::string& path, std::string& why);
     /// The Resources loader for "<path>.png".
     static std::shared_ptr<Texture2D> LoadFromResources(const std::string& path);
     /// One white pixel (the texture of untextured UI and sprites that failed to load).
