@@ -299,27 +299,24 @@ std::string MakeUsage() {
     return out;
 }
 
-bool Refuse(std::string& why, std::string reason) {
-    why = std::move(reason);
-    return false;
-}
-
 /// Whether the flags that only make sense together are given together; when not,
 /// `why` names them in one line.
 bool AreCombinationsValid(const CommandLine& cl, std::string& why) {
     const bool bot = !cl.stroke.empty() || !cl.strokeFile.empty();
-    if (!cl.screenshots.empty() && cl.headless) return Refuse(why, "screenshots need GL: use --offscreen instead of --headless");
-    if (!cl.stroke.empty() && !cl.strokeFile.empty()) return Refuse(why, "give either --stroke or --stroke-file, not both");
-    if (cl.attempts > 1 && !bot) return Refuse(why, "--attempts needs --stroke or --stroke-file (the bot plays them)");
-    if (cl.focusLossAfter >= 0 && !bot) return Refuse(why, "--focus-loss needs --stroke or --stroke-file (the bot plays it)");
+    if (!cl.screenshots.empty() && cl.headless) return why = "screenshots need GL: use --offscreen instead of --headless", false;
+    if (!cl.stroke.empty() && !cl.strokeFile.empty()) return why = "give either --stroke or --stroke-file, not both", false;
+    if (cl.attempts > 1 && !bot) return why = "--attempts needs --stroke or --stroke-file (the bot plays them)", false;
+    if (cl.focusLossAfter >= 0 && !bot) return why = "--focus-loss needs --stroke or --stroke-file (the bot plays it)", false;
     if ((cl.difficulty || cl.workers || !cl.winnersDir.empty()) && cl.checkFirst == 0)
-        return Refuse(why, "--difficulty, --workers and --save-winners need --check-levels A-B");
-    if (!cl.csvFile.empty() && cl.difficulty == 0) return Refuse(why, "--csv needs --difficulty N");
-    if (!cl.play.empty() && (bot || cl.stage || cl.attempts > 1 || cl.focusLossAfter >= 0 || cl.checkFirst))
-        return Refuse(why, "--play plays the code's own stroke and stage: not with --stroke, --stroke-file, "
-                           "--stage, --attempts, --focus-loss or --check-levels");
-    if (cl.printCode && !bot && cl.play.empty()) return Refuse(why, "--print-code needs --stroke, --stroke-file or --play");
-    if (cl.stage && !bot) return Refuse(why, "--stage needs --stroke or --stroke-file (the bot plays it)");
+        return why = "--difficulty, --workers and --save-winners need --check-levels A-B", false;
+    if (!cl.csvFile.empty() && cl.difficulty == 0) return why = "--csv needs --difficulty N", false;
+    if (!cl.play.empty() && (bot || cl.stage || cl.attempts > 1 || cl.focusLossAfter >= 0 || cl.checkFirst)) {
+        why = "--play plays the code's own stroke and stage: not with --stroke, --stroke-file, "
+              "--stage, --attempts, --focus-loss or --check-levels";
+        return false;
+    }
+    if (cl.printCode && !bot && cl.play.empty()) return why = "--print-code needs --stroke, --stroke-file or --play", false;
+    if (cl.stage && !bot) return why = "--stage needs --stroke or --stroke-file (the bot plays it)", false;
     return true;
 }
 

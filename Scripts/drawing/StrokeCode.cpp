@@ -133,11 +133,6 @@ bool FromBase64(std::string_view text, std::vector<std::uint8_t>& bytes, std::st
     return true;
 }
 
-bool Refuse(std::string& why, std::string reason) {
-    why = std::move(reason);
-    return false;
-}
-
 std::string Coordinate(std::int64_t grid) {
     char text[32];
     std::snprintf(text, sizeof text, "%.4f", static_cast<double>(grid) / GRID);
@@ -182,14 +177,16 @@ std::string Encode(const PlayedStroke& stroke, int version) {
 }
 
 bool IsEncodable(const PlayedStroke& stroke, std::string& why) {
-    if (stroke.stage < MIN_STAGE || stroke.stage > MAX_STAGE) return Refuse(why, "the stage is out of range");
-    if (stroke.points.size() < 2) return Refuse(why, "a stroke of fewer than two points made no body");
-    if (stroke.points.size() > static_cast<std::size_t>(MAX_POINTS))
-        return Refuse(why, "the stroke has " + std::to_string(stroke.points.size()) + " points, more than the " +
-                               std::to_string(MAX_POINTS) + " a code holds");
+    if (stroke.stage < MIN_STAGE || stroke.stage > MAX_STAGE) return why = "the stage is out of range", false;
+    if (stroke.points.size() < 2) return why = "a stroke of fewer than two points made no body", false;
+    if (stroke.points.size() > static_cast<std::size_t>(MAX_POINTS)) {
+        why = "the stroke has " + std::to_string(stroke.points.size()) + " points, more than the " + std::to_string(MAX_POINTS) +
+              " a code holds";
+        return false;
+    }
     for (const glm::vec2& p : stroke.points)
         if (std::abs(ToGrid(p.x)) > MAX_GRID || std::abs(ToGrid(p.y)) > MAX_GRID)
-            return Refuse(why, "the stroke leaves the drawing plane");
+            return why = "the stroke leaves the drawing plane", false;
     return true;
 }
 

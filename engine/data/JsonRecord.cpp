@@ -94,59 +94,53 @@ const char* TypeName(const Node& node) {
     }
 }
 
-/// Stores `problem` as the reason and fails.
-static bool Refuse(std::string& why, std::string problem) {
-    why = std::move(problem);
-    return false;
-}
-
 bool Extract(const Node& node, int& out, std::string& why) {
     if (node.is_number_unsigned()) {
         auto value = node.get<std::uint64_t>();
-        if (value > static_cast<std::uint64_t>(INT_MAX)) return Refuse(why, "is out of the range of a 32-bit integer");
+        if (value > static_cast<std::uint64_t>(INT_MAX)) return why = "is out of the range of a 32-bit integer", false;
         out = static_cast<int>(value);
         return true;
     }
     if (node.is_number_integer()) {
         auto value = node.get<std::int64_t>();
-        if (value < INT_MIN || value > INT_MAX) return Refuse(why, "is out of the range of a 32-bit integer");
+        if (value < INT_MIN || value > INT_MAX) return why = "is out of the range of a 32-bit integer", false;
         out = static_cast<int>(value);
         return true;
     }
     if (node.is_number_float()) {
         // Whole numbers written as 3.0 or 1e3 are accepted.
         double value = node.get<double>();
-        if (value != std::floor(value)) return Refuse(why, "should be an integer but is " + node.dump());
-        if (value < INT_MIN || value > INT_MAX) return Refuse(why, "is out of the range of a 32-bit integer");
+        if (value != std::floor(value)) return why = "should be an integer but is " + node.dump(), false;
+        if (value < INT_MIN || value > INT_MAX) return why = "is out of the range of a 32-bit integer", false;
         out = static_cast<int>(value);
         return true;
     }
-    return Refuse(why, std::string("should be an integer but is ") + TypeName(node));
+    return why = std::string("should be an integer but is ") + TypeName(node), false;
 }
 
 bool Extract(const Node& node, float& out, std::string& why) {
-    if (!node.is_number()) return Refuse(why, std::string("should be a number but is ") + TypeName(node));
+    if (!node.is_number()) return why = std::string("should be a number but is ") + TypeName(node), false;
     double value = node.get<double>();
     // The parser yields finite numbers only; beyond the float range the conversion is undefined.
-    if (std::fabs(value) > FLT_MAX) return Refuse(why, "is out of the range of a float");
+    if (std::fabs(value) > FLT_MAX) return why = "is out of the range of a float", false;
     out = static_cast<float>(value);
     return true;
 }
 
 bool Extract(const Node& node, double& out, std::string& why) {
-    if (!node.is_number()) return Refuse(why, std::string("should be a number but is ") + TypeName(node));
+    if (!node.is_number()) return why = std::string("should be a number but is ") + TypeName(node), false;
     out = node.get<double>();
     return true;
 }
 
 bool Extract(const Node& node, bool& out, std::string& why) {
-    if (!node.is_boolean()) return Refuse(why, std::string("should be a boolean but is ") + TypeName(node));
+    if (!node.is_boolean()) return why = std::string("should be a boolean but is ") + TypeName(node), false;
     out = node.get<bool>();
     return true;
 }
 
 bool Extract(const Node& node, std::string& out, std::string& why) {
-    if (!node.is_string()) return Refuse(why, std::string("should be a string but is ") + TypeName(node));
+    if (!node.is_string()) return why = std::string("should be a string but is ") + TypeName(node), false;
     out = node.get_ref<const std::string&>();
     return true;
 }
