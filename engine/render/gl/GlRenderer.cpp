@@ -124,9 +124,9 @@ struct Program {
 struct ShaderEntry {
     bool isFound = false;
     std::string vertex, fragment; // without the #variant lines
-    // The material floats that choose a variant ("#variant _Outline"): bit i is set
+    // The material floats that choose a variant ("#variant _Glossiness"): bit i is set
     // when the material's variants[i] is not 0, and the program is built with
-    // HAS_Outline defined.
+    // HAS_Glossiness defined.
     std::vector<std::string> variants;
     std::unordered_map<unsigned, Program> programs; // by variant bits
 };
