@@ -38,13 +38,6 @@ const ComponentType* ComponentRegistry::Find(std::type_index type) const {
     return it == byType.end() ? nullptr : it->second;
 }
 
-std::vector<std::string> ComponentRegistry::Names() const {
-    std::vector<std::string> names;
-    for (auto& [name, type] : byName) names.push_back(name);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::unique_ptr<Component> ComponentRegistry::Create(const std::string& name) const {
     const ComponentType* t = Find(name);
     if (!t) return nullptr;

@@ -59,12 +59,6 @@ public:
                                 }});
         return *this;
     }
-    /// Methods of the base type become callable on this one.
-    ComponentTypeBuilder& Base(const ComponentType* baseType) {
-        type.base = baseType;
-        return *this;
-    }
-    ComponentType& Type() { return type; }
 
 private:
     ComponentType& type;
@@ -81,9 +75,6 @@ public:
 
     const ComponentType* Find(const std::string& name) const;
     const ComponentType* Find(std::type_index type) const;
-    template <class T> const ComponentType* Find() const { return Find(typeid(T)); }
-    /// Every registered name, sorted (for error messages and tools).
-    std::vector<std::string> Names() const;
 
     /// Makes a component by type name; null when the name is unknown.
     std::unique_ptr<Component> Create(const std::string& name) const;
