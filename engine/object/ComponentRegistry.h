@@ -74,7 +74,6 @@ public:
     }
 
     const ComponentType* Find(const std::string& name) const;
-    const ComponentType* Find(std::type_index type) const;
 
     /// Makes a component by type name; null when the name is unknown.
     std::unique_ptr<Component> Create(const std::string& name) const;
@@ -82,7 +81,6 @@ public:
 private:
     ComponentType& Add(const std::string& name, std::type_index type, std::function<std::unique_ptr<Component>()> create);
     std::unordered_map<std::string, std::unique_ptr<ComponentType>> byName;
-    std::unordered_map<std::type_index, ComponentType*> byType;
 };
 
 } // namespace engine
