@@ -214,11 +214,11 @@ private:
     Program& CopyProgram();
     /// Starts compiling and linking; the result is asked for by Finish.
     Program StartBuild(const std::string& vertex, const std::string& fragment, const std::string& defines);
-    /// Waits for a started build; false (with the driver's message in `error`) when it failed.
-    bool Finish(Program& program, std::string& error);
-    Program Build(const std::string& vertex, const std::string& fragment, std::string& error) {
+    /// Waits for a started build; false (with the driver's message in `why`) when it failed.
+    bool Finish(Program& program, std::string& why);
+    Program Build(const std::string& vertex, const std::string& fragment, std::string& why) {
         Program program = StartBuild(vertex, fragment, std::string());
-        Finish(program, error);
+        Finish(program, why);
         return program;
     }
     void Use(Program& program, const glm::mat4& model, const Material* material, const Texture2D* mainTexture,
@@ -367,7 +367,7 @@ Program GlRenderer::StartBuild(const std::string& vertex, const std::string& fra
     return program;
 }
 
-bool GlRenderer::Finish(Program& program, std::string& error) {
+bool GlRenderer::Finish(Program& program, std::string& why) {
     if (!program.isPending) return program.id != 0;
     program.isPending = false;
     const GLuint id = program.id;
@@ -388,9 +388,9 @@ bool GlRenderer::Finish(Program& program, std::string& error) {
             glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
             if (compiled) continue;
             isCompiled = false;
-            error += std::string(shader == program.vertexShader ? "vertex" : "fragment") + " stage: " + info(shader, true);
+            why += std::string(shader == program.vertexShader ? "vertex" : "fragment") + " stage: " + info(shader, true);
         }
-        if (isCompiled) error += "link: " + info(id, false);
+        if (isCompiled) why += "link: " + info(id, false);
         glDeleteProgram(id);
         program.id = 0;
     }
@@ -422,10 +422,10 @@ bool GlRenderer::Finish(Program& program, std::string& error) {
 Program& GlRenderer::ErrorProgram() {
     if (!errorProgram.id && !isErrorProgramTried) {
         isErrorProgramTried = true;
-        std::string error;
-        errorProgram = Build(ERROR_VERTEX, ERROR_FRAGMENT, error);
+        std::string why;
+        errorProgram = Build(ERROR_VERTEX, ERROR_FRAGMENT, why);
         errorProgram.isError = true;
-        if (!errorProgram.id) Log::Error("GL: the built-in error shader failed: ", error);
+        if (!errorProgram.id) Log::Error("GL: the built-in error shader failed: ", why);
     }
     return errorProgram;
 }
@@ -433,9 +433,9 @@ Program& GlRenderer::ErrorProgram() {
 Program& GlRenderer::CopyProgram() {
     if (!copyProgram.id && !isCopyProgramTried) {
         isCopyProgramTried = true;
-        std::string error;
-        copyProgram = Build(FULLSCREEN_VERTEX, COPY_FRAGMENT, error);
-        if (!copyProgram.id) Log::Error("GL: the built-in copy shader failed: ", error);
+        std::string why;
+        copyProgram = Build(FULLSCREEN_VERTEX, COPY_FRAGMENT, why);
+        if (!copyProgram.id) Log::Error("GL: the built-in copy shader failed: ", why);
     }
     return copyProgram;
 }
@@ -469,9 +469,9 @@ Program& GlRenderer::ProgramFor(ShaderEntry& entry, const std::string& shaderNam
         program = StartBuild(entry.vertex, entry.fragment, defines);
     }
     if (program.isPending) {
-        std::string error;
-        if (!Finish(program, error))
-            Log::Error("shader \"", shaderName, "\" does not build; its materials draw in the error colour: ", error);
+        std::string why;
+        if (!Finish(program, why))
+            Log::Error("shader \"", shaderName, "\" does not build; its materials draw in the error colour: ", why);
     }
     return program.id ? program : ErrorProgram();
 }
@@ -975,12 +975,12 @@ bool GlRenderer::ReadPixels(RenderTexture* source, int x, int y, int w, int h, s
 
 } // namespace
 
-std::unique_ptr<Renderer> CreateGlRenderer() {
+std::unique_ptr<Renderer> CreateGlRenderer(std::string& why) {
     int version = gl::ContextVersion();
     bool desktop = gl::IsDesktopContext();
     if ((desktop && version < 33) || (!desktop && version < 30)) {
-        Log::Error("GL: the context is version ", version / 10, ".", version % 10, (desktop ? "" : " ES"),
-                   "; the renderer needs 3.3 (or ES 3.0)");
+        why = "the OpenGL context is version " + std::to_string(version / 10) + "." + std::to_string(version % 10) +
+              (desktop ? "" : " ES") + "; the renderer needs 3.3 (or ES 3.0)";
         return nullptr;
     }
     return std::make_unique<GlRenderer>();
