@@ -413,7 +413,11 @@ def main():
 
     status = 0
     seen = set()
-    for key, name, note in sorted(unused):
+    def place(item):
+        file, line, column = item[0].rsplit(":", 2)
+        return file, int(line), int(column)
+
+    for key, name, note in sorted(unused, key=place):
         if name in allowed:
             seen.add(name)
             continue
