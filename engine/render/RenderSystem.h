@@ -4,7 +4,7 @@
 // the screenshots that are due.
 //
 //   auto rendering = RenderSystem::Install(runtime);                  // null backend (headless)
-//   auto rendering = RenderSystem::Install(runtime, CreateGlRenderer()); // a GL context is current
+//   auto rendering = RenderSystem::Install(runtime, CreateGlRenderer(why)); // a GL context is current
 //   rendering->Screenshots().Add("a.png", 0.5);
 //   rendering->RequestScreenshot("now.png");                          // the next frame
 //

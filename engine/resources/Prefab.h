@@ -10,7 +10,8 @@
 // UI objects use "rectTransform" instead of "transform". A child may be another
 // template ("prefab"), with "name", "active" and transform values overriding its own.
 // Loading validates the whole file (types, fields, references): a broken template
-// logs one error naming the file, the object path and the field, and loads as null.
+// loads as null, and the loader logs one error naming the file, the object path and
+// the field.
 // Objects nest at most 100 levels deep (nested templates included) and local
 // positions lie within +-100000 on each axis.
 #include <memory>
@@ -25,20 +26,21 @@ namespace engine {
 
 class Prefab final : public Asset {
 public:
-    /// Parses and validates; null (and an error logged) when broken. `file` names it in messages.
-    static std::shared_ptr<Prefab> FromText(const std::string& text, const std::string& file);
+    /// Parses and validates; null when broken, with `why` naming the file (`file`), the
+    /// object path and the field.
+    static std::shared_ptr<Prefab> FromText(const std::string& text, const std::string& file, std::string& why);
     /// Validates an already parsed template, taking it over (no copy: a deep tree
-    /// would be copied recursively); null (and an error logged) when broken.
-    static std::shared_ptr<Prefab> FromJson(nlohmann::json&& node, const std::string& file);
-    /// The loader that Resources uses for "<path>.json".
+    /// would be copied recursively); null, with `why`, when broken.
+    static std::shared_ptr<Prefab> FromJson(nlohmann::json&& node, const std::string& file, std::string& why);
+    /// The loader that Resources uses for "<path>.json"; logs why a broken one is null.
     static std::shared_ptr<Prefab> LoadFromResources(const std::string& path);
 
     ~Prefab() override;
 
     /// A new instance in the current scene under `parent`; Awake/OnEnable run inside.
     GameObject& Instantiate(Transform* parent = nullptr) const;
-    /// A detached instance (no scene, no hooks); null with `error` set when it cannot be built.
-    std::unique_ptr<GameObject> BuildDetached(std::string& error) const;
+    /// A detached instance (no scene, no hooks); null, with the reason in `why`, when it cannot be built.
+    std::unique_ptr<GameObject> BuildDetached(std::string& why) const;
 
     const std::string& File() const { return file; }
     const nlohmann::json& Json() const { return *json; }

@@ -174,7 +174,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::filesys
 
     auto fail = [&](int rc, const std::string& why) {
         result.status = IsBadFileCode(rc) ? OpenStatus::BadFile : OpenStatus::Failed;
-        result.error = why;
+        result.why = why;
         return std::move(result);
     };
 
@@ -226,7 +226,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::OpenReadOnly(const std:
     OpenResult result;
     auto fail = [&](int rc, const std::string& why) {
         result.status = IsBadFileCode(rc) ? OpenStatus::BadFile : OpenStatus::Failed;
-        result.error = why;
+        result.why = why;
         return std::move(result);
     };
     std::error_code ec;

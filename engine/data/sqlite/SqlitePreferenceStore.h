@@ -34,7 +34,7 @@ public:
     struct OpenResult {
         std::unique_ptr<SqlitePreferenceStore> store; // set only when status is Ok
         OpenStatus status = OpenStatus::Failed;
-        std::string error; // SQLite's reason when not Ok
+        std::string why; // SQLite's reason when not Ok
     };
 
     /// Opens or creates the database `file` (its folder must exist). Logs nothing.
