@@ -17,7 +17,6 @@ namespace engine {
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0; ///< x, y: the lower-left corner
     bool Contains(const glm::vec2& p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
-    glm::vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
 };
 
 class RectTransform final : public Transform {
@@ -33,10 +32,9 @@ public:
     /// Recomputes localPosition's x and y from the anchors and anchored position; the
     /// canvas calls it top-down before layout-dependent reads. When only the local
     /// position changed since the previous layout, the anchored position is updated
-    /// from it first. Does nothing without a rect parent.
-    void ApplyLayout();
-    /// ApplyLayout with the rect parent's GetRect() already known (a top-down pass
-    /// has just computed it: asking the parent again would walk up to the root).
+    /// from it first. `parentRect` is the rect parent's GetRect(), already known (a
+    /// top-down pass has just computed it: asking the parent again would walk up to
+    /// the root). Does nothing without a rect parent.
     void ApplyLayoutIn(const Rect& parentRect);
     /// GetRect() with the parent's size already known (the rect parent's, or zero
     /// without one).
@@ -53,9 +51,6 @@ private:
 };
 
 /// `t` as a RectTransform, or null (also for null).
-inline const RectTransform* AsRectTransform(const Transform* t) {
-    return t && t->IsRectTransform() ? static_cast<const RectTransform*>(t) : nullptr;
-}
 inline RectTransform* AsRectTransform(Transform* t) {
     return t && t->IsRectTransform() ? static_cast<RectTransform*>(t) : nullptr;
 }

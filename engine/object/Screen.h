@@ -20,7 +20,6 @@ public:
     static void SetSize(int width, int height);
 
     /// Dots per inch of the display; 0 when unknown.
-    static float Dpi();
     static void SetDpi(float dotsPerInch);
 
     /// Back to 540 x 960, Dpi unknown.

@@ -27,13 +27,6 @@ Texture2D::~Texture2D() {
     if (Renderer* r = Renderer::Current()) r->ForgetTexture(*this);
 }
 
-void Texture2D::Reinitialize(int w, int h) {
-    width = std::max(1, w);
-    height = std::max(1, h);
-    pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
-    ++version;
-}
-
 Color Texture2D::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
     const std::uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
@@ -133,15 +126,6 @@ std::shared_ptr<Texture2D> Texture2D::LoadFromResources(const std::string& path)
     }
     texture->SetResourcePath(path);
     return texture;
-}
-
-std::shared_ptr<Texture2D> Texture2D::White() {
-    thread_local std::shared_ptr<Texture2D> white = [] {
-        auto t = std::make_shared<Texture2D>(1, 1);
-        t->SetPixel(0, 0, Color::White());
-        return t;
-    }();
-    return white;
 }
 
 } // namespace engine

@@ -31,10 +31,6 @@ public:
 
     int Width() const { return width; }
     int Height() const { return height; }
-    TextureFormat Format() const { return format; }
-    bool MipChain() const { return mipChain; }
-    /// Resizes; the pixels become transparent black.
-    void Reinitialize(int width, int height);
 
     /// Pixel (0, 0) is the lower-left one. Out of range: clear black.
     Color GetPixel(int x, int y) const;
@@ -59,8 +55,6 @@ public:
     static std::shared_ptr<Texture2D> LoadFile(const std::string& path, std::string& why);
     /// The Resources loader for "<path>.png".
     static std::shared_ptr<Texture2D> LoadFromResources(const std::string& path);
-    /// One white pixel (the texture of untextured UI and sprites that failed to load).
-    static std::shared_ptr<Texture2D> White();
 
 private:
     int width, height;

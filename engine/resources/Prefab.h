@@ -43,7 +43,6 @@ public:
     std::unique_ptr<GameObject> BuildDetached(std::string& why) const;
 
     const std::string& File() const { return file; }
-    const nlohmann::json& Json() const { return *json; }
 
 private:
     Prefab();
@@ -57,15 +56,6 @@ GameObject* Instantiate(const std::shared_ptr<Prefab>& prefab, Transform* parent
 /// Clones a live object (and its subtree) into the current scene under `parent`.
 /// References inside the clone point into the clone; references outside are kept.
 GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
-/// Clones the object of `original` and returns the clone's matching component.
-template <class T> T* InstantiateComponent(const T& original, Transform* parent = nullptr) {
-    GameObject* clone = Instantiate(original.GetGameObject(), parent);
-    if (!clone) return nullptr;
-    const auto& from = original.GetGameObject().Components();
-    for (size_t i = 0; i < from.size() && i < clone->Components().size(); ++i)
-        if (from[i].get() == &original) return dynamic_cast<T*>(clone->Components()[i].get());
-    return clone->GetComponent<T>();
-}
 
 void ReportMissingRootComponent(const std::string& path, const char* owner);
 /// Loads the object template at resource path `path` and instantiates it under

@@ -291,8 +291,6 @@ int SqlitePreferenceStore::Impl::PrepareAll() {
 SqlitePreferenceStore::SqlitePreferenceStore(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {}
 SqlitePreferenceStore::~SqlitePreferenceStore() = default;
 
-const std::filesystem::path& SqlitePreferenceStore::FilePath() const { return impl->file; }
-
 bool SqlitePreferenceStore::HasKey(const std::string& key) const {
     return impl->ReadRow<bool>(key, [](auto, sqlite3_stmt*) { return true; }).has_value();
 }

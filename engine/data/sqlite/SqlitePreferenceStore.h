@@ -48,8 +48,6 @@ public:
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
     SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
 
-    const std::filesystem::path& FilePath() const;
-
     bool HasKey(const std::string& key) const override;
     std::optional<PrefType> TypeOf(const std::string& key) const override;
     std::optional<int> GetInt(const std::string& key) const override;
