@@ -154,6 +154,10 @@ def declaration_info(cursor):
     """Facts about a function declaration, or None when it is not one we check."""
     if cursor.kind in SKIPPED_KINDS or is_operator(cursor) or cursor.spelling in LANGUAGE_HOOKS:
         return None
+    parent = cursor.semantic_parent
+    if cursor.kind == K.FUNCTION_TEMPLATE and parent is not None and parent.kind in CLASS_KINDS:
+        if cursor.spelling in (parent.spelling, "~" + parent.spelling):
+            return None  # a constructor template (a converting constructor) or a destructor
     if cursor.is_default_method() or is_deleted(cursor):
         return None
     overrides = any(c.kind in (K.CXX_OVERRIDE_ATTR, K.CXX_FINAL_ATTR) for c in cursor.get_children())
