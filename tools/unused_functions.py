@@ -312,8 +312,8 @@ def browser_names(compiled):
     """Names called from the browser backends (*/web/ folders), which the desktop database does not compile.
 
     These sources need the browser toolchain's headers, so they are read as text: a
-    name followed by "(" on an indented line counts as a call, except where that line
-    declares an override (a definition of the backend's own, not a use). Top-level
+    name followed by "(" on an indented line counts as a call, except the override
+    that line declares (a definition of the backend's own, not a use). Top-level
     lines are definitions in this tree's format. A call written `Class::Name(` uses
     only that class's functions of the name."""
     names = set()
@@ -327,8 +327,10 @@ def browser_names(compiled):
                     continue
                 with open(path, errors="replace") as f:
                     for line in f:
-                        if not line[:1].isspace() or "override" in line:
+                        if not line[:1].isspace():
                             continue
+                        if "override" in line:
+                            line = line.split("override", 1)[1]  # the body of an override, if on its line
                         for qualifier, name in re.findall(r"(?:([A-Za-z_][A-Za-z_0-9]*)::)?([A-Za-z_][A-Za-z_0-9]*)\s*\(", line):
                             names.add((qualifier, name))
     return names
