@@ -79,10 +79,6 @@ public:
     /// nullopt: the attempt has no result.
     static std::optional<AttemptResult> DrawAndRun(engine::Application& app, const std::vector<glm::vec2>& stroke,
                                                    const std::optional<FocusLoss>& focusLoss, std::string& why);
-    static std::optional<AttemptResult> DrawAndRun(engine::Application& app, const std::vector<glm::vec2>& stroke,
-                                                   std::string& why) {
-        return DrawAndRun(app, stroke, std::nullopt, why);
-    }
 
     /// Runs the started attempt of `view` to its end and reads its result.
     static std::optional<AttemptResult> RunToEnd(engine::Application& app, GameView* view,

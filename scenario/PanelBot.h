@@ -6,7 +6,7 @@
 //
 //   std::string why;
 //   bool ok = scenario::PanelBot::PlayAttempts(app, stroke, std::nullopt, 3,
-//       [](const scenario::AttemptResult& r) { std::printf("%s\n", r.Line().c_str()); }, why);
+//       [](const scenario::AttemptResult& r) { std::printf("%s\n", r.Line().c_str()); }, std::nullopt, why);
 #include <functional>
 #include <optional>
 #include <string>
@@ -52,10 +52,6 @@ public:
     static bool PlayAttempts(engine::Application& app, const std::vector<glm::vec2>& stroke, std::optional<int> stage,
                              int attempts, const std::function<void(const AttemptResult&)>& onResult,
                              const std::optional<FocusLoss>& focusLoss, std::string& why);
-    static bool PlayAttempts(engine::Application& app, const std::vector<glm::vec2>& stroke, std::optional<int> stage,
-                             int attempts, const std::function<void(const AttemptResult&)>& onResult, std::string& why) {
-        return PlayAttempts(app, stroke, stage, attempts, onResult, std::nullopt, why);
-    }
 };
 
 } // namespace scenario

@@ -154,6 +154,10 @@ def declaration_info(cursor):
     """Facts about a function declaration, or None when it is not one we check."""
     if cursor.kind in SKIPPED_KINDS or is_operator(cursor) or cursor.spelling in LANGUAGE_HOOKS:
         return None
+    parent = cursor.semantic_parent
+    if cursor.kind == K.FUNCTION_TEMPLATE and parent is not None and parent.kind in CLASS_KINDS:
+        if cursor.spelling in (parent.spelling, "~" + parent.spelling):
+            return None  # a constructor template (a converting constructor) or a destructor
     if cursor.is_default_method() or is_deleted(cursor):
         return None
     overrides = any(c.kind in (K.CXX_OVERRIDE_ATTR, K.CXX_FINAL_ATTR) for c in cursor.get_children())
@@ -308,8 +312,8 @@ def browser_names(compiled):
     """Names called from the browser backends (*/web/ folders), which the desktop database does not compile.
 
     These sources need the browser toolchain's headers, so they are read as text: a
-    name followed by "(" on an indented line counts as a call, except where that line
-    declares an override (a definition of the backend's own, not a use). Top-level
+    name followed by "(" on an indented line counts as a call, except the override
+    that line declares (a definition of the backend's own, not a use). Top-level
     lines are definitions in this tree's format. A call written `Class::Name(` uses
     only that class's functions of the name."""
     names = set()
@@ -323,8 +327,10 @@ def browser_names(compiled):
                     continue
                 with open(path, errors="replace") as f:
                     for line in f:
-                        if not line[:1].isspace() or "override" in line:
+                        if not line[:1].isspace():
                             continue
+                        if "override" in line:
+                            line = line.split("override", 1)[1]  # the body of an override, if on its line
                         for qualifier, name in re.findall(r"(?:([A-Za-z_][A-Za-z_0-9]*)::)?([A-Za-z_][A-Za-z_0-9]*)\s*\(", line):
                             names.add((qualifier, name))
     return names

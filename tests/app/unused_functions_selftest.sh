@@ -2,8 +2,8 @@
 # The unused-function check on a small tree whose answer is known: it names the
 # uncalled function, the uncalled overload and the free function, and not the
 # called one, the overload that is called, an override called through its base,
-# a template member called through an instantiation or a private function; a
-# function that only calls itself counts as uncalled. Tests count as users unless
+# a template member called through an instantiation, a constructor template or a
+# private function; a function that only calls itself counts as uncalled. Tests count as users unless
 # --without-tests; an allowed function that gained a caller is stale.
 #   unused_functions_selftest.sh PYTHON TOOL
 set -euo pipefail
@@ -33,6 +33,8 @@ private:
 };
 class Circle : public Shape {
 public:
+    Circle() = default;
+    template <class U> explicit Circle(const U&) {}
     void Draw() override;
 };
 int Free();
@@ -97,14 +99,14 @@ expect() { # expect NAME EXIT-STATUS EXPECTED-OUTPUT ARGUMENTS...
 unused="engine/Shape.h:7:10: engine::Shape::Unused()
 engine/Shape.h:9:10: engine::Shape::Scale(double)
 engine/Shape.h:13:10: engine::Shape::CallsItself(int)
-engine/Shape.h:22:5: engine::Free()"
+engine/Shape.h:24:5: engine::Free()"
 expect "tests count" 1 "$unused"
 
 expect "without tests" 1 "engine/Shape.h:7:10: engine::Shape::Unused()
 engine/Shape.h:9:10: engine::Shape::Scale(double)
 engine/Shape.h:12:10: engine::Shape::OnlyTested() (tests only)
 engine/Shape.h:13:10: engine::Shape::CallsItself(int)
-engine/Shape.h:22:5: engine::Free()" --without-tests
+engine/Shape.h:24:5: engine::Free()" --without-tests
 
 cat >"$tree/allow" <<'EOF'
 # kept on purpose

@@ -150,7 +150,7 @@ TEST_F(SharePanelTest, ASharedRunBeyondTheStoredStagePlaysOnItsOwnRecordAndOffer
     EXPECT_TRUE(tried->IsOnSeparateRecord());
     EXPECT_FALSE(tried->Drawing()->IsReplaying());
     auto stroke = ReferenceStroke(5, error);
-    auto triedResult = scenario::AttemptRunner::DrawAndRun(*app, *stroke, error);
+    auto triedResult = scenario::AttemptRunner::DrawAndRun(*app, *stroke, std::nullopt, error);
     ASSERT_TRUE(triedResult && triedResult->win) << error;
     EXPECT_EQ(StoredRecord(), stored) << "a won try does not unlock the stage";
     // Its win panel is the player's own again: NEXT leads back to the stored stage.
@@ -206,7 +206,7 @@ TEST_F(SharePanelTest, ARetryShowsTheLastStrokeFaintlyUntilThePlayerDraws) {
     // player, draw once the pressed panel has gone from over the drawing area.
     for (int i = 0; i < 600 && Handler(GUIName::GUI_UIFailHandler).status == Velkin::GUI::GUIStatus::Hiding; ++i) Frames(1);
     EXPECT_TRUE(draw->IsGhostShown()) << "the ghost stays until the player draws";
-    scenario::AttemptRunner::DrawAndRun(*app, *scenario::StrokeShapes::Get("circle"), error);
+    scenario::AttemptRunner::DrawAndRun(*app, *scenario::StrokeShapes::Get("circle"), std::nullopt, error);
     EXPECT_FALSE(draw && GameView::Instance()->Drawing() && GameView::Instance()->Drawing()->IsGhostShown());
 
     DrawView::SetGhostsEnabled(false);
