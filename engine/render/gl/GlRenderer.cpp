@@ -54,10 +54,17 @@ void main() {
     gl_Position = vec4(p, 0.0, 1.0);
 }
 )";
-// The plain copy, and the first UI rectangle over it (GlRenderer::DrawDynamic): the
-// tint blends as the UI's own draw would, over the pixels whose centres lie in
-// u_TintRect (window pixels: left, bottom, right, top).
 const char* COPY_FRAGMENT = R"(
+uniform sampler2D _MainTex;
+in vec2 v_Uv;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = texture(_MainTex, v_Uv); }
+)";
+// The copy with the first UI rectangle over it (GlRenderer::DrawDynamic): the tint
+// blends as the UI's own draw would, over the pixels whose centres lie in u_TintRect
+// (window pixels: left, bottom, right, top). A program of its own: a software driver
+// copies through the plain one faster than any shader with arithmetic.
+const char* TINTED_COPY_FRAGMENT = R"(
 uniform sampler2D _MainTex;
 uniform vec4 u_TintRect;
 uniform vec4 u_TintColor;
@@ -226,6 +233,7 @@ private:
     ShaderEntry* EntryFor(const std::string& shaderName);
     Program& ErrorProgram();
     Program& CopyProgram();
+    Program& TintedCopyProgram();
     /// Starts compiling and linking; the result is asked for by Finish.
     Program StartBuild(const std::string& vertex, const std::string& fragment, const std::string& defines);
     /// Waits for a started build; false (with the driver's message in `why`) when it failed.
@@ -277,8 +285,8 @@ private:
 
     std::string header;
     std::unordered_map<std::string, ShaderEntry> shaders;
-    Program errorProgram, copyProgram;
-    bool isErrorProgramTried = false, isCopyProgramTried = false;
+    Program errorProgram, copyProgram, tintedCopyProgram;
+    bool isErrorProgramTried = false, isCopyProgramTried = false, isTintedCopyProgramTried = false;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture2D*, GpuTexture> textures;
     std::unordered_map<std::uint32_t, GpuTarget> targets;
@@ -375,6 +383,7 @@ GlRenderer::~GlRenderer() {
         }
     if (errorProgram.id) glDeleteProgram(errorProgram.id);
     if (copyProgram.id) glDeleteProgram(copyProgram.id);
+    if (tintedCopyProgram.id) glDeleteProgram(tintedCopyProgram.id);
     for (auto& [key, m] : meshes) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -486,10 +495,20 @@ Program& GlRenderer::CopyProgram() {
         std::string why;
         copyProgram = Build(FULLSCREEN_VERTEX, COPY_FRAGMENT, why);
         if (!copyProgram.id) Log::Error("GL: the built-in copy shader failed: ", why);
-        copyTintRect = copyProgram.id ? glGetUniformLocation(copyProgram.id, "u_TintRect") : -1;
-        copyTintColor = copyProgram.id ? glGetUniformLocation(copyProgram.id, "u_TintColor") : -1;
     }
     return copyProgram;
+}
+
+Program& GlRenderer::TintedCopyProgram() {
+    if (!tintedCopyProgram.id && !isTintedCopyProgramTried) {
+        isTintedCopyProgramTried = true;
+        std::string why;
+        tintedCopyProgram = Build(FULLSCREEN_VERTEX, TINTED_COPY_FRAGMENT, why);
+        if (!tintedCopyProgram.id) Log::Error("GL: the built-in tinted copy shader failed: ", why);
+        copyTintRect = tintedCopyProgram.id ? glGetUniformLocation(tintedCopyProgram.id, "u_TintRect") : -1;
+        copyTintColor = tintedCopyProgram.id ? glGetUniformLocation(tintedCopyProgram.id, "u_TintColor") : -1;
+    }
+    return tintedCopyProgram;
 }
 
 ShaderEntry* GlRenderer::EntryFor(const std::string& shaderName) {
@@ -1099,10 +1118,12 @@ void GlRenderer::FlushPendingCopy(const glm::vec4& rect, const Color& tint) {
     glViewport(0, 0, screenWidth, screenHeight);
     if (isScissorOn) glDisable(GL_SCISSOR_TEST);
     SetState(false, false, false, false);
-    Program& p = CopyProgram();
-    Use(p, glm::mat4(1.0f), nullptr, nullptr, source, 0);
-    if (copyTintRect >= 0) glUniform4f(copyTintRect, rect.x, rect.y, rect.z, rect.w);
-    if (copyTintColor >= 0) glUniform4f(copyTintColor, tint.r, tint.g, tint.b, tint.a);
+    const bool isTinted = tint.a > 0.0f && rect.z > rect.x && rect.w > rect.y && TintedCopyProgram().id;
+    Use(isTinted ? TintedCopyProgram() : CopyProgram(), glm::mat4(1.0f), nullptr, nullptr, source, 0);
+    if (isTinted) {
+        glUniform4f(copyTintRect, rect.x, rect.y, rect.z, rect.w);
+        glUniform4f(copyTintColor, tint.r, tint.g, tint.b, tint.a);
+    }
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     if (isScissorOn) glEnable(GL_SCISSOR_TEST);
@@ -1139,7 +1160,7 @@ bool GlRenderer::FoldIntoPendingCopy(const DynamicDraw& draw, const Material& ma
                             same(corners[0].y, corners[3].y) && same(corners[1].y, corners[2].y)) ||
                            (same(corners[0].y, corners[1].y) && same(corners[2].y, corners[3].y) &&
                             same(corners[0].x, corners[3].x) && same(corners[1].x, corners[2].x));
-    if (!isUpright) return false;
+    if (!isUpright || !TintedCopyProgram().id) return false;
     glm::vec4 rect(std::min(corners[0].x, corners[2].x), std::min(corners[0].y, corners[2].y),
                    std::max(corners[0].x, corners[2].x), std::max(corners[0].y, corners[2].y));
     if (isScissorOn) { // the UI's own draw would stay inside the camera's viewport
