@@ -162,6 +162,7 @@ done
 
 # Benchmarks (ours only): stroke to body and the headless attempt.
 BENCH_OUT="$WORK/bench.txt"
+: >"$BENCH_OUT"  # a build without the benchmarks prints nan for them
 if [ -x "$BENCH" ]; then
   "$BENCH" --benchmark_filter='StrokePipeline/fresh/(200|1000)$|HeadlessAttempt' --benchmark_repetitions=3 \
     --benchmark_report_aggregates_only=true 2>/dev/null | grep '_median' >"$BENCH_OUT" || true
