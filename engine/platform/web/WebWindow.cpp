@@ -88,6 +88,12 @@ EM_JS(int, TakeFingerSamples, (double* out, int max), {
     return n;
 });
 
+// A step of the page's start, as a performance mark (shell.html's page.mark).
+EM_JS(void, MarkStartStep, (const char* step), {
+    var page = typeof window !== 'undefined' ? window.tumbleline : null;
+    if (page && page.mark) page.mark(UTF8ToString(step));
+});
+
 EM_JS(int, PageHasCanvas, (), {
     return (typeof document !== 'undefined' && document.querySelector('#canvas')) ? 1 : 0;
 });
@@ -113,6 +119,7 @@ public:
         emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnFocus);
         emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnFocus);
         DeviceFeedback::Install(CreatePageFeedback());
+        MarkStartStep("display-open");
     }
     ~WebWindow() override {
         DeviceFeedback::Install(nullptr);
@@ -146,11 +153,13 @@ public:
     bool IsFrameLoopExternal() const override { return true; }
     void HandOverFrameLoop(std::function<bool()> frame) override {
         loopFrame = std::move(frame);
+        MarkStartStep("frame-loop");
         // Never returns: emscripten leaves main by unwinding, and the browser calls
         // one frame per animation frame from now on.
         emscripten_set_main_loop_arg(
             [](void* arg) {
                 auto* self = static_cast<WebWindow*>(arg);
+                if (self->framesPresented == 0) MarkStartStep("first-frame-begins");
                 self->AdaptRenderScale();
                 if (!self->loopFrame()) {
                     emscripten_cancel_main_loop();
