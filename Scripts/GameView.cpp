@@ -269,18 +269,18 @@ void GameView::OnDrawPoints(const std::vector<glm::vec2>& points, const glm::vec
     }
 }
 
-std::string GameView::ShareCode(std::string* why) const {
+std::optional<std::string> GameView::ShareCode(std::string& why) const {
+    if (!modelView) {
+        why = "no stroke has been played yet";
+        return std::nullopt;
+    }
     PlayedStroke stroke;
     stroke.stage = Stage();
-    if (drawView && modelView) {
+    if (drawView) {
         stroke.points = drawView->PlayedPoints();
         stroke.drawMillis = drawView->PlayedDrawMillis();
     }
-    std::string reason = modelView ? StrokeCode::WhyNotEncodable(stroke) : "no stroke has been played yet";
-    if (!reason.empty()) {
-        if (why) *why = reason;
-        return "";
-    }
+    if (!StrokeCode::IsEncodable(stroke, why)) return std::nullopt;
     return StrokeCode::Encode(stroke);
 }
 

@@ -73,9 +73,9 @@ public:
     /// What this attempt's win changed in the stage's best result (all false before a win).
     const Project::StageResults::Change& ResultChange() const { return resultChange; }
 
-    /// The share code of this attempt's stroke; empty (with `why` set when given)
-    /// before the stroke or when the stroke cannot be put in a code.
-    std::string ShareCode(std::string* why = nullptr) const;
+    /// The share code of this attempt's stroke; none (and `why` says so) before the
+    /// stroke or when the stroke cannot be put in a code.
+    std::optional<std::string> ShareCode(std::string& why) const;
     /// Plays `run` (a shared stroke of this view's stage) instead of the player: its
     /// stroke is drawn at the pace it was drawn, then the attempt runs, on a
     /// separate record. Call right after SetContext.

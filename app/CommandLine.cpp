@@ -29,17 +29,20 @@ std::string Refused(const std::string& flag, const std::string& value, const std
     return CommandLine::Refusal(flag, value, accepted);
 }
 
-/// Empty when `file` can be opened for writing, else the system's reason. A file
-/// made only to find out is removed again.
-std::string WhyNotWritable(const std::string& file) {
+/// Whether `file` can be opened for writing; when not, `why` holds the system's
+/// reason. A file made only to find out is removed again.
+bool IsWritable(const std::string& file, std::string& why) {
     std::error_code ec;
     bool existed = std::filesystem::exists(file, ec);
     errno = 0;
     std::FILE* probe = std::fopen(file.c_str(), "ab");
-    if (!probe) return std::strerror(errno ? errno : EACCES);
+    if (!probe) {
+        why = std::strerror(errno ? errno : EACCES);
+        return false;
+    }
     std::fclose(probe);
     if (!existed) std::filesystem::remove(file, ec);
-    return {};
+    return true;
 }
 
 std::string Range(const char* what, long long minimum, long long maximum) {
@@ -53,28 +56,28 @@ std::string CommandLine::Refusal(const std::string& flag, const std::string& val
            accepted;
 }
 
-bool CommandLine::CheckPaths(std::string& error) const {
+bool CommandLine::CheckPaths(std::string& why) const {
     if (!assets.empty()) {
         namespace fs = std::filesystem;
         std::error_code ec;
-        const char* why = nullptr;
+        const char* problem = nullptr;
         if (!fs::exists(assets, ec))
-            why = "no such folder";
+            problem = "no such folder";
         else if (!fs::is_directory(assets, ec))
-            why = "not a folder";
+            problem = "not a folder";
         else if (!fs::is_directory(fs::path(assets) / "Resources", ec))
-            why = "it holds no Resources/ folder";
-        if (why) {
-            error = Refusal("--assets", assets, "the asset folder that holds Resources/", why);
+            problem = "it holds no Resources/ folder";
+        if (problem) {
+            why = Refusal("--assets", assets, "the asset folder that holds Resources/", problem);
             return false;
         }
     }
     const std::pair<const char*, const std::string*> outputs[] = {{"--log-file", &logFile}, {"--audio-out", &audioOut}};
     for (const auto& [flag, file] : outputs) {
         if (file->empty()) continue;
-        std::string why = WhyNotWritable(*file);
-        if (!why.empty()) {
-            error = Refusal(flag, *file, "a file that can be written", why);
+        std::string problem;
+        if (!IsWritable(*file, problem)) {
+            why = Refusal(flag, *file, "a file that can be written", problem);
             return false;
         }
     }
@@ -314,22 +317,25 @@ std::string MakeUsage() {
     return out;
 }
 
-/// The flags that only make sense together: one line naming them, or empty.
-std::string CombinationError(const CommandLine& cl) {
+/// Whether the flags that only make sense together are given together; when not,
+/// `why` names them in one line.
+bool AreCombinationsValid(const CommandLine& cl, std::string& why) {
     const bool bot = !cl.stroke.empty() || !cl.strokeFile.empty();
-    if (!cl.screenshots.empty() && cl.headless) return "screenshots need GL: use --offscreen instead of --headless";
-    if (!cl.stroke.empty() && !cl.strokeFile.empty()) return "give either --stroke or --stroke-file, not both";
-    if (cl.attempts > 1 && !bot) return "--attempts needs --stroke or --stroke-file (the bot plays them)";
-    if (cl.focusLossAfter >= 0 && !bot) return "--focus-loss needs --stroke or --stroke-file (the bot plays it)";
+    if (!cl.screenshots.empty() && cl.headless) return why = "screenshots need GL: use --offscreen instead of --headless", false;
+    if (!cl.stroke.empty() && !cl.strokeFile.empty()) return why = "give either --stroke or --stroke-file, not both", false;
+    if (cl.attempts > 1 && !bot) return why = "--attempts needs --stroke or --stroke-file (the bot plays them)", false;
+    if (cl.focusLossAfter >= 0 && !bot) return why = "--focus-loss needs --stroke or --stroke-file (the bot plays it)", false;
     if ((cl.difficulty || cl.workers || !cl.winnersDir.empty()) && cl.checkFirst == 0)
-        return "--difficulty, --workers and --save-winners need --check-levels A-B";
-    if (!cl.csvFile.empty() && cl.difficulty == 0) return "--csv needs --difficulty N";
-    if (!cl.play.empty() && (bot || cl.stage || cl.attempts > 1 || cl.focusLossAfter >= 0 || cl.checkFirst))
-        return "--play plays the code's own stroke and stage: not with --stroke, --stroke-file, "
-               "--stage, --attempts, --focus-loss or --check-levels";
-    if (cl.printCode && !bot && cl.play.empty()) return "--print-code needs --stroke, --stroke-file or --play";
-    if (cl.stage && !bot) return "--stage needs --stroke or --stroke-file (the bot plays it)";
-    return {};
+        return why = "--difficulty, --workers and --save-winners need --check-levels A-B", false;
+    if (!cl.csvFile.empty() && cl.difficulty == 0) return why = "--csv needs --difficulty N", false;
+    if (!cl.play.empty() && (bot || cl.stage || cl.attempts > 1 || cl.focusLossAfter >= 0 || cl.checkFirst)) {
+        why = "--play plays the code's own stroke and stage: not with --stroke, --stroke-file, "
+              "--stage, --attempts, --focus-loss or --check-levels";
+        return false;
+    }
+    if (cl.printCode && !bot && cl.play.empty()) return why = "--print-code needs --stroke, --stroke-file or --play", false;
+    if (cl.stage && !bot) return why = "--stage needs --stroke or --stroke-file (the bot plays it)", false;
+    return true;
 }
 
 } // namespace
@@ -345,32 +351,32 @@ const char* CommandLine::Usage() {
     return usage.c_str();
 }
 
-std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
+std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv, std::string& why) {
     CommandLine cl;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const Flag* flag = FindFlag(arg);
         if (!flag) {
-            error = "tumbleline: unknown option \"" + arg + "\" (see --help)";
+            why = "tumbleline: unknown option \"" + arg + "\" (see --help)";
             return std::nullopt;
         }
         std::string value;
         if (flag->argument) {
             if (i + 1 >= argc) {
-                error = "tumbleline: " + arg + " needs a value: it takes " + flag->accepted();
+                why = "tumbleline: " + arg + " needs a value: it takes " + flag->accepted();
                 return std::nullopt;
             }
             value = argv[++i];
         }
         if ((flag->argument && value.empty()) || !flag->apply(cl, value)) {
-            error = Refused(arg, value, flag->accepted());
+            why = Refused(arg, value, flag->accepted());
             return std::nullopt;
         }
     }
     for (auto& shot : cl.screenshots)
         if (shot.second < 0) shot.second = 0; // a --screenshot without a time: the first frame of the attempt
-    if (std::string why = CombinationError(cl); !why.empty()) {
-        error = "tumbleline: " + why;
+    if (std::string problem; !AreCombinationsValid(cl, problem)) {
+        why = "tumbleline: " + problem;
         return std::nullopt;
     }
     return cl;

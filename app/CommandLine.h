@@ -49,12 +49,12 @@ struct CommandLine {
     /// --focus-loss S:D: with the bot, lose focus S game seconds after the stroke for D seconds of frames.
     double focusLossAfter = -1, focusLossFor = 0;
 
-    /// Parses argv; on a bad flag or value returns nullopt and sets `error` to one line.
-    static std::optional<CommandLine> Parse(int argc, const char* const* argv, std::string& error);
+    /// Parses argv; on a bad flag or value returns nullopt and sets `why` to one line.
+    static std::optional<CommandLine> Parse(int argc, const char* const* argv, std::string& why);
     /// The files and folders the flags name: the asset folder exists and holds
-    /// Resources/, the log and audio files can be written. False with `error` set
+    /// Resources/, the log and audio files can be written. False with `why` set
     /// to one line otherwise. Creates no file that was not there.
-    bool CheckPaths(std::string& error) const;
+    bool CheckPaths(std::string& why) const;
     /// The one-line usage error: the flag, the refused value, why (may be empty) and what it takes.
     static std::string Refusal(const std::string& flag, const std::string& value, const std::string& accepted,
                                const std::string& why = "");

@@ -279,7 +279,7 @@ int RunBot(engine::Application& app, const CommandLine& cl, const std::vector<gl
     std::optional<scenario::FocusLoss> focusLoss;
     if (cl.focusLossAfter >= 0) focusLoss = scenario::FocusLoss{cl.focusLossAfter, cl.focusLossFor};
     std::string why;
-    bool ok = scenario::PanelBot::PlayAttempts(app, stroke, stage, cl.attempts, printResult, why, focusLoss);
+    bool ok = scenario::PanelBot::PlayAttempts(app, stroke, stage, cl.attempts, printResult, focusLoss, why);
     // Shots due after the attempt ended: keep the last view on screen until they are taken.
     if (ok && display) {
         auto& shots = display->Rendering().Screenshots();
@@ -309,10 +309,10 @@ int RunBot(engine::Application& app, const CommandLine& cl, const std::vector<gl
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string error;
-    auto cl = CommandLine::Parse(argc, argv, error);
+    std::string why;
+    auto cl = CommandLine::Parse(argc, argv, why);
     if (!cl) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(stderr, "%s\n", why.c_str());
         return 2;
     }
     if (cl->help) {
@@ -323,8 +323,8 @@ int main(int argc, char** argv) {
         std::printf("%s\n", CommandLine::VersionLine());
         return 0;
     }
-    if (!cl->CheckPaths(error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    if (!cl->CheckPaths(why)) {
+        std::fprintf(stderr, "%s\n", why.c_str());
         return 2;
     }
 

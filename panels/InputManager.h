@@ -58,7 +58,6 @@ public:
             }
     }
     bool HasSubscribers() const { return !handlers.empty(); }
-    int Count() const { return static_cast<int>(handlers.size()); }
 
     /// Calls the handlers subscribed when the call began.
     template <class... Args> void Invoke(const Args&... args) const {

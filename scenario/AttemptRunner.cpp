@@ -76,8 +76,8 @@ std::string AttemptResult::Line() const {
 }
 
 std::optional<AttemptResult> AttemptRunner::Play(engine::Application& app, const std::vector<glm::vec2>& stroke,
-                                                 std::optional<int> stage, std::string& error,
-                                                 const std::optional<FocusLoss>& focusLoss) {
+                                                 std::optional<int> stage, const std::optional<FocusLoss>& focusLoss,
+                                                 std::string& why) {
     FirstErrorOnThisThread firstError;
     if (stage) {
         app.LoadStartScene([&](engine::Scene& scene) { engine::LoadSceneTemplate(scene, "Scenes/Check"); });
@@ -86,24 +86,24 @@ std::optional<AttemptResult> AttemptRunner::Play(engine::Application& app, const
     } else {
         app.LoadStartScene([](engine::Scene& scene) { engine::LoadSceneTemplate(scene, "Scenes/Start"); });
     }
-    auto result = DrawAndRun(app, stroke, error, focusLoss);
+    auto result = DrawAndRun(app, stroke, focusLoss, why);
     if (!result && !firstError.Text().empty()) {
         // Name the cause itself: the level checker shows no log to look above in.
         const std::string seeAbove = " (see the errors above)";
-        if (error.size() >= seeAbove.size() && error.compare(error.size() - seeAbove.size(), seeAbove.size(), seeAbove) == 0)
-            error.resize(error.size() - seeAbove.size());
-        error += ": " + firstError.Text();
+        if (why.size() >= seeAbove.size() && why.compare(why.size() - seeAbove.size(), seeAbove.size(), seeAbove) == 0)
+            why.resize(why.size() - seeAbove.size());
+        why += ": " + firstError.Text();
     }
     return result;
 }
 
-std::optional<AttemptResult> AttemptRunner::PlayShared(engine::Application& app, const PlayedStroke& run, std::string& error) {
+std::optional<AttemptResult> AttemptRunner::PlayShared(engine::Application& app, const PlayedStroke& run, std::string& why) {
     SharedPlay::Watch(run);
     app.LoadStartScene([](engine::Scene& scene) { engine::LoadSceneTemplate(scene, "Scenes/Start"); });
     app.RunFrames(2);
     GameView* view = GameView::Instance();
     if (!view || !view->Context() || view->Courses().empty()) {
-        error = "the shared run's stage could not be set up (see the errors above)";
+        why = "the shared run's stage could not be set up (see the errors above)";
         return std::nullopt;
     }
     engine::Ref<GameView> viewRef(view);
@@ -111,7 +111,7 @@ std::optional<AttemptResult> AttemptRunner::PlayShared(engine::Application& app,
     double stopAt = engine::Time::GameTime() + run.drawMillis / 1000.0 + 1.0;
     while (viewRef && !viewRef->isStartGame && engine::Time::GameTime() < stopAt && !app.GetRuntime().IsQuitRequested())
         app.RunFrames(1);
-    return RunToEnd(app, viewRef.Get(), error, std::nullopt);
+    return RunToEnd(app, viewRef.Get(), std::nullopt, why);
 }
 
 void AttemptRunner::LoseFocus(engine::Application& app, double seconds) {
@@ -152,29 +152,28 @@ std::vector<glm::dvec2> AttemptRunner::FingerPath(DrawView& draw, const std::vec
     return path;
 }
 
-GameView* AttemptRunner::Draw(engine::Application& app, const std::vector<glm::vec2>& stroke, std::string& error) {
+GameView* AttemptRunner::Draw(engine::Application& app, const std::vector<glm::vec2>& stroke, std::string& why) {
     // Two frames: the boot makes the view before its first frame; canvases lay out on the next.
     app.RunFrames(2);
     GameView* view = GameView::Instance();
     if (!view || !view->Context()) {
-        error = "no game view was made (see the errors above)";
+        why = "no game view was made (see the errors above)";
         return nullptr;
     }
     if (view->Courses().empty() || !view->IsCourseComplete()) {
-        error = "the stage's course could not be built (see the errors above)";
+        why = "the stage's course could not be built (see the errors above)";
         return nullptr;
     }
     // The body is made from its template on the first stroke; a broken one would
     // leave the attempt waiting for a body that never comes.
     if (!engine::Resources::Load<engine::Prefab>(ModelView::TEMPLATE_PATH)) {
-        error =
-            std::string("the body's template \"") + ModelView::TEMPLATE_PATH + "\" could not be loaded (see the errors above)";
+        why = std::string("the body's template \"") + ModelView::TEMPLATE_PATH + "\" could not be loaded (see the errors above)";
         return nullptr;
     }
     engine::Ref<GameView> viewRef(view);
     DrawView* draw = view->Drawing();
     if (!draw || !draw->Area()) {
-        error = "the game view has no drawing area";
+        why = "the game view has no drawing area";
         return nullptr;
     }
 
@@ -201,21 +200,21 @@ GameView* AttemptRunner::Draw(engine::Application& app, const std::vector<glm::v
         input.Push(engine::InputEvent::PointerUp(path.back()));
         app.RunFrames(1);
     }
-    if (!viewRef) error = "the game view went away while the bot drew";
+    if (!viewRef) why = "the game view went away while the bot drew";
     return viewRef.Get();
 }
 
 std::optional<AttemptResult> AttemptRunner::DrawAndRun(engine::Application& app, const std::vector<glm::vec2>& stroke,
-                                                       std::string& error, const std::optional<FocusLoss>& focusLoss) {
-    GameView* view = Draw(app, stroke, error);
+                                                       const std::optional<FocusLoss>& focusLoss, std::string& why) {
+    GameView* view = Draw(app, stroke, why);
     if (!view) return std::nullopt;
-    return RunToEnd(app, view, error, focusLoss);
+    return RunToEnd(app, view, focusLoss, why);
 }
 
-std::optional<AttemptResult> AttemptRunner::RunToEnd(engine::Application& app, GameView* view, std::string& error,
-                                                     const std::optional<FocusLoss>& focusLoss) {
+std::optional<AttemptResult> AttemptRunner::RunToEnd(engine::Application& app, GameView* view,
+                                                     const std::optional<FocusLoss>& focusLoss, std::string& why) {
     if (!view) {
-        error = "the game view went away";
+        why = "the game view went away";
         return std::nullopt;
     }
     engine::Ref<GameView> viewRef(view);
@@ -232,12 +231,12 @@ std::optional<AttemptResult> AttemptRunner::RunToEnd(engine::Application& app, G
 
     AttemptResult result;
     if (!viewRef) {
-        error = "the game view went away during the attempt";
+        why = "the game view went away during the attempt";
         return std::nullopt;
     }
     if (!viewRef->isEndGame && app.GetRuntime().IsQuitRequested()) {
         // Closed or terminated before the attempt ended: it has no result to report.
-        error = "the run was stopped before the attempt ended";
+        why = "the run was stopped before the attempt ended";
         return std::nullopt;
     }
     if (ModelView* body = viewRef->Model()) {
@@ -250,7 +249,8 @@ std::optional<AttemptResult> AttemptRunner::RunToEnd(engine::Application& app, G
     result.stage = viewRef->Context()->stage();
     result.coins = viewRef->Coin();
     result.coinTotal = viewRef->CoinTotal();
-    result.code = viewRef->ShareCode();
+    std::string notShareable; // such an attempt simply has no code
+    result.code = viewRef->ShareCode(notShareable).value_or("");
     if (viewRef->Drawing()) result.playedPoints = viewRef->Drawing()->PlayedPoints();
     result.seconds = viewRef->RunSeconds();
     switch (viewRef->LastEndReason()) {

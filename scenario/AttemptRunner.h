@@ -54,31 +54,35 @@ public:
 
     /// Boots the start scene (the stored stage) or, with `stage`, launches that stage
     /// on the test store; then draws `stroke` (normalised drawing-area coordinates)
-    /// and runs until the attempt ends. Nullopt with `error` set when the game
+    /// and runs until the attempt ends. Nullopt with `why` set when the game
     /// could not be set up (a missing template, say).
     static std::optional<AttemptResult> Play(engine::Application& app, const std::vector<glm::vec2>& stroke,
-                                             std::optional<int> stage, std::string& error,
-                                             const std::optional<FocusLoss>& focusLoss = std::nullopt);
+                                             std::optional<int> stage, const std::optional<FocusLoss>& focusLoss,
+                                             std::string& why);
+    static std::optional<AttemptResult> Play(engine::Application& app, const std::vector<glm::vec2>& stroke,
+                                             std::optional<int> stage, std::string& why) {
+        return Play(app, stroke, stage, std::nullopt, why);
+    }
 
     /// Opens a shared run as a link does: boots the start scene (the stored
     /// progress stays as it is) with `run` to watch, lets its stroke draw itself and
     /// runs the attempt to its end.
-    static std::optional<AttemptResult> PlayShared(engine::Application& app, const PlayedStroke& run, std::string& error);
+    static std::optional<AttemptResult> PlayShared(engine::Application& app, const PlayedStroke& run, std::string& why);
 
     /// Draws `stroke` on the current game view's drawing area (press, one sample a
-    /// frame, release) and returns that view; null with `error` set when it cannot.
-    static GameView* Draw(engine::Application& app, const std::vector<glm::vec2>& stroke, std::string& error);
+    /// frame, release) and returns that view; null with `why` set when it cannot.
+    static GameView* Draw(engine::Application& app, const std::vector<glm::vec2>& stroke, std::string& why);
 
     /// Draws `stroke` on the current game view's drawing area and runs to the end
     /// (with `focusLoss`, losing focus on the way unless the attempt ends first).
     /// A quit requested before the attempt ended (the window closed, SIGTERM) gives
     /// nullopt: the attempt has no result.
     static std::optional<AttemptResult> DrawAndRun(engine::Application& app, const std::vector<glm::vec2>& stroke,
-                                                   std::string& error, const std::optional<FocusLoss>& focusLoss = std::nullopt);
+                                                   const std::optional<FocusLoss>& focusLoss, std::string& why);
 
     /// Runs the started attempt of `view` to its end and reads its result.
-    static std::optional<AttemptResult> RunToEnd(engine::Application& app, GameView* view, std::string& error,
-                                                 const std::optional<FocusLoss>& focusLoss);
+    static std::optional<AttemptResult> RunToEnd(engine::Application& app, GameView* view,
+                                                 const std::optional<FocusLoss>& focusLoss, std::string& why);
 
     /// The screen positions of `stroke` (normalised area coordinates) on this screen: the
     /// points the finger takes on the reference screen, where the checker's tables

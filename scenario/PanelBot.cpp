@@ -54,17 +54,17 @@ std::optional<glm::vec2> PanelBot::ScreenPoint(const engine::Button& button) {
     return engine::RectTransformUtility::WorldToScreenPoint(canvas->RootCanvas()->EventCamera(), centre);
 }
 
-bool PanelBot::Press(engine::Application& app, const engine::Button& button, std::string& error) {
+bool PanelBot::Press(engine::Application& app, const engine::Button& button, std::string& why) {
     auto point = ScreenPoint(button);
     if (!point) {
-        error = "the button \"" + button.GetGameObject().Name() + "\" has no place on a canvas";
+        why = "the button \"" + button.GetGameObject().Name() + "\" has no place on a canvas";
         return false;
     }
     // What a finger would touch there: the button, or something of it.
     engine::GameObject* hit = engine::EventSystem::Raycast(*point);
     if (!hit || !hit->GetTransform().IsChildOf(button.GetTransform())) {
-        error = "the button \"" + button.GetGameObject().Name() + "\" is covered by " +
-                (hit ? "\"" + hit->Name() + "\"" : std::string("nothing that takes a press"));
+        why = "the button \"" + button.GetGameObject().Name() + "\" is covered by " +
+              (hit ? "\"" + hit->Name() + "\"" : std::string("nothing that takes a press"));
         return false;
     }
     engine::InputQueue::Main().Push(engine::InputEvent::PointerDown(*point));
@@ -74,7 +74,7 @@ bool PanelBot::Press(engine::Application& app, const engine::Button& button, std
     return true;
 }
 
-bool PanelBot::StartNextAttempt(engine::Application& app, std::string& error) {
+bool PanelBot::StartNextAttempt(engine::Application& app, std::string& why) {
     engine::Ref<GameView> ended(GameView::Instance());
     double stopAt = engine::Time::GameTime() + PANEL_TIMEOUT_SECONDS;
     engine::Button* button = ShownResultButton();
@@ -84,12 +84,12 @@ bool PanelBot::StartNextAttempt(engine::Application& app, std::string& error) {
     }
     if (!button) button = InGameButton(); // no result to show: the attempt ran out of time
     if (!button) {
-        error = "no result panel showed up and there is no in-game panel to restart from";
+        why = "no result panel showed up and there is no in-game panel to restart from";
         return false;
     }
-    if (!Press(app, *button, error)) return false;
+    if (!Press(app, *button, why)) return false;
     if (!GameView::Instance() || GameView::Instance() == ended.Get()) {
-        error = "pressing \"" + button->GetGameObject().Name() + "\" started no new attempt";
+        why = "pressing \"" + button->GetGameObject().Name() + "\" started no new attempt";
         return false;
     }
     // Like a player, draw only once the pressed panel has gone: its button slides or
@@ -99,20 +99,20 @@ bool PanelBot::StartNextAttempt(engine::Application& app, std::string& error) {
 }
 
 bool PanelBot::PlayAttempts(engine::Application& app, const std::vector<glm::vec2>& stroke, std::optional<int> stage,
-                            int attempts, const std::function<void(const AttemptResult&)>& onResult, std::string& error,
-                            const std::optional<FocusLoss>& focusLoss) {
+                            int attempts, const std::function<void(const AttemptResult&)>& onResult,
+                            const std::optional<FocusLoss>& focusLoss, std::string& why) {
     DrawView::SetGhostsEnabled(false); // the bot draws what it was given, not over last time's stroke
     try {
         for (int i = 0; i < attempts; ++i) {
-            if (i > 0 && !StartNextAttempt(app, error)) return false;
-            auto result = i == 0 ? AttemptRunner::Play(app, stroke, stage, error, focusLoss)
-                                 : AttemptRunner::DrawAndRun(app, stroke, error, focusLoss);
+            if (i > 0 && !StartNextAttempt(app, why)) return false;
+            auto result = i == 0 ? AttemptRunner::Play(app, stroke, stage, focusLoss, why)
+                                 : AttemptRunner::DrawAndRun(app, stroke, focusLoss, why);
             if (!result) return false;
             if (onResult) onResult(*result);
         }
         return true;
     } catch (const std::exception& e) { // the panel manager's template is missing, say
-        error = e.what();
+        why = e.what();
         return false;
     }
 }

@@ -85,23 +85,23 @@ std::string StrokeShapes::ToJson(const std::vector<glm::vec2>& points) {
     return out + "]\n";
 }
 
-std::optional<std::vector<glm::vec2>> StrokeShapes::FromJson(const std::string& text, std::string& error) {
+std::optional<std::vector<glm::vec2>> StrokeShapes::FromJson(const std::string& text, std::string& why) {
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
-        return error = "not readable JSON: " + engine::JsonErrorSentence(e), std::nullopt;
+        return why = "not readable JSON: " + engine::JsonErrorSentence(e), std::nullopt;
     }
-    if (!j.is_array() || j.empty()) return error = "the stroke file must be a non-empty JSON array of [x, y] pairs", std::nullopt;
+    if (!j.is_array() || j.empty()) return why = "the stroke file must be a non-empty JSON array of [x, y] pairs", std::nullopt;
     std::vector<glm::vec2> points;
     for (size_t i = 0; i < j.size(); ++i) {
         const auto& p = j[i];
         if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
-            return error = "stroke point " + std::to_string(i) + " is not an [x, y] pair of numbers", std::nullopt;
+            return why = "stroke point " + std::to_string(i) + " is not an [x, y] pair of numbers", std::nullopt;
         // Read as double: converting a double beyond the float range to float is undefined.
         double x = p[0].get<double>(), y = p[1].get<double>();
         if (!(std::fabs(x) <= FLT_MAX) || !(std::fabs(y) <= FLT_MAX))
-            return error = "stroke point " + std::to_string(i) + " is out of the range of a float", std::nullopt;
+            return why = "stroke point " + std::to_string(i) + " is out of the range of a float", std::nullopt;
         points.push_back({static_cast<float>(x), static_cast<float>(y)});
     }
     // The bot presses at the first point: on the area's edge or beyond it the press
@@ -110,31 +110,31 @@ std::optional<std::vector<glm::vec2>> StrokeShapes::FromJson(const std::string& 
     if (!(first.x > 0.0f && first.x < 1.0f && first.y > 0.0f && first.y < 1.0f)) {
         char at[64];
         std::snprintf(at, sizeof at, "[%.9g, %.9g]", first.x, first.y);
-        return error = std::string("the first point ") + at +
-                       " is not inside the drawing area (0 < x < 1 and 0 < y < 1): the press would miss it",
+        return why = std::string("the first point ") + at +
+                     " is not inside the drawing area (0 < x < 1 and 0 < y < 1): the press would miss it",
                std::nullopt;
     }
     return points;
 }
 
-std::optional<std::vector<glm::vec2>> StrokeShapes::FromFile(const std::filesystem::path& file, std::string& error) {
+std::optional<std::vector<glm::vec2>> StrokeShapes::FromFile(const std::filesystem::path& file, std::string& why) {
     namespace fs = std::filesystem;
     std::error_code ec;
     // status() does not open the file, so a FIFO cannot block here.
     fs::file_status status = fs::status(file, ec);
-    if (ec || !fs::exists(status)) return error = "no such file", std::nullopt;
-    if (!fs::is_regular_file(status)) return error = "not a regular file", std::nullopt;
+    if (ec || !fs::exists(status)) return why = "no such file", std::nullopt;
+    if (!fs::is_regular_file(status)) return why = "not a regular file", std::nullopt;
     std::uintmax_t size = fs::file_size(file, ec);
-    if (ec) return error = "cannot read it: " + ec.message(), std::nullopt;
-    if (size > MAX_FILE_BYTES) return error = "larger than " + std::to_string(MAX_FILE_BYTES) + " bytes", std::nullopt;
+    if (ec) return why = "cannot read it: " + ec.message(), std::nullopt;
+    if (size > MAX_FILE_BYTES) return why = "larger than " + std::to_string(MAX_FILE_BYTES) + " bytes", std::nullopt;
     std::ifstream in(file, std::ios::binary);
-    if (!in) return error = "cannot open it", std::nullopt;
+    if (!in) return why = "cannot open it", std::nullopt;
     // At most one byte more than the limit: a file that grows meanwhile is still refused.
     std::string text(static_cast<size_t>(MAX_FILE_BYTES) + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<size_t>(in.gcount()));
-    if (text.size() > MAX_FILE_BYTES) return error = "larger than " + std::to_string(MAX_FILE_BYTES) + " bytes", std::nullopt;
-    return FromJson(text, error);
+    if (text.size() > MAX_FILE_BYTES) return why = "larger than " + std::to_string(MAX_FILE_BYTES) + " bytes", std::nullopt;
+    return FromJson(text, why);
 }
 
 } // namespace scenario

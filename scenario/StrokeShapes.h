@@ -19,8 +19,8 @@ public:
     static std::optional<std::vector<glm::vec2>> Get(const std::string& name);
     /// Reads a JSON array of [x, y] pairs (numbers within the float range) whose first
     /// point, where the press goes, lies inside the area (0 < x < 1, 0 < y < 1; later
-    /// points may leave it). Nullopt and `error` set otherwise.
-    static std::optional<std::vector<glm::vec2>> FromJson(const std::string& text, std::string& error);
+    /// points may leave it). Nullopt and `why` set otherwise.
+    static std::optional<std::vector<glm::vec2>> FromJson(const std::string& text, std::string& why);
     /// The points as FromJson reads them, each number written so that it reads back exactly.
     static std::string ToJson(const std::vector<glm::vec2>& points);
 
@@ -28,7 +28,7 @@ public:
     static constexpr std::uintmax_t MAX_FILE_BYTES = 1 << 20;
     /// Reads a stroke file: a regular file (not a device, a pipe or a folder, which
     /// could block or never end) of at most MAX_FILE_BYTES, holding what FromJson reads.
-    static std::optional<std::vector<glm::vec2>> FromFile(const std::filesystem::path& file, std::string& error);
+    static std::optional<std::vector<glm::vec2>> FromFile(const std::filesystem::path& file, std::string& why);
 };
 
 } // namespace scenario

@@ -59,9 +59,13 @@ void FacebookManager::LoginWithPermission(std::function<void(bool)> callback) {
 }
 
 void FacebookManager::Share() {
-    std::string link = ShareLink();
-    if (link.empty()) return;
-    Share(link, nullptr);
+    std::string why;
+    auto link = ShareLink(why);
+    if (!link) {
+        engine::Log::Error("FacebookManager: ", why, "; nothing shared");
+        return;
+    }
+    Share(*link, nullptr);
 }
 
 void FacebookManager::Share(const std::string& link, std::function<void(const engine::ShareResult&)> onShared) {
@@ -79,17 +83,17 @@ void FacebookManager::Share(const std::string& link, std::function<void(const en
                                  });
 }
 
-std::string FacebookManager::ShareLink() {
+std::optional<std::string> FacebookManager::ShareLink(std::string& why) {
     auto text = engine::Resources::ReadText(SOCIAL_SETTINGS, ".json");
     if (!text) {
-        engine::Log::Error("FacebookManager: no settings at \"", SOCIAL_SETTINGS, "\"; nothing shared");
-        return "";
+        why = std::string("no settings at \"") + SOCIAL_SETTINGS + "\"";
+        return std::nullopt;
     }
     auto settings = nlohmann::json::parse(*text, nullptr, false);
     if (settings.is_discarded() || !settings.is_object() || !settings.contains("shareLink") ||
         !settings["shareLink"].is_string() || settings["shareLink"].get<std::string>().empty()) {
-        engine::Log::Error("FacebookManager: \"", SOCIAL_SETTINGS, "\" has no \"shareLink\" text; nothing shared");
-        return "";
+        why = std::string("\"") + SOCIAL_SETTINGS + "\" has no \"shareLink\" text";
+        return std::nullopt;
     }
     return settings["shareLink"].get<std::string>();
 }

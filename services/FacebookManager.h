@@ -10,6 +10,7 @@
 // reports nothing to its caller). The link that Share posts is a setting: the
 // "shareLink" member of the data asset Config/Social (assets/Resources/Config/Social.json).
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/sdk/SocialSdk.h"
@@ -36,8 +37,8 @@ public:
     /// arrives: where the link went (share sheet, clipboard, log) and whether it failed.
     void Share(const std::string& link, std::function<void(const engine::ShareResult&)> onShared);
 
-    /// The share link from the settings; empty (and an error logged) when missing.
-    static std::string ShareLink();
+    /// The share link from the settings; none (and `why` says what is missing) when there is none.
+    static std::optional<std::string> ShareLink(std::string& why);
 
     /// Forgets the stored callback (tests).
     static void ResetForTests();

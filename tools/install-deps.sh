@@ -12,7 +12,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libstb-dev fonts-dejavu-core
   libopenal-dev libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth sox sqlite3 python3
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev python3-clang-14
   desktop-file-utils appstream lintian clang-format
 )
 

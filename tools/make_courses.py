@@ -6,7 +6,8 @@ and coins.
 Run from the repository root:  tools/make_courses.py
   --root DIR            write under DIR/Resources instead of assets/Resources
   --lab A,B,...         a design lab: stage k is the start piece, piece k of the list
-                        and the goal (use with --root and the level checker's --assets)
+                        and the goal (use with --root and the level checker's --assets);
+                        an entry A+B+... puts those pieces in a row, to try combinations
 
 A piece's origin is the middle of its 10-unit length (z) at the height of its track
 surface where it starts; `lowerNextCourseY` is the height change to the next piece.
@@ -308,16 +309,22 @@ def ramp_up(rise=0.8, length=5.0):
 # The pieces that generated stages draw from; their identifiers are fixed.
 PIECES = {
     0: end_piece,
-    103: lambda: gap(1.0),
+    # Tuned against the level checker over stages 31-1030 (--difficulty 48, and the
+    # box below as a stroke file). Lying flat, a body is tested on two sizes: the gate
+    # lets through what is narrower than its opening, the rails hold what is wider than
+    # their hole or longer than it. The gate stays narrow enough to stop `square` lying
+    # flat (at 2.5 it wins 86 % of the stages). The rails' hole is wider than a small
+    # centred box (0.32 x 0.48 of the area: at 2.1 it wins every stage) and short, so
+    # that a narrow but long body bridges it and passes the gate as well: rails and
+    # gates in one stage no longer leave almost no stroke a way through. The gap is
+    # narrower than the hand-made ones: stages with two gaps besides rails and gates
+    # were won by under a stroke in fifty. The bar is low enough to catch a body still
+    # upright after the start.
+    103: lambda: gap(0.7),
     201: steps,
     202: kicker,
-    # Tuned against the level checker over stages 31-1030: the gap narrower than the
-    # hand-made one, so that hardly a stage is won by under a stroke in fifty; the gate
-    # narrow enough to stop a big box lying flat, the bar low enough to catch one still
-    # upright after the start, and the rails' hole wide enough for a small box to drop
-    # into, so that no one shape wins most generated stages.
     301: lambda: gate(2.45),
-    302: lambda: rails(2.0),
+    302: lambda: rails(2.25, 2.8),
     303: bumps,
     304: lambda: bar(1.35),
 }
@@ -448,7 +455,7 @@ def write_parts(resources):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--root", default="assets", help="the asset folder (holds Resources/)")
-    parser.add_argument("--lab", help="comma-separated variants: stage k plays variant k alone")
+    parser.add_argument("--lab", help="comma-separated variants (or A+B rows of them): stage k plays entry k")
     args = parser.parse_args()
     resources = os.path.join(args.root, "Resources")
     write_parts(resources)
@@ -458,7 +465,7 @@ def main():
               piece_node("CourseView_%d" % pid, nodes, next_y))
     stages = STAGES
     if args.lab:
-        stages = {k + 1: ["start", name, "start"] for k, name in enumerate(args.lab.split(","))}
+        stages = {k + 1: ["start"] + entry.split("+") + ["start"] for k, entry in enumerate(args.lab.split(","))}
     for stage, names in stages.items():
         write(os.path.join(resources, COURSES, "Manual", "Stage%d.json" % stage), layout(stage, names))
 

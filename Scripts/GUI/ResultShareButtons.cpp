@@ -18,34 +18,38 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool isActive) {
 }
 } // namespace
 
-std::string ResultShareButtons::AttemptLink(std::string& why) {
+std::optional<std::string> ResultShareButtons::AttemptLink(std::string& why) {
     GameView* view = GameView::Instance();
     if (!view) {
         why = "there is no attempt to share";
-        return "";
+        return std::nullopt;
     }
-    std::string code = view->ShareCode(&why);
-    if (code.empty()) return "";
+    auto code = view->ShareCode(why);
+    if (!code) return std::nullopt;
     // In a browser the link opens the page it was shared from; elsewhere the game's page.
     std::string page = engine::Sharing::PageAddress();
-    if (page.empty()) page = Project::FacebookManager::ShareLink();
     if (page.empty()) {
-        why = "no page address to share";
-        return "";
+        std::string whyNoLink;
+        auto configured = Project::FacebookManager::ShareLink(whyNoLink);
+        if (!configured) {
+            why = "no page address to share (" + whyNoLink + ")";
+            return std::nullopt;
+        }
+        page = *configured;
     }
-    return StrokeCode::Link(page, code);
+    return StrokeCode::Link(page, *code);
 }
 
 void ResultShareButtons::OnClickShareBtn() {
     std::string why;
-    std::string link = AttemptLink(why);
-    if (link.empty()) {
+    auto link = AttemptLink(why);
+    if (!link) {
         engine::Log::Warning("SHARE: nothing shared: ", why);
         return;
     }
-    engine::Log::Message("SHARE: ", link);
+    engine::Log::Message("SHARE: ", *link);
     engine::Ref<ResultShareButtons> self(this);
-    Project::FacebookManager::I().Share(link, [self](const engine::ShareResult& result) {
+    Project::FacebookManager::I().Share(*link, [self](const engine::ShareResult& result) {
         if (result.status != engine::ShareStatus::Posted || !result.error.empty()) return; // logged by the manager
         if (result.method == engine::ShareMethod::Clipboard && self) self->ShowNotice(COPIED_TEXT);
     });

@@ -8,6 +8,7 @@
 // shows TRY IT (the same stage for the player, on a separate record) and CONTINUE
 // (back to the player's stored stage) instead. The buttons are bound in the
 // panel templates to the three click handlers.
+#include <optional>
 #include <string>
 
 #include "engine/object/Behaviour.h"
@@ -29,8 +30,8 @@ public:
     void OnClickTryBtn();
     void OnClickContinueBtn();
 
-    /// The link SHARE hands on for the current attempt; empty (and `why` set) when there is none.
-    static std::string AttemptLink(std::string& why);
+    /// The link SHARE hands on for the current attempt; none (and `why` says so) when there is none.
+    static std::optional<std::string> AttemptLink(std::string& why);
 
     void Reflect(engine::FieldVisitor& visitor) override;
 

@@ -151,7 +151,6 @@ thread_local bool areGhostsEnabled = true;
 }
 
 void DrawView::SetGhostsEnabled(bool isEnabled) { areGhostsEnabled = isEnabled; }
-bool DrawView::AreGhostsEnabled() { return areGhostsEnabled; }
 
 void DrawView::BeginDrag(const engine::PointerEventData& eventData) {
     if (_isInputLocked) return;

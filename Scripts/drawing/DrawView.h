@@ -72,7 +72,6 @@ public:
     bool IsGhostShown() const;
     /// Bots draw without the ghost (process-wide; on by default).
     static void SetGhostsEnabled(bool isEnabled);
-    static bool AreGhostsEnabled();
     void Reset();
     void Hide();
     bool HasDrawing() const { return !_linePoints.empty(); }

@@ -108,14 +108,14 @@ std::string Printable(char c) {
     return text;
 }
 
-bool FromBase64(std::string_view text, std::vector<std::uint8_t>& bytes, std::string& error) {
+bool FromBase64(std::string_view text, std::vector<std::uint8_t>& bytes, std::string& why) {
     std::uint32_t acc = 0;
     int bits = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         int v = Sextet(text[i]);
         if (v < 0) {
-            error = "stroke code: " + Printable(text[i]) + " at position " + std::to_string(i + 1) +
-                    " is not URL-safe base64 (A-Z, a-z, 0-9, '-', '_')";
+            why = "stroke code: " + Printable(text[i]) + " at position " + std::to_string(i + 1) +
+                  " is not URL-safe base64 (A-Z, a-z, 0-9, '-', '_')";
             return false;
         }
         acc = (acc << 6) | static_cast<std::uint32_t>(v);
@@ -127,7 +127,7 @@ bool FromBase64(std::string_view text, std::vector<std::uint8_t>& bytes, std::st
         acc &= (1u << bits) - 1;
     }
     if (text.size() % 4 == 1) {
-        error = "stroke code: truncated (" + std::to_string(text.size()) + " characters cannot end a code)";
+        why = "stroke code: truncated (" + std::to_string(text.size()) + " characters cannot end a code)";
         return false;
     }
     return true;
@@ -176,32 +176,35 @@ std::string Encode(const PlayedStroke& stroke, int version) {
     return Base64(bytes);
 }
 
-std::string WhyNotEncodable(const PlayedStroke& stroke) {
-    if (stroke.stage < MIN_STAGE || stroke.stage > MAX_STAGE) return "the stage is out of range";
-    if (stroke.points.size() < 2) return "a stroke of fewer than two points made no body";
-    if (stroke.points.size() > static_cast<std::size_t>(MAX_POINTS))
-        return "the stroke has " + std::to_string(stroke.points.size()) + " points, more than the " + std::to_string(MAX_POINTS) +
-               " a code holds";
+bool IsEncodable(const PlayedStroke& stroke, std::string& why) {
+    if (stroke.stage < MIN_STAGE || stroke.stage > MAX_STAGE) return why = "the stage is out of range", false;
+    if (stroke.points.size() < 2) return why = "a stroke of fewer than two points made no body", false;
+    if (stroke.points.size() > static_cast<std::size_t>(MAX_POINTS)) {
+        why = "the stroke has " + std::to_string(stroke.points.size()) + " points, more than the " + std::to_string(MAX_POINTS) +
+              " a code holds";
+        return false;
+    }
     for (const glm::vec2& p : stroke.points)
-        if (std::abs(ToGrid(p.x)) > MAX_GRID || std::abs(ToGrid(p.y)) > MAX_GRID) return "the stroke leaves the drawing plane";
-    return "";
+        if (std::abs(ToGrid(p.x)) > MAX_GRID || std::abs(ToGrid(p.y)) > MAX_GRID)
+            return why = "the stroke leaves the drawing plane", false;
+    return true;
 }
 
-std::optional<PlayedStroke> Decode(std::string_view text, std::string& error) {
+std::optional<PlayedStroke> Decode(std::string_view text, std::string& why) {
     if (auto marker = text.find(LINK_MARKER); marker != std::string_view::npos) text = text.substr(marker + LINK_MARKER.size());
     if (text.empty()) {
-        error = "stroke code: empty";
+        why = "stroke code: empty";
         return std::nullopt;
     }
     if (text.size() > MAX_CODE_CHARS) {
-        error = "stroke code: " + std::to_string(text.size()) + " characters, more than the " + std::to_string(MAX_CODE_CHARS) +
-                " a code may have";
+        why = "stroke code: " + std::to_string(text.size()) + " characters, more than the " + std::to_string(MAX_CODE_CHARS) +
+              " a code may have";
         return std::nullopt;
     }
     std::vector<std::uint8_t> bytes;
-    if (!FromBase64(text, bytes, error)) return std::nullopt;
+    if (!FromBase64(text, bytes, why)) return std::nullopt;
     if (bytes.size() < 1 + 3 + CHECK_BYTES) {
-        error = "stroke code: truncated (" + std::to_string(text.size()) + " characters)";
+        why = "stroke code: truncated (" + std::to_string(text.size()) + " characters)";
         return std::nullopt;
     }
 
@@ -230,35 +233,34 @@ std::optional<PlayedStroke> Decode(std::string_view text, std::string& error) {
     for (std::size_t k = 0; k < CHECK_BYTES; ++k) stored |= static_cast<std::uint32_t>(bytes[payload + k]) << (8 * k);
     bool isCheckGood = stored == Crc32(bytes.data(), payload);
     if (!isCheckGood) {
-        error = in.isShort ? "stroke code: truncated (it ends before its last point)"
-                           : "stroke code: bad check value (the code was damaged or mistyped)";
+        why = in.isShort ? "stroke code: truncated (it ends before its last point)"
+                         : "stroke code: bad check value (the code was damaged or mistyped)";
         return std::nullopt;
     }
     if (bytes[0] != VERSION) {
-        error =
-            "stroke code: format version " + std::to_string(bytes[0]) + ", this game reads version " + std::to_string(VERSION);
+        why = "stroke code: format version " + std::to_string(bytes[0]) + ", this game reads version " + std::to_string(VERSION);
         return std::nullopt;
     }
     if (stage < static_cast<std::uint64_t>(MIN_STAGE) || stage > static_cast<std::uint64_t>(MAX_STAGE)) {
-        error = "stroke code: stage " + std::to_string(stage) + " is out of range (" + std::to_string(MIN_STAGE) + " to " +
-                std::to_string(MAX_STAGE) + ")";
+        why = "stroke code: stage " + std::to_string(stage) + " is out of range (" + std::to_string(MIN_STAGE) + " to " +
+              std::to_string(MAX_STAGE) + ")";
         return std::nullopt;
     }
     if (count < 2 || count > static_cast<std::uint64_t>(MAX_POINTS)) {
-        error = "stroke code: " + std::to_string(count) + " points; a code holds 2 to " + std::to_string(MAX_POINTS);
+        why = "stroke code: " + std::to_string(count) + " points; a code holds 2 to " + std::to_string(MAX_POINTS);
         return std::nullopt;
     }
     if (in.isShort) {
-        error = "stroke code: truncated (it ends before its last point)";
+        why = "stroke code: truncated (it ends before its last point)";
         return std::nullopt;
     }
     if (in.at != payload) {
-        error = "stroke code: " + std::to_string(payload - in.at) + " bytes after the last point";
+        why = "stroke code: " + std::to_string(payload - in.at) + " bytes after the last point";
         return std::nullopt;
     }
     if (millis > static_cast<std::uint64_t>(MAX_DRAW_MILLIS)) {
-        error = "stroke code: a drawing time of " + std::to_string(millis) + " ms, more than the " +
-                std::to_string(MAX_DRAW_MILLIS) + " a code may give";
+        why = "stroke code: a drawing time of " + std::to_string(millis) + " ms, more than the " +
+              std::to_string(MAX_DRAW_MILLIS) + " a code may give";
         return std::nullopt;
     }
     PlayedStroke stroke;
@@ -267,9 +269,8 @@ std::optional<PlayedStroke> Decode(std::string_view text, std::string& error) {
     stroke.points.reserve(count);
     for (std::size_t i = 0; i < grid.size(); i += 2) {
         if (std::abs(grid[i]) > MAX_GRID || std::abs(grid[i + 1]) > MAX_GRID) {
-            error = "stroke code: point " + std::to_string(i / 2 + 1) + " (" + Coordinate(grid[i]) + ", " +
-                    Coordinate(grid[i + 1]) + ") lies outside the drawing plane (|x| and |y| at most " + Coordinate(MAX_GRID) +
-                    ")";
+            why = "stroke code: point " + std::to_string(i / 2 + 1) + " (" + Coordinate(grid[i]) + ", " +
+                  Coordinate(grid[i + 1]) + ") lies outside the drawing plane (|x| and |y| at most " + Coordinate(MAX_GRID) + ")";
             return std::nullopt;
         }
         stroke.points.emplace_back(static_cast<float>(grid[i]) / GRID, static_cast<float>(grid[i + 1]) / GRID);

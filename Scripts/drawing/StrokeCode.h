@@ -3,9 +3,9 @@
 //
 //   std::vector<glm::vec2> played = StrokeCode::Quantise(simplified);   // what the game plays
 //   std::string code = StrokeCode::Encode({12, played, 840});           // "AQwB..." (URL-safe)
-//   std::string error;
-//   if (auto shared = StrokeCode::Decode(code, error)) replay(shared->points);
-//   else show(error);                                                   // one line, never a crash
+//   std::string why;
+//   if (auto shared = StrokeCode::Decode(code, why)) replay(shared->points);
+//   else show(why);                                                     // one line, never a crash
 //
 // A code holds the stroke at the point where it stops depending on the screen:
 // after the drawing surface's simplification, in world units of the drawing plane
@@ -56,12 +56,12 @@ std::vector<glm::vec2> Quantise(const std::vector<glm::vec2>& points);
 /// Writes any stroke as given (the writer checks nothing: tests make bad codes with
 /// it); points are taken to the grid. `version` is for tests.
 std::string Encode(const PlayedStroke& stroke, int version = VERSION);
-/// Why `stroke` cannot be shared (too many points, outside the plane, ...); empty when it can.
-std::string WhyNotEncodable(const PlayedStroke& stroke);
+/// Whether `stroke` can be shared; when not, `why` says why (too many points, outside the plane, ...).
+bool IsEncodable(const PlayedStroke& stroke, std::string& why);
 
-/// Reads a code, or a link holding one after "#play=". Nullopt with `error` set to
+/// Reads a code, or a link holding one after "#play=". Nullopt with `why` set to
 /// one line ("stroke code: ...") for anything malformed.
-std::optional<PlayedStroke> Decode(std::string_view codeOrLink, std::string& error);
+std::optional<PlayedStroke> Decode(std::string_view codeOrLink, std::string& why);
 
 /// `page` (any "#..." part dropped) with "#play=<code>".
 std::string Link(std::string_view page, std::string_view code);

@@ -25,7 +25,7 @@ void PlayerDataManager::Load() {
         text = PrefsUtil::GetString(saveKey, ""); // stores the empty text: no record yet
     } else if (auto stored = store.GetString(saveKey)) {
         text = *stored;
-        record = PlayerTransaction::FromJson(text, &why, &defaulted);
+        record = PlayerTransaction::FromJson(text, defaulted, why);
         if (text.empty()) why = "the stored text is empty";
     } else {
         why = "it is not stored as text"; // a hand edit or another program's value

@@ -23,11 +23,12 @@ struct PlayerTransaction {
     std::string ToJson() const;
     /// The record in `text`, or none: empty text, text that is not a JSON object,
     /// no `currentStage`, members of the wrong type, a stage outside 1..MAX_STAGE or
-    /// negative coins (no such progress exists). `why` says what was wrong (empty
-    /// for empty text). A missing `numberOfCoins` keeps its default and is named in
-    /// `defaulted`.
-    static std::optional<PlayerTransaction> FromJson(const std::string& text, std::string* why = nullptr,
-                                                     std::vector<std::string>* defaulted = nullptr);
+    /// negative coins (no such progress exists). `why` says what was wrong. A missing
+    /// `numberOfCoins` keeps its default and is named in `defaulted`.
+    static std::optional<PlayerTransaction> FromJson(const std::string& text, std::vector<std::string>& defaulted,
+                                                     std::string& why);
+    /// As above, for a caller that does not ask which members were defaulted.
+    static std::optional<PlayerTransaction> FromJson(const std::string& text, std::string& why);
 };
 
 } // namespace Project

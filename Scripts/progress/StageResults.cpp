@@ -47,17 +47,14 @@ StageResults::Change StageResults::RecordWin(int stage, int stars, int coins, do
 
 std::string StageResults::ToJson() const { return engine::JsonRecord::Write(*this); }
 
-std::optional<StageResults> StageResults::FromJson(const std::string& text, std::string* why) {
-    if (why) why->clear();
-    if (text.empty()) return std::nullopt;
-    auto refuse = [why](std::string reason) -> std::optional<StageResults> {
-        if (why) *why = std::move(reason);
+std::optional<StageResults> StageResults::FromJson(const std::string& text, std::string& why) {
+    auto refuse = [&why](std::string reason) -> std::optional<StageResults> {
+        why = std::move(reason);
         return std::nullopt;
     };
     StageResults record;
-    std::string reason;
     std::vector<std::string> missing;
-    if (!engine::JsonRecord::Read(text, record, &reason, &missing)) return refuse(reason);
+    if (!engine::JsonRecord::Read(text, record, missing, why)) return std::nullopt;
     // A missing member would read as its default (stage 0, no stars): an entry the
     // game never writes, so the text is not one of ours.
     if (!missing.empty()) return refuse("member \"" + missing.front() + "\" is missing");

@@ -53,8 +53,8 @@ struct StageResults {
     /// The record in `text`, or none: empty text, text that is not a JSON object, no
     /// `stages` list, an entry that lacks a member or holds one of the wrong type, or
     /// an entry no win can have written (stage below 1, stars outside 1 to 3, negative
-    /// coins or time, a stage listed twice). `why` says what was wrong (empty for empty text).
-    static std::optional<StageResults> FromJson(const std::string& text, std::string* why = nullptr);
+    /// coins or time, a stage listed twice). `why` says what was wrong.
+    static std::optional<StageResults> FromJson(const std::string& text, std::string& why);
 };
 
 } // namespace Project

@@ -17,11 +17,11 @@ void StageResultsManager::Load() {
     if (!store.HasKey(saveKey)) return;
     std::string why;
     if (auto text = store.GetString(saveKey)) {
-        if (auto record = StageResults::FromJson(*text, &why)) {
+        if (text->empty()) return; // no results yet, as for the progress record
+        if (auto record = StageResults::FromJson(*text, why)) {
             data = std::move(*record);
             return;
         }
-        if (why.empty()) return; // empty text: no results yet, as for the progress record
     } else {
         why = "it is not stored as text";
     }

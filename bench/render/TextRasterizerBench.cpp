@@ -7,8 +7,10 @@
 // both, SDL_ttf above stb_truetype, white on black, to compare the glyphs by eye.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/render/TextRasterizer.h"
@@ -87,7 +89,8 @@ void WriteComparison(const char* path) {
         }
         top += rowHeight + 10;
     }
-    sheet.EncodeToPngFile(path);
+    std::string why;
+    if (!sheet.EncodeToPngFile(path, why)) std::fprintf(stderr, "%s\n", why.c_str());
 }
 
 void BM_TextRasterizer(benchmark::State& state) {

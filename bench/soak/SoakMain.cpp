@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
                 heapAt100 = HeapInUseKilobytes();
             }
         },
-        error);
+        std::nullopt, error);
     long rssEnd = ResidentKilobytes(), heapEnd = HeapInUseKilobytes();
     if (!ok) {
         std::fprintf(stderr, "tumble_soak: attempt %d: %s\n", played + 1, error.c_str());

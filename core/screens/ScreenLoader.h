@@ -49,7 +49,6 @@ public:
     static void SetCameraBackgroundColor(const engine::Color& color);
     /// Copied into the canvas at its next set-up only.
     static void SetMaxAspectRatio(float ratio) { maxAspectRatio = ratio; }
-    static float MaxAspectRatio() { return maxAspectRatio; }
     static glm::vec2 CanvasRefRez();
     static glm::vec2 CanvasSize();
     static glm::vec3 CanvasScale();

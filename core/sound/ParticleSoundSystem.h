@@ -28,8 +28,6 @@ public:
 
     /// Seconds between two sounds (1 / emission rate, or the custom interval).
     float EmitRate() const { return emitRate; }
-    /// Seconds until the next sound.
-    float TimeCount() const { return timeCount; }
 
     void Reflect(engine::FieldVisitor& visitor) override;
 

@@ -75,22 +75,22 @@ bool ReadList(const Json& j, const char* name, std::vector<AudioFile>& list, con
 
 } // namespace
 
-std::shared_ptr<SoundLocalAssets> SoundLocalAssets::FromText(const std::string& text, const std::string& file) {
+std::shared_ptr<SoundLocalAssets> SoundLocalAssets::FromText(const std::string& text, const std::string& file, std::string& why) {
     Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
-        engine::Log::Error(file, ": not a local sound list (expected a JSON object)");
+        why = file + ": not a local sound list (expected a JSON object)";
         return nullptr;
     }
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "musicLocalFiles" && it.key() != "soundLocalFiles") {
-            engine::Log::Error(file, ": unknown field \"", it.key(), "\"");
+            why = file + ": unknown field \"" + it.key() + "\"";
             return nullptr;
         }
     auto assets = std::make_shared<SoundLocalAssets>();
-    std::string why;
-    if (!ReadList(j, "musicLocalFiles", assets->musicLocalFiles, file, why) ||
-        !ReadList(j, "soundLocalFiles", assets->soundLocalFiles, file, why)) {
-        engine::Log::Error(file, ": ", why);
+    std::string problem;
+    if (!ReadList(j, "musicLocalFiles", assets->musicLocalFiles, file, problem) ||
+        !ReadList(j, "soundLocalFiles", assets->soundLocalFiles, file, problem)) {
+        why = file + ": " + problem;
         return nullptr;
     }
     return assets;
@@ -99,8 +99,13 @@ std::shared_ptr<SoundLocalAssets> SoundLocalAssets::FromText(const std::string& 
 std::shared_ptr<SoundLocalAssets> SoundLocalAssets::LoadFromResources(const std::string& path) {
     auto text = engine::Resources::ReadText(path, ".json");
     if (!text) return nullptr;
-    auto assets = FromText(*text, path + ".json");
-    if (assets) assets->SetResourcePath(path);
+    std::string why;
+    auto assets = FromText(*text, path + ".json", why);
+    if (!assets) {
+        engine::Log::Error(why);
+        return nullptr;
+    }
+    assets->SetResourcePath(path);
     return assets;
 }
 

@@ -25,9 +25,11 @@ public:
     const std::vector<AudioFile>& MusicLocalFiles() const { return musicLocalFiles; }
     const std::vector<AudioFile>& SoundLocalFiles() const { return soundLocalFiles; }
 
-    /// Parses; null with an error logged naming `file` when the text is not a valid asset.
-    static std::shared_ptr<SoundLocalAssets> FromText(const std::string& text, const std::string& file);
-    /// The loader that Resources uses for "<path>.json".
+    /// Parses, loading the clips it names (a missing or broken clip file is logged by
+    /// the clip loading and leaves that entry without a clip); null when the text is
+    /// not a valid asset, with `why` naming `file`.
+    static std::shared_ptr<SoundLocalAssets> FromText(const std::string& text, const std::string& file, std::string& why);
+    /// The loader that Resources uses for "<path>.json"; logs why a broken one is null.
     static std::shared_ptr<SoundLocalAssets> LoadFromResources(const std::string& path);
 
     std::vector<AudioFile> musicLocalFiles;

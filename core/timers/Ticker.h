@@ -23,7 +23,6 @@ public:
 
     /// Fires once per period.
     SimpleSubject& Tick();
-    float TickPerSecond() const { return tickPerSecond; }
 
     void Dispose() override;
 

@@ -39,6 +39,5 @@ Waiter::Waiter(std::function<void()> completeCallback, std::function<void(float)
 void Waiter::Dispose() { state->disposable.Dispose(); }
 
 int Waiter::Tick() const { return state->tick; }
-int Waiter::RequiredTick() const { return state->requiredTick; }
 
 } // namespace Tessel::Core

@@ -35,8 +35,6 @@ public:
     void Dispose() override;
 
     int Tick() const;
-    int RequiredTick() const;
-    float TickPerSecond() const { return tickPerSecond; }
 
 private:
     struct State;

@@ -32,7 +32,6 @@ public:
     /// Starts the named clip from time 0 (sampled inside this call); false when there is none.
     bool Play(const std::string& name);
     bool IsPlaying() const { return playing != nullptr; }
-    void Stop() { playing = nullptr; }
     /// Seconds into the playing clip.
 
     void Advance(float deltaTime) override;

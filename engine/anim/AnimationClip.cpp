@@ -37,7 +37,7 @@ bool ReadBinding(const nlohmann::json& c, const std::string& where, AnimationCli
     else
         return why = where + ".property: unknown property \"" + property + "\"", false;
     std::string curveWhy;
-    if (!engine::FromJson(c["curve"], b.curve, &curveWhy)) return why = where + ".curve: " + curveWhy, false;
+    if (!engine::FromJson(c["curve"], b.curve, curveWhy)) return why = where + ".curve: " + curveWhy, false;
     return true;
 }
 

@@ -44,6 +44,4 @@ void AnimationSystem::Remove(AnimationPlayer& player) {
     list.erase(std::remove(list.begin(), list.end(), &player), list.end());
 }
 
-int AnimationSystem::PlayerCount() { return static_cast<int>(Players().size()); }
-
 } // namespace engine

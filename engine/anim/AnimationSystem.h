@@ -23,7 +23,6 @@ public:
     /// AnimationPlayer's OnEnable / OnDisable.
     static void Add(AnimationPlayer& player);
     static void Remove(AnimationPlayer& player);
-    static int PlayerCount();
 };
 
 } // namespace engine

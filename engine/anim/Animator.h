@@ -28,7 +28,6 @@ namespace engine {
 
 class Animator : public AnimationPlayer {
 public:
-    const std::shared_ptr<AnimatorController>& Controller() const { return controller; }
     /// Every layer restarts in its default state; parameters go back to their defaults.
     void SetController(std::shared_ptr<AnimatorController> value);
     bool HasController() const { return controller != nullptr; }

@@ -45,7 +45,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, const std
     }
     std::string why;
     std::size_t frames = 0;
-    auto pcm = DecodeWav(bytes, why, false, &frames); // the header only: samples come when first played
+    auto pcm = DecodeWavHeader(bytes, frames, why); // the header only: samples come when first played
     if (!pcm) {
         Log::Error(shown, ": ", why);
         return nullptr;

@@ -51,7 +51,6 @@ public:
     const std::shared_ptr<AudioClip>& Clip() const { return clip; }
     /// Stops the source.
     void SetClip(std::shared_ptr<AudioClip> value);
-    bool PlayOnAwake() const { return playOnAwake; }
     void SetPlayOnAwake(bool value) { playOnAwake = value; }
     bool Loop() const { return loop; }
     void SetLoop(bool value);
@@ -81,7 +80,6 @@ public:
     /// Degrees, 0..360.
     float Spread() const { return spread; }
     void SetSpread(float value);
-    AudioRolloffMode RolloffMode() const { return rolloffMode; }
     void SetRolloffMode(AudioRolloffMode value);
     /// World units, at least 0.
     float MinDistance() const { return minDistance; }

@@ -51,10 +51,9 @@ void FillHeader(std::uint8_t* h, int rate, int channels, std::size_t frames) {
     Put32(h + 40, dataBytes);
 }
 
-} // namespace
-
-std::optional<PcmData> DecodeWav(const std::vector<std::uint8_t>& bytes, std::string& why, bool withSamples,
-                                 std::size_t* frames) {
+/// The header is always read and checked; `frames` receives the frame count the
+/// samples have, and the samples themselves are decoded only `withSamples`.
+std::optional<PcmData> Decode(const std::vector<std::uint8_t>& bytes, bool withSamples, std::size_t& frames, std::string& why) {
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         why = "not a WAV file (no RIFF/WAVE header)";
         return std::nullopt;
@@ -129,7 +128,7 @@ std::optional<PcmData> DecodeWav(const std::vector<std::uint8_t>& bytes, std::st
         why = dataSize == 0 ? "the data chunk is empty" : "the data chunk holds less than one frame";
         return std::nullopt;
     }
-    if (frames) *frames = count / static_cast<std::size_t>(channels);
+    frames = count / static_cast<std::size_t>(channels);
     if (!withSamples) return pcm;
     pcm.samples.resize(count);
     const std::uint8_t* p = data;
@@ -158,6 +157,17 @@ std::optional<PcmData> DecodeWav(const std::vector<std::uint8_t>& bytes, std::st
         pcm.samples[i] = s;
     }
     return pcm;
+}
+
+} // namespace
+
+std::optional<PcmData> DecodeWav(const std::vector<std::uint8_t>& bytes, std::string& why) {
+    std::size_t frames = 0;
+    return Decode(bytes, true, frames, why);
+}
+
+std::optional<PcmData> DecodeWavHeader(const std::vector<std::uint8_t>& bytes, std::size_t& frames, std::string& why) {
+    return Decode(bytes, false, frames, why);
 }
 
 std::vector<std::uint8_t> EncodeWav(const PcmData& pcm) {

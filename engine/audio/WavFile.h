@@ -29,10 +29,10 @@ struct PcmData {
     std::size_t Frames() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
 };
 
-/// With `withSamples` false only the header is read and checked: `samples` stays
-/// empty and `frames` (if given) receives the frame count the samples would have.
-std::optional<PcmData> DecodeWav(const std::vector<std::uint8_t>& bytes, std::string& why, bool withSamples = true,
-                                 std::size_t* frames = nullptr);
+std::optional<PcmData> DecodeWav(const std::vector<std::uint8_t>& bytes, std::string& why);
+/// Reads and checks the header only, as DecodeWav would: `samples` stays empty and
+/// `frames` receives the frame count the samples have.
+std::optional<PcmData> DecodeWavHeader(const std::vector<std::uint8_t>& bytes, std::size_t& frames, std::string& why);
 
 /// A complete 16-bit PCM WAV file.
 std::vector<std::uint8_t> EncodeWav(const PcmData& pcm);

@@ -94,55 +94,55 @@ const char* TypeName(const Node& node) {
     }
 }
 
-std::string Extract(const Node& node, int& out) {
+bool Extract(const Node& node, int& out, std::string& why) {
     if (node.is_number_unsigned()) {
         auto value = node.get<std::uint64_t>();
-        if (value > static_cast<std::uint64_t>(INT_MAX)) return "is out of the range of a 32-bit integer";
+        if (value > static_cast<std::uint64_t>(INT_MAX)) return why = "is out of the range of a 32-bit integer", false;
         out = static_cast<int>(value);
-        return {};
+        return true;
     }
     if (node.is_number_integer()) {
         auto value = node.get<std::int64_t>();
-        if (value < INT_MIN || value > INT_MAX) return "is out of the range of a 32-bit integer";
+        if (value < INT_MIN || value > INT_MAX) return why = "is out of the range of a 32-bit integer", false;
         out = static_cast<int>(value);
-        return {};
+        return true;
     }
     if (node.is_number_float()) {
         // Whole numbers written as 3.0 or 1e3 are accepted.
         double value = node.get<double>();
-        if (value != std::floor(value)) return "should be an integer but is " + node.dump();
-        if (value < INT_MIN || value > INT_MAX) return "is out of the range of a 32-bit integer";
+        if (value != std::floor(value)) return why = "should be an integer but is " + node.dump(), false;
+        if (value < INT_MIN || value > INT_MAX) return why = "is out of the range of a 32-bit integer", false;
         out = static_cast<int>(value);
-        return {};
+        return true;
     }
-    return std::string("should be an integer but is ") + TypeName(node);
+    return why = std::string("should be an integer but is ") + TypeName(node), false;
 }
 
-std::string Extract(const Node& node, float& out) {
-    if (!node.is_number()) return std::string("should be a number but is ") + TypeName(node);
+bool Extract(const Node& node, float& out, std::string& why) {
+    if (!node.is_number()) return why = std::string("should be a number but is ") + TypeName(node), false;
     double value = node.get<double>();
     // The parser yields finite numbers only; beyond the float range the conversion is undefined.
-    if (std::fabs(value) > FLT_MAX) return "is out of the range of a float";
+    if (std::fabs(value) > FLT_MAX) return why = "is out of the range of a float", false;
     out = static_cast<float>(value);
-    return {};
+    return true;
 }
 
-std::string Extract(const Node& node, double& out) {
-    if (!node.is_number()) return std::string("should be a number but is ") + TypeName(node);
+bool Extract(const Node& node, double& out, std::string& why) {
+    if (!node.is_number()) return why = std::string("should be a number but is ") + TypeName(node), false;
     out = node.get<double>();
-    return {};
+    return true;
 }
 
-std::string Extract(const Node& node, bool& out) {
-    if (!node.is_boolean()) return std::string("should be a boolean but is ") + TypeName(node);
+bool Extract(const Node& node, bool& out, std::string& why) {
+    if (!node.is_boolean()) return why = std::string("should be a boolean but is ") + TypeName(node), false;
     out = node.get<bool>();
-    return {};
+    return true;
 }
 
-std::string Extract(const Node& node, std::string& out) {
-    if (!node.is_string()) return std::string("should be a string but is ") + TypeName(node);
+bool Extract(const Node& node, std::string& out, std::string& why) {
+    if (!node.is_string()) return why = std::string("should be a string but is ") + TypeName(node), false;
     out = node.get_ref<const std::string&>();
-    return {};
+    return true;
 }
 
 } // namespace engine::json_record_detail

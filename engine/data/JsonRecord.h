@@ -11,7 +11,7 @@
 //   };
 //   std::string text = engine::JsonRecord::Write(record);   // {"currentStage":1,"numberOfCoins":0}
 //   std::string why;
-//   if (!engine::JsonRecord::Read(text, record, &why)) engine::Log::Warning("bad record: ", why);
+//   if (!engine::JsonRecord::Read(text, record, why)) engine::Log::Warning("bad record: ", why);
 //
 // Member types: int (32-bit), float, double, bool, std::string, std::vector of
 // any member type, and nested records (any type with a Reflect like the above).
@@ -65,19 +65,19 @@ void Assign(Node& slot, double value);
 void Assign(Node& slot, bool value);
 void Assign(Node& slot, const std::string& value);
 
-// Reading (JsonRecord.cpp). Extract returns an empty string on success, else
-// what is wrong with the value ("should be an integer but is a string").
+// Reading (JsonRecord.cpp). Extract fails with what is wrong with the value in
+// `why` ("should be an integer but is a string").
 bool IsObject(const Node& node);
 bool IsArray(const Node& node);
 std::size_t ArraySize(const Node& array);
 const Node& ArrayElement(const Node& array, std::size_t index);
 const Node* FindMember(const Node& object, const char* name);
 const char* TypeName(const Node& node);
-std::string Extract(const Node& node, int& out);
-std::string Extract(const Node& node, float& out);
-std::string Extract(const Node& node, double& out);
-std::string Extract(const Node& node, bool& out);
-std::string Extract(const Node& node, std::string& out);
+bool Extract(const Node& node, int& out, std::string& why);
+bool Extract(const Node& node, float& out, std::string& why);
+bool Extract(const Node& node, double& out, std::string& why);
+bool Extract(const Node& node, bool& out, std::string& why);
+bool Extract(const Node& node, std::string& out, std::string& why);
 
 template <class T> struct IsVector : std::false_type {};
 template <class E, class A> struct IsVector<std::vector<E, A>> : std::true_type {};
@@ -90,7 +90,7 @@ class Reader;
 
 template <class T> void WriteValue(Node& slot, const T& value);
 template <class T>
-bool ReadValue(const Node& node, T& out, const std::string& path, std::string& why, std::vector<std::string>* missing);
+bool ReadValue(const Node& node, T& out, const std::string& path, std::vector<std::string>* missing, std::string& why);
 
 class Writer {
 public:
@@ -112,7 +112,7 @@ public:
             if (missing) missing->push_back(path.empty() ? std::string(name) : path + "." + name);
             return;
         }
-        isOk = ReadValue(*node, member, path.empty() ? std::string(name) : path + "." + name, why, missing);
+        isOk = ReadValue(*node, member, path.empty() ? std::string(name) : path + "." + name, missing, why);
     }
     bool IsOk() const { return isOk; }
 
@@ -147,10 +147,10 @@ template <class T> void WriteValue(Node& slot, const T& value) {
 }
 
 template <class T>
-bool ReadValue(const Node& node, T& out, const std::string& path, std::string& why, std::vector<std::string>* missing) {
+bool ReadValue(const Node& node, T& out, const std::string& path, std::vector<std::string>* missing, std::string& why) {
     if constexpr (IS_LEAF<T>) {
-        std::string problem = Extract(node, out);
-        if (problem.empty()) return true;
+        std::string problem;
+        if (Extract(node, out, problem)) return true;
         why = "member \"" + path + "\" " + problem;
         return false;
     } else if constexpr (IsVector<T>::value) {
@@ -163,7 +163,7 @@ bool ReadValue(const Node& node, T& out, const std::string& path, std::string& w
         elements.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
             typename T::value_type element{};
-            if (!ReadValue(ArrayElement(node, i), element, path + "[" + std::to_string(i) + "]", why, missing)) return false;
+            if (!ReadValue(ArrayElement(node, i), element, path + "[" + std::to_string(i) + "]", missing, why)) return false;
             elements.push_back(std::move(element));
         }
         out = std::move(elements);
@@ -193,10 +193,15 @@ public:
     }
 
     /// Reads `text` into `record`; on failure returns false, leaves `record`
-    /// unchanged and, if `why` is given, stores the reason there. On success,
-    /// `missing` (if given) lists the members the text lacks, as paths ("a.b").
-    template <class T> static bool Read(const std::string& text, T& record, std::string* why = nullptr,
-                                        std::vector<std::string>* missing = nullptr) noexcept {
+    /// unchanged and says why in `why`.
+    template <class T> static bool Read(const std::string& text, T& record, std::string& why) noexcept {
+        std::vector<std::string> missing;
+        return Read(text, record, missing, why);
+    }
+
+    /// As above; on success `missing` lists the members the text lacks, as paths ("a.b").
+    template <class T>
+    static bool Read(const std::string& text, T& record, std::vector<std::string>& missing, std::string& why) noexcept {
         static_assert(json_record_detail::Record<T>, "JsonRecord::Read needs a record with a Reflect member");
         std::string reason;
         try {
@@ -214,7 +219,7 @@ public:
                         copy.Reflect(reader);
                         if (reader.IsOk()) {
                             record = std::move(copy);
-                            if (missing) *missing = std::move(absent);
+                            missing = std::move(absent);
                             return true;
                         }
                     }
@@ -225,11 +230,9 @@ public:
         } catch (...) {
             reason = "cannot read record";
         }
-        if (why) {
-            try {
-                *why = std::move(reason);
-            } catch (...) {
-            }
+        try {
+            why = std::move(reason);
+        } catch (...) {
         }
         return false;
     }

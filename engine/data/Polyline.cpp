@@ -62,8 +62,4 @@ std::vector<glm::vec2> Polyline::Simplify(const std::vector<glm::vec2>& points, 
     return SimplifyPoints(points, tolerance);
 }
 
-std::vector<glm::vec3> Polyline::Simplify(const std::vector<glm::vec3>& points, float tolerance) {
-    return SimplifyPoints(points, tolerance);
-}
-
 } // namespace engine

@@ -12,14 +12,12 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
 
 namespace engine {
 
 class Polyline {
 public:
     static std::vector<glm::vec2> Simplify(const std::vector<glm::vec2>& points, float tolerance);
-    static std::vector<glm::vec3> Simplify(const std::vector<glm::vec3>& points, float tolerance);
 };
 
 } // namespace engine

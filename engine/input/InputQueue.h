@@ -19,7 +19,6 @@ public:
     void Push(const InputEvent& event) { events.push_back(event); }
     /// The waiting events in push order; the queue is empty afterwards.
     std::vector<InputEvent> Drain();
-    size_t Size() const { return events.size(); }
     void Clear() { events.clear(); }
 
 private:

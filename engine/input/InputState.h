@@ -65,11 +65,6 @@ public:
     bool IsMouseTouchSimulation() const { return isMouseTouchSimulation; }
     void SetMouseTouchSimulation(bool value) { isMouseTouchSimulation = value; }
 
-    /// Events held back for the next frame (see above).
-    size_t CarriedCount() const { return carried.size(); }
-    /// Events dropped for non-finite positions since Reset.
-    int DroppedCount() const { return droppedCount; }
-
 private:
     struct Finger {
         Touch touch;

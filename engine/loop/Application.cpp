@@ -93,8 +93,6 @@ Application::~Application() {
     if (currentApplication == this) currentApplication = previous;
 }
 
-Application* Application::CurrentOrNull() { return currentApplication; }
-
 unsigned Application::RandomSeedFor(unsigned asked, bool isVisibleWindow, unsigned long long clockTicks) {
     if (asked) return asked;
     if (!isVisibleWindow) return Random::DEFAULT_SEED;

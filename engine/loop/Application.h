@@ -43,8 +43,6 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    static Application* CurrentOrNull();
-
     /// The seed a run uses: the one asked for; else, in a visible window, one made
     /// from `clockTicks` (every launch looks different); else the fixed default, so
     /// that headless and offscreen runs replay exactly. Never 0.

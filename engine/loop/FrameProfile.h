@@ -42,8 +42,6 @@ public:
     /// Mean and largest draw calls per frame after the warm-up (0 without a renderer).
     double MeanDrawCalls() const;
     int MaxDrawCalls() const;
-    /// Unix time in nanoseconds at the end of the first frame; 0 before it.
-    std::int64_t FirstFrameUnixNanoseconds() const { return firstFrameUnixNs; }
     /// The process's peak resident set so far, kilobytes.
     static long PeakResidentKilobytes();
 

@@ -52,7 +52,6 @@ public:
     int AddKey(float time, float value) { return AddKey(Keyframe{time, value, 0, 0}); }
     /// Removes the key at `index`; returns false if there is none.
     bool RemoveKey(int index);
-    void Clear() { keys.clear(); }
 
     int KeyCount() const { return static_cast<int>(keys.size()); }
     /// The key at `index`, which must be in [0, KeyCount()).

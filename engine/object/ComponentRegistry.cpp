@@ -24,25 +24,12 @@ ComponentType& ComponentRegistry::Add(const std::string& name, std::type_index t
     slot->cppType = type;
     slot->create = std::move(create);
     slot->methods.clear();
-    byType[type] = slot.get();
     return *slot;
 }
 
 const ComponentType* ComponentRegistry::Find(const std::string& name) const {
     auto it = byName.find(name);
     return it == byName.end() ? nullptr : it->second.get();
-}
-
-const ComponentType* ComponentRegistry::Find(std::type_index type) const {
-    auto it = byType.find(type);
-    return it == byType.end() ? nullptr : it->second;
-}
-
-std::vector<std::string> ComponentRegistry::Names() const {
-    std::vector<std::string> names;
-    for (auto& [name, type] : byName) names.push_back(name);
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 std::unique_ptr<Component> ComponentRegistry::Create(const std::string& name) const {

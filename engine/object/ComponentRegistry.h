@@ -59,12 +59,6 @@ public:
                                 }});
         return *this;
     }
-    /// Methods of the base type become callable on this one.
-    ComponentTypeBuilder& Base(const ComponentType* baseType) {
-        type.base = baseType;
-        return *this;
-    }
-    ComponentType& Type() { return type; }
 
 private:
     ComponentType& type;
@@ -80,10 +74,6 @@ public:
     }
 
     const ComponentType* Find(const std::string& name) const;
-    const ComponentType* Find(std::type_index type) const;
-    template <class T> const ComponentType* Find() const { return Find(typeid(T)); }
-    /// Every registered name, sorted (for error messages and tools).
-    std::vector<std::string> Names() const;
 
     /// Makes a component by type name; null when the name is unknown.
     std::unique_ptr<Component> Create(const std::string& name) const;
@@ -91,7 +81,6 @@ public:
 private:
     ComponentType& Add(const std::string& name, std::type_index type, std::function<std::unique_ptr<Component>()> create);
     std::unordered_map<std::string, std::unique_ptr<ComponentType>> byName;
-    std::unordered_map<std::type_index, ComponentType*> byType;
 };
 
 } // namespace engine

@@ -63,12 +63,6 @@ int GameObject::AddDestroyListener(std::function<void()> listener) {
     return nextListenerId++;
 }
 
-void GameObject::RemoveDestroyListener(int id) {
-    destroyListeners.erase(
-        std::remove_if(destroyListeners.begin(), destroyListeners.end(), [id](const auto& l) { return l.first == id; }),
-        destroyListeners.end());
-}
-
 std::string GameObject::Describe() const { return "'" + Name() + "'"; }
 
 std::unique_ptr<GameObject> GameObject::ReleaseFromOwner() {

@@ -98,9 +98,8 @@ public:
     /// Attaches a detached object as the last child (used while building trees off-scene).
     void AdoptDetachedChild(std::unique_ptr<GameObject> child) { AttachChild(std::move(child)); }
 
-    /// Called once when the object is destroyed (before its components go). Returns an id for removal.
+    /// Called once when the object is destroyed (before its components go). Returns an id.
     int AddDestroyListener(std::function<void()> listener);
-    void RemoveDestroyListener(int id);
 
     std::string Describe() const override;
 

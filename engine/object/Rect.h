@@ -8,7 +8,6 @@ namespace engine {
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0; ///< x, y: the lower-left corner
     bool Contains(const glm::vec2& p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
-    glm::vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     bool operator==(const Rect&) const = default;
 };
 

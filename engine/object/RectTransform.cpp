@@ -19,12 +19,6 @@ Rect RectTransform::RectIn(glm::vec2 parentSize) const {
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
-void RectTransform::ApplyLayout() {
-    const RectTransform* p = AsRectTransform(Parent());
-    if (!p) return;
-    ApplyLayoutIn(p->GetRect());
-}
-
 void RectTransform::ApplyLayoutIn(const Rect& pr) {
     glm::vec2 parentSize{pr.width, pr.height};
     // The anchor reference point in the parent's local space: with stretched anchors

@@ -28,10 +28,9 @@ public:
     /// Recomputes localPosition's x and y from the anchors and anchored position; the
     /// canvas calls it top-down before layout-dependent reads. When only the local
     /// position changed since the previous layout, the anchored position is updated
-    /// from it first. Does nothing without a rect parent.
-    void ApplyLayout();
-    /// ApplyLayout with the rect parent's GetRect() already known (a top-down pass
-    /// has just computed it: asking the parent again would walk up to the root).
+    /// from it first. `parentRect` is the rect parent's GetRect(), already known (a
+    /// top-down pass has just computed it: asking the parent again would walk up to
+    /// the root). Does nothing without a rect parent.
     void ApplyLayoutIn(const Rect& parentRect);
     /// GetRect() with the parent's size already known (the rect parent's, or zero
     /// without one).
@@ -48,9 +47,6 @@ private:
 };
 
 /// `t` as a RectTransform, or null (also for null).
-inline const RectTransform* AsRectTransform(const Transform* t) {
-    return t && t->IsRectTransform() ? static_cast<const RectTransform*>(t) : nullptr;
-}
 inline RectTransform* AsRectTransform(Transform* t) {
     return t && t->IsRectTransform() ? static_cast<RectTransform*>(t) : nullptr;
 }

@@ -60,10 +60,4 @@ private:
     T* ptr = nullptr;
 };
 
-/// A Ref of another type to the same object, or null when it is not a U.
-template <class U, class T> Ref<U> RefCast(const Ref<T>& ref) { return Ref<U>(dynamic_cast<U*>(ref.Get())); }
-
-/// True when `object` is null or destroyed: the engine's "a destroyed object counts as null".
-template <class T> bool IsAlive(const Ref<T>& ref) { return ref.Get() != nullptr; }
-
 } // namespace engine

@@ -52,7 +52,6 @@ public:
     /// Destroys every object not kept, runs `build` to populate the scene, then
     /// notifies the scene-loaded listeners.
     void Load(const std::string& name, const std::function<void(Scene&)>& build);
-    const std::string& Name() const { return name; }
     int AddSceneLoadedListener(std::function<void(const std::string& sceneName)> listener);
     void RemoveSceneLoadedListener(int id);
 

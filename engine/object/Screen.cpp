@@ -31,7 +31,6 @@ void Screen::SetSize(int w, int h) {
     height = std::max(1, h);
 }
 
-float Screen::Dpi() { return dpi; }
 void Screen::SetDpi(float dotsPerInch) { dpi = std::isfinite(dotsPerInch) && dotsPerInch > 0 ? dotsPerInch : 0.0f; }
 
 ScreenInsets Screen::SafeAreaInsets() { return insets; }

@@ -31,7 +31,6 @@ public:
     static void SetSize(int width, int height);
 
     /// Dots per inch of the display; 0 when unknown.
-    static float Dpi();
     static void SetDpi(float dotsPerInch);
 
     /// The insets as set (negative values count as 0); they stay when the size changes.

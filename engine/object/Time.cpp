@@ -20,15 +20,6 @@ double Time::RealtimeSinceStartup() { return state.realtime; }
 float Time::TimeScale() { return static_cast<float>(state.timeScale); }
 void Time::SetTimeScale(float scale) { state.timeScale = std::isfinite(scale) ? std::max(0.0f, scale) : 1.0f; }
 float Time::FixedDeltaTime() { return static_cast<float>(state.fixedDeltaTime); }
-void Time::SetFixedDeltaTime(float seconds) {
-    if (std::isfinite(seconds) && seconds > 0) state.fixedDeltaTime = seconds;
-}
-float Time::MaximumDeltaTime() { return static_cast<float>(state.maximumDeltaTime); }
-void Time::SetMaximumDeltaTime(float seconds) {
-    if (std::isfinite(seconds) && seconds > 0) state.maximumDeltaTime = seconds;
-}
-double Time::FixedTime() { return state.fixedTime; }
 int Time::FrameCount() { return state.frameCount; }
-bool Time::InFixedTimeStep() { return state.inFixedStep; }
 
 } // namespace engine

@@ -20,12 +20,7 @@ public:
     static float TimeScale();
     static void SetTimeScale(float scale);
     static float FixedDeltaTime();
-    static void SetFixedDeltaTime(float seconds);
-    static float MaximumDeltaTime();
-    static void SetMaximumDeltaTime(float seconds);
-    static double FixedTime();
     static int FrameCount();
-    static bool InFixedTimeStep();
 
     /// Frame loop only.
     struct State {

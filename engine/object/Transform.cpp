@@ -149,13 +149,10 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& p) const { return glm::vec3
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(WorldToLocalMatrix() * glm::vec4(p, 1.0f));
 }
-glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(Rotation()) * d; }
 glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
 glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
 glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
-void Transform::Translate(const glm::vec3& worldDelta) { SetPosition(Position() + worldDelta); }
-void Transform::Rotate(const glm::vec3& eulerDegrees) { SetLocalRotation(localRotation * EulerToQuat(eulerDegrees)); }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent) return;
@@ -211,8 +208,6 @@ void Transform::SetSiblingIndex(int index) {
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
 }
-
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 
 Transform* Transform::Find(const std::string& path) const {
     const Transform* current = this;

@@ -45,13 +45,10 @@ public:
     glm::mat4 WorldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& p) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
-    glm::vec3 TransformDirection(const glm::vec3& d) const;
     glm::vec3 InverseTransformDirection(const glm::vec3& d) const;
     glm::vec3 Forward() const; ///< +z
     glm::vec3 Up() const;      ///< +y
     glm::vec3 Right() const;   ///< +x
-    void Translate(const glm::vec3& worldDelta);
-    void Rotate(const glm::vec3& eulerDegrees); ///< in local space
 
     // Hierarchy.
     Transform* Parent() const { return parent; }
@@ -64,7 +61,6 @@ public:
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
-    void SetAsLastSibling();
     /// Finds a descendant by a '/'-separated path of child names ("Canvas/ResetButton").
     Transform* Find(const std::string& path) const;
     bool IsChildOf(const Transform& other) const;

@@ -60,31 +60,32 @@ float PhysicMaterial::Combine(float a, PhysicMaterialCombine modeA, float b, Phy
     return (a + b) * 0.5f;
 }
 
-std::shared_ptr<PhysicMaterial> PhysicMaterial::FromText(const std::string& text, const std::string& file) {
+std::shared_ptr<PhysicMaterial> PhysicMaterial::FromText(const std::string& text, const std::string& file, std::string& why) {
     nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
-        Log::Error(file, ": a physic material must be a JSON object");
+        why = file + ": a physic material must be a JSON object";
         return nullptr;
     }
     auto material = std::make_shared<PhysicMaterial>();
     for (auto it = json.begin(); it != json.end(); ++it) {
         const std::string& key = it.key();
-        std::string why;
+        std::string problem;
         bool ok = false;
         if (key == "dynamicFriction")
-            ok = ReadNonNegative(*it, material->dynamicFriction, why);
+            ok = ReadNonNegative(*it, material->dynamicFriction, problem);
         else if (key == "staticFriction")
-            ok = ReadNonNegative(*it, material->staticFriction, why);
+            ok = ReadNonNegative(*it, material->staticFriction, problem);
         else if (key == "bounciness")
-            ok = ReadNonNegative(*it, material->bounciness, why) && (material->bounciness <= 1 || (why = "expected 0..1", false));
+            ok = ReadNonNegative(*it, material->bounciness, problem) &&
+                 (material->bounciness <= 1 || (problem = "expected 0..1", false));
         else if (key == "frictionCombine")
-            ok = ReadCombine(*it, material->frictionCombine, why);
+            ok = ReadCombine(*it, material->frictionCombine, problem);
         else if (key == "bounceCombine")
-            ok = ReadCombine(*it, material->bounceCombine, why);
+            ok = ReadCombine(*it, material->bounceCombine, problem);
         else
-            why = "unknown field";
+            problem = "unknown field";
         if (!ok) {
-            Log::Error(file, ": field \"", key, "\": ", why);
+            why = file + ": field \"" + key + "\": " + problem;
             return nullptr;
         }
     }
@@ -94,8 +95,13 @@ std::shared_ptr<PhysicMaterial> PhysicMaterial::FromText(const std::string& text
 std::shared_ptr<PhysicMaterial> PhysicMaterial::LoadFromResources(const std::string& path) {
     auto text = Resources::ReadText(path, ".json");
     if (!text) return nullptr;
-    auto material = FromText(*text, path + ".json");
-    if (material) material->SetResourcePath(path);
+    std::string why;
+    auto material = FromText(*text, path + ".json", why);
+    if (!material) {
+        Log::Error(why);
+        return nullptr;
+    }
+    material->SetResourcePath(path);
     return material;
 }
 

@@ -39,9 +39,10 @@ public:
     /// Combines two colliders' values under the stronger of their two modes.
     static float Combine(float a, PhysicMaterialCombine modeA, float b, PhysicMaterialCombine modeB);
 
-    /// Parses the JSON form; null (and one error naming `file` and the member) when broken.
-    static std::shared_ptr<PhysicMaterial> FromText(const std::string& text, const std::string& file);
-    /// The Resources loader: "<path>.json" under the resource root; null when missing or broken.
+    /// Parses the JSON form; null when broken, with `why` naming `file` and the member.
+    static std::shared_ptr<PhysicMaterial> FromText(const std::string& text, const std::string& file, std::string& why);
+    /// The Resources loader: "<path>.json" under the resource root; null when missing or
+    /// broken (logging FromText's reason).
     static std::shared_ptr<PhysicMaterial> LoadFromResources(const std::string& path);
 };
 

@@ -69,11 +69,6 @@ public:
     /// does this first anyway; tools and benchmarks call it to get a body ready.
     void Prepare();
 
-    glm::vec3 Gravity() const;
-    /// Applies to bodies from the next step on (sleeping ones included).
-    void SetGravity(const glm::vec3& gravity);
-    const Settings& GetSettings() const;
-
     /// Steps run so far.
     long long StepCount() const;
     /// Wall seconds spent inside the simulation proper (collision detection and the

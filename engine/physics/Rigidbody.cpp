@@ -48,15 +48,6 @@ void Rigidbody::SetDrag(float value) {
     if (record) bullet::ApplyDamping(*record);
 }
 
-void Rigidbody::SetAngularDrag(float value) {
-    if (!std::isfinite(value) || value < 0) {
-        Log::Error(Describe(), ": the angular drag must be finite and >= 0; got ", value, "; ignored");
-        return;
-    }
-    angularDrag = value;
-    if (record) bullet::ApplyDamping(*record);
-}
-
 void Rigidbody::SetUseGravity(bool value) {
     useGravity = value;
     if (record) bullet::ApplyGravity(*record);

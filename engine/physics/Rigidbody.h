@@ -69,12 +69,10 @@ public:
     float Drag() const { return drag; }
     void SetDrag(float value);
     float AngularDrag() const { return angularDrag; }
-    void SetAngularDrag(float value);
     bool UseGravity() const { return useGravity; }
     void SetUseGravity(bool value);
     /// Kinematic: moved only by MovePosition/MoveRotation and its Transform; pushes
     /// dynamic bodies, is not pushed.
-    bool IsKinematic() const { return isKinematic; }
     void SetIsKinematic(bool value);
     RigidbodyConstraints Constraints() const { return constraints; }
     void SetConstraints(RigidbodyConstraints value);

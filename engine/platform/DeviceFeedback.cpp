@@ -36,7 +36,6 @@ void DeviceFeedback::Vibrate(int milliseconds) {
 }
 
 int DeviceFeedback::VibrationCount() { return S().vibrations; }
-int DeviceFeedback::LastVibrationMilliseconds() { return S().lastVibration; }
 
 void DeviceFeedback::Install(std::unique_ptr<Backend> backend) {
     S().backend = std::move(backend);

@@ -30,7 +30,6 @@ public:
     static void Vibrate(int milliseconds);
     /// How many vibrations were asked for since the last reset (tests read it).
     static int VibrationCount();
-    static int LastVibrationMilliseconds();
 
     /// Null removes the backend.
     static void Install(std::unique_ptr<Backend> backend);

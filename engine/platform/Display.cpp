@@ -33,11 +33,8 @@ Display::Display(Runtime& rt, const DisplaySettings& s) : runtime(rt), settings(
         std::string why;
         window = Window::Open(settings, why);
         if (window) {
-            renderer = CreateGlRenderer();
-            if (!renderer) {
-                window.reset();
-                why = "the OpenGL context cannot run the renderer";
-            }
+            renderer = CreateGlRenderer(why);
+            if (!renderer) window.reset();
         }
         if (!window) Log::Warning("no display could be opened (", why, "): running headless with the null renderer");
     }

@@ -58,7 +58,6 @@ public:
     /// Drawing with the null renderer (asked for, or no window could be opened).
     bool IsHeadless() const { return !window; }
     RenderSystem& Rendering() { return *rendering; }
-    const DisplaySettings& Settings() const { return settings; }
 
     /// Real seconds since the previous call (the frame time for Runtime::RunFrame),
     /// 1 / targetFrameRate on the first call, at most a quarter second.

@@ -22,7 +22,6 @@ struct Display::Window {
     virtual void Present() = 0;
     /// Shown on a real display (not hidden, not the offscreen driver).
     virtual bool IsVisible() const = 0;
-    virtual bool HasVsync() const = 0;
     /// Translates the pending events into `queue` (dispatched by the caller).
     virtual void Pump(WindowEventQueue& queue) = 0;
     /// Wall-clock seconds since the window opened.

@@ -23,7 +23,6 @@ public:
     static std::string PageAddress();
     /// A short message shown over the page for a few seconds (browser); natively the log has it.
     static void ShowNotice(const std::string& text);
-    static const char* MethodName(ShareMethod method);
 };
 
 } // namespace engine

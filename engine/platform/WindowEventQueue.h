@@ -25,7 +25,6 @@ public:
     void Push(const WindowEvent& event) { events.push_back(event); }
     /// Hands the waiting events, in push order, to the mapper; the queue is empty afterwards.
     void Dispatch(Runtime& runtime, InputQueue& input);
-    size_t Size() const { return events.size(); }
 
     /// The mapper that turns the events into input, pauses and resizes (the window
     /// sets its pixels per point).

@@ -57,7 +57,6 @@ public:
     void OnPointerUp(double now);
 
     float Scale() const { return STEPS[static_cast<std::size_t>(step)]; }
-    int Changes() const { return changes; }
 
 private:
     void Change(int toStep, double now);

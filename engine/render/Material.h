@@ -23,7 +23,6 @@ public:
     explicit Material(std::string shaderName) : shader(std::move(shaderName)) {}
 
     const std::string& Shader() const { return shader; }
-    void SetShader(std::string name) { shader = std::move(name); }
 
     bool HasColor(const std::string& name) const { return colors.count(name) != 0; }
     /// The named colour; white when unset.
@@ -34,7 +33,6 @@ public:
     glm::mat4 GetMatrix(const std::string& name) const;
     void SetMatrix(const std::string& name, const glm::mat4& value) { matrices[name] = value; }
     std::string GetTexture(const std::string& name) const;
-    void SetTexture(const std::string& name, std::string resourcePath) { textures[name] = std::move(resourcePath); }
     /// A render texture (a camera's image, a render studio's) sampled under `name`;
     /// it takes the place of a texture path of that name. Null removes it.
     void SetTexture(const std::string& name, std::shared_ptr<RenderTexture> texture);
@@ -47,8 +45,6 @@ public:
     std::shared_ptr<Material> Clone() const;
 
     const std::map<std::string, Color>& Colors() const { return colors; }
-    const std::map<std::string, float>& Floats() const { return floats; }
-    const std::map<std::string, glm::mat4>& Matrices() const { return matrices; }
     const std::map<std::string, std::string>& Textures() const { return textures; }
 
     /// The Resources loader for "<path>.json"; logs and returns null for a broken file.

@@ -35,11 +35,6 @@ void Mesh::SetUvs(std::vector<glm::vec2> value) {
     ++version;
 }
 
-void Mesh::SetColors(std::vector<Color> value) {
-    data.colors = std::move(value);
-    ++version;
-}
-
 void Mesh::SetIndices(std::vector<std::uint32_t> value) {
     data.indices = std::move(value);
     ++version;

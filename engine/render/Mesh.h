@@ -56,12 +56,10 @@ public:
     const std::vector<Color>& Colors() const { return data.colors; }
     /// Three per triangle, each < VertexCount().
     const std::vector<std::uint32_t>& Indices() const { return data.indices; }
-    const MeshData& Data() const { return data; }
 
     void SetVertices(std::vector<glm::vec3> value);
     void SetNormals(std::vector<glm::vec3> value);
     void SetUvs(std::vector<glm::vec2> value);
-    void SetColors(std::vector<Color> value);
     void SetIndices(std::vector<std::uint32_t> value);
     /// Exchanges the geometry with `other` (no copy; `other` receives the previous
     /// buffers) and refreshes Bounds().

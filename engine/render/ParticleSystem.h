@@ -106,13 +106,10 @@ public:
     bool IsPlaying() const { return isPlaying && !isPaused; }
     bool IsPaused() const { return isPaused; }
     bool IsEmitting() const { return isPlaying && !isPaused && isEmitting; }
-    bool IsStopped() const { return !isPlaying && particles.empty(); }
     /// Particles alive here (or in child systems, with `withChildren`), or still emitting.
     bool IsAlive(bool withChildren = true) const;
     int ParticleCount() const { return static_cast<int>(particles.size()); }
     const std::vector<Particle>& Particles() const { return particles; }
-    /// Seconds into the current cycle.
-    float CycleTime() const { return cycleTime; }
 
     /// Camera-facing quads, one per live particle.
     bool CollectDynamic(glm::vec3& center) const override;

@@ -418,8 +418,13 @@ void RenderPipeline::DrawCameraImage(Camera& camera, RenderTexture* target, bool
     ViewState view = ViewOf(camera);
     if (isViewportSized) view.viewportWidth = view.viewportHeight = 0;
     renderer.SetView(view, Lighting());
+    const std::shared_ptr<Material> sky = camera.clearFlags == CameraClearFlags::Skybox ? RenderSettings::Skybox() : nullptr;
     switch (camera.clearFlags) {
     case CameraClearFlags::Skybox:
+        // The sky shades every pixel the opaque meshes leave: a colour clear would
+        // only be drawn over.
+        renderer.Clear(!sky, true, camera.backgroundColor);
+        break;
     case CameraClearFlags::SolidColor: renderer.Clear(true, true, camera.backgroundColor); break;
     case CameraClearFlags::Depth: renderer.Clear(false, true, camera.backgroundColor); break;
     case CameraClearFlags::Nothing: break;
@@ -448,8 +453,7 @@ void RenderPipeline::DrawCameraImage(Camera& camera, RenderTexture* target, bool
     for (const SortedItem& s : opaqueOrder) DrawOpaque(meshes[static_cast<size_t>(s.index)], frustum);
     // The sky after the opaque meshes: the depth test leaves it only the pixels they
     // did not cover, and before everything that blends over it.
-    if (camera.clearFlags == CameraClearFlags::Skybox)
-        if (auto sky = RenderSettings::Skybox()) renderer.DrawSkybox(*sky);
+    if (sky) renderer.DrawSkybox(*sky);
     if (withSurfaces) DrawCameraSurfaces(camera, view, true);
     for (const SortedItem& s : transparentOrder) {
         if (s.isDynamic) {

@@ -23,7 +23,6 @@ public:
     static float Current();
     /// A fixed scale, clamped to [MIN, MAX]; 0 leaves the choice to the budget again.
     static void Set(float scale);
-    static float Fixed() { return fixedScale; }
     /// The most scaled pixels a frame should draw (0: no budget).
     static void SetPixelBudget(long pixels) { pixelBudget = pixels > 0 ? pixels : 0; }
     /// The scaled size of a `width` x `height` image, at least 1 x 1.

@@ -112,6 +112,4 @@ void RenderSystem::Capture(const std::vector<std::string>& paths) {
     }
 }
 
-int RenderSystem::FlushScreenshots() { return writer->Flush(); }
-
 } // namespace engine

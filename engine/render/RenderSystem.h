@@ -4,7 +4,7 @@
 // the screenshots that are due.
 //
 //   auto rendering = RenderSystem::Install(runtime);                  // null backend (headless)
-//   auto rendering = RenderSystem::Install(runtime, CreateGlRenderer()); // a GL context is current
+//   auto rendering = RenderSystem::Install(runtime, CreateGlRenderer(why)); // a GL context is current
 //   rendering->Screenshots().Add("a.png", 0.5);
 //   rendering->RequestScreenshot("now.png");                          // the next frame
 //
@@ -39,7 +39,6 @@ public:
     static RenderSystem* Current();
 
     Renderer& GetRenderer() { return *renderer; }
-    RenderPipeline& Pipeline() { return *pipeline; }
     bool IsHeadless() const;
 
     /// Draws one frame now (the Render hook does this every frame).
@@ -48,8 +47,6 @@ public:
     /// A PNG of the next drawn frame at `path`.
     void RequestScreenshot(std::string path);
     ScreenshotSchedule& Screenshots() { return schedule; }
-    /// Waits until every screenshot file is written (or has failed); returns how many were written.
-    int FlushScreenshots();
 
     /// With `keep`, every drawn frame is read back before it is presented (tests, tools).
     void SetKeepFrames(bool keep) { isKeepingFrames = keep; }

@@ -51,15 +51,6 @@ RenderTexture::~RenderTexture() {
 int RenderTexture::Width() const { return isScreen ? engine::Screen::Width() : width; }
 int RenderTexture::Height() const { return isScreen ? engine::Screen::Height() : height; }
 
-void RenderTexture::SetSize(int w, int h) {
-    if (isScreen || (Clamp(w) == width && Clamp(h) == height)) return;
-    bool wasCreated = isCreated;
-    Release();
-    width = Clamp(w);
-    height = Clamp(h);
-    if (wasCreated) Create();
-}
-
 bool RenderTexture::Create() {
     if (isScreen) return true;
     if (isCreated && (nativeId != 0 || !Renderer::Current())) return true;

@@ -29,8 +29,6 @@ public:
     int Width() const;
     int Height() const;
     int DepthBits() const { return depthBits; }
-    /// Changes the size; the GPU storage is remade on next use.
-    void SetSize(int width, int height);
 
     /// Makes the GPU storage (with the current renderer; CPU-only without one).
     bool Create();

@@ -28,7 +28,6 @@ public:
     void SetOriginSource(std::function<int()> source) { originSource = std::move(source); }
     /// The paths due this frame (marked taken); `gameTime` is the frame's game time.
     std::vector<std::string> Due(double gameTime);
-    bool IsEmpty() const { return shots.empty(); }
     bool AllTaken() const;
     const std::vector<Shot>& Shots() const { return shots; }
 

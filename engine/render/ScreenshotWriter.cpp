@@ -35,7 +35,9 @@ ScreenshotWriter::~ScreenshotWriter() {
 void ScreenshotWriter::Submit(std::string path, int width, int height, std::vector<std::uint8_t> rgba) {
     if (isSynchronous) {
         Job job{std::move(path), width, height, std::move(rgba)};
-        Result result = Write(job);
+        Result result;
+        result.path = job.path;
+        result.isWritten = Write(job, result.why);
         std::lock_guard<std::mutex> lock(mutex);
         results.push_back(std::move(result));
         return;
@@ -61,7 +63,9 @@ void ScreenshotWriter::Run() {
         jobs.pop_front();
         ++busy;
         lock.unlock();
-        Result result = Write(job);
+        Result result;
+        result.path = job.path;
+        result.isWritten = Write(job, result.why);
         lock.lock();
         results.push_back(std::move(result));
         --busy;
@@ -69,17 +73,19 @@ void ScreenshotWriter::Run() {
     }
 }
 
-ScreenshotWriter::Result ScreenshotWriter::Write(Job& job) {
-    std::string error;
+bool ScreenshotWriter::Write(const Job& job, std::string& why) {
     std::vector<std::uint8_t> png = EncodePngRgba(job.rgba.data(), job.width, job.height);
     if (png.empty()) {
-        error = "PNG encoding is not available in this build";
-    } else {
-        std::ofstream out(job.path, std::ios::binary);
-        if (out) out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        if (!out) error = std::strerror(errno);
+        why = "PNG encoding is not available in this build";
+        return false;
     }
-    return {std::move(job.path), std::move(error)};
+    std::ofstream out(job.path, std::ios::binary);
+    if (out) out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (!out) {
+        why = std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 int ScreenshotWriter::Poll() {
@@ -90,11 +96,11 @@ int ScreenshotWriter::Poll() {
     }
     int written = 0;
     for (const Result& r : done) {
-        if (r.error.empty()) {
+        if (r.isWritten) {
             ++written;
             Log::Message("screenshot written: ", r.path);
         } else {
-            Log::Error("cannot write the screenshot \"", r.path, "\": ", r.error);
+            Log::Error("cannot write the screenshot \"", r.path, "\": ", r.why);
         }
     }
     return written;

@@ -44,10 +44,11 @@ private:
     };
     struct Result {
         std::string path;
-        std::string error; // empty: written
+        bool isWritten = false;
+        std::string why; // when not written
     };
     void Run();
-    static Result Write(Job& job);
+    static bool Write(const Job& job, std::string& why);
 
     mutable std::mutex mutex;
     std::condition_variable wake, idle;

@@ -34,8 +34,6 @@ std::vector<std::filesystem::path> FontFolders() {
 
 } // namespace
 
-void TextRasterizer::SetDefaultFontPath(std::string path) { DefaultOverride() = std::move(path); }
-
 std::string TextRasterizer::FindSystemFont(const std::string& fileName) {
     thread_local std::map<std::string, std::string> found;
     if (auto it = found.find(fileName); it != found.end()) return it->second;

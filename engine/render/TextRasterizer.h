@@ -39,7 +39,6 @@ public:
     static std::string ResolveFont(const std::string& name);
     /// The default font's file ("" when none is found).
     static std::string DefaultFontPath(bool bold);
-    static void SetDefaultFontPath(std::string path);
     /// Searches the system's font folders for a file name ("DejaVuSans.ttf"); "" when absent.
     static std::string FindSystemFont(const std::string& fileName);
 };

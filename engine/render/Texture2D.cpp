@@ -27,13 +27,6 @@ Texture2D::~Texture2D() {
     if (Renderer* r = Renderer::Current()) r->ForgetTexture(*this);
 }
 
-void Texture2D::Reinitialize(int w, int h) {
-    width = std::max(1, w);
-    height = std::max(1, h);
-    pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
-    ++version;
-}
-
 Color Texture2D::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
     const std::uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
@@ -91,27 +84,27 @@ std::vector<std::uint8_t> EncodePngRgba(const std::uint8_t* rgba, int width, int
 
 std::vector<std::uint8_t> Texture2D::EncodeToPng() const { return EncodePngRgba(pixels.data(), width, height); }
 
-bool Texture2D::EncodeToPngFile(const std::string& path) const {
+bool Texture2D::EncodeToPngFile(const std::string& path, std::string& why) const {
     std::vector<std::uint8_t> png = EncodeToPng();
     if (png.empty()) {
-        Log::Error("cannot write \"", path, "\": PNG encoding is not available in this build");
+        why = "cannot write \"" + path + "\": PNG encoding is not available in this build";
         return false;
     }
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     if (!out) {
-        Log::Error("cannot write \"", path, "\"");
+        why = "cannot write \"" + path + "\"";
         return false;
     }
     return true;
 }
 
-std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::string& path) {
+std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::string& path, std::string& why) {
     int w = 0, h = 0, channels = 0;
     stbi_set_flip_vertically_on_load_thread(1);
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!data) {
-        Log::Error("cannot read the image \"", path, "\": ", stbi_failure_reason());
+        why = "cannot read the image \"" + path + "\": " + stbi_failure_reason();
         return nullptr;
     }
     auto texture = std::make_shared<Texture2D>(w, h, TextureFormat::RGBA32, false);
@@ -125,18 +118,14 @@ std::shared_ptr<Texture2D> Texture2D::LoadFromResources(const std::string& path)
     if (!file) return nullptr;
     std::error_code ec;
     if (!std::filesystem::exists(*file, ec)) return nullptr;
-    auto texture = LoadFile(file->string());
-    if (texture) texture->SetResourcePath(path);
+    std::string why;
+    auto texture = LoadFile(file->string(), why);
+    if (!texture) {
+        Log::Error(why);
+        return nullptr;
+    }
+    texture->SetResourcePath(path);
     return texture;
-}
-
-std::shared_ptr<Texture2D> Texture2D::White() {
-    thread_local std::shared_ptr<Texture2D> white = [] {
-        auto t = std::make_shared<Texture2D>(1, 1);
-        t->SetPixel(0, 0, Color::White());
-        return t;
-    }();
-    return white;
 }
 
 } // namespace engine

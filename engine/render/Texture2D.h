@@ -8,7 +8,8 @@
 //   RenderTexture::SetActive(rt.get());
 //   shot.ReadPixels({0, 0, 1024, 1024}, 0, 0);   // from the active render texture
 //   shot.Apply();
-//   shot.EncodeToPngFile("capture.png");
+//   std::string why;
+//   if (!shot.EncodeToPngFile("capture.png", why)) Log::Error(why);
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,10 +31,6 @@ public:
 
     int Width() const { return width; }
     int Height() const { return height; }
-    TextureFormat Format() const { return format; }
-    bool MipChain() const { return mipChain; }
-    /// Resizes; the pixels become transparent black.
-    void Reinitialize(int width, int height);
 
     /// Pixel (0, 0) is the lower-left one. Out of range: clear black.
     Color GetPixel(int x, int y) const;
@@ -49,17 +46,15 @@ public:
     const std::vector<std::uint8_t>& Pixels() const { return pixels; }
     std::vector<std::uint8_t>& MutablePixels() { return pixels; }
 
-    /// Writes a PNG (top row first, as image files go). False, with an error logged, when it cannot.
-    bool EncodeToPngFile(const std::string& path) const;
+    /// Writes a PNG (top row first, as image files go). False, with the reason in `why`, when it cannot.
+    bool EncodeToPngFile(const std::string& path, std::string& why) const;
     /// PNG bytes of the image; empty when encoding is not available.
     std::vector<std::uint8_t> EncodeToPng() const;
 
-    /// A PNG (or other stb-readable) file; null with an error naming the file when unreadable.
-    static std::shared_ptr<Texture2D> LoadFile(const std::string& path);
+    /// A PNG (or other stb-readable) file; null when unreadable, with `why` naming the file.
+    static std::shared_ptr<Texture2D> LoadFile(const std::string& path, std::string& why);
     /// The Resources loader for "<path>.png".
     static std::shared_ptr<Texture2D> LoadFromResources(const std::string& path);
-    /// One white pixel (the texture of untextured UI and sprites that failed to load).
-    static std::shared_ptr<Texture2D> White();
 
 private:
     int width, height;

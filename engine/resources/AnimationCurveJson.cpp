@@ -21,19 +21,14 @@ std::optional<float> Number(const nlohmann::json& j) {
     return number;
 }
 
-bool Fail(std::string* why, std::string message) {
-    if (why) *why = std::move(message);
-    return false;
-}
-
-bool ReadKey(const nlohmann::json& item, const std::string& where, Keyframe& key, std::string* why) {
+bool ReadKey(const nlohmann::json& item, const std::string& where, Keyframe& key, std::string& why) {
     if (item.is_array()) {
         if (item.size() != 2 && item.size() != 4)
-            return Fail(why, where + ": expected [time, value] or [time, value, inTangent, outTangent]");
+            return why = where + ": expected [time, value] or [time, value, inTangent, outTangent]", false;
         float* fields[] = {&key.time, &key.value, &key.inTangent, &key.outTangent};
         for (std::size_t f = 0; f < item.size(); ++f) {
             auto number = Number(item[f]);
-            if (!number) return Fail(why, where + "[" + std::to_string(f) + "]: expected a finite number");
+            if (!number) return why = where + "[" + std::to_string(f) + "]: expected a finite number", false;
             *fields[f] = *number;
         }
         return true;
@@ -51,42 +46,42 @@ bool ReadKey(const nlohmann::json& item, const std::string& where, Keyframe& key
         for (const Field& field : fields) {
             auto member = item.find(field.name);
             if (member == item.end()) {
-                if (field.isRequired) return Fail(why, where + "." + field.name + ": missing");
+                if (field.isRequired) return why = where + "." + field.name + ": missing", false;
                 continue;
             }
             auto number = Number(*member);
-            if (!number) return Fail(why, where + "." + field.name + ": expected a finite number");
+            if (!number) return why = where + "." + field.name + ": expected a finite number", false;
             *field.target = *number;
         }
         for (auto member = item.begin(); member != item.end(); ++member) {
             const bool isKnown =
                 std::any_of(std::begin(fields), std::end(fields), [&](const Field& f) { return member.key() == f.name; });
-            if (!isKnown) return Fail(why, where + "." + member.key() + ": unknown field");
+            if (!isKnown) return why = where + "." + member.key() + ": unknown field", false;
         }
         return true;
     }
-    return Fail(why, where + ": expected an array or an object");
+    return why = where + ": expected an array or an object", false;
 }
 
 } // namespace
 
-bool FromJson(const nlohmann::json& json, AnimationCurve& out, std::string* why) {
+bool FromJson(const nlohmann::json& json, AnimationCurve& out, std::string& why) {
     const nlohmann::json* list = &json;
     if (json.is_object()) {
         auto keys = json.find("keys");
-        if (keys == json.end()) return Fail(why, "keys: missing");
+        if (keys == json.end()) return why = "keys: missing", false;
         for (auto member = json.begin(); member != json.end(); ++member)
-            if (member.key() != "keys") return Fail(why, member.key() + ": unknown field");
+            if (member.key() != "keys") return why = member.key() + ": unknown field", false;
         list = &*keys;
     }
-    if (!list->is_array()) return Fail(why, "keys: expected an array of keys");
+    if (!list->is_array()) return why = "keys: expected an array of keys", false;
 
     AnimationCurve curve;
     for (std::size_t i = 0; i < list->size(); ++i) {
         const std::string where = "keys[" + std::to_string(i) + "]";
         Keyframe key;
         if (!ReadKey((*list)[i], where, key, why)) return false;
-        if (curve.AddKey(key) < 0) return Fail(why, where + ".time: another key has this time");
+        if (curve.AddKey(key) < 0) return why = where + ".time: another key has this time", false;
     }
     out = std::move(curve);
     return true;

@@ -13,10 +13,10 @@ namespace engine {
 class AnimationCurve;
 
 /// Reads either JSON form (see the top of this file) into `out`. On failure
-/// returns false, leaves `out` unchanged and, if `why` is set, stores a message
-/// naming the offending key and field, e.g. "keys[2].value: expected a finite number".
+/// returns false, leaves `out` unchanged and says in `why` which key and field
+/// are wrong, e.g. "keys[2].value: expected a finite number".
 /// Unknown members, non-numbers and repeated key times are errors.
-bool FromJson(const nlohmann::json& json, AnimationCurve& out, std::string* why);
+bool FromJson(const nlohmann::json& json, AnimationCurve& out, std::string& why);
 
 /// The compact form {"keys": [[time, value, inTangent, outTangent], ...]}.
 nlohmann::json ToJson(const AnimationCurve& curve);

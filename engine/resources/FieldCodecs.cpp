@@ -57,9 +57,8 @@ template <class F> auto WithIntegerType(int size, bool isSigned, F&& f) {
     }
 }
 
-/// Fixed-size float arrays: glm vectors, quaternions (x, y, z, w) and colours (r, g, b, a).
-bool ReadFloats(const Json& j, float* out, int count, std::string& why, int minimum = -1) {
-    if (minimum < 0) minimum = count;
+/// Float arrays of `minimum` to `count` numbers: glm vectors, quaternions (x, y, z, w) and colours (r, g, b, a).
+bool ReadFloats(const Json& j, float* out, int minimum, int count, std::string& why) {
     if (!j.is_array() || static_cast<int>(j.size()) < minimum || static_cast<int>(j.size()) > count) {
         why = "expected a list of " + std::to_string(count) + " numbers";
         return false;
@@ -83,7 +82,7 @@ bool ReadColor(Color& c, const Json& j, std::string& why) {
         return true;
     }
     float f[4] = {0, 0, 0, 1};
-    if (!ReadFloats(j, f, 4, why, 3)) return why = "expected [r, g, b] or [r, g, b, a]", false;
+    if (!ReadFloats(j, f, 3, 4, why)) return why = "expected [r, g, b] or [r, g, b, a]", false;
     c = Color(f[0], f[1], f[2], f[3]);
     return true;
 }
@@ -194,7 +193,7 @@ bool ReadStruct(const FieldType& type, void* value, const Json& j, FieldReadCont
     ScratchCopy scratch(type, value);
     JsonReadVisitor reader(j, c);
     type.reflect(scratch.copy, reader);
-    if (!reader.Error().empty()) return why = reader.Error(), false;
+    if (!reader.IsOk()) return why = reader.Why(), false;
     auto unknown = reader.UnknownMembers({});
     if (!unknown.empty()) return why = "unknown field \"" + unknown.front() + "\"", false;
     type.commit(value, scratch.copy);
@@ -241,15 +240,15 @@ bool ReadField(const FieldType& type, void* value, const Json& j, FieldReadConte
         if (!j.is_string()) return why = "expected a string", false;
         *static_cast<std::string*>(value) = j.get<std::string>();
         return true;
-    case FieldKind::FloatVector: return ReadFloats(j, static_cast<float*>(value), type.size, why);
+    case FieldKind::FloatVector: return ReadFloats(j, static_cast<float*>(value), type.size, type.size, why);
     case FieldKind::Quaternion: {
         float f[4];
-        if (!ReadFloats(j, f, 4, why)) return false;
+        if (!ReadFloats(j, f, 4, 4, why)) return false;
         *static_cast<glm::quat*>(value) = glm::quat(f[3], f[0], f[1], f[2]);
         return true;
     }
     case FieldKind::Color: return ReadColor(*static_cast<Color*>(value), j, why);
-    case FieldKind::Curve: return FromJson(j, *static_cast<AnimationCurve*>(value), &why);
+    case FieldKind::Curve: return FromJson(j, *static_cast<AnimationCurve*>(value), why);
     case FieldKind::ObjectRef: {
         auto& ref = *static_cast<Ref<GameObject>*>(value);
         if (j.is_null()) {
@@ -335,10 +334,10 @@ bool JsonReadVisitor::Visit(const char* name, const FieldType& type, void* value
     if (!object.is_object()) return false;
     auto it = object.find(name);
     if (it == object.end()) return false;
-    if (!error.empty()) return false; // report the first problem only
-    std::string why;
-    if (!ReadField(type, value, *it, context, why)) {
-        error = std::string("field \"") + name + "\": " + why;
+    if (!why.empty()) return false; // report the first problem only
+    std::string problem;
+    if (!ReadField(type, value, *it, context, problem)) {
+        why = std::string("field \"") + name + "\": " + problem;
         return false;
     }
     return true;

@@ -5,7 +5,7 @@
 //
 //   JsonReadVisitor reader(json, context);
 //   component.Reflect(reader);
-//   if (!reader.Error().empty()) ...                 // field "x": why
+//   if (!reader.IsOk()) Fail(reader.Why());          // field "x": ...
 //   for (auto& name : reader.UnknownMembers({"type"})) ...
 #include <memory>
 #include <string>
@@ -54,8 +54,9 @@ public:
     JsonReadVisitor(const Json& object, FieldReadContext& context, bool isTrackingVisits = true)
         : object(object), context(context), isTrackingVisits(isTrackingVisits) {}
     bool IsReading() const override { return true; }
-    /// The first problem found, "" when none: `field "x": why`.
-    const std::string& Error() const { return error; }
+    /// False once a member could not be read; Why() then names the first: `field "x": ...`.
+    bool IsOk() const { return why.empty(); }
+    const std::string& Why() const { return why; }
     /// Members of the object that no Visit asked for (only while tracking visits).
     std::vector<std::string> UnknownMembers(const std::vector<std::string>& ignored) const;
 
@@ -67,7 +68,7 @@ private:
     FieldReadContext& context;
     bool isTrackingVisits;
     std::vector<std::string> visited;
-    std::string error;
+    std::string why;
 };
 
 class JsonWriteVisitor final : public FieldVisitor {

@@ -269,7 +269,7 @@ private:
             // Transform fields hold only values, never references: read them now.
             JsonReadVisitor reader(*value, *this, !isChecked);
             object.GetTransform().Reflect(reader);
-            if (!reader.Error().empty()) Fail(path, std::string(key) + ": " + reader.Error());
+            if (!reader.IsOk()) Fail(path, std::string(key) + ": " + reader.Why());
             if (isChecked) return;
             auto unknown = reader.UnknownMembers({});
             if (!unknown.empty()) Fail(path, std::string(key) + ": unknown field \"" + unknown.front() + "\"");
@@ -325,7 +325,7 @@ private:
         // Messages are made only for a failure: templates are instantiated by the hundred.
         auto where = [&] { return "component " + (*pending.json)["type"].get<std::string>() + ", "; };
         // The tree is complete here: the object's path comes from its parents.
-        if (!reader.Error().empty()) Fail(pending.component->GetTransform().Path(), where() + reader.Error());
+        if (!reader.IsOk()) Fail(pending.component->GetTransform().Path(), where() + reader.Why());
         if (isChecked) return;
         thread_local const std::vector<std::string> IGNORED = {"type"};
         auto unknown = reader.UnknownMembers(IGNORED);
@@ -409,40 +409,32 @@ private:
 Prefab::Prefab() : json(std::make_unique<nlohmann::json>()) {}
 Prefab::~Prefab() = default;
 
-std::shared_ptr<Prefab> Prefab::FromText(const std::string& text, const std::string& file) {
+std::shared_ptr<Prefab> Prefab::FromText(const std::string& text, const std::string& file, std::string& why) {
     auto prefab = std::shared_ptr<Prefab>(new Prefab());
     prefab->file = file;
     *prefab->json = Json::parse(text, nullptr, false);
     if (prefab->json->is_discarded()) {
         // Parse again with exceptions for the byte position of the fault.
-        std::string why = "not valid JSON";
+        std::string fault = "not valid JSON";
         try {
             auto ignored = Json::parse(text);
             (void)ignored;
         } catch (const std::exception& e) {
-            why = JsonErrorSentence(e);
+            fault = JsonErrorSentence(e);
         }
-        Log::Error(file, ": not a valid template: ", why);
+        why = file + ": not a valid template: " + fault;
         return nullptr;
     }
-    std::string error;
-    if (!prefab->BuildDetached(error)) {
-        Log::Error(error);
-        return nullptr;
-    }
+    if (!prefab->BuildDetached(why)) return nullptr;
     prefab->isChecked = true;
     return prefab;
 }
 
-std::shared_ptr<Prefab> Prefab::FromJson(nlohmann::json&& node, const std::string& file) {
+std::shared_ptr<Prefab> Prefab::FromJson(nlohmann::json&& node, const std::string& file, std::string& why) {
     auto prefab = std::shared_ptr<Prefab>(new Prefab());
     prefab->file = file;
     *prefab->json = std::move(node);
-    std::string error;
-    if (!prefab->BuildDetached(error)) {
-        Log::Error(error);
-        return nullptr;
-    }
+    if (!prefab->BuildDetached(why)) return nullptr;
     prefab->isChecked = true;
     return prefab;
 }
@@ -454,28 +446,33 @@ std::shared_ptr<Prefab> Prefab::LoadFromResources(const std::string& path) {
     auto text = Resources::ReadText(path, ".json");
     if (!text) return nullptr;
     loading.push_back(path);
-    auto prefab = FromText(*text, path + ".json");
+    std::string why;
+    auto prefab = FromText(*text, path + ".json", why);
     loading.pop_back();
-    if (prefab) prefab->SetResourcePath(path);
+    if (!prefab) {
+        Log::Error(why);
+        return nullptr;
+    }
+    prefab->SetResourcePath(path);
     return prefab;
 }
 
-std::unique_ptr<GameObject> Prefab::BuildDetached(std::string& error) const {
+std::unique_ptr<GameObject> Prefab::BuildDetached(std::string& why) const {
     TemplateBuilder builder(file, 0, 0, true, isChecked);
     try {
         return builder.Build(*json);
     } catch (TemplateError& e) {
-        error = e.message;
+        why = e.message;
     } catch (const std::exception& e) {
-        error = file + ": " + e.what();
+        why = file + ": " + e.what();
     }
     return nullptr;
 }
 
 GameObject& Prefab::Instantiate(Transform* parent) const {
-    std::string error;
-    auto tree = BuildDetached(error);
-    if (!tree) throw std::runtime_error(error); // validated at load: only a changed registry gets here
+    std::string why;
+    auto tree = BuildDetached(why);
+    if (!tree) throw std::runtime_error(why); // validated at load: only a changed registry gets here
     return Scene::Current().Adopt(std::move(tree), parent);
 }
 
@@ -484,10 +481,10 @@ GameObject* Instantiate(const std::shared_ptr<Prefab>& prefab, Transform* parent
         Log::Error("Instantiate: the template to instantiate is null");
         return nullptr;
     }
-    std::string error;
-    auto tree = prefab->BuildDetached(error);
+    std::string why;
+    auto tree = prefab->BuildDetached(why);
     if (!tree) {
-        Log::Error(error);
+        Log::Error(why);
         return nullptr;
     }
     return Scene::Current().AdoptChecked(std::move(tree), parent);

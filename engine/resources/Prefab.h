@@ -10,7 +10,8 @@
 // UI objects use "rectTransform" instead of "transform". A child may be another
 // template ("prefab"), with "name", "active" and transform values overriding its own.
 // Loading validates the whole file (types, fields, references): a broken template
-// logs one error naming the file, the object path and the field, and loads as null.
+// loads as null, and the loader logs one error naming the file, the object path and
+// the field.
 // Objects nest at most 100 levels deep (nested templates included) and local
 // positions lie within +-100000 on each axis.
 #include <memory>
@@ -25,23 +26,23 @@ namespace engine {
 
 class Prefab final : public Asset {
 public:
-    /// Parses and validates; null (and an error logged) when broken. `file` names it in messages.
-    static std::shared_ptr<Prefab> FromText(const std::string& text, const std::string& file);
+    /// Parses and validates; null when broken, with `why` naming the file (`file`), the
+    /// object path and the field.
+    static std::shared_ptr<Prefab> FromText(const std::string& text, const std::string& file, std::string& why);
     /// Validates an already parsed template, taking it over (no copy: a deep tree
-    /// would be copied recursively); null (and an error logged) when broken.
-    static std::shared_ptr<Prefab> FromJson(nlohmann::json&& node, const std::string& file);
-    /// The loader that Resources uses for "<path>.json".
+    /// would be copied recursively); null, with `why`, when broken.
+    static std::shared_ptr<Prefab> FromJson(nlohmann::json&& node, const std::string& file, std::string& why);
+    /// The loader that Resources uses for "<path>.json"; logs why a broken one is null.
     static std::shared_ptr<Prefab> LoadFromResources(const std::string& path);
 
     ~Prefab() override;
 
     /// A new instance in the current scene under `parent`; Awake/OnEnable run inside.
     GameObject& Instantiate(Transform* parent = nullptr) const;
-    /// A detached instance (no scene, no hooks); null with `error` set when it cannot be built.
-    std::unique_ptr<GameObject> BuildDetached(std::string& error) const;
+    /// A detached instance (no scene, no hooks); null, with the reason in `why`, when it cannot be built.
+    std::unique_ptr<GameObject> BuildDetached(std::string& why) const;
 
     const std::string& File() const { return file; }
-    const nlohmann::json& Json() const { return *json; }
 
 private:
     Prefab();
@@ -55,15 +56,6 @@ GameObject* Instantiate(const std::shared_ptr<Prefab>& prefab, Transform* parent
 /// Clones a live object (and its subtree) into the current scene under `parent`.
 /// References inside the clone point into the clone; references outside are kept.
 GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
-/// Clones the object of `original` and returns the clone's matching component.
-template <class T> T* InstantiateComponent(const T& original, Transform* parent = nullptr) {
-    GameObject* clone = Instantiate(original.GetGameObject(), parent);
-    if (!clone) return nullptr;
-    const auto& from = original.GetGameObject().Components();
-    for (size_t i = 0; i < from.size() && i < clone->Components().size(); ++i)
-        if (from[i].get() == &original) return dynamic_cast<T*>(clone->Components()[i].get());
-    return clone->GetComponent<T>();
-}
 
 void ReportMissingRootComponent(const std::string& path, const char* owner);
 /// Loads the object template at resource path `path` and instantiates it under

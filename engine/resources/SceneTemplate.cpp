@@ -25,8 +25,12 @@ bool LoadSceneTemplate(Scene& scene, const std::string& path) {
     std::vector<std::shared_ptr<Prefab>> roots;
     for (auto& node : j["roots"]) {
         // Moved, not written out and parsed again: writing recurses once per level of nesting.
-        auto prefab = Prefab::FromJson(std::move(node), file);
-        if (!prefab) return false;
+        std::string why;
+        auto prefab = Prefab::FromJson(std::move(node), file, why);
+        if (!prefab) {
+            Log::Error(why);
+            return false;
+        }
         roots.push_back(prefab);
     }
     (void)scene;

@@ -32,11 +32,6 @@ CanvasScaler* CanvasScaler::Of(const GameObject& object) {
     return found;
 }
 
-float CanvasScaler::ScaleFactor() const {
-    if (const Canvas* canvas = GetComponent<Canvas>()) return ScaleFactorFor(canvas->PixelSize());
-    return ScaleFactorFor({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())});
-}
-
 float CanvasScaler::ScaleFactorFor(glm::vec2 pixelSize) const {
     ScaleInputs inputs{uiScaleMode, referenceResolution, screenMatchMode, matchWidthOrHeight, scaleFactor, pixelSize};
     if (hasLastScale && inputs == lastInputs) return lastScale;

@@ -43,8 +43,6 @@ public:
     float matchWidthOrHeight = 0.5f; ///< 0 width .. 1 height (clamped)
     float scaleFactor = 1.0f;        ///< ConstantPixelSize only
 
-    /// Pixels per canvas unit for the canvas on this object (the Screen without one).
-    float ScaleFactor() const;
     /// Pixels per canvas unit for a canvas of `pixelSize`; always positive and finite.
     float ScaleFactorFor(glm::vec2 pixelSize) const;
 

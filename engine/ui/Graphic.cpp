@@ -11,8 +11,6 @@ namespace engine {
 
 RectTransform* Graphic::GetRectTransform() const { return AsRectTransform(&GetTransform()); }
 
-Canvas* Graphic::GetCanvas() const { return GetComponentInParent<Canvas>(); }
-
 bool Graphic::Raycast(glm::vec2 screenPoint, const Camera* eventCamera) const {
     const RectTransform* rect = GetRectTransform();
     return rect && RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPoint, eventCamera);

@@ -24,8 +24,6 @@ public:
 
     /// The RectTransform of this object, or null (a graphic without one is never hit).
     RectTransform* GetRectTransform() const;
-    /// The nearest Canvas at or above this object, or null.
-    Canvas* GetCanvas() const;
     /// Whether the screen point falls on this graphic, seen through `eventCamera`
     /// (null: overlay). The default tests the rectangle.
     virtual bool Raycast(glm::vec2 screenPoint, const Camera* eventCamera) const;

@@ -20,12 +20,6 @@ void Slider::Awake() {
     ShowValue();
 }
 
-void Slider::SetRange(float minimum, float maximum) {
-    minValue = minimum;
-    maxValue = maximum;
-    Set(value, true);
-}
-
 void Slider::SetWholeNumbers(bool whole) {
     wholeNumbers = whole;
     Set(value, true);
@@ -38,7 +32,6 @@ float Slider::Clamp(float input) const {
 }
 
 void Slider::SetValue(float input) { Set(input, true); }
-void Slider::SetValueWithoutNotify(float input) { Set(input, false); }
 
 void Slider::Set(float input, bool notify) {
     float clamped = Clamp(input);

@@ -35,15 +35,10 @@ public:
     Ref<RectTransform> handleRect;
     SliderDirection direction = SliderDirection::LeftToRight;
 
-    float MinValue() const { return minValue; }
-    float MaxValue() const { return maxValue; }
-    void SetRange(float minimum, float maximum);
-    bool WholeNumbers() const { return wholeNumbers; }
     void SetWholeNumbers(bool value);
     float Value() const { return value; }
     /// Clamped to the range (and rounded with whole numbers); raises the event if it changes.
     void SetValue(float value);
-    void SetValueWithoutNotify(float value);
     /// The value as 0..1 of the range.
     float NormalizedValue() const;
     void SetNormalizedValue(float normalized);

@@ -25,7 +25,7 @@ void Require(bool condition) {
 void ReadWav(const std::vector<std::uint8_t>& bytes) {
     std::string why;
     std::size_t frames = 0;
-    auto header = engine::DecodeWav(bytes, why, false, &frames);
+    auto header = engine::DecodeWavHeader(bytes, frames, why);
     auto whole = engine::DecodeWav(bytes, why);
     Require(header.has_value() == whole.has_value());
     if (!whole) {

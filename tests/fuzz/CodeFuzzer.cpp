@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(std::abs(p.x) <= StrokeCode::PLANE_HALF_EXTENT && std::abs(p.y) <= StrokeCode::PLANE_HALF_EXTENT);
         Require(StrokeCode::Quantise(p) == p);
     }
-    Require(StrokeCode::WhyNotEncodable(*stroke).empty());
     std::string again;
+    Require(StrokeCode::IsEncodable(*stroke, again));
     auto back = StrokeCode::Decode(StrokeCode::Encode(*stroke), again);
     Require(back && back->points == stroke->points && back->stage == stroke->stage && back->drawMillis == stroke->drawMillis);
     return 0;

@@ -63,13 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string why;
     std::vector<std::string> defaulted;
-    auto record = Project::PlayerTransaction::FromJson(text, &why, &defaulted);
+    auto record = Project::PlayerTransaction::FromJson(text, defaulted, why);
     if (record) {
         Require(record->currentStage >= 1);
-        auto again = Project::PlayerTransaction::FromJson(record->ToJson());
+        auto again = Project::PlayerTransaction::FromJson(record->ToJson(), why);
         Require(again && again->currentStage == record->currentStage && again->numberOfCoins == record->numberOfCoins);
     } else {
-        Require(text.empty() || !why.empty());
+        Require(!why.empty());
     }
 
     auto watched = std::make_unique<RenameWatchingStore>();
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Project::RealPlayerDataManager store;
     Require(store.data.currentStage >= 1);
     auto stored = prefs.GetString(Project::RealPlayerDataManager::SAVE_KEY);
-    Require(stored && Project::PlayerTransaction::FromJson(*stored).has_value());
+    Require(stored && Project::PlayerTransaction::FromJson(*stored, why).has_value());
     if (!record) { // an empty text included: a stored record that says nothing
         Require(prefs.renamedTo.size() == 1);
         Require(prefs.renamedTo[0].rfind("PlayerData.unreadable-", 0) == 0);
@@ -88,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(prefs.renamedTo.empty());
     }
 
-    auto results = Project::StageResults::FromJson(text, &why);
+    why.clear();
+    auto results = Project::StageResults::FromJson(text, why);
     auto isValid = [](const Project::StageResults& r) {
         for (size_t i = 0; i < r.stages.size(); ++i) {
             const Project::StageResult& e = r.stages[i];
@@ -99,10 +100,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     if (results) {
         Require(isValid(*results));
-        auto again = Project::StageResults::FromJson(results->ToJson());
+        auto again = Project::StageResults::FromJson(results->ToJson(), why);
         Require(again && again->ToJson() == results->ToJson());
     } else {
-        Require(text.empty() || !why.empty());
+        Require(!why.empty());
     }
     prefs.renamedTo.clear();
     prefs.SetString(Project::StageResultsManager::SAVE_KEY, text);
@@ -113,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(prefs.renamedTo[0].rfind("StageResults.unreadable-", 0) == 0);
         Require(prefs.GetString(prefs.renamedTo[0]) == text);
         auto fresh = prefs.GetString(Project::StageResultsManager::SAVE_KEY);
-        Require(fresh && Project::StageResults::FromJson(*fresh).has_value());
+        Require(fresh && Project::StageResults::FromJson(*fresh, why).has_value());
     } else {
         Require(prefs.renamedTo.empty());
     }

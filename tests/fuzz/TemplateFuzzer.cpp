@@ -117,7 +117,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Runtime runtime; // the scene that instances go into
     const std::string text(reinterpret_cast<const char*>(data), size);
-    auto prefab = Prefab::FromText(text, "fuzz.json");
+    std::string why;
+    auto prefab = Prefab::FromText(text, "fuzz.json", why);
     if (!prefab) return 0;
     GameObject* made = Instantiate(prefab, nullptr);
     if (!made) return 0;

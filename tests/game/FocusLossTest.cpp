@@ -25,7 +25,7 @@ protected:
         std::string error;
         auto stroke = ReferenceStroke(3, error);
         if (!stroke) return error;
-        auto result = scenario::AttemptRunner::Play(*app, *stroke, 3, error, focusLoss);
+        auto result = scenario::AttemptRunner::Play(*app, *stroke, 3, focusLoss, error);
         EXPECT_TRUE(result) << error;
         return result ? result->Line() : error;
     }

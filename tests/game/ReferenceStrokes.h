@@ -17,12 +17,12 @@ inline std::filesystem::path ReferenceStrokeFile(int stage, const std::string& s
            ("stage" + std::to_string(stage) + suffix + ".json");
 }
 
-/// The stage's reference stroke; nullopt with `error` set when its file is missing or bad.
-inline std::optional<std::vector<glm::vec2>> ReferenceStroke(int stage, std::string& error) {
-    return scenario::StrokeShapes::FromFile(ReferenceStrokeFile(stage), error);
+/// The stage's reference stroke; nullopt with `why` set when its file is missing or bad.
+inline std::optional<std::vector<glm::vec2>> ReferenceStroke(int stage, std::string& why) {
+    return scenario::StrokeShapes::FromFile(ReferenceStrokeFile(stage), why);
 }
 
 /// The stage's three-star stroke: it wins with every coin the stage counts.
-inline std::optional<std::vector<glm::vec2>> ThreeStarStroke(int stage, std::string& error) {
-    return scenario::StrokeShapes::FromFile(ReferenceStrokeFile(stage, "-stars"), error);
+inline std::optional<std::vector<glm::vec2>> ThreeStarStroke(int stage, std::string& why) {
+    return scenario::StrokeShapes::FromFile(ReferenceStrokeFile(stage, "-stars"), why);
 }

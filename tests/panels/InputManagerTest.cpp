@@ -194,8 +194,9 @@ protected:
     void LoadScene(std::vector<std::string> nodes) {
         app->LoadStartScene([&](engine::Scene&) {
             for (auto& node : nodes) {
-                auto prefab = engine::Prefab::FromText(node, "Start.json");
-                ASSERT_TRUE(prefab);
+                std::string why;
+                auto prefab = engine::Prefab::FromText(node, "Start.json", why);
+                ASSERT_TRUE(prefab) << why;
                 prefab->Instantiate(nullptr);
             }
         });

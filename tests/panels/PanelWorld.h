@@ -88,8 +88,9 @@ protected:
     }
 
     static std::shared_ptr<engine::Prefab> Template(const std::string& text = PANEL_TEMPLATE) {
-        auto prefab = engine::Prefab::FromText(text, "test panel");
-        EXPECT_TRUE(prefab) << "the test template must load";
+        std::string why;
+        auto prefab = engine::Prefab::FromText(text, "test panel", why);
+        EXPECT_TRUE(prefab) << "the test template must load: " << why;
         return prefab;
     }
 

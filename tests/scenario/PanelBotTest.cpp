@@ -22,7 +22,7 @@ protected:
         std::string error;
         bool ok = scenario::PanelBot::PlayAttempts(
             *app, *scenario::StrokeShapes::Get(shape), std::nullopt, attempts,
-            [&](const scenario::AttemptResult& r) { results.push_back(r); }, error);
+            [&](const scenario::AttemptResult& r) { results.push_back(r); }, std::nullopt, error);
         EXPECT_TRUE(ok) << error;
         return results;
     }

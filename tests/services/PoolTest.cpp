@@ -32,7 +32,8 @@ protected:
 };
 
 std::shared_ptr<engine::Prefab> Template(const std::string& name) {
-    return engine::Prefab::FromText(R"({"name": ")" + name + R"(", "components": [{"type": "PoolProbe"}]})", name + ".json");
+    std::string why;
+    return engine::Prefab::FromText(R"({"name": ")" + name + R"(", "components": [{"type": "PoolProbe"}]})", name + ".json", why);
 }
 
 class PoolTest : public ::testing::Test {

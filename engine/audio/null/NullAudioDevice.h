@@ -54,7 +54,6 @@ public:
     /// "play <clip name>" for every Play, in order: all of them up to MAX_RECORD,
     /// then at least the last MAX_RECORD (older ones are dropped in halves).
     const std::vector<std::string>& Record() const { return record; }
-    void ClearRecord() { record.clear(); }
     /// The voice, or null.
     const Voice* Find(int voice) const;
     int VoiceCount() const { return static_cast<int>(voices.size()); }

@@ -174,7 +174,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::filesys
 
     auto fail = [&](int rc, const std::string& why) {
         result.status = IsBadFileCode(rc) ? OpenStatus::BadFile : OpenStatus::Failed;
-        result.error = why;
+        result.why = why;
         return std::move(result);
     };
 
@@ -226,7 +226,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::OpenReadOnly(const std:
     OpenResult result;
     auto fail = [&](int rc, const std::string& why) {
         result.status = IsBadFileCode(rc) ? OpenStatus::BadFile : OpenStatus::Failed;
-        result.error = why;
+        result.why = why;
         return std::move(result);
     };
     std::error_code ec;
@@ -290,8 +290,6 @@ int SqlitePreferenceStore::Impl::PrepareAll() {
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {}
 SqlitePreferenceStore::~SqlitePreferenceStore() = default;
-
-const std::filesystem::path& SqlitePreferenceStore::FilePath() const { return impl->file; }
 
 bool SqlitePreferenceStore::HasKey(const std::string& key) const {
     return impl->ReadRow<bool>(key, [](auto, sqlite3_stmt*) { return true; }).has_value();

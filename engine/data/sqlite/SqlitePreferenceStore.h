@@ -34,7 +34,7 @@ public:
     struct OpenResult {
         std::unique_ptr<SqlitePreferenceStore> store; // set only when status is Ok
         OpenStatus status = OpenStatus::Failed;
-        std::string error; // SQLite's reason when not Ok
+        std::string why; // SQLite's reason when not Ok
     };
 
     /// Opens or creates the database `file` (its folder must exist). Logs nothing.
@@ -47,8 +47,6 @@ public:
     ~SqlitePreferenceStore() override;
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
     SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
-
-    const std::filesystem::path& FilePath() const;
 
     bool HasKey(const std::string& key) const override;
     std::optional<PrefType> TypeOf(const std::string& key) const override;

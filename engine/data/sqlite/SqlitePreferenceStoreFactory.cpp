@@ -1,5 +1,6 @@
 #include "engine/data/PreferenceStoreFactory.h"
 
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -29,8 +30,8 @@ bool Exists(const fs::path& path) {
 }
 
 // Renames `file` and its side files to a free name next to it; returns that name,
-// or an empty path (with `why`) when the file could not be moved out of the way.
-fs::path MoveAside(const fs::path& file, std::string& why) {
+// or none (with `why`) when the file could not be moved out of the way.
+std::optional<fs::path> MoveAside(const fs::path& file, std::string& why) {
     std::string base = file.filename().string() + ".corrupt-" + engine::LocalTimestamp();
     fs::path aside = file.parent_path() / base;
     for (int n = 2; Exists(aside) || Exists(WithSuffix(aside, "-wal")); ++n)
@@ -40,7 +41,7 @@ fs::path MoveAside(const fs::path& file, std::string& why) {
     fs::rename(file, aside, ec);
     if (ec) {
         why = "cannot rename it: " + ec.message();
-        return {};
+        return std::nullopt;
     }
     for (const char* suffix : SIDE_FILE_SUFFIXES) {
         fs::path side = WithSuffix(file, suffix);
@@ -50,7 +51,7 @@ fs::path MoveAside(const fs::path& file, std::string& why) {
         if (ec) fs::remove(side, ec);
         if (ec) {
             why = "cannot move " + side.string() + ": " + ec.message();
-            return {};
+            return std::nullopt;
         }
     }
     return aside;
@@ -82,27 +83,28 @@ std::unique_ptr<PreferenceStore> OpenPreferenceStore(const fs::path& dataDir) {
         auto readable = SqlitePreferenceStore::OpenReadOnly(file);
         if (readable.status == SqlitePreferenceStore::OpenStatus::Ok) {
             Log::Warning("cannot write preferences in data directory \"", dataDir.string(), "\" (", file.filename().string(),
-                         ": ", opened.error, "); playing from what is stored there, but progress cannot be saved this session");
+                         ": ", opened.why, "); playing from what is stored there, but progress cannot be saved this session");
             return std::make_unique<ReadOnlyPreferenceStore>(std::move(readable.store));
         }
         Log::Error("cannot write preferences in data directory \"", dataDir.string(), "\" (", file.filename().string(), ": ",
-                   opened.error, ")", memoryOnly);
+                   opened.why, ")", memoryOnly);
         return InMemory();
     }
 
-    std::string moveError;
-    fs::path aside = MoveAside(file, moveError);
-    if (aside.empty()) {
-        Log::Error("preference file \"", file.string(), "\" is damaged (", opened.error, ") and ", moveError, memoryOnly);
+    std::string whyNotMoved;
+    auto movedTo = MoveAside(file, whyNotMoved);
+    if (!movedTo) {
+        Log::Error("preference file \"", file.string(), "\" is damaged (", opened.why, ") and ", whyNotMoved, memoryOnly);
         return InMemory();
     }
+    const fs::path& aside = *movedTo;
     auto fresh = SqlitePreferenceStore::Open(file);
     if (fresh.status != SqlitePreferenceStore::OpenStatus::Ok) {
-        Log::Error("preference file \"", file.string(), "\" was damaged (", opened.error, "), moved it to \"", aside.string(),
-                   "\", but cannot create a fresh one: ", fresh.error, memoryOnly);
+        Log::Error("preference file \"", file.string(), "\" was damaged (", opened.why, "), moved it to \"", aside.string(),
+                   "\", but cannot create a fresh one: ", fresh.why, memoryOnly);
         return InMemory();
     }
-    Log::Error("preference file \"", file.string(), "\" was damaged (", opened.error, "); moved it to \"", aside.string(),
+    Log::Error("preference file \"", file.string(), "\" was damaged (", opened.why, "); moved it to \"", aside.string(),
                "\" and started with empty preferences");
     return std::move(fresh.store);
 }

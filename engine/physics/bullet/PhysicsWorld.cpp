@@ -67,23 +67,7 @@ void PhysicsWorld::Prepare() {
     if (!state->isStepping) state->Sync(false);
 }
 
-glm::vec3 PhysicsWorld::Gravity() const { return state->settings.gravity; }
-
-void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
-    if (!bullet::IsFinite(gravity)) {
-        Log::Error("PhysicsWorld::SetGravity: gravity is not finite; ignored");
-        return;
-    }
-    state->settings.gravity = gravity;
-    state->world->setGravity(bullet::ToBullet(gravity));
-    // The world skips sleeping bodies: set every one.
-    for (auto& [serial, b] : state->bodies)
-        if (b->body) state->ApplyGravity(*b);
-}
-
 double PhysicsWorld::SimulationSeconds() const { return state->simulationSeconds; }
-
-const PhysicsWorld::Settings& PhysicsWorld::GetSettings() const { return state->settings; }
 
 long long PhysicsWorld::StepCount() const { return state->stepCount; }
 

@@ -18,8 +18,8 @@ namespace {
 
 class SdlWindow final : public Display::Window {
 public:
-    SdlWindow(SDL_Window* w, SDL_GLContext c, bool visible, bool vsync)
-        : window(w), context(c), isVisible(visible), hasVsync(vsync), start(SDL_GetPerformanceCounter()) {
+    SdlWindow(SDL_Window* w, SDL_GLContext c, bool visible)
+        : window(w), context(c), isVisible(visible), start(SDL_GetPerformanceCounter()) {
         int pixelsW = 0, pixelsH = 0;
         SDL_GL_GetDrawableSize(window, &pixelsW, &pixelsH);
         Screen::SetSize(pixelsW, pixelsH);
@@ -36,7 +36,6 @@ public:
 
     void Present() override { SDL_GL_SwapWindow(window); }
     bool IsVisible() const override { return isVisible; }
-    bool HasVsync() const override { return hasVsync; }
     std::string DriverName() const override {
         const char* name = SDL_GetCurrentVideoDriver();
         return name ? name : "";
@@ -113,7 +112,7 @@ private:
 
     SDL_Window* window;
     SDL_GLContext context;
-    bool isVisible, hasVsync;
+    bool isVisible;
     Uint64 start;
 };
 
@@ -190,12 +189,11 @@ std::unique_ptr<Display::Window> Display::Window::Open(const DisplaySettings& s,
         return nullptr;
     }
     SDL_GL_MakeCurrent(window, context);
-    bool vsync = s.vsync && SDL_GL_SetSwapInterval(1) == 0;
-    if (!s.vsync) SDL_GL_SetSwapInterval(0);
+    SDL_GL_SetSwapInterval(s.vsync ? 1 : 0);
     bool visible = !(s.hidden || offscreenDriver);
     // Only with a window whose pump turns a noted signal into a quit.
     TerminationSignal::Install();
-    return std::make_unique<SdlWindow>(window, context, visible, vsync);
+    return std::make_unique<SdlWindow>(window, context, visible);
 }
 
 } // namespace engine

@@ -142,7 +142,6 @@ public:
         NotifyFramePresented(++framesPresented);
     }
     bool IsVisible() const override { return true; }
-    bool HasVsync() const override { return true; }
     std::string DriverName() const override { return "html5"; }
     double Seconds() const override { return (emscripten_get_now() - start) / 1000.0; }
     // The browser paces the frames; a frame never waits.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+
 #include <cstring>
 #include <set>
 #include <string>
@@ -123,9 +124,9 @@ struct Program {
 struct ShaderEntry {
     bool isFound = false;
     std::string vertex, fragment; // without the #variant lines
-    // The material floats that choose a variant ("#variant _Outline"): bit i is set
+    // The material floats that choose a variant ("#variant _Glossiness"): bit i is set
     // when the material's variants[i] is not 0, and the program is built with
-    // HAS_Outline defined.
+    // HAS_Glossiness defined.
     std::vector<std::string> variants;
     std::unordered_map<unsigned, Program> programs; // by variant bits
 };
@@ -149,6 +150,8 @@ struct GpuTexture {
 struct GpuTarget {
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
+    // A depth clear was asked for and not yet done (see GlRenderer::Clear).
+    bool isDepthClearPending = false;
 };
 
 /// The shader text without its "#variant NAME" lines (kept as empty lines, so the
@@ -214,11 +217,11 @@ private:
     Program& CopyProgram();
     /// Starts compiling and linking; the result is asked for by Finish.
     Program StartBuild(const std::string& vertex, const std::string& fragment, const std::string& defines);
-    /// Waits for a started build; false (with the driver's message in `error`) when it failed.
-    bool Finish(Program& program, std::string& error);
-    Program Build(const std::string& vertex, const std::string& fragment, std::string& error) {
+    /// Waits for a started build; false (with the driver's message in `why`) when it failed.
+    bool Finish(Program& program, std::string& why);
+    Program Build(const std::string& vertex, const std::string& fragment, std::string& why) {
         Program program = StartBuild(vertex, fragment, std::string());
-        Finish(program, error);
+        Finish(program, why);
         return program;
     }
     void Use(Program& program, const glm::mat4& model, const Material* material, const Texture2D* mainTexture,
@@ -240,6 +243,14 @@ private:
     /// (making one here would change the framebuffer in the middle of a draw).
     GpuTarget* DrawnTargetOf(const RenderTexture& texture);
     void SetState(bool cull, bool depthTest, bool depthWrite, bool blend);
+    /// SetState for a draw into the current target, with its pending depth clear
+    /// done first when the draw writes depth, or its depth test dropped when it
+    /// only tests: every depth is still the clear value, which any fragment passes.
+    void SetDrawState(bool cull, bool depthTest, bool depthWrite, bool blend);
+    /// Does the pending depth clear of the current target (of the whole target).
+    void ClearPendingDepth();
+    /// Does the pending depth clear of a target about to be sampled.
+    void ClearPendingDepthOf(GpuTarget& target);
     void SweepMeshes();
 
     std::string header;
@@ -259,6 +270,11 @@ private:
     int screenWidth = 1, screenHeight = 1;
     int targetWidth = 1, targetHeight = 1;
     int framesSinceSweep = 0;
+    // The current target's pending depth clear flag (the screen's is its own).
+    bool isScreenDepthClearPending = false;
+    bool* currentDepthClearPending = &isScreenDepthClearPending;
+    GLuint currentFbo = 0;
+    bool isScissorOn = false;
     bool isErrorReported = false;
     const bool isErrorCheckEnabled = AreGlErrorChecksEnabled();
     bool hasParallelCompile = false;
@@ -304,10 +320,17 @@ GlRenderer::GlRenderer() {
 
     glGenTextures(1, &whiteTexture);
     glBindTexture(GL_TEXTURE_2D, whiteTexture);
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // The sampler state of the images it stands in for (linear, clamped), and a size
+    // that is not a power of two, as theirs mostly are not: a software driver builds
+    // a shader's code anew for each sampler state and size class it meets (the UI
+    // would compile its shader twice for the first frame), and a white image looks
+    // the same whatever its size and filter.
+    const std::vector<std::uint8_t> white(3 * 3 * 4, 255);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 3, 3, 0, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     // The view mirrors (see Camera.h): front faces land clockwise.
     glFrontFace(GL_CW);
@@ -367,7 +390,7 @@ Program GlRenderer::StartBuild(const std::string& vertex, const std::string& fra
     return program;
 }
 
-bool GlRenderer::Finish(Program& program, std::string& error) {
+bool GlRenderer::Finish(Program& program, std::string& why) {
     if (!program.isPending) return program.id != 0;
     program.isPending = false;
     const GLuint id = program.id;
@@ -388,9 +411,9 @@ bool GlRenderer::Finish(Program& program, std::string& error) {
             glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
             if (compiled) continue;
             isCompiled = false;
-            error += std::string(shader == program.vertexShader ? "vertex" : "fragment") + " stage: " + info(shader, true);
+            why += std::string(shader == program.vertexShader ? "vertex" : "fragment") + " stage: " + info(shader, true);
         }
-        if (isCompiled) error += "link: " + info(id, false);
+        if (isCompiled) why += "link: " + info(id, false);
         glDeleteProgram(id);
         program.id = 0;
     }
@@ -422,10 +445,10 @@ bool GlRenderer::Finish(Program& program, std::string& error) {
 Program& GlRenderer::ErrorProgram() {
     if (!errorProgram.id && !isErrorProgramTried) {
         isErrorProgramTried = true;
-        std::string error;
-        errorProgram = Build(ERROR_VERTEX, ERROR_FRAGMENT, error);
+        std::string why;
+        errorProgram = Build(ERROR_VERTEX, ERROR_FRAGMENT, why);
         errorProgram.isError = true;
-        if (!errorProgram.id) Log::Error("GL: the built-in error shader failed: ", error);
+        if (!errorProgram.id) Log::Error("GL: the built-in error shader failed: ", why);
     }
     return errorProgram;
 }
@@ -433,9 +456,9 @@ Program& GlRenderer::ErrorProgram() {
 Program& GlRenderer::CopyProgram() {
     if (!copyProgram.id && !isCopyProgramTried) {
         isCopyProgramTried = true;
-        std::string error;
-        copyProgram = Build(FULLSCREEN_VERTEX, COPY_FRAGMENT, error);
-        if (!copyProgram.id) Log::Error("GL: the built-in copy shader failed: ", error);
+        std::string why;
+        copyProgram = Build(FULLSCREEN_VERTEX, COPY_FRAGMENT, why);
+        if (!copyProgram.id) Log::Error("GL: the built-in copy shader failed: ", why);
     }
     return copyProgram;
 }
@@ -469,9 +492,9 @@ Program& GlRenderer::ProgramFor(ShaderEntry& entry, const std::string& shaderNam
         program = StartBuild(entry.vertex, entry.fragment, defines);
     }
     if (program.isPending) {
-        std::string error;
-        if (!Finish(program, error))
-            Log::Error("shader \"", shaderName, "\" does not build; its materials draw in the error colour: ", error);
+        std::string why;
+        if (!Finish(program, why))
+            Log::Error("shader \"", shaderName, "\" does not build; its materials draw in the error colour: ", why);
     }
     return program.id ? program : ErrorProgram();
 }
@@ -759,7 +782,7 @@ bool GlRenderer::CreateRenderTexture(RenderTexture& texture) {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depth, 0);
     }
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, currentFbo);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         Log::Error("GL: a ", t.width, "x", t.height, " render texture is incomplete (status 0x", std::hex, status, ")");
         glDeleteFramebuffers(1, &t.fbo);
@@ -776,6 +799,11 @@ bool GlRenderer::CreateRenderTexture(RenderTexture& texture) {
 void GlRenderer::ReleaseRenderTexture(RenderTexture& texture) {
     auto it = targets.find(texture.NativeId());
     if (it == targets.end() || texture.Owner() != this) return;
+    if (currentFbo == it->second.fbo) {
+        // GL binds the window's framebuffer when the bound one is deleted.
+        currentFbo = 0;
+        currentDepthClearPending = &isScreenDepthClearPending;
+    }
     glDeleteFramebuffers(1, &it->second.fbo);
     DeleteTexture(it->second.color);
     if (it->second.depth) DeleteTexture(it->second.depth);
@@ -816,6 +844,36 @@ void GlRenderer::SetState(bool cull, bool depthTest, bool depthWrite, bool blend
     }
 }
 
+void GlRenderer::SetDrawState(bool cull, bool depthTest, bool depthWrite, bool blend) {
+    if (*currentDepthClearPending && (depthTest || depthWrite)) {
+        if (depthWrite)
+            ClearPendingDepth();
+        else
+            depthTest = false;
+    }
+    SetState(cull, depthTest, depthWrite, blend);
+}
+
+void GlRenderer::ClearPendingDepth() {
+    *currentDepthClearPending = false;
+    // The clear asked for covered the whole target; a camera's viewport may have
+    // turned the scissor on since.
+    if (isScissorOn) glDisable(GL_SCISSOR_TEST);
+    SetState(cullState == 1, depthTestState == 1, true, blendState == 1); // clears honour the depth mask
+    glClear(GL_DEPTH_BUFFER_BIT);
+    if (isScissorOn) glEnable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::ClearPendingDepthOf(GpuTarget& target) {
+    if (!target.isDepthClearPending) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    bool* current = currentDepthClearPending;
+    currentDepthClearPending = &target.isDepthClearPending;
+    ClearPendingDepth();
+    currentDepthClearPending = current;
+    glBindFramebuffer(GL_FRAMEBUFFER, currentFbo);
+}
+
 void GlRenderer::BeginFrame(int w, int h) {
     screenWidth = std::max(1, w);
     screenHeight = std::max(1, h);
@@ -842,17 +900,21 @@ void GlRenderer::EndFrame() {
 void GlRenderer::SetTarget(RenderTexture* target) {
     GpuTarget* t = target ? TargetOf(*target) : nullptr;
     if (t) {
-        glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+        currentFbo = t->fbo;
+        currentDepthClearPending = &t->isDepthClearPending;
         targetWidth = t->width;
         targetHeight = t->height;
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        currentFbo = 0;
+        currentDepthClearPending = &isScreenDepthClearPending;
         targetWidth = screenWidth;
         targetHeight = screenHeight;
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, currentFbo);
     ++viewSerial; // u_ScreenSize follows the target
     glViewport(0, 0, targetWidth, targetHeight);
     glDisable(GL_SCISSOR_TEST);
+    isScissorOn = false;
 }
 
 void GlRenderer::Clear(bool color, bool depth, const Color& c) {
@@ -863,8 +925,18 @@ void GlRenderer::Clear(bool color, bool depth, const Color& c) {
         bits |= GL_COLOR_BUFFER_BIT;
     }
     if (depth) {
-        SetState(false, false, true, false); // clears honour the depth mask (the clear depth stays 1)
-        bits |= GL_DEPTH_BUFFER_BIT;
+        // A depth clear of the whole target waits for the first draw that writes
+        // depth: until then every depth is the clear value (1, which every fragment
+        // passes), so draws that only test need no test, and a target whose depth
+        // nothing writes (the window's, under full-screen passes and the UI) is
+        // never cleared at all. A clear of a camera's viewport alone is done now,
+        // unless a whole clear is pending anyway.
+        if (!isScissorOn) {
+            *currentDepthClearPending = true;
+        } else if (!*currentDepthClearPending) {
+            SetState(false, false, true, false); // clears honour the depth mask (the clear depth stays 1)
+            bits |= GL_DEPTH_BUFFER_BIT;
+        }
     }
     if (bits) glClear(bits);
 }
@@ -880,16 +952,18 @@ void GlRenderer::SetView(const ViewState& v, const LightingState& l) {
         glViewport(v.viewportX, v.viewportY, v.viewportWidth, v.viewportHeight);
         glScissor(v.viewportX, v.viewportY, v.viewportWidth, v.viewportHeight);
         glEnable(GL_SCISSOR_TEST);
+        isScissorOn = true;
     } else {
         glViewport(0, 0, targetWidth, targetHeight);
         glDisable(GL_SCISSOR_TEST);
+        isScissorOn = false;
     }
 }
 
 void GlRenderer::DrawSkybox(const Material& material) {
     ++stats.skyboxes;
     // At the far plane with the depth test: only the pixels no mesh covered are shaded.
-    SetState(false, true, false, false);
+    SetDrawState(false, true, false, false);
     Use(ProgramFor(material), glm::mat4(1.0f), &material, nullptr, 0, 0);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -926,7 +1000,7 @@ void GlRenderer::DrawMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& mo
     if (gpu.indexCount == 0) return;
     ++stats.meshDraws;
     stats.triangles += static_cast<int>(gpu.indexCount / 3);
-    SetState(true, true, !transparent, transparent);
+    SetDrawState(true, true, !transparent, transparent);
     Use(ProgramFor(material), model, &material, nullptr, 0, 0);
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
@@ -936,7 +1010,7 @@ void GlRenderer::DrawDynamic(const DynamicDraw& draw, const Material& material) 
     if (!draw.vertexCount || !draw.indexCount) return;
     ++stats.dynamicDraws;
     stats.triangles += static_cast<int>(draw.indexCount / 3);
-    SetState(false, draw.depthTest, draw.depthWrite, true);
+    SetDrawState(false, draw.depthTest, draw.depthWrite, true);
     GpuTarget* rendered = draw.renderTexture ? DrawnTargetOf(*draw.renderTexture) : nullptr;
     Use(ProgramFor(material), glm::mat4(1.0f), &material, draw.texture, rendered ? rendered->color : 0, 0);
     glBindVertexArray(dynamicVao);
@@ -953,6 +1027,7 @@ void GlRenderer::Blit(RenderTexture& source, RenderTexture* destination, const M
     ++stats.blits;
     GpuTarget* src = TargetOf(source);
     GpuTarget* depth = depthSource ? TargetOf(*depthSource) : nullptr;
+    if (depth) ClearPendingDepthOf(*depth);
     SetTarget(destination && !destination->IsScreen() ? destination : nullptr);
     SetState(false, false, false, false);
     Program& p = material ? ProgramFor(*material) : CopyProgram();
@@ -975,12 +1050,12 @@ bool GlRenderer::ReadPixels(RenderTexture* source, int x, int y, int w, int h, s
 
 } // namespace
 
-std::unique_ptr<Renderer> CreateGlRenderer() {
+std::unique_ptr<Renderer> CreateGlRenderer(std::string& why) {
     int version = gl::ContextVersion();
     bool desktop = gl::IsDesktopContext();
     if ((desktop && version < 33) || (!desktop && version < 30)) {
-        Log::Error("GL: the context is version ", version / 10, ".", version % 10, (desktop ? "" : " ES"),
-                   "; the renderer needs 3.3 (or ES 3.0)");
+        why = "the OpenGL context is version " + std::to_string(version / 10) + "." + std::to_string(version % 10) +
+              (desktop ? "" : " ES") + "; the renderer needs 3.3 (or ES 3.0)";
         return nullptr;
     }
     return std::make_unique<GlRenderer>();

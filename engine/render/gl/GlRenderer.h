@@ -17,6 +17,7 @@
 // resource path (white when missing). Vertex inputs: location 0 position, 1 normal,
 // 2 uv, 3 colour.
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -27,8 +28,8 @@ class Renderer;
 /// the check waits for the GPU to finish the frame.
 bool AreGlErrorChecksEnabled();
 
-/// The GL backend on the context current on this thread; null (with an error) when
-/// this build has no GL, or the context is older than 3.3 / ES 3.0.
-std::unique_ptr<Renderer> CreateGlRenderer();
+/// The GL backend on the context current on this thread; null, with the reason in
+/// `why`, when the context is older than 3.3 / ES 3.0.
+std::unique_ptr<Renderer> CreateGlRenderer(std::string& why);
 
 } // namespace engine

@@ -113,6 +113,7 @@ TEST_F(CompanionTest, AParticleSoundRepeatsAtTheEmissionIntervalOrACustomOne) {
 }
 
 TEST_F(CompanionTest, ATemplateWiresTheSoundToItsParticleSystem) {
+    std::string why;
     auto prefab = engine::Prefab::FromText(R"({
       "name": "Sparks",
       "components": [
@@ -121,8 +122,8 @@ TEST_F(CompanionTest, ATemplateWiresTheSoundToItsParticleSystem) {
         {"type": "ParticleSoundSystem", "particle": {"ref": "", "component": "ParticleSystem"},
          "bornSound": {"ref": "", "component": "AudioSource"}}
       ]})",
-                                           "sparks");
-    ASSERT_TRUE(prefab);
+                                           "sparks", why);
+    ASSERT_TRUE(prefab) << why;
     engine::GameObject* sparks = engine::Instantiate(prefab, nullptr);
     ASSERT_NE(sparks, nullptr);
     EXPECT_FLOAT_EQ(sparks->GetComponent<ParticleSoundSystem>()->EmitRate(), 0.125f);

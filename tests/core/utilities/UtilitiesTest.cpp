@@ -53,6 +53,7 @@ protected:
 // A container "List" with the templates "Row" and "Cell", a persistent "Header" and
 // the empty message "Empty", as a template sets them.
 CommonContainer& MakeContainer() {
+    std::string why;
     auto prefab = engine::Prefab::FromText(R"({"name": "List",
         "components": [{"type": "CommonContainer",
             "templates": [{"ref": "Row"}, {"ref": "Cell"}],
@@ -62,7 +63,7 @@ CommonContainer& MakeContainer() {
             {"name": "Row", "components": [{"type": "CommonListElement", "id": 1}]},
             {"name": "Cell", "components": [{"type": "CommonListElement", "id": 2}]},
             {"name": "Header"}, {"name": "Empty"}]})",
-                                           "List.json");
+                                           "List.json", why);
     return *prefab->Instantiate(nullptr).GetComponent<CommonContainer>();
 }
 
@@ -97,6 +98,7 @@ TEST_F(UtilitiesTest, ContainerClonesTemplatesAndClearKeepsWhatItMustKeep) {
 }
 
 TEST_F(UtilitiesTest, ListElementClonesReachTheirOwnTogglesSlidersAndRawImages) {
+    std::string why;
     auto prefab = engine::Prefab::FromText(R"({"name": "List",
         "components": [{"type": "CommonContainer", "templates": [{"ref": "Row"}]}],
         "children": [{"name": "Row", "rectTransform": {},
@@ -108,8 +110,8 @@ TEST_F(UtilitiesTest, ListElementClonesReachTheirOwnTogglesSlidersAndRawImages) 
                 {"name": "Sound", "rectTransform": {}, "components": [{"type": "Image"}, {"type": "Toggle", "isOn": false}]},
                 {"name": "Volume", "rectTransform": {}, "components": [{"type": "Slider", "value": 0.25}]},
                 {"name": "Photo", "rectTransform": {}, "components": [{"type": "RawImage", "uvRect": [0, 0, 0.5, 1]}]}]}]})",
-                                           "List.json");
-    ASSERT_TRUE(prefab);
+                                           "List.json", why);
+    ASSERT_TRUE(prefab) << why;
     auto& list = *prefab->Instantiate(nullptr).GetComponent<CommonContainer>();
     engine::GameObject* row = list.InstantiateElement(0);
     ASSERT_NE(row, nullptr);

@@ -127,8 +127,9 @@ TEST(WavFile, RefusesWhatItDoesNotDecodeWithAReason) {
         {{}, "not a WAV file"}};
     for (auto& [bytes, expected] : cases) {
         std::string why;
+        std::size_t frames = 0;
         EXPECT_FALSE(DecodeWav(bytes, why)) << expected;
-        EXPECT_FALSE(DecodeWav(bytes, why, false)) << expected << ": the header alone, as a clip is loaded";
+        EXPECT_FALSE(DecodeWavHeader(bytes, frames, why)) << expected << ": the header alone, as a clip is loaded";
         EXPECT_NE(why.find(expected), std::string::npos) << why;
     }
 }
@@ -187,7 +188,7 @@ TEST(WavFile, LoadedClipsReadTheirSamplesWhenFirstAskedFor) {
     auto expected = DecodeWav(bytes, why);
     ASSERT_TRUE(expected) << why;
     std::size_t frames = 0;
-    auto header = DecodeWav(bytes, why, false, &frames);
+    auto header = DecodeWavHeader(bytes, frames, why);
     ASSERT_TRUE(header);
     EXPECT_TRUE(header->samples.empty());
     EXPECT_EQ(frames, 3u);

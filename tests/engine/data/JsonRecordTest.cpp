@@ -80,13 +80,14 @@ TEST(JsonRecord, WritesCompactMembersInDeclarationOrder) {
 TEST(JsonRecord, ReadsBackWhatItWrote) {
     PlayerRecord read;
     std::string why;
-    ASSERT_TRUE(JsonRecord::Read(JsonRecord::Write(Filled()), read, &why)) << why;
+    ASSERT_TRUE(JsonRecord::Read(JsonRecord::Write(Filled()), read, why)) << why;
     EXPECT_EQ(read, Filled());
 }
 
 TEST(JsonRecord, MissingMembersKeepTheirValueAndUnknownOnesAreIgnored) {
     PlayerRecord record = Filled();
-    ASSERT_TRUE(JsonRecord::Read(R"({"extra":{"x":[1]},"numberOfCoins":99,"stage":{"best":8}})", record));
+    std::string why;
+    ASSERT_TRUE(JsonRecord::Read(R"({"extra":{"x":[1]},"numberOfCoins":99,"stage":{"best":8}})", record, why)) << why;
     PlayerRecord expected = Filled();
     expected.numberOfCoins = 99;
     expected.stage.best = 8; // stage.scores kept
@@ -96,7 +97,8 @@ TEST(JsonRecord, MissingMembersKeepTheirValueAndUnknownOnesAreIgnored) {
 TEST(JsonRecord, ListsTheMembersTheTextLacks) {
     PlayerRecord record;
     std::vector<std::string> missing;
-    ASSERT_TRUE(JsonRecord::Read(R"({"numberOfCoins":3,"stage":{"best":2},"history":[{}]})", record, nullptr, &missing));
+    std::string why;
+    ASSERT_TRUE(JsonRecord::Read(R"({"numberOfCoins":3,"stage":{"best":2},"history":[{}]})", record, missing, why)) << why;
     for (const char* member : {"currentStage", "stage.scores", "history[0].best"})
         EXPECT_NE(std::find(missing.begin(), missing.end(), member), missing.end()) << member;
     EXPECT_EQ(std::find(missing.begin(), missing.end(), "numberOfCoins"), missing.end());
@@ -115,7 +117,7 @@ TEST(JsonRecord, AcceptsWholeNumbersAcrossTheIntRange) {
     for (const auto& c : cases) {
         PlayerRecord record;
         std::string why;
-        EXPECT_TRUE(JsonRecord::Read(c.text, record, &why)) << c.text << ": " << why;
+        EXPECT_TRUE(JsonRecord::Read(c.text, record, why)) << c.text << ": " << why;
         EXPECT_EQ(record.currentStage, c.expected) << c.text;
     }
 }
@@ -131,7 +133,7 @@ class JsonRecordRejects : public ::testing::TestWithParam<BadText> {};
 TEST_P(JsonRecordRejects, WithAReasonAndTheRecordUntouched) {
     PlayerRecord record = Filled();
     std::string why;
-    EXPECT_FALSE(JsonRecord::Read(GetParam().text, record, &why));
+    EXPECT_FALSE(JsonRecord::Read(GetParam().text, record, why));
     for (const auto& part : GetParam().reasonParts) EXPECT_NE(why.find(part), std::string::npos) << why;
     EXPECT_EQ(why.find("json.exception"), std::string::npos) << "a sentence, not the parser's tag: " << why;
     EXPECT_EQ(record, Filled());

@@ -42,11 +42,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"NegativeToleranceKeepsAll", {{0, 0}, {1, 0}, {2, 0}}, -1.0f, {{0, 0}, {1, 0}, {2, 0}}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
-TEST(Polyline, UsesAllThreeAxes) {
-    std::vector<glm::vec3> points{{0, 0, 0}, {1, 0, 2}, {2, 0, 0}, {3, 0, 0.1f}, {4, 0, 0}};
-    EXPECT_EQ(Polyline::Simplify(points, 0.5f), (std::vector<glm::vec3>{{0, 0, 0}, {1, 0, 2}, {2, 0, 0}, {4, 0, 0}}));
-}
-
 float DistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
     glm::vec2 ab = b - a;
     float t = glm::dot(ab, ab) > 0 ? glm::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f) : 0.0f;

@@ -121,14 +121,14 @@ TEST(AnimationCurveJson, BothFormsReadTheSameCurveAndRoundTrip) {
         {"time": 2, "value": 3}])");
     AnimationCurve a, b, c;
     std::string why;
-    ASSERT_TRUE(FromJson(compact, a, &why)) << why;
-    ASSERT_TRUE(FromJson(verbose, b, &why)) << why;
+    ASSERT_TRUE(FromJson(compact, a, why)) << why;
+    ASSERT_TRUE(FromJson(verbose, b, why)) << why;
     EXPECT_EQ(a, b);
     ASSERT_EQ(a.KeyCount(), 3);
     EXPECT_EQ(a.Key(0), (Keyframe{0.0f, 1.0f, 0.0f, 0.25f}));
 
     AnimationCurve odd({{0.1f, 1.0f / 3.0f, -2.7f, 1e-7f}, {0.7f, 2.0f, 0.0f, 0.0f}});
-    ASSERT_TRUE(FromJson(nlohmann::json::parse(ToJson(odd).dump()), c, &why)) << why;
+    ASSERT_TRUE(FromJson(nlohmann::json::parse(ToJson(odd).dump()), c, why)) << why;
     EXPECT_EQ(c, odd);
 }
 
@@ -146,10 +146,9 @@ TEST_P(AnimationCurveJsonErrors, FailsNamingTheFieldAndLeavesTheCurveAlone) {
     AnimationCurve curve = AnimationCurve::Linear(0, 0, 1, 1);
     const AnimationCurve before = curve;
     std::string why;
-    EXPECT_FALSE(FromJson(nlohmann::json::parse(GetParam().json), curve, &why));
+    EXPECT_FALSE(FromJson(nlohmann::json::parse(GetParam().json), curve, why));
     EXPECT_NE(why.find(GetParam().fragment), std::string::npos) << why;
     EXPECT_EQ(curve, before);
-    EXPECT_FALSE(FromJson(nlohmann::json::parse(GetParam().json), curve, nullptr));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -96,6 +96,7 @@ TEST_F(PhysicMaterialAssetTest, LoadsFromJsonAndRefusesUnknownOrBadMembers) {
 
 TEST_F(PhysicMaterialAssetTest, TemplatesBuildBodiesWithColliderFieldsAndMaterials) {
     dir.Write("Physics/Body.json", R"({"dynamicFriction": 0.1})");
+    std::string why;
     auto prefab = Prefab::FromText(R"({
       "name": "Body", "transform": {"position": [0, 3, 0]},
       "components": [{"type": "Rigidbody", "mass": 2, "angularDrag": 0.5, "constraints": 8}],
@@ -107,8 +108,8 @@ TEST_F(PhysicMaterialAssetTest, TemplatesBuildBodiesWithColliderFieldsAndMateria
                                    {"type": "BoxCollider", "size": [1, 2, 3], "enabled": false},
                                    {"type": "MeshCollider", "vertices": [[0,0,0],[1,0,0],[0,1,0],[0,0,1]]}]}]
     })",
-                                   "Body.json");
-    ASSERT_TRUE(prefab);
+                                   "Body.json", why);
+    ASSERT_TRUE(prefab) << why;
     GameObject* body = Instantiate(prefab);
     ASSERT_TRUE(body);
     auto* rb = body->GetComponent<Rigidbody>();

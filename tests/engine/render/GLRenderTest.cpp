@@ -246,6 +246,46 @@ TEST(GLRender, WhatNoCameraCoversIsBlackEveryFrame) {
     }
 }
 
+TEST(GLRender, ACameraThatClearsDepthDrawsOverWhatTheCamerasBeforeItDrewNearer) {
+    // The second camera clears only depth: its far quad shows over the first camera's
+    // near one, opaque (it writes depth; its own near quad still hides it) or blended
+    // (it only tests), over the whole screen or inside its own viewport.
+    struct Case {
+        const char* name;
+        float alpha;
+        bool isLeftHalf;
+    };
+    for (const Case& c : {Case{"opaque", 1.0f, false}, Case{"blended", 0.99f, false}, Case{"opaque, left half", 1.0f, true},
+                          Case{"blended, left half", 0.99f, true}}) {
+        GlTestWorld world;
+        SKIP_WITHOUT_GL(world);
+        Camera& first = world.MakeCamera({0, 0, -5}, {0, 0, 0}, GREY);
+        first.cullingMask = 1 << 0;
+        Camera& second = world.MakeCamera({0, 0, -5});
+        second.depth = 1;
+        second.clearFlags = CameraClearFlags::Depth;
+        second.cullingMask = 1 << 1;
+        if (c.isLeftHalf) second.rect = {0.0f, 0.0f, 0.5f, 1.0f};
+        world.MakePrimitive("Quad", {8, 8, 1}, {0, 0, 0}, RED);
+        auto farMaterial = std::make_shared<Material>("Unlit/Color");
+        farMaterial->SetColor("_Color", {0, 1, 0, c.alpha});
+        world.MakePrimitive("Quad", {8, 8, 1}, {0, 0, 3}, GREEN, farMaterial).SetLayer(1);
+        const bool isOpaque = c.alpha == 1.0f;
+        if (isOpaque) world.MakePrimitive("Quad", {0.5f, 0.5f, 1}, {1.0f, 1.0f, 2}, BLUE).SetLayer(1);
+        world.Frame();
+        glm::vec3 left = first.WorldToScreenPoint({-1.0f, -1.0f, 0}), right = first.WorldToScreenPoint({1.0f, -1.0f, 0});
+        glm::vec3 nearQuad = first.WorldToScreenPoint({1.0f, 1.0f, 2});
+        const Color seenLeft = world.Pixel(static_cast<int>(left.x), static_cast<int>(left.y));
+        const Color seenRight = world.Pixel(static_cast<int>(right.x), static_cast<int>(right.y));
+        EXPECT_TRUE(Near(seenLeft, GREEN)) << c.name << ": " << Describe(seenLeft);
+        EXPECT_TRUE(Near(seenRight, c.isLeftHalf ? RED : GREEN)) << c.name << ": " << Describe(seenRight);
+        if (isOpaque && !c.isLeftHalf) {
+            const Color seenNear = world.Pixel(static_cast<int>(nearQuad.x), static_cast<int>(nearQuad.y));
+            EXPECT_TRUE(Near(seenNear, BLUE)) << c.name << ": " << Describe(seenNear);
+        }
+    }
+}
+
 TEST(GLRender, CanvasImagesLandWhereScreenPointsMeetTheirRectangles) {
     GlTestWorld world;
     SKIP_WITHOUT_GL(world);

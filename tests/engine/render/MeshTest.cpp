@@ -124,10 +124,11 @@ TEST_F(MeshFilterTest, PrimitiveSizeMapsToEachShape) {
 }
 
 TEST_F(MeshFilterTest, TemplateBuildsThePrimitiveInAwakeAndClonesShareIt) {
+    std::string why;
     auto prefab = Prefab::FromText(
         R"({"name": "Floor", "components": [{"type": "MeshFilter", "primitive": "Box", "primitiveSize": [4, 0.5, 10]}]})",
-        "Floor.json");
-    ASSERT_TRUE(prefab);
+        "Floor.json", why);
+    ASSERT_TRUE(prefab) << why;
     GameObject& floor = prefab->Instantiate();
     auto* filter = floor.GetComponent<MeshFilter>();
     ASSERT_TRUE(filter->mesh);

@@ -59,8 +59,9 @@ TEST_P(ScreenshotWriterTest, WritesFilesAndReportsOneLinePerFailure) {
         EXPECT_EQ(writer.Pending(), 0);
     }
     EXPECT_EQ(capture.Count(LogLevel::Error, "cannot write the screenshot \"" + bad + "\""), 1);
-    auto image = Texture2D::LoadFile(good);
-    ASSERT_TRUE(image);
+    std::string why;
+    auto image = Texture2D::LoadFile(good, why);
+    ASSERT_TRUE(image) << why;
     EXPECT_EQ(image->Width(), 3);
     EXPECT_EQ(image->Height(), 2);
 }

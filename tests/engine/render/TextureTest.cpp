@@ -42,15 +42,15 @@ TEST(TextureTest, PngRoundTripKeepsTheLowerLeftPixelAtTheOrigin) {
     ::testsupport::TempDir dir;
     auto file = (dir.Path() / "t.png").string();
     if (t.EncodeToPng().empty()) GTEST_SKIP() << "no PNG support in this build";
-    ASSERT_TRUE(t.EncodeToPngFile(file));
-    auto back = Texture2D::LoadFile(file);
-    ASSERT_TRUE(back);
+    std::string why;
+    ASSERT_TRUE(t.EncodeToPngFile(file, why)) << why;
+    auto back = Texture2D::LoadFile(file, why);
+    ASSERT_TRUE(back) << why;
     EXPECT_EQ(back->GetPixel(0, 0), Color(1, 0, 0, 1));
     EXPECT_EQ(back->GetPixel(1, 1), Color(0, 0, 1, 1));
 
-    ScopedLogCapture capture;
-    EXPECT_FALSE(Texture2D::LoadFile((dir.Path() / "nothing.png").string()));
-    EXPECT_EQ(capture.Count(LogLevel::Error, "nothing.png"), 1);
+    EXPECT_FALSE(Texture2D::LoadFile((dir.Path() / "nothing.png").string(), why));
+    EXPECT_NE(why.find("cannot read the image \"" + (dir.Path() / "nothing.png").string() + "\""), std::string::npos) << why;
 }
 
 TEST(RenderTextureTest, TemporariesAreReusedBySizeAndSizeChangesRemakeStorage) {

@@ -180,10 +180,11 @@ TEST_F(PrefabTest, ColoursLoadFromThreeOrFourNumbersOrHexInChannelOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
+        std::string why;
         auto prefab = Prefab::FromText(
             std::string(R"({"name": "X", "rectTransform": {}, "components": [{"type": "Image", "color": )") + c.json + "}]}",
-            "colour.json");
-        ASSERT_TRUE(prefab);
+            "colour.json", why);
+        ASSERT_TRUE(prefab) << why;
         GameObject& o = prefab->Instantiate();
         const Color got = o.GetComponent<Image>()->color;
         EXPECT_FLOAT_EQ(got.r, c.expected.r);

@@ -172,11 +172,12 @@ TEST_F(SplineTest, SamplesByTimeAndDistanceSpanEveryCurve) {
 
 TEST_F(SplineTest, TemplateNodesBecomeCurvesInAwake) {
     RegisterSplineComponents();
+    std::string why;
     auto prefab = Prefab::FromText(R"({"name": "Body", "components": [{"type": "Spline", "nodes": [
         {"position": [0, 0, 0], "direction": [0, 0, 0], "up": [0, 0, 1]},
         {"position": [0, 2, 0], "direction": [0, 2, 0], "scale": [2, 1], "roll": 30}]}]})",
-                                   "Body.json");
-    ASSERT_TRUE(prefab);
+                                   "Body.json", why);
+    ASSERT_TRUE(prefab) << why;
     auto* made = prefab->Instantiate().GetComponent<Spline>();
     ASSERT_EQ(made->CurveCount(), 1);
     EXPECT_NEAR(made->Length(), 2.0f, 1e-5f);

@@ -305,6 +305,7 @@ TEST_F(EventSystemTest, TemplateBindingsCallMethodsWithAndWithoutTheEventData) {
         .Method("Tapped", &DragProbe::Tapped);
     canvas->GetGameObject().SetActive(false); // the template brings its own canvas and camera
 
+    std::string why;
     auto prefab = Prefab::FromText(R"({
       "name": "DrawView", "components": [{"type": "DragProbe"}],
       "children": [
@@ -322,8 +323,8 @@ TEST_F(EventSystemTest, TemplateBindingsCallMethodsWithAndWithoutTheEventData) {
                             "pointerClick": [{"target": {"ref": "", "component": "DragProbe"}, "method": "Tapped"}]}]}
          ]}
       ]})",
-                                   "DrawView.json");
-    ASSERT_TRUE(prefab);
+                                   "DrawView.json", why);
+    ASSERT_TRUE(prefab) << why;
     GameObject& view = prefab->Instantiate();
     auto* probe = view.GetComponent<DragProbe>();
     ASSERT_NE(probe, nullptr);

@@ -171,7 +171,8 @@ TEST(Sprite, LoadsADescriptionOrAWholeImageByResourcePath) {
     testsupport::TempDir dir;
     Texture2D atlas(16, 8);
     std::filesystem::create_directories(dir.Path() / "Sprites");
-    ASSERT_TRUE(atlas.EncodeToPngFile((dir.Path() / "Sprites" / "Atlas.png").string()));
+    std::string why;
+    ASSERT_TRUE(atlas.EncodeToPngFile((dir.Path() / "Sprites" / "Atlas.png").string(), why)) << why;
     dir.Write(
         "Sprites/Panel.json",
         R"({"texture": "Sprites/Atlas", "rect": [8, 0, 8, 8], "pivot": [0, 1], "pixelsPerUnit": 50, "border": [2, 2, 3, 3]})");

@@ -105,8 +105,9 @@ const char* SLIDER = R"({"name": "Volume", "rectTransform": {"sizeDelta": [400, 
      "children": [{"name": "Handle", "rectTransform": {"sizeDelta": [40, 40]}, "components": [{"type": "Image"}]}]}]})";
 
 TEST_F(ToggleSliderTest, ASliderFollowsAPressAndADragAlongItsRectangle) {
-    auto prefab = Prefab::FromText(SLIDER, "Volume.json");
-    ASSERT_TRUE(prefab);
+    std::string why;
+    auto prefab = Prefab::FromText(SLIDER, "Volume.json", why);
+    ASSERT_TRUE(prefab) << why;
     auto* slider = prefab->Instantiate(&canvas->GetTransform()).GetComponent<Slider>();
     ASSERT_NE(slider, nullptr);
     std::vector<float> heard;

@@ -96,13 +96,16 @@ TEST(StrokeCode, MalformedCodesAreRefusedWithTheirReason) {
 }
 
 TEST(StrokeCode, WhatCannotBeSharedIsSaidBeforeEncoding) {
-    EXPECT_EQ(StrokeCode::WhyNotEncodable(Sample()), "");
+    std::string why;
+    EXPECT_TRUE(StrokeCode::IsEncodable(Sample(), why)) << why;
     PlayedStroke outside = Sample();
     outside.points[0].y = -8.01f;
-    EXPECT_EQ(StrokeCode::WhyNotEncodable(outside), "the stroke leaves the drawing plane");
+    EXPECT_FALSE(StrokeCode::IsEncodable(outside, why));
+    EXPECT_EQ(why, "the stroke leaves the drawing plane");
     PlayedStroke tooMany = Sample();
     tooMany.points.assign(StrokeCode::MAX_POINTS + 1, {0.0f, 0.0f});
-    EXPECT_NE(StrokeCode::WhyNotEncodable(tooMany).find("more than the 4096"), std::string::npos);
+    EXPECT_FALSE(StrokeCode::IsEncodable(tooMany, why));
+    EXPECT_NE(why.find("more than the 4096"), std::string::npos) << why;
 }
 
 } // namespace

@@ -39,7 +39,8 @@ void SaveFrame(GlTestWorld& world, const std::string& name) {
     const auto& frame = world.Rendering().LastFrame();
     engine::Texture2D image(frame.width, frame.height);
     image.MutablePixels() = frame.rgba;
-    EXPECT_TRUE(image.EncodeToPngFile((std::filesystem::path(folder) / name).string()));
+    std::string why;
+    EXPECT_TRUE(image.EncodeToPngFile((std::filesystem::path(folder) / name).string(), why)) << why;
 }
 
 TEST(GLMenuAnimator, TheStarPulsesByItsControllerInAScreenshotPair) {

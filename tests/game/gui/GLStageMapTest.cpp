@@ -90,7 +90,8 @@ protected:
         image.MutablePixels() = frame.rgba;
         std::filesystem::path out = std::filesystem::path(TUMBLE_TEST_OUTPUT_DIR) / "screens";
         std::filesystem::create_directories(out);
-        EXPECT_TRUE(image.EncodeToPngFile((out / (name + ".png")).string()));
+        std::string why;
+        EXPECT_TRUE(image.EncodeToPngFile((out / (name + ".png")).string(), why)) << why;
     }
     /// Every coin of the course, then the body on the goal.
     void WinWithEveryCoin() {

@@ -73,7 +73,7 @@ protected:
         auto stroke = ReferenceStroke(GameView::Instance()->Context()->stage(), error);
         EXPECT_TRUE(stroke) << error;
         if (!stroke) return {};
-        auto result = scenario::AttemptRunner::DrawAndRun(*app, *stroke, error);
+        auto result = scenario::AttemptRunner::DrawAndRun(*app, *stroke, std::nullopt, error);
         EXPECT_TRUE(result) << error;
         EXPECT_TRUE(result && result->win) << (result ? result->Line() : error);
         return result.value_or(scenario::AttemptResult{});

@@ -17,6 +17,7 @@
 #include "engine/data/PreferenceStore.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/resources/Resources.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/sdk/SocialSdk.h"
 #include "engine/ui/Button.h"
@@ -24,6 +25,7 @@
 #include "scenario/AttemptRunner.h"
 #include "scenario/PanelBot.h"
 #include "scenario/StrokeShapes.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -94,6 +96,29 @@ TEST_F(SharePanelTest, ShareHandsTheAttemptsLinkToTheSharingManager) {
     EXPECT_TRUE(Handler(GUIName::GUI_UIWinHandler).IsShowed()) << "sharing leaves the panel up";
 }
 
+TEST_F(SharePanelTest, ShareWithoutAPageAddressSaysWhichSettingIsMissing) {
+    StoreStage(1);
+    std::string error;
+    auto stroke = ReferenceStroke(1, error);
+    ASSERT_TRUE(stroke) << error;
+    auto result = scenario::AttemptRunner::Play(*app, *stroke, std::nullopt, error);
+    ASSERT_TRUE(result && result->win) << error;
+    RunUntilShowed(GUIName::GUI_UIWinHandler);
+
+    ::testsupport::TempDir noSettings; // the native game has no page address: the link comes from Config/Social
+    engine::Resources::SetRoot(noSettings.Path());
+    engine::Resources::ClearCache();
+    engine::ScopedLogCapture capture;
+    Press(GUIName::GUI_UIWinHandler, "Card/ShareButton");
+    engine::Resources::SetRoot(engine::Resources::DefaultRoot());
+    engine::Resources::ClearCache();
+    EXPECT_EQ(capture.Count(engine::LogLevel::Warning,
+                            "SHARE: nothing shared: no page address to share (no settings at \"Config/Social\")"),
+              1);
+    for (const std::string& call : engine::SocialSdk::Calls())
+        EXPECT_NE(call.rfind("ShareLink ", 0), 0u) << "nothing reaches the sharing manager: " << call;
+}
+
 TEST_F(SharePanelTest, ASharedRunBeyondTheStoredStagePlaysOnItsOwnRecordAndOffersTryAndContinue) {
     std::string code = CodeOfAWin(5);
     ASSERT_FALSE(code.empty());
@@ -125,7 +150,7 @@ TEST_F(SharePanelTest, ASharedRunBeyondTheStoredStagePlaysOnItsOwnRecordAndOffer
     EXPECT_TRUE(tried->IsOnSeparateRecord());
     EXPECT_FALSE(tried->Drawing()->IsReplaying());
     auto stroke = ReferenceStroke(5, error);
-    auto triedResult = scenario::AttemptRunner::DrawAndRun(*app, *stroke, error);
+    auto triedResult = scenario::AttemptRunner::DrawAndRun(*app, *stroke, std::nullopt, error);
     ASSERT_TRUE(triedResult && triedResult->win) << error;
     EXPECT_EQ(StoredRecord(), stored) << "a won try does not unlock the stage";
     // Its win panel is the player's own again: NEXT leads back to the stored stage.
@@ -181,7 +206,7 @@ TEST_F(SharePanelTest, ARetryShowsTheLastStrokeFaintlyUntilThePlayerDraws) {
     // player, draw once the pressed panel has gone from over the drawing area.
     for (int i = 0; i < 600 && Handler(GUIName::GUI_UIFailHandler).status == Velkin::GUI::GUIStatus::Hiding; ++i) Frames(1);
     EXPECT_TRUE(draw->IsGhostShown()) << "the ghost stays until the player draws";
-    scenario::AttemptRunner::DrawAndRun(*app, *scenario::StrokeShapes::Get("circle"), error);
+    scenario::AttemptRunner::DrawAndRun(*app, *scenario::StrokeShapes::Get("circle"), std::nullopt, error);
     EXPECT_FALSE(draw && GameView::Instance()->Drawing() && GameView::Instance()->Drawing()->IsGhostShown());
 
     DrawView::SetGhostsEnabled(false);

@@ -54,7 +54,7 @@ TEST_F(WinPanelTest, AWinShowsItsCoinsOutOfTheStagesAndTheStarsTheyEarn) {
     std::string error;
     auto stroke = ReferenceStroke(1, error);
     ASSERT_TRUE(stroke) << error;
-    auto result = scenario::AttemptRunner::DrawAndRun(*app, *stroke, error);
+    auto result = scenario::AttemptRunner::DrawAndRun(*app, *stroke, std::nullopt, error);
     ASSERT_TRUE(result && result->win) << (result ? result->Line() : error);
     for (int i = 0; i < 240; ++i) Frames(1); // the panel shows and the count rolls up
     EXPECT_EQ(CardText("CoinCount").GetText(), std::to_string(result->coins));

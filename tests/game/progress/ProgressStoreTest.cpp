@@ -32,8 +32,9 @@ TEST_F(GameFixture, RecordTextIsCompactInDeclarationOrder) {
     EXPECT_EQ(record.ToJson(), R"({"currentStage":1,"numberOfCoins":0})");
     record.currentStage = 13;
     record.numberOfCoins = 2;
-    auto back = Project::PlayerTransaction::FromJson(record.ToJson());
-    ASSERT_TRUE(back);
+    std::string why;
+    auto back = Project::PlayerTransaction::FromJson(record.ToJson(), why);
+    ASSERT_TRUE(back) << why;
     EXPECT_EQ(back->currentStage, 13);
     EXPECT_EQ(back->numberOfCoins, 2);
 }

@@ -42,8 +42,9 @@ TEST(StageResultsRecord, EachOfStarsCoinsAndTimeKeepsItsBestAndTheTextIsCompactA
     }
     EXPECT_EQ(record.ToJson(),
               R"({"stages":[{"stage":2,"stars":2,"coins":1,"time":9.0},{"stage":5,"stars":3,"coins":9,"time":12.5}]})");
-    auto back = StageResults::FromJson(record.ToJson());
-    ASSERT_TRUE(back);
+    std::string why;
+    auto back = StageResults::FromJson(record.ToJson(), why);
+    ASSERT_TRUE(back) << why;
     EXPECT_EQ(back->ToJson(), record.ToJson());
     EXPECT_EQ(record.Find(3), nullptr);
 }

@@ -109,12 +109,14 @@ TEST(GLGoldenScene, TheFixedSceneLooksAsStored) {
     const char* update = std::getenv("TUMBLE_UPDATE_GOLDEN");
     if ((update && *update) || !std::filesystem::exists(GOLDEN)) {
         std::filesystem::create_directories(GOLDEN.parent_path());
-        ASSERT_TRUE(image.EncodeToPngFile(GOLDEN.string()));
+        std::string why;
+        ASSERT_TRUE(image.EncodeToPngFile(GOLDEN.string(), why)) << why;
         if (!update) FAIL() << "no stored image: wrote " << GOLDEN << "; look at it, then run again";
         GTEST_SKIP() << "stored image rewritten: " << GOLDEN;
     }
-    auto golden = engine::Texture2D::LoadFile(GOLDEN.string());
-    ASSERT_TRUE(golden);
+    std::string why;
+    auto golden = engine::Texture2D::LoadFile(GOLDEN.string(), why);
+    ASSERT_TRUE(golden) << why;
     ASSERT_EQ(golden->Width(), frame.width);
     ASSERT_EQ(golden->Height(), frame.height);
     const auto& a = golden->Pixels();
@@ -135,7 +137,7 @@ TEST(GLGoldenScene, TheFixedSceneLooksAsStored) {
     EXPECT_LT(total / static_cast<double>(pixels * 3), 1.0) << "mean difference per channel";
     if (HasFailure()) {
         auto seen = GOLDEN.parent_path() / "FixedScene.actual.png";
-        image.EncodeToPngFile(seen.string());
+        EXPECT_TRUE(image.EncodeToPngFile(seen.string(), why)) << why;
         ADD_FAILURE() << "this run's image: " << seen;
     }
 }

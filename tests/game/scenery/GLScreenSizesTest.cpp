@@ -170,7 +170,8 @@ protected:
         engine::Texture2D image(frame.width, frame.height);
         image.MutablePixels() = frame.rgba;
         std::filesystem::create_directories(OutputFolder());
-        image.EncodeToPngFile((OutputFolder() / (screen + ".png")).string());
+        std::string why;
+        EXPECT_TRUE(image.EncodeToPngFile((OutputFolder() / (screen + ".png")).string(), why)) << why;
     }
     static std::filesystem::path OutputFolder() { return std::filesystem::path(TUMBLE_TEST_OUTPUT_DIR) / "screens"; }
 

@@ -29,10 +29,11 @@ protected:
     }
     /// A controller whose stage template has this spacing (and the real tower).
     BackgroundController& Controller(int distance) {
+        std::string why;
         stage = engine::Prefab::FromText(
             R"({"name": "Stage", "components": [{"type": "BackgroundStage", "tower1": {"asset": "Prefabs/Scenery/Tower"}, "distance": )" +
                 std::to_string(distance) + "}]}",
-            "stage.json");
+            "stage.json", why);
         engine::GameObject& o = runtime.GetScene().CreateGameObject("Background");
         o.GetTransform().SetPosition({5, 5, 5});
         auto* controller = o.AddComponent<BackgroundController>();

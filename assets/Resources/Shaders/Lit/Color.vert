@@ -3,7 +3,7 @@
 // the normal alone: they are lit here, per vertex (on the flat faces of the course
 // exactly what a pixel would compute), and only the highlight and the outline,
 // which vary across a face, are left to the fragment stage.
-// #variant _Glossiness and #variant _Outline: see Color.frag.
+// #variant _Glossiness: see Color.frag.
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec2 a_Uv;
@@ -18,15 +18,18 @@ uniform vec4 u_LightColor;
 uniform vec4 u_AmbientSky;
 uniform vec4 u_AmbientEquator;
 uniform vec4 u_AmbientGround;
+uniform vec3 u_CameraPos;
+uniform float _Glossiness;
 out vec3 v_Lit;
 out float v_Alpha;
 #ifdef HAS_Glossiness
-out vec3 v_World;
 out vec3 v_Normal;
+// The half vector between the light and the eye, found at the vertices: across a
+// face it turns slowly, and normalised per pixel it stands for the exact one.
+out vec3 v_Halfway;
+flat out vec2 v_Shine;
 #endif
-#ifdef HAS_Outline
 out vec2 v_Uv;
-#endif
 void main() {
     vec4 world = u_Model * vec4(a_Position, 1.0);
     vec3 n = normalize(u_NormalMatrix * a_Normal);
@@ -37,11 +40,11 @@ void main() {
     v_Lit = _Color.rgb * a_Color.rgb * (ambient + u_LightColor.rgb * diffuse) + _EmissionColor.rgb;
     v_Alpha = _Color.a * a_Color.a;
 #ifdef HAS_Glossiness
-    v_World = world.xyz;
     v_Normal = n;
+    v_Halfway = u_TowardLight + normalize(u_CameraPos - world.xyz);
+    float shininess = mix(8.0, 96.0, clamp(_Glossiness, 0.0, 1.0));
+    v_Shine = vec2(shininess / 8.0, _Glossiness * 0.6);
 #endif
-#ifdef HAS_Outline
     v_Uv = a_Uv;
-#endif
     gl_Position = u_ViewProj * world;
 }

@@ -10,7 +10,7 @@ layout(location = 0) out vec4 fragColor;
 void main() {
     float e = _Exponent > 0.0 ? _Exponent : 1.0;
     float y = normalize(v_Direction).y;
-    vec3 color = y >= 0.0 ? mix(_HorizonColor.rgb, _TopColor.rgb, pow(y, e))
-                          : mix(_HorizonColor.rgb, _BottomColor.rgb, pow(-y, e));
-    fragColor = vec4(color, 1.0);
+    // One curve for both halves (a pixel pays for one pow, not for both sides).
+    vec3 toward = y >= 0.0 ? _TopColor.rgb : _BottomColor.rgb;
+    fragColor = vec4(mix(_HorizonColor.rgb, toward, pow(abs(y), e)), 1.0);
 }
