@@ -54,11 +54,22 @@ void main() {
     gl_Position = vec4(p, 0.0, 1.0);
 }
 )";
+// The plain copy, and the first UI rectangle over it (GlRenderer::DrawDynamic): the
+// tint blends as the UI's own draw would, over the pixels whose centres lie in
+// u_TintRect (window pixels: left, bottom, right, top).
 const char* COPY_FRAGMENT = R"(
 uniform sampler2D _MainTex;
+uniform vec4 u_TintRect;
+uniform vec4 u_TintColor;
 in vec2 v_Uv;
 layout(location = 0) out vec4 fragColor;
-void main() { fragColor = texture(_MainTex, v_Uv); }
+void main() {
+    vec4 color = texture(_MainTex, v_Uv);
+    vec2 p = gl_FragCoord.xy;
+    vec2 inside = step(u_TintRect.xy, p) * (1.0 - step(u_TintRect.zw, p));
+    float a = u_TintColor.a * inside.x * inside.y;
+    fragColor = vec4(mix(color.rgb, u_TintColor.rgb, a), a + color.a * (1.0 - a));
+}
 )";
 
 /// The built-in uniforms a shader may declare, resolved once when it links.
@@ -243,10 +254,21 @@ private:
     /// (making one here would change the framebuffer in the middle of a draw).
     GpuTarget* DrawnTargetOf(const RenderTexture& texture);
     void SetState(bool cull, bool depthTest, bool depthWrite, bool blend);
+    /// Draws the copy onto the window that Blit left waiting, with a tint over
+    /// `rect` (window pixels: left, bottom, right, top) when `tint` has any alpha.
+    void FlushPendingCopy(const glm::vec4& rect = glm::vec4(0.0f), const Color& tint = Color::Clear());
+    /// The first quad of a UI draw onto the window right after a waiting copy, when
+    /// it is a plain rectangle of one colour: folded into the copy (true), which then
+    /// blends it over the pixels it passes anyway instead of a second pass over them.
+    bool FoldIntoPendingCopy(const DynamicDraw& draw, const Material& material);
     /// SetState for a draw into the current target, with its pending depth clear
     /// done first when the draw writes depth, or its depth test dropped when it
     /// only tests: every depth is still the clear value, which any fragment passes.
     void SetDrawState(bool cull, bool depthTest, bool depthWrite, bool blend);
+    void SetViewport(int x, int y, int width, int height) {
+        viewport[0] = x, viewport[1] = y, viewport[2] = width, viewport[3] = height;
+        glViewport(x, y, width, height);
+    }
     /// Does the pending depth clear of the current target (of the whole target).
     void ClearPendingDepth();
     /// Does the pending depth clear of a target about to be sampled.
@@ -275,6 +297,11 @@ private:
     bool* currentDepthClearPending = &isScreenDepthClearPending;
     GLuint currentFbo = 0;
     bool isScissorOn = false;
+    int viewport[4] = {0, 0, 1, 1};
+    // A plain copy onto the window (the render scale's upscale) waits for the next
+    // call: the first UI rectangle drawn over it may be folded into it.
+    GLuint pendingCopySource = 0;
+    GLint copyTintRect = -1, copyTintColor = -1;
     bool isErrorReported = false;
     const bool isErrorCheckEnabled = AreGlErrorChecksEnabled();
     bool hasParallelCompile = false;
@@ -459,6 +486,8 @@ Program& GlRenderer::CopyProgram() {
         std::string why;
         copyProgram = Build(FULLSCREEN_VERTEX, COPY_FRAGMENT, why);
         if (!copyProgram.id) Log::Error("GL: the built-in copy shader failed: ", why);
+        copyTintRect = copyProgram.id ? glGetUniformLocation(copyProgram.id, "u_TintRect") : -1;
+        copyTintColor = copyProgram.id ? glGetUniformLocation(copyProgram.id, "u_TintColor") : -1;
     }
     return copyProgram;
 }
@@ -748,6 +777,7 @@ void GlRenderer::ForgetTexture(const Texture2D& texture) {
 }
 
 bool GlRenderer::CreateRenderTexture(RenderTexture& texture) {
+    FlushPendingCopy();
     if (texture.NativeId() != 0 && texture.Owner() == this) {
         GpuTarget& t = targets[texture.NativeId()];
         if (t.width == texture.Width() && t.height == texture.Height()) return true;
@@ -799,6 +829,7 @@ bool GlRenderer::CreateRenderTexture(RenderTexture& texture) {
 void GlRenderer::ReleaseRenderTexture(RenderTexture& texture) {
     auto it = targets.find(texture.NativeId());
     if (it == targets.end() || texture.Owner() != this) return;
+    FlushPendingCopy();
     if (currentFbo == it->second.fbo) {
         // GL binds the window's framebuffer when the bound one is deleted.
         currentFbo = 0;
@@ -883,6 +914,7 @@ void GlRenderer::BeginFrame(int w, int h) {
 }
 
 void GlRenderer::EndFrame() {
+    FlushPendingCopy();
     if (++framesSinceSweep >= 120) {
         framesSinceSweep = 0;
         SweepMeshes();
@@ -898,6 +930,7 @@ void GlRenderer::EndFrame() {
 }
 
 void GlRenderer::SetTarget(RenderTexture* target) {
+    if (target && !target->IsScreen()) FlushPendingCopy();
     GpuTarget* t = target ? TargetOf(*target) : nullptr;
     if (t) {
         currentFbo = t->fbo;
@@ -912,7 +945,7 @@ void GlRenderer::SetTarget(RenderTexture* target) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, currentFbo);
     ++viewSerial; // u_ScreenSize follows the target
-    glViewport(0, 0, targetWidth, targetHeight);
+    SetViewport(0, 0, targetWidth, targetHeight);
     glDisable(GL_SCISSOR_TEST);
     isScissorOn = false;
 }
@@ -938,7 +971,10 @@ void GlRenderer::Clear(bool color, bool depth, const Color& c) {
             bits |= GL_DEPTH_BUFFER_BIT;
         }
     }
-    if (bits) glClear(bits);
+    if (bits) {
+        FlushPendingCopy();
+        glClear(bits);
+    }
 }
 
 void GlRenderer::SetView(const ViewState& v, const LightingState& l) {
@@ -949,12 +985,12 @@ void GlRenderer::SetView(const ViewState& v, const LightingState& l) {
     invViewProj = glm::inverse(viewProj);
     // A camera's viewport rectangle: draws and clears stay inside it.
     if (v.viewportWidth > 0 && v.viewportHeight > 0) {
-        glViewport(v.viewportX, v.viewportY, v.viewportWidth, v.viewportHeight);
+        SetViewport(v.viewportX, v.viewportY, v.viewportWidth, v.viewportHeight);
         glScissor(v.viewportX, v.viewportY, v.viewportWidth, v.viewportHeight);
         glEnable(GL_SCISSOR_TEST);
         isScissorOn = true;
     } else {
-        glViewport(0, 0, targetWidth, targetHeight);
+        SetViewport(0, 0, targetWidth, targetHeight);
         glDisable(GL_SCISSOR_TEST);
         isScissorOn = false;
     }
@@ -962,6 +998,7 @@ void GlRenderer::SetView(const ViewState& v, const LightingState& l) {
 
 void GlRenderer::DrawSkybox(const Material& material) {
     ++stats.skyboxes;
+    FlushPendingCopy();
     // At the far plane with the depth test: only the pixels no mesh covered are shaded.
     SetDrawState(false, true, false, false);
     Use(ProgramFor(material), glm::mat4(1.0f), &material, nullptr, 0, 0);
@@ -972,6 +1009,7 @@ void GlRenderer::DrawSkybox(const Material& material) {
 void GlRenderer::DrawMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& model, const Material& material, bool transparent,
                           const std::vector<IndexRun>* runs) {
     if (!mesh || mesh->IsEmpty()) return;
+    FlushPendingCopy();
     GpuMesh& gpu = Upload(mesh);
     const auto& indices = mesh->Indices();
     const auto total = static_cast<std::uint32_t>(indices.size());
@@ -1008,6 +1046,15 @@ void GlRenderer::DrawMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& mo
 
 void GlRenderer::DrawDynamic(const DynamicDraw& draw, const Material& material) {
     if (!draw.vertexCount || !draw.indexCount) return;
+    if (pendingCopySource && FoldIntoPendingCopy(draw, material)) {
+        if (draw.indexCount <= 6) return;
+        DynamicDraw rest = draw;
+        rest.indices += 6;
+        rest.indexCount -= 6;
+        DrawDynamic(rest, material);
+        return;
+    }
+    FlushPendingCopy();
     ++stats.dynamicDraws;
     stats.triangles += static_cast<int>(draw.indexCount / 3);
     SetDrawState(false, draw.depthTest, draw.depthWrite, true);
@@ -1025,7 +1072,14 @@ void GlRenderer::DrawDynamic(const DynamicDraw& draw, const Material& material) 
 
 void GlRenderer::Blit(RenderTexture& source, RenderTexture* destination, const Material* material, RenderTexture* depthSource) {
     ++stats.blits;
+    FlushPendingCopy();
     GpuTarget* src = TargetOf(source);
+    if (!material && !depthSource && (!destination || destination->IsScreen()) && src) {
+        // Drawn by the next call (see FlushPendingCopy).
+        SetTarget(nullptr);
+        pendingCopySource = src->color;
+        return;
+    }
     GpuTarget* depth = depthSource ? TargetOf(*depthSource) : nullptr;
     if (depth) ClearPendingDepthOf(*depth);
     SetTarget(destination && !destination->IsScreen() ? destination : nullptr);
@@ -1036,7 +1090,73 @@ void GlRenderer::Blit(RenderTexture& source, RenderTexture* destination, const M
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
+void GlRenderer::FlushPendingCopy(const glm::vec4& rect, const Color& tint) {
+    if (!pendingCopySource) return;
+    const GLuint source = pendingCopySource;
+    pendingCopySource = 0;
+    // Over the whole window, whatever viewport and scissor the calls since have set.
+    if (currentFbo != 0) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screenWidth, screenHeight);
+    if (isScissorOn) glDisable(GL_SCISSOR_TEST);
+    SetState(false, false, false, false);
+    Program& p = CopyProgram();
+    Use(p, glm::mat4(1.0f), nullptr, nullptr, source, 0);
+    if (copyTintRect >= 0) glUniform4f(copyTintRect, rect.x, rect.y, rect.z, rect.w);
+    if (copyTintColor >= 0) glUniform4f(copyTintColor, tint.r, tint.g, tint.b, tint.a);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (isScissorOn) glEnable(GL_SCISSOR_TEST);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    if (currentFbo != 0) glBindFramebuffer(GL_FRAMEBUFFER, currentFbo);
+}
+
+bool GlRenderer::FoldIntoPendingCopy(const DynamicDraw& draw, const Material& material) {
+    if (currentFbo != 0 || draw.indexCount < 6 || draw.vertexCount < 4 || draw.texture || draw.renderTexture) return false;
+    if (material.Shader() != "UI/Default" || !material.GetTexture("_MainTex").empty() || material.GetRenderTexture("_MainTex"))
+        return false;
+    // Blending alone: no depth written, and none tested (or only against a clear).
+    if (draw.depthWrite || (draw.depthTest && !*currentDepthClearPending)) return false;
+    // A quad as the UI adds it: corners b..b+3 in the triangles (0 1 2) (0 2 3), one colour.
+    const std::uint32_t b = draw.indices[0];
+    const std::uint32_t quad[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+    if (!std::equal(quad, quad + 6, draw.indices) || b + 4 > draw.vertexCount) return false;
+    const DynamicVertex* v = draw.vertices + b;
+    for (int i = 1; i < 4; ++i)
+        if (v[i].color.r != v[0].color.r || v[i].color.g != v[0].color.g || v[i].color.b != v[0].color.b ||
+            v[i].color.a != v[0].color.a)
+            return false;
+    // Its corners in window pixels: an upright rectangle, or nothing to fold.
+    glm::vec2 corners[4];
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec4 clip = viewProj * glm::vec4(v[i].position, 1.0f);
+        if (clip.w <= 1e-6f || std::abs(clip.z) > clip.w) return false;
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        corners[i] = {static_cast<float>(viewport[0]) + (ndc.x * 0.5f + 0.5f) * static_cast<float>(viewport[2]),
+                      static_cast<float>(viewport[1]) + (ndc.y * 0.5f + 0.5f) * static_cast<float>(viewport[3])};
+    }
+    auto same = [](float a, float b) { return std::abs(a - b) <= 1e-3f; };
+    const bool isUpright = (same(corners[0].x, corners[1].x) && same(corners[2].x, corners[3].x) &&
+                            same(corners[0].y, corners[3].y) && same(corners[1].y, corners[2].y)) ||
+                           (same(corners[0].y, corners[1].y) && same(corners[2].y, corners[3].y) &&
+                            same(corners[0].x, corners[3].x) && same(corners[1].x, corners[2].x));
+    if (!isUpright) return false;
+    glm::vec4 rect(std::min(corners[0].x, corners[2].x), std::min(corners[0].y, corners[2].y),
+                   std::max(corners[0].x, corners[2].x), std::max(corners[0].y, corners[2].y));
+    if (isScissorOn) { // the UI's own draw would stay inside the camera's viewport
+        const glm::vec4 inside(viewport[0], viewport[1], viewport[0] + viewport[2], viewport[1] + viewport[3]);
+        rect = glm::vec4(glm::max(glm::vec2(rect), glm::vec2(inside)),
+                         glm::min(glm::vec2(rect.z, rect.w), glm::vec2(inside.z, inside.w)));
+    }
+    const Color materialColor = material.HasColor("_Color") ? material.GetColor("_Color") : Color::White();
+    const Color tint{v[0].color.r * materialColor.r, v[0].color.g * materialColor.g, v[0].color.b * materialColor.b,
+                     v[0].color.a * materialColor.a};
+    ++stats.dynamicDraws;
+    FlushPendingCopy(rect, tint);
+    return true;
+}
+
 bool GlRenderer::ReadPixels(RenderTexture* source, int x, int y, int w, int h, std::vector<std::uint8_t>& rgba) {
+    FlushPendingCopy();
     GpuTarget* t = source && !source->IsScreen() ? TargetOf(*source) : nullptr;
     if (source && !source->IsScreen() && !t) return false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, t ? t->fbo : 0);

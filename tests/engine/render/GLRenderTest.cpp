@@ -321,6 +321,52 @@ TEST(GLRender, CanvasImagesLandWhereScreenPointsMeetTheirRectangles) {
     }
 }
 
+TEST(GLRender, UiOverTheUpscaledImageBlendsTheSameAsOverTheFullSizeOne) {
+    // At the render scale the first plain UI rectangle rides along with the upscale
+    // (one pass over its pixels): it must blend, and what is drawn after it must land,
+    // as at full size, for an overlay canvas and for one a second camera draws.
+    for (const float scale : {1.0f, 0.5f}) {
+        for (RenderMode mode : {RenderMode::ScreenSpaceOverlay, RenderMode::ScreenSpaceCamera}) {
+            SCOPED_TRACE(std::string("scale ") + std::to_string(scale) +
+                         (mode == RenderMode::ScreenSpaceOverlay ? ", overlay" : ", camera"));
+            GlTestWorld world;
+            SKIP_WITHOUT_GL(world);
+            RenderScale::Set(scale);
+            Camera& camera = world.MakeCamera({0, 0, -5}, {0, 0, 0}, RED);
+            camera.allowDynamicResolution = true;
+            Camera& uiCamera = world.MakeCamera({0, 0, -5});
+            uiCamera.depth = 1;
+            uiCamera.clearFlags = CameraClearFlags::Depth;
+            GameObject& root = world.Scene().CreateGameObject("Canvas", nullptr, true);
+            auto* canvas = root.AddComponent<Canvas>();
+            canvas->renderMode = mode;
+            canvas->worldCamera = Ref<Camera>(&uiCamera);
+            canvas->planeDistance = 5;
+            GameObject& tint = world.Scene().CreateGameObject("Tint", &root.GetTransform(), true);
+            auto& rect = static_cast<RectTransform&>(tint.GetTransform());
+            rect.anchorMin = {0.1f, 0.2f};
+            rect.anchorMax = {0.6f, 0.5f};
+            rect.sizeDelta = {0, 0};
+            tint.AddComponent<Image>()->color = {0, 0, 1, 0.5f};
+            GameObject& mark = world.Scene().CreateGameObject("Mark", &tint.GetTransform(), true);
+            static_cast<RectTransform&>(mark.GetTransform()).sizeDelta = {40, 40};
+            mark.AddComponent<Image>()->color = GREEN;
+            world.Frame();
+            const int left = static_cast<int>(540 * 0.1f), right = static_cast<int>(540 * 0.6f);
+            const int bottom = static_cast<int>(960 * 0.2f), top = static_cast<int>(960 * 0.5f);
+            const Color half{0.5f, 0, 0.5f, 1};
+            EXPECT_TRUE(Near(world.Pixel(left + 2, bottom + 2), half)) << Describe(world.Pixel(left + 2, bottom + 2));
+            EXPECT_TRUE(Near(world.Pixel(right - 2, top - 2), half)) << Describe(world.Pixel(right - 2, top - 2));
+            EXPECT_TRUE(Near(world.Pixel(left - 2, bottom + 2), RED)) << Describe(world.Pixel(left - 2, bottom + 2));
+            EXPECT_TRUE(Near(world.Pixel(left + 2, top + 2), RED)) << Describe(world.Pixel(left + 2, top + 2));
+            EXPECT_TRUE(Near(world.Pixel(right + 2, top - 2), RED)) << Describe(world.Pixel(right + 2, top - 2));
+            EXPECT_TRUE(Near(world.Pixel((left + right) / 2, (bottom + top) / 2), GREEN))
+                << "drawn after the tint: " << Describe(world.Pixel((left + right) / 2, (bottom + top) / 2));
+        }
+    }
+    RenderScale::Set(1.0f);
+}
+
 TEST(GLRender, OverlappingImagesDrawInHierarchyOrderWhateverOrderTheyWereEnabledIn) {
     GlTestWorld world;
     SKIP_WITHOUT_GL(world);
