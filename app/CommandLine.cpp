@@ -246,6 +246,24 @@ const Flag FLAGS[] = {
          cl.renderScale = static_cast<float>(scale);
          return true;
      }},
+    {"--safe-area", "T,R,B,L",
+     "keep the buttons and texts T, R, B and L pixels in from the top, right,\n"
+     "bottom and left edges, as a phone's notch or home bar would (default 0,0,0,0)",
+     [] { return "four whole numbers T,R,B,L like 132,0,102,0, each from 0 to " + std::to_string(CommandLine::MAX_WINDOW_SIDE); },
+     [](CommandLine& cl, const std::string& v) {
+         long long insets[4] = {0, 0, 0, 0};
+         size_t from = 0;
+         for (int i = 0; i < 4; ++i) {
+             size_t comma = i < 3 ? v.find(',', from) : v.size();
+             if (comma == std::string::npos ||
+                 !ParseInt(v.substr(from, comma - from), 0, CommandLine::MAX_WINDOW_SIDE, insets[i]))
+                 return false;
+             from = comma + 1;
+         }
+         cl.safeArea = {static_cast<int>(insets[0]), static_cast<int>(insets[1]), static_cast<int>(insets[2]),
+                        static_cast<int>(insets[3])};
+         return true;
+     }},
     {"--offscreen", nullptr, "draw with GL but open no window (no display needed; for screenshots)", nullptr,
      [](CommandLine& cl, const std::string&) { return cl.offscreen = true; }},
     {"--screenshot", "FILE", "write a PNG of the frame to FILE at the time given by the next",

@@ -36,7 +36,11 @@ struct CommandLine {
     int windowWidth = 540, windowHeight = 960; ///< --window WxH
     bool fullscreen = false;
     float renderScale = 0.0f; ///< --render-scale; 0: the platform's choice
-    bool offscreen = false;   ///< GL frames with no display (SDL's offscreen driver)
+    /// --safe-area T,R,B,L: insets in pixels from the top, right, bottom and left edges, as a notch or a home bar takes.
+    struct Insets {
+        int top = 0, right = 0, bottom = 0, left = 0;
+    } safeArea;
+    bool offscreen = false; ///< GL frames with no display (SDL's offscreen driver)
     /// --screenshot FILE --screenshot-at SECONDS, repeatable: game seconds after the attempt's view was made.
     std::vector<std::pair<std::string, double>> screenshots;
     std::string play;       ///< --play CODE|URL: watch a shared run (headless: print its result line)

@@ -11,6 +11,7 @@
 #include "Scripts/drawing/StrokeCode.h"
 #include "Scripts/share/SharedPlay.h"
 #include "engine/platform/Sharing.h"
+#include "engine/object/Screen.h"
 #include "engine/render/RenderSystem.h"
 #include "Scripts/progress/RealPlayerDataManager.h"
 #include "Scripts/progress/StageResultsManager.h"
@@ -356,6 +357,7 @@ int main(int argc, char** argv) {
     // fallback warning and the game's diagnostic lines stay in the log file.
     bool isDemoPossible = !cl->headless && !cl->offscreen && !stroke && cl->frames < 0;
     if (isDemoPossible) engine::Log::SetTerminalLevel(engine::LogLevel::Error);
+    engine::Screen::SetSafeAreaInsets({cl->safeArea.top, cl->safeArea.right, cl->safeArea.bottom, cl->safeArea.left});
     engine::Application app(MakeSettings(*cl, dataDir));
     bool isDemo = isDemoPossible && app.GetDisplay() && app.GetDisplay()->IsHeadless();
     if (isDemoPossible && !isDemo) engine::Log::SetTerminalLevel(engine::LogLevel::Message);

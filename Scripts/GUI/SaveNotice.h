@@ -4,7 +4,7 @@
 // a read-only data folder) and hidden again once a save lands. The store tries
 // every save again, so the line goes by itself when there is room.
 //
-//   {"type": "SaveNotice", "notice": {"ref": "Notice"}}
+//   {"type": "SaveNotice", "notice": {"ref": "SafeArea/Notice"}}
 //
 // It lives on a canvas of its own in the start scene (Prefabs/GUI/SaveNotice).
 #include "engine/object/Behaviour.h"

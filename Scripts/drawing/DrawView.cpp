@@ -39,11 +39,17 @@ void DrawView::Awake() {
 
 void DrawView::FitArea() {
     const int w = engine::Screen::Width(), h = engine::Screen::Height();
+    const engine::Rect safe = engine::Screen::SafeArea();
     _fittedFor = {w, h};
+    _fittedSafe = safe;
+    // The template's region is a share of the safe area (the whole screen without
+    // insets): the area and its caption stay clear of a notch or a home bar.
     glm::dvec2 lo(_regionMin), hi(_regionMax);
     glm::dvec2 screen(w, h), reference(REFERENCE_WIDTH, REFERENCE_HEIGHT);
-    glm::dvec2 region = (hi - lo) * screen, referenceRegion = (hi - lo) * reference;
-    _areaCenter = (lo + hi) * 0.5 * screen;
+    glm::dvec2 origin(safe.x, safe.y), room(safe.width, safe.height);
+    const bool isWholeScreen = origin == glm::dvec2(0.0) && room == screen;
+    glm::dvec2 region = (hi - lo) * room, referenceRegion = (hi - lo) * reference;
+    _areaCenter = origin + (lo + hi) * 0.5 * room;
     _referenceCenter = (lo + hi) * 0.5 * reference;
     _referenceMin = lo * reference;
     _referenceMax = hi * reference;
@@ -52,18 +58,22 @@ void DrawView::FitArea() {
     double byWidth = region.x / referenceRegion.x, byHeight = region.y / referenceRegion.y;
     _screenPerReference = std::min(byWidth, byHeight);
     // A screen of the reference shape keeps the template's anchors as they are.
-    glm::vec2 anchorMin = _regionMin, anchorMax = _regionMax;
+    glm::dvec2 anchorMin = lo, anchorMax = hi; // shares of the safe area
     if (byWidth > byHeight) {
-        double half = referenceRegion.x * _screenPerReference * 0.5 / screen.x, centre = (lo.x + hi.x) * 0.5;
-        anchorMin.x = static_cast<float>(centre - half);
-        anchorMax.x = static_cast<float>(centre + half);
+        double half = referenceRegion.x * _screenPerReference * 0.5 / room.x, centre = (lo.x + hi.x) * 0.5;
+        anchorMin.x = centre - half;
+        anchorMax.x = centre + half;
     } else if (byHeight > byWidth) {
-        double half = referenceRegion.y * _screenPerReference * 0.5 / screen.y, centre = (lo.y + hi.y) * 0.5;
-        anchorMin.y = static_cast<float>(centre - half);
-        anchorMax.y = static_cast<float>(centre + half);
+        double half = referenceRegion.y * _screenPerReference * 0.5 / room.y, centre = (lo.y + hi.y) * 0.5;
+        anchorMin.y = centre - half;
+        anchorMax.y = centre + half;
     }
-    _areaRect->anchorMin = anchorMin;
-    _areaRect->anchorMax = anchorMax;
+    if (!isWholeScreen) { // the anchors are shares of the canvas, which covers the whole screen
+        anchorMin = (origin + anchorMin * room) / screen;
+        anchorMax = (origin + anchorMax * room) / screen;
+    }
+    _areaRect->anchorMin = glm::vec2(anchorMin);
+    _areaRect->anchorMax = glm::vec2(anchorMax);
 }
 
 glm::dvec2 DrawView::ToReferenceScreen(glm::dvec2 screen) const {
@@ -232,7 +242,8 @@ void DrawView::FollowEnteringFinger() {
 }
 
 void DrawView::Update() {
-    if (_fittedFor != glm::ivec2(engine::Screen::Width(), engine::Screen::Height())) FitArea();
+    if (_fittedFor != glm::ivec2(engine::Screen::Width(), engine::Screen::Height()) || _fittedSafe != engine::Screen::SafeArea())
+        FitArea();
     if (_isReplaying) {
         // The line grows along the stroke's length at the pace it was drawn.
         double seconds = _replayMillis / 1000.0;

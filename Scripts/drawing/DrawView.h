@@ -159,6 +159,7 @@ private:
     glm::vec2 _regionMin{0.0f}, _regionMax{1.0f};
     bool _hasRegion = false;
     glm::ivec2 _fittedFor{0, 0};
+    engine::Rect _fittedSafe; ///< the screen's safe area it was fitted to
     glm::dvec2 _areaCenter{0.0}, _referenceCenter{0.0};
     glm::dvec2 _referenceMin{0.0}, _referenceMax{0.0}; ///< the area on the reference screen
     double _screenPerReference = 1.0;                  ///< screen pixels per reference pixel

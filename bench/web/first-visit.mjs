@@ -9,8 +9,17 @@
 //     (every response's encoded length: headers and compressed bodies);
 //   - the first frame of the first visit at full speed and at 4 Mbit/s with 150 ms
 //     latency (DevTools network throttling), in ms from the navigation's start;
-//   - the first frame of a repeat visit from the offline cache;
+//   - the first frame of a repeat visit from the offline cache: the page opened in a
+//     browser started anew on the same profile (as a player opens the app again),
+//     twice: the first time the worker's cache serves every file, the second may also
+//     reuse what the browser kept of the first (the compiled program); and, as
+//     before, a reload in the first visit's tab (its renderer process may still hold
+//     the compiled program in memory);
+//   - where the time of the second repeat visit goes: the page's start steps
+//     (performance marks "tumbleline:STEP", medians over the runs, in ms from the
+//     navigation's start);
 //   - the installability errors chromium reports.
+// --cached-only: only the visits at full speed (the throttled one takes longest).
 import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -27,6 +36,7 @@ const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const site = resolve(option('--site', join(repo, 'build-web/site')));
 const modules = resolve(option('--modules', join(repo, 'build-web/browser-test/node_modules')));
 const runs = Number(option('--runs', '3'));
+const cachedOnly = args.includes('--cached-only');
 const { chromium } = createRequire(join(modules, 'noop.js'))('playwright-core');
 const executablePath = execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser']).toString().trim();
 
@@ -35,13 +45,41 @@ const server = spawn('python3', [join(repo, 'tools/web-server.py'), '--root', si
 const origin = await new Promise((ok) => server.stdout.once('data', (d) => ok(/(http:\/\/\S+?)\/?$/m.exec(d.toString())[1])));
 const SLOW = { offline: false, latency: 150, downloadThroughput: 4e6 / 8, uploadThroughput: 4e6 / 8 };
 
-async function visit(throttled) {
-  const profile = mkdtempSync(join(tmpdir(), 'tumbleline-visit-'));
-  const context = await chromium.launchPersistentContext(profile, {
+const firstFrame = (page) => page.waitForFunction(() => window.tumbleline && window.tumbleline.firstFrameMs >= 0, null,
+  { timeout: 180000, polling: 20 }).then(() => page.evaluate(() => window.tumbleline.firstFrameMs));
+
+function launch(profile) {
+  return chromium.launchPersistentContext(profile, {
     executablePath, headless: true,
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
     viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
   });
+}
+
+// The page opened again in a browser started anew on the same profile, as a player
+// opens the app again: a new renderer process, which keeps nothing of the last run in
+// memory (a reload in the same tab may reuse the program V8 compiled for the last page).
+async function reopen(profile) {
+  const context = await launch(profile);
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    await page.goto(origin + '/');
+    const ms = await firstFrame(page);
+    const steps = await page.evaluate(startSteps);
+    const controlled = await page.evaluate(() => !!navigator.serviceWorker.controller);
+    if (!controlled) throw new Error('the reopened page is not served by the offline cache');
+    // Time for what the browser keeps of this run (compiled code) to be written.
+    await page.waitForFunction(() => window.tumbleline.frames >= 30, null, { timeout: 180000 });
+    await page.waitForTimeout(1500);
+    return { ms, steps };
+  } finally {
+    await context.close();
+  }
+}
+
+async function visit(throttled) {
+  const profile = mkdtempSync(join(tmpdir(), 'tumbleline-visit-'));
+  const context = await launch(profile);
   try {
     const page = context.pages()[0] || await context.newPage();
     const cdp = await context.newCDPSession(page);
@@ -50,39 +88,67 @@ async function visit(throttled) {
     cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
     if (throttled) await cdp.send('Network.emulateNetworkConditions', SLOW);
     await page.goto(origin + '/');
-    await page.waitForFunction(() => window.tumbleline && window.tumbleline.firstFrameMs >= 0, null, { timeout: 180000, polling: 20 });
-    const first = await page.evaluate(() => window.tumbleline.firstFrameMs);
+    const first = await firstFrame(page);
+    if (throttled) return { first };
     await page.waitForFunction(() => window.tumbleline.offline.state === 'ready', null, { timeout: 180000 });
     await page.evaluate(async (name) => {
       while (!(await caches.has(name))) await new Promise((ok) => setTimeout(ok, 50));
     }, `tumbleline-${await page.evaluate(() => window.tumbleline.build)}`);
     const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
     await page.reload();
-    await page.waitForFunction(() => window.tumbleline && window.tumbleline.firstFrameMs >= 0, null, { timeout: 180000, polling: 20 });
-    const cached = await page.evaluate(() => window.tumbleline.firstFrameMs);
-    return { bytes, first, cached, errors: installabilityErrors.map((e) => e.errorId) };
-  } finally {
+    const reload = await firstFrame(page);
     await context.close();
+    const reopened = await reopen(profile);
+    const again = await reopen(profile);
+    return { bytes, first, reload, cached: reopened.ms, again: again.ms, steps: again.steps,
+             errors: installabilityErrors.map((e) => e.errorId) };
+  } finally {
+    await context.close().catch(() => {});
     rmSync(profile, { recursive: true, force: true });
   }
+}
+
+// In the page: the start's steps, in ms from the navigation's start.
+function startSteps() {
+  const steps = {};
+  const navigation = performance.getEntriesByType('navigation')[0];
+  if (navigation) {
+    if (navigation.workerStart > 0) steps['(worker started)'] = navigation.workerStart;
+    steps['(page received)'] = navigation.responseEnd;
+  }
+  for (const m of performance.getEntriesByType('mark')) if (m.name.startsWith('tumbleline:')) steps[m.name.slice(11)] = m.startTime;
+  for (const r of performance.getEntriesByType('resource')) {
+    const name = /tumbleline\.[0-9a-f]+\.(js|wasm|data)$/.exec(r.name);
+    if (name) steps[`(${name[1]} received)`] = r.responseEnd;
+  }
+  return steps;
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const full = [], slow = [];
 for (let i = 0; i < runs; ++i) {
   const f = await visit(false);
-  const s = await visit(true);
   full.push(f);
-  slow.push(s);
+  const s = cachedOnly ? null : await visit(true);
+  if (s) slow.push(s);
   console.log(`run ${i + 1}: first visit ${f.bytes} bytes on the wire; first frame ${f.first.toFixed(0)} ms at full speed, ` +
-              `${s.first.toFixed(0)} ms at 4 Mbit/s + 150 ms; from the cache ${f.cached.toFixed(0)} ms; ` +
+              `${s ? s.first.toFixed(0) : '-'} ms at 4 Mbit/s + 150 ms; from the cache: reloaded ${f.reload.toFixed(0)} ms, ` +
+              `reopened ${f.cached.toFixed(0)} ms, then ${f.again.toFixed(0)} ms; ` +
               `installability errors: ${f.errors.length ? f.errors.join(', ') : 'none'}`);
 }
 const errors = [...new Set(full.flatMap((r) => r.errors))];
 console.log(`first visit: ${median(full.map((r) => r.bytes))} bytes on the wire (${(median(full.map((r) => r.bytes)) / 1e6).toFixed(2)} MB, goal 1.3 MB)`);
 console.log(`first frame, first visit at full speed: median ${median(full.map((r) => r.first)).toFixed(0)} ms`);
-console.log(`first frame, first visit at 4 Mbit/s + 150 ms: median ${median(slow.map((r) => r.first)).toFixed(0)} ms (goal 4000 ms)`);
-console.log(`first frame, repeat visit from the offline cache: median ${median(full.map((r) => r.cached)).toFixed(0)} ms (goal 500 ms)`);
+if (slow.length) console.log(`first frame, first visit at 4 Mbit/s + 150 ms: median ${median(slow.map((r) => r.first)).toFixed(0)} ms (goal 4000 ms)`);
+console.log(`first frame, repeat visit from the offline cache: median ${median(full.map((r) => r.again)).toFixed(0)} ms (goal 500 ms); ` +
+            `the first time reopened ${median(full.map((r) => r.cached)).toFixed(0)} ms; ` +
+            `a reload in the tab of the first visit ${median(full.map((r) => r.reload)).toFixed(0)} ms`);
+console.log('where the repeat visit\'s time goes (median ms from the navigation\'s start, and since the step before):');
+const names = [...new Set(full.flatMap((r) => Object.keys(r.steps)))];
+const at = names.map((name) => ({ name, ms: median(full.map((r) => r.steps[name]).filter((v) => v !== undefined)) }))
+  .sort((a, b) => a.ms - b.ms);
+at.forEach((step, i) => console.log(`  ${step.name.padEnd(22)} ${step.ms.toFixed(0).padStart(6)}  ` +
+                                    `(+${(i ? step.ms - at[i - 1].ms : step.ms).toFixed(0)})`));
 console.log(`installability errors: ${errors.length ? errors.join(', ') : 'none'}`);
 server.kill();
 process.exit(0);

@@ -10,14 +10,10 @@
 // the next layout takes the anchored position from it.
 #include <glm/glm.hpp>
 
+#include "engine/object/Rect.h"
 #include "engine/object/Transform.h"
 
 namespace engine {
-
-struct Rect {
-    float x = 0, y = 0, width = 0, height = 0; ///< x, y: the lower-left corner
-    bool Contains(const glm::vec2& p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
-};
 
 class RectTransform final : public Transform {
 public:

@@ -11,6 +11,8 @@
 #include "engine/render/RenderRegistry.h"
 #include "engine/object/FieldVisitor.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/OrientationLayout.h"
+#include "engine/ui/SafeArea.h"
 
 namespace engine {
 
@@ -92,6 +94,7 @@ void Canvas::UpdateLayout() {
     }
     RectTransform* root = GetRectTransform();
     if (!root) return;
+    OrientationLayout::FollowScreen();
     RenderMode mode = EffectiveRenderMode();
     if (mode != RenderMode::WorldSpace) {
         float scale = ScaleFactor();
@@ -123,6 +126,9 @@ void Canvas::UpdateLayout() {
         for (int i = 0; i < 3; ++i)
             if (parentScale[i] != 0) local[i] /= parentScale[i];
         if (root->LocalScale() != local) root->SetLocalScale(local);
+        // The device's insets are the screen's: a canvas drawn into a texture has none.
+        if (pixels == glm::vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())))
+            SafeArea::FitChildrenOf(*root, pixels, scale);
     }
     Rect rootRect = root->GetRect();
     LayOutChildren(*root, &rootRect);

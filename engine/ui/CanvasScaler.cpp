@@ -44,6 +44,12 @@ float CanvasScaler::ScaleFactorFor(glm::vec2 pixelSize) const {
         switch (screenMatchMode) {
         case ScreenMatchMode::Expand: s = std::min(wr, hr); break;
         case ScreenMatchMode::Shrink: s = std::max(wr, hr); break;
+        case ScreenMatchMode::ExpandTurned: {
+            const bool isTurned = (pixelSize.x > pixelSize.y) != (referenceResolution.x > referenceResolution.y);
+            const glm::vec2 reference = isTurned ? glm::vec2(referenceResolution.y, referenceResolution.x) : referenceResolution;
+            s = std::min(pixelSize.x / reference.x, pixelSize.y / reference.y);
+            break;
+        }
         case ScreenMatchMode::ShortSide:
             s = std::min(pixelSize.x, pixelSize.y) / std::min(referenceResolution.x, referenceResolution.y);
             break;

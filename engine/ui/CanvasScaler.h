@@ -11,7 +11,12 @@
 //   - Expand: the smaller ratio (the whole reference layout stays visible);
 //   - Shrink: the larger ratio (the reference layout fills the screen);
 //   - ShortSide: the screen's short side against the reference's short side, so a
-//     layout keeps its size when the phone turns (Expand would halve it in landscape).
+//     layout keeps its size when the phone turns (Expand would halve it in landscape);
+//   - ExpandTurned: Expand against the reference turned to the screen's orientation
+//     (1920 x 1080 on a landscape screen for a 1080 x 1920 one): in portrait it is
+//     Expand; on a turned phone it keeps the portrait size, as ShortSide does, and the
+//     canvas is still at least the turned reference, so a layout made for it fits
+//     (OrientationLayout moves elements to their landscape places).
 // ConstantPixelSize uses scaleFactor as it is.
 #include <glm/glm.hpp>
 
@@ -20,7 +25,7 @@
 namespace engine {
 
 enum class CanvasScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
-enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2, ShortSide = 3 };
+enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2, ShortSide = 3, ExpandTurned = 4 };
 
 class CanvasScaler : public Behaviour {
 public:

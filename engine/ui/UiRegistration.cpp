@@ -3,6 +3,8 @@
 #include "engine/object/ComponentRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/OrientationLayout.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -16,6 +18,8 @@ void RegisterUiComponents() {
     auto& r = ComponentRegistry::Instance();
     r.Register<Canvas>("Canvas");
     r.Register<CanvasScaler>("CanvasScaler");
+    r.Register<SafeArea>("SafeArea");
+    r.Register<OrientationLayout>("OrientationLayout");
     r.Register<Image>("Image");
     r.Register<RawImage>("RawImage");
     r.Register<Toggle>("Toggle").Method("SetIsOn", &Toggle::SetIsOn);

@@ -10,7 +10,9 @@
 //   with the screen wake lock held during the attempt and let go on the win panel;
 // - updates: a half-deployed build (its page, not its files) changes nothing; a
 //   whole one runs after two reloads, and only its cache is left;
-// - the HUD keeps its size when the phone turns (screenshots at 390x844 and 844x390);
+// - the HUD and the win panel keep their size when the phone turns (screenshots at
+//   390x844 and 844x390), and the HUD stays clear of a notch (the browser's safe-area
+//   insets, emulated);
 // - with the page's storage full, the stored progress is played and the game says
 //   that it cannot save; with room again the next save lands.
 import { spawn, execFileSync } from 'node:child_process';
@@ -298,18 +300,34 @@ await open('reload');
 if (await page.evaluate(() => window.tumbleline.build) !== nextBuild.hash) fail('offline, the page is not the new build');
 await context.setOffline(false);
 
-// The HUD at both orientations: the restart button's face (its template colour) measured on screen.
-const hud = JSON.parse(readFileSync(join(repo, 'assets/Resources/Prefabs/GUI/UIMainGame.json'), 'utf8'));
-const reset = hud.children.find((c) => c.name === 'ResetButton');
-const faceColour = reset.components.find((c) => c.type === 'Image').color.slice(0, 3).map((v) => Math.round(v * 255));
-const texts = [];
-(function collect(node) {
-  for (const c of node.components || []) if (c.type === 'Text') texts.push(c.fontSize);
-  for (const child of node.children || []) collect(child);
-})(hud);
-const smallestText = Math.min(...texts);
-async function buttonBox(png) {
-  return page.evaluate(async ({ b64, rgb }) => {
+// The HUD and a result panel at both orientations, measured on screen by their template
+// colours: the HUD's restart button, and the win panel's NEXT button.
+const template = (name) => JSON.parse(readFileSync(join(repo, `assets/Resources/Prefabs/GUI/${name}.json`), 'utf8'));
+const findNode = (node, name) => {
+  if (node.name === name) return node;
+  for (const child of node.children || []) {
+    const found = findNode(child, name);
+    if (found) return found;
+  }
+  return null;
+};
+const colourOf = (node) => node.components.find((c) => c.type === 'Image').color.slice(0, 3).map((v) => Math.round(v * 255));
+const smallestTextOf = (root) => {
+  const texts = [];
+  (function collect(node) {
+    for (const c of node.components || []) if (c.type === 'Text') texts.push(c.fontSize);
+    for (const child of node.children || []) collect(child);
+  })(root);
+  return Math.min(...texts);
+};
+const hud = template('UIMainGame');
+const reset = findNode(hud, 'ResetButton');
+const winPanel = template('UIWin');
+const nextButton = findNode(winPanel, 'NextButton');
+// The box (CSS px) of the pixels of `rgb` in `region` (fractions of the screen: x0, y0, x1, y1):
+// the columns and rows that are mostly its colour (a few stray pixels of the same colour do not count).
+async function colourBox(png, rgb, region) {
+  return page.evaluate(async ({ b64, rgb, region }) => {
     const image = new Image();
     image.src = `data:image/png;base64,${b64}`;
     await image.decode();
@@ -319,11 +337,9 @@ async function buttonBox(png) {
     const context2d = canvas.getContext('2d');
     context2d.drawImage(image, 0, 0);
     const { data } = context2d.getImageData(0, 0, image.width, image.height);
-    // The top right quarter: the button sits in that corner (the track's white edges are lower).
-    // Its size: the columns and rows that are mostly its colour (a few light pixels of the sky do not count).
     const columns = new Array(image.width).fill(0), rows = new Array(image.height).fill(0);
-    for (let y = 0; y < image.height / 4; ++y)
-      for (let x = Math.floor(image.width / 2); x < image.width; ++x) {
+    for (let y = Math.floor(region[1] * image.height); y < region[3] * image.height; ++y)
+      for (let x = Math.floor(region[0] * image.width); x < region[2] * image.width; ++x) {
         const i = (y * image.width + x) * 4;
         if (Math.abs(data[i] - rgb[0]) < 6 && Math.abs(data[i + 1] - rgb[1]) < 6 && Math.abs(data[i + 2] - rgb[2]) < 6) {
           ++columns[x];
@@ -334,10 +350,20 @@ async function buttonBox(png) {
       const most = Math.max(...counts);
       return most < 20 ? 0 : counts.filter((n) => n >= most / 2).length;
     };
+    const first = (counts) => counts.findIndex((n) => n >= Math.max(...counts) / 2);
     const scale = image.width / window.innerWidth;
     const width = extent(columns), height = extent(rows);
-    return width && height ? { width: width / scale, height: height / scale } : null;
-  }, { b64: png.toString('base64'), rgb: faceColour });
+    return width && height ? { width: width / scale, height: height / scale, top: first(rows) / scale, left: first(columns) / scale } : null;
+  }, { b64: png.toString('base64'), rgb, region });
+}
+// The restart button sits in the top right quarter (the track's white edges are lower).
+const buttonBox = (png) => colourBox(png, colourOf(reset), [0.5, 0, 1, 0.25]);
+// Checks a button's box and, in proportion to it, the smallest text of its panel.
+function checkSizes(what, box, button, smallestText) {
+  const text = (smallestText * box.height) / button.rectTransform.sizeDelta[1];
+  sizes.push(`${what}: button ${box.width.toFixed(0)}x${box.height.toFixed(0)} px, text ${text.toFixed(1)} px`);
+  if (box.width < 44 || box.height < 44) fail(`${what}: the button is ${box.width}x${box.height} CSS px (< 44)`);
+  if (text < 12) fail(`${what}: the smallest text is ${text.toFixed(1)} CSS px (< 12)`);
 }
 const sizes = [];
 for (const [w, h] of [[390, 844], [844, 390]]) {
@@ -346,12 +372,63 @@ for (const [w, h] of [[390, 844], [844, 390]]) {
   await sleep(1500);
   const box = await buttonBox(await page.screenshot({ path: join(out, `hud-${w}x${h}.png`) }));
   if (!box) fail(`no restart button at ${w}x${h} (see hud-${w}x${h}.png)`);
-  const text = (smallestText * box.height) / reset.rectTransform.sizeDelta[1];
-  sizes.push(`${w}x${h}: button ${box.width.toFixed(0)}x${box.height.toFixed(0)} px, text ${text.toFixed(1)} px`);
-  if (box.width < 44 || box.height < 44) fail(`at ${w}x${h} the restart button is ${box.width}x${box.height} CSS px (< 44)`);
-  if (text < 12) fail(`at ${w}x${h} the smallest HUD text is ${text.toFixed(1)} CSS px (< 12)`);
+  checkSizes(`HUD ${w}x${h}`, box, reset, smallestTextOf(hud));
+}
+// The win panel of stage 1, won in portrait, then with the phone turned: it lays out
+// again in landscape (its buttons side by side) at the same size.
+await page.setViewportSize({ width: 390, height: 844 });
+await page.evaluate(() => localStorage.setItem('PlayerData', '{"currentStage":1,"numberOfCoins":0}'));
+await open('reload');
+await sleep(1500);
+{
+  const wins = await page.evaluate((file) => {
+    try {
+      return FS.readFile(file, { encoding: 'utf8' }).split('"status":"complete","level":"1"').length - 1;
+    } catch (e) {
+      return 0;
+    }
+  }, EVENT_FILE);
+  await drawTheStroke();
+  await waitFor('another win of stage 1', ({ file, wins }) => {
+    try {
+      return FS.readFile(file, { encoding: 'utf8' }).split('"status":"complete","level":"1"').length - 1 > wins;
+    } catch (e) {
+      return false;
+    }
+  }, { file: EVENT_FILE, wins });
+}
+await sleep(2500);  // the panel's entrance
+for (const [w, h] of [[390, 844], [844, 390]]) {
+  await page.setViewportSize({ width: w, height: h });
+  await nextFrame();
+  await sleep(1000);  // the NEXT button's pulse is back to rest often enough within it
+  const shot = await page.screenshot({ path: join(out, `win-${w}x${h}.png`) });
+  const box = await colourBox(shot, colourOf(findNode(nextButton, 'Face')), [0, 0, 1, 1]);
+  if (!box) fail(`no NEXT button on the win panel at ${w}x${h} (see win-${w}x${h}.png)`);
+  checkSizes(`win panel ${w}x${h}`, box, nextButton, smallestTextOf(winPanel));
 }
 await page.setViewportSize({ width: 390, height: 844 });
+
+// A phone with a notch and a home bar (the browser's safe-area insets, emulated): the
+// HUD moves down by the top inset; the game still draws over the whole screen.
+{
+  await open('reload');
+  await sleep(1500);
+  const clear = await buttonBox(await page.screenshot());
+  const NOTCH = 44;  // CSS px: 132 device pixels at ratio 3
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: NOTCH, bottom: 34 } });
+  await nextFrame();
+  await nextFrame();
+  const shot = await page.screenshot({ path: join(out, 'hud-safe-area.png') });
+  const notched = await buttonBox(shot);
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: {} });
+  if (!clear || !notched) fail('no restart button with or without the safe area (see hud-safe-area.png)');
+  const moved = notched.top - clear.top;
+  if (Math.abs(moved - NOTCH) > 1.5) fail(`with a ${NOTCH} px top inset the restart button moved ${moved.toFixed(1)} px down (see hud-safe-area.png)`);
+  if (Math.abs(notched.left - clear.left) > 1.5) fail(`with no side insets the restart button moved sideways by ${(notched.left - clear.left).toFixed(1)} px`);
+  sizes.push(`a ${NOTCH} px notch moves the HUD ${moved.toFixed(1)} px down`);
+  await nextFrame();
+}
 
 // A full page storage: the stored progress is played, the game says it cannot save,
 // and once there is room again the next save lands.

@@ -88,6 +88,21 @@ EM_JS(int, TakeFingerSamples, (double* out, int max), {
     return n;
 });
 
+// A step of the page's start, as a performance mark (shell.html's page.mark).
+EM_JS(void, MarkStartStep, (const char* step), {
+    var page = typeof window !== 'undefined' ? window.tumbleline : null;
+    if (page && page.mark) page.mark(UTF8ToString(step));
+});
+
+// The insets of the page's safe area (shell.html's #safe-area box, padded by the
+// browser's env(safe-area-inset-*)), in CSS pixels: top, right, bottom, left.
+EM_JS(void, ReadSafeAreaInsets, (double* out), {
+    var box = document.getElementById('safe-area');
+    var style = box ? getComputedStyle(box) : null;
+    var sides = ['paddingTop', 'paddingRight', 'paddingBottom', 'paddingLeft'];
+    for (var i = 0; i < 4; i++) HEAPF64[(out >> 3) + i] = style ? (parseFloat(style[sides[i]]) || 0) : 0;
+});
+
 EM_JS(int, PageHasCanvas, (), {
     return (typeof document !== 'undefined' && document.querySelector('#canvas')) ? 1 : 0;
 });
@@ -98,6 +113,7 @@ public:
         Measure(true);
         pending.clear();  // the first size is set directly, not as an event
         Screen::SetSize(pixelsWidth, pixelsHeight);
+        MeasureSafeArea();
         const char* target = CANVAS;
         emscripten_set_touchstart_callback(target, this, true, OnTouch);
         emscripten_set_touchmove_callback(target, this, true, OnTouch);
@@ -113,6 +129,7 @@ public:
         emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnFocus);
         emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnFocus);
         DeviceFeedback::Install(CreatePageFeedback());
+        MarkStartStep("display-open");
     }
     ~WebWindow() override {
         DeviceFeedback::Install(nullptr);
@@ -145,11 +162,13 @@ public:
     bool IsFrameLoopExternal() const override { return true; }
     void HandOverFrameLoop(std::function<bool()> frame) override {
         loopFrame = std::move(frame);
+        MarkStartStep("frame-loop");
         // Never returns: emscripten leaves main by unwinding, and the browser calls
         // one frame per animation frame from now on.
         emscripten_set_main_loop_arg(
             [](void* arg) {
                 auto* self = static_cast<WebWindow*>(arg);
+                if (self->framesPresented == 0) MarkStartStep("first-frame-begins");
                 self->AdaptRenderScale();
                 if (!self->loopFrame()) {
                     emscripten_cancel_main_loop();
@@ -166,6 +185,7 @@ public:
 
     void Pump(WindowEventQueue& queue) override {
         Measure(false);
+        MeasureSafeArea();
         TakeFingers();
         for (const WindowEvent& e : pending) queue.Push(e);
         pending.clear();
@@ -211,6 +231,19 @@ private:
         e.width = pixelsWidth;
         e.height = pixelsHeight;
         pending.push_back(e);
+    }
+
+    // The page's safe area in device pixels: read every frame, as turning the phone or
+    // showing the browser's bars changes it without a resize of the canvas.
+    void MeasureSafeArea() {
+        double css[4];
+        ReadSafeAreaInsets(css);
+        auto pixels = [&](double v) { return static_cast<int>(std::lround(v * pixelRatio)); };
+        const ScreenInsets insets{pixels(css[0]), pixels(css[1]), pixels(css[2]), pixels(css[3])};
+        if (insets == Screen::SafeAreaInsets()) return;
+        Screen::SetSafeAreaInsets(insets);
+        Log::Message("safe area insets ", insets.top, ",", insets.right, ",", insets.bottom, ",", insets.left,
+                     " pixels (top, right, bottom, left)");
     }
 
     // The fingers' positions come from the pointer events (ListenToFingers); the touch

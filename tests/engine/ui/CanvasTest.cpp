@@ -168,6 +168,10 @@ TEST_F(CanvasTest, ScalerBlendsWidthAndHeightInLogSpace) {
         {{2532, 1170}, ScreenMatchMode::ShortSide, 0.5f, 1.0833333f},
         {{2532, 1170}, ScreenMatchMode::Expand, 0.5f, 0.609375f}, // what Expand does turned: half the size
         {{540, 540}, ScreenMatchMode::ShortSide, 0.5f, 0.5f},
+        {{1170, 2532}, ScreenMatchMode::ExpandTurned, 0.5f, 1.0833333f}, // portrait: Expand
+        {{1536, 2048}, ScreenMatchMode::ExpandTurned, 0.5f, 1.0666667f}, // a tablet: Expand, by the height
+        {{2532, 1170}, ScreenMatchMode::ExpandTurned, 0.5f, 1.0833333f}, // turned: the portrait size
+        {{2048, 1536}, ScreenMatchMode::ExpandTurned, 0.5f, 1.0666667f}, // turned and squat: the turned reference fits
     };
     for (const Case& c : cases) {
         scaler.screenMatchMode = c.mode;

@@ -53,7 +53,7 @@ TEST(GLMenuAnimator, TheStarPulsesByItsControllerInAScreenshotPair) {
     ASSERT_TRUE(prefab);
     engine::GameObject* menu = engine::Instantiate(prefab, nullptr);
     ASSERT_NE(menu, nullptr);
-    engine::Transform* star = menu->GetTransform().Find("Title/Star");
+    engine::Transform* star = menu->GetTransform().Find("SafeArea/Title/Star");
     ASSERT_NE(star, nullptr);
     auto* animator = star->GetGameObject().GetComponent<engine::Animator>();
     ASSERT_NE(animator, nullptr);

@@ -126,7 +126,7 @@ TEST_F(GLStageMapTest, APlayerOnStage12ReplaysStage3ForThreeStarsAndIsBackOnStag
     if (!Start()) GTEST_SKIP() << "no GL context";
     ASSERT_EQ(GameView::Instance()->Context()->stage(), 12);
 
-    Click(*Part(GUIName::GUI_UIMainGameHandler, "MapButton").GetGameObject().GetComponent<engine::Button>());
+    Click(*Part(GUIName::GUI_UIMainGameHandler, "SafeArea/MapButton").GetGameObject().GetComponent<engine::Button>());
     RunUntilShowed(GUIName::GUI_UIMainMenuHandler);
     UIMainMenu& map = Map();
     EXPECT_EQ(map.Page(), 0);
@@ -166,14 +166,14 @@ TEST_F(GLStageMapTest, APlayerOnStage12ReplaysStage3ForThreeStarsAndIsBackOnStag
     EXPECT_EQ(GameView::Instance()->Context()->stage(), 12);
     EXPECT_EQ(Stored("PlayerData"), R"({"currentStage":12,"numberOfCoins":0})");
     EXPECT_EQ(Stored("StageResults"), results);
-    Click(*Part(GUIName::GUI_UIMainGameHandler, "MapButton").GetGameObject().GetComponent<engine::Button>());
+    Click(*Part(GUIName::GUI_UIMainGameHandler, "SafeArea/MapButton").GetGameObject().GetComponent<engine::Button>());
     RunUntilShowed(GUIName::GUI_UIMainMenuHandler);
     EXPECT_EQ(cellText(3, "Stars"), "\u2605 \u2605 \u2605");
     Shot("map_mouse_after_restart");
 
     // The close button goes back to the attempt as it was.
     engine::Ref<GameView> before(GameView::Instance());
-    Click(*Part(GUIName::GUI_UIMainMenuHandler, "CloseButton").GetGameObject().GetComponent<engine::Button>());
+    Click(*Part(GUIName::GUI_UIMainMenuHandler, "SafeArea/CloseButton").GetGameObject().GetComponent<engine::Button>());
     Frames(30);
     EXPECT_FALSE(Handler(GUIName::GUI_UIMainMenuHandler).IsShowed());
     EXPECT_EQ(GameView::Instance(), before.Get());

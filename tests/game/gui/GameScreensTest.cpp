@@ -92,7 +92,7 @@ protected:
 
 TEST_F(GameScreensTest, CoinCounterCountsEachCoinAndStartsEveryAttemptAtZero) {
     BootAtStage(1);
-    engine::Text& count = InGameText("CoinChip/Count");
+    engine::Text& count = InGameText("SafeArea/CoinChip/Count");
     EXPECT_EQ(count.GetText(), "x0");
     for (const char* shown : {"x1", "x2", "x3"}) {
         Collect();
@@ -134,18 +134,18 @@ TEST_F(GameScreensTest, CoinsTouchedAfterTheAttemptEndedAreNotCollected) {
     view->OnCollectCoin(late);
     Frames(1);
     EXPECT_EQ(view->Coin(), 1);
-    EXPECT_EQ(InGameText("CoinChip/Count").GetText(), "x1");
+    EXPECT_EQ(InGameText("SafeArea/CoinChip/Count").GetText(), "x1");
     EXPECT_TRUE(lateRef) << "the coin stays where it is";
 }
 
 TEST_F(GameScreensTest, InGamePanelShowsTheStageBeingPlayed) {
     BootAtStage(12);
     Frames(1);
-    EXPECT_EQ(InGameText("StageChip/Label").GetText(), "STAGE 12");
+    EXPECT_EQ(InGameText("SafeArea/StageChip/Label").GetText(), "STAGE 12");
     // The live label writes again only when its text differs from what it would write.
-    InGameText("StageChip/Label").SetText("changed elsewhere");
+    InGameText("SafeArea/StageChip/Label").SetText("changed elsewhere");
     Frames(1);
-    EXPECT_EQ(InGameText("StageChip/Label").GetText(), "STAGE 12");
+    EXPECT_EQ(InGameText("SafeArea/StageChip/Label").GetText(), "STAGE 12");
     RunUntilShowed(GUIName::GUI_UIMainGameHandler);
     auto* content = GUIManager::instance().GetGUI<UIMainGame>(GUIName::GUI_UIMainGameHandler);
     EXPECT_NE(content, nullptr);
@@ -210,7 +210,7 @@ TEST_F(GameScreensTest, WinPanelPressedTwiceRestartsTheNextStageTwiceAndHidesOnc
     GameView* afterFirst = GameView::Instance();
     EXPECT_EQ(afterFirst->Context()->stage(), 2);
     EXPECT_EQ(title.GetText(), "STAGE 1 CLEAR!") << "the leaving panel keeps the stage it was shown for";
-    EXPECT_EQ(InGameText("StageChip/Label").GetText(), "STAGE 2");
+    EXPECT_EQ(InGameText("SafeArea/StageChip/Label").GetText(), "STAGE 2");
     EXPECT_EQ(Handler(GUIName::GUI_UIWinHandler).status, GUIStatus::Hiding);
     Tap(*point); // the panel is still shrinking under the pointer
     EXPECT_NE(GameView::Instance(), afterFirst) << "the second press restarts the new attempt too";
@@ -432,7 +432,7 @@ TEST_F(GameScreensTest, TopBarChipsDoNotOverlap) {
         rect->GetWorldCorners(c.data());
         return c;
     };
-    auto coin = corners("CoinChip"), stage = corners("StageChip"), reset = corners("ResetButton");
+    auto coin = corners("SafeArea/CoinChip"), stage = corners("SafeArea/StageChip"), reset = corners("SafeArea/ResetButton");
     EXPECT_LT(coin[2].x, stage[0].x);
     EXPECT_LT(stage[2].x, reset[0].x);
 }

@@ -1,7 +1,8 @@
 // The game's main screens drawn by the GL renderer at the sizes players have:
-// phones from 16:9 to 21:9 portrait, a 4:3 tablet and a landscape window. On each,
-// the in-game, stage map, win and fail screens: what a player must see and press lies inside
-// the screen without overlapping, and every text a player must read stands out
+// phones from 16:9 to 21:9 portrait, a 4:3 tablet and a landscape window, and a phone
+// with a notch and a home bar held both ways. On each, the in-game, stage map, win and
+// fail screens: what a player must see and press lies inside the screen's safe area
+// (the whole screen without insets) without overlapping, and every text a player must read stands out
 // from what is drawn behind it by at least 4.5:1. The frames are kept as test
 // output (test-output/screens/ in the build folder) to look at.
 #include <algorithm>
@@ -147,12 +148,12 @@ protected:
         engine::Canvas::UpdateAllLayouts();
         const auto& frame = display->Rendering().LastFrame();
         ASSERT_EQ(frame.width, engine::Screen::Width());
-        const float w = static_cast<float>(engine::Screen::Width()), h = static_cast<float>(engine::Screen::Height());
+        const engine::Rect safe = engine::Screen::SafeArea();
         for (const ScreenBox& b : apart) {
-            EXPECT_GE(b.left, -0.5f) << b.name;
-            EXPECT_GE(b.bottom, -0.5f) << b.name;
-            EXPECT_LE(b.right, w + 0.5f) << b.name;
-            EXPECT_LE(b.top, h + 0.5f) << b.name;
+            EXPECT_GE(b.left, safe.x - 0.5f) << b.name;
+            EXPECT_GE(b.bottom, safe.y - 0.5f) << b.name;
+            EXPECT_LE(b.right, safe.x + safe.width + 0.5f) << b.name;
+            EXPECT_LE(b.top, safe.y + safe.height + 0.5f) << b.name;
         }
         for (size_t i = 0; i < apart.size(); ++i)
             for (size_t j = i + 1; j < apart.size(); ++j) {
@@ -180,12 +181,16 @@ protected:
 TEST_F(GLScreenSizesTest, InGameMapWinAndFailScreensFitAndReadAtEverySize) {
     struct Size {
         int width, height;
+        engine::ScreenInsets insets{};
     };
-    for (Size size : {Size{360, 640}, Size{540, 960}, Size{1080, 2400}, Size{1536, 2048}, Size{1280, 400}}) {
-        const std::string tag = std::to_string(size.width) + "x" + std::to_string(size.height);
+    for (Size size : {Size{360, 640}, Size{540, 960}, Size{1080, 2400}, Size{1536, 2048}, Size{1280, 400},
+                      Size{1170, 2532, {132, 0, 102, 0}}, Size{2532, 1170, {0, 141, 63, 141}}}) {
+        const bool hasInsets = size.insets != engine::ScreenInsets{};
+        const std::string tag = std::to_string(size.width) + "x" + std::to_string(size.height) + (hasInsets ? "_notch" : "");
         SCOPED_TRACE(tag);
         TearDown();
         SetUp();
+        engine::Screen::SetSafeAreaInsets(size.insets);
         engine::DisplaySettings settings;
         settings.width = size.width;
         settings.height = size.height;
@@ -204,11 +209,12 @@ TEST_F(GLScreenSizesTest, InGameMapWinAndFailScreensFitAndReadAtEverySize) {
         engine::Transform* caption = GameView::Instance()->Drawing()->GetTransform().Find("Canvas/DrawArea/Tutorial/Caption");
         ASSERT_NE(caption, nullptr);
         CheckScreen("ingame_" + tag,
-                    {BoxOf(PanelPart(game, "CoinChip"), "coin chip"), BoxOf(PanelPart(game, "StageChip"), "stage chip"),
-                     BoxOf(PanelPart(game, "ResetButton"), "reset button"), BoxOf(PanelPart(game, "MapButton"), "map button"),
-                     BoxOf(*caption, "drawing caption")},
-                    {{&PanelPart(game, "CoinChip/Count"), "coin count"},
-                     {&PanelPart(game, "StageChip/Label"), "stage"},
+                    {BoxOf(PanelPart(game, "SafeArea/CoinChip"), "coin chip"),
+                     BoxOf(PanelPart(game, "SafeArea/StageChip"), "stage chip"),
+                     BoxOf(PanelPart(game, "SafeArea/ResetButton"), "reset button"),
+                     BoxOf(PanelPart(game, "SafeArea/MapButton"), "map button"), BoxOf(*caption, "drawing caption")},
+                    {{&PanelPart(game, "SafeArea/CoinChip/Count"), "coin count"},
+                     {&PanelPart(game, "SafeArea/StageChip/Label"), "stage"},
                      {caption, "drawing caption"}});
 
         // The stage map of a player on stage 12 with stars on the stages before, opened
@@ -217,24 +223,24 @@ TEST_F(GLScreenSizesTest, InGameMapWinAndFailScreensFitAndReadAtEverySize) {
         Project::PlayerDataManagerReference::GetInstance()->data.currentStage = 12;
         for (int stage = 1; stage < 12; ++stage)
             Project::PlayerDataManagerReference::GetStageResults()->data.RecordWin(stage, 1 + stage % 3, stage, 10.0);
-        PanelPart(game, "MapButton").GetGameObject().GetComponent<engine::Button>()->onClick.Invoke();
+        PanelPart(game, "SafeArea/MapButton").GetGameObject().GetComponent<engine::Button>()->onClick.Invoke();
         const int map = GUIName::GUI_UIMainMenuHandler;
         RunUntilShowed(map);
-        std::vector<ScreenBox> mapBoxes = {BoxOf(PanelPart(map, "Title"), "map title"),
-                                           BoxOf(PanelPart(map, "CloseButton"), "close"),
-                                           BoxOf(PanelPart(map, "Pager/PageLabel"), "page label")};
+        std::vector<ScreenBox> mapBoxes = {BoxOf(PanelPart(map, "SafeArea/Title"), "map title"),
+                                           BoxOf(PanelPart(map, "SafeArea/CloseButton"), "close"),
+                                           BoxOf(PanelPart(map, "SafeArea/Pager/PageLabel"), "page label")};
         const float shortSide = static_cast<float>(std::min(size.width, size.height));
         for (int stage = 1; stage <= 30; ++stage) {
-            ScreenBox cell = BoxOf(PanelPart(map, "Grid/Cell" + std::to_string(stage)), "cell " + std::to_string(stage));
+            ScreenBox cell = BoxOf(PanelPart(map, "SafeArea/Grid/Cell" + std::to_string(stage)), "cell " + std::to_string(stage));
             EXPECT_GE(std::min(cell.right - cell.left, cell.top - cell.bottom), std::max(48.0f, 0.1f * shortSide)) << cell.name;
             mapBoxes.push_back(cell);
         }
         CheckScreen("map_" + tag, mapBoxes,
-                    {{&PanelPart(map, "Title"), "map title"},
-                     {&PanelPart(map, "Pager/PageLabel"), "page label"},
-                     {&PanelPart(map, "Grid/Cell3/Number"), "a reached stage"},
-                     {&PanelPart(map, "Grid/Cell3/Stars"), "its stars"},
-                     {&PanelPart(map, "Grid/Cell12/Number"), "the current stage"}});
+                    {{&PanelPart(map, "SafeArea/Title"), "map title"},
+                     {&PanelPart(map, "SafeArea/Pager/PageLabel"), "page label"},
+                     {&PanelPart(map, "SafeArea/Grid/Cell3/Number"), "a reached stage"},
+                     {&PanelPart(map, "SafeArea/Grid/Cell3/Stars"), "its stars"},
+                     {&PanelPart(map, "SafeArea/Grid/Cell12/Number"), "the current stage"}});
         Handler(map).Hide({});
         Frames(30);
 
@@ -248,7 +254,8 @@ TEST_F(GLScreenSizesTest, InGameMapWinAndFailScreensFitAndReadAtEverySize) {
         body->GetTransform().SetPosition({0, 1, view->finalCourse->Position().z});
         RunUntilShowed(win);
         CheckScreen("win_" + tag,
-                    {BoxOf(PanelPart(win, "Card/Title"), "win title"), BoxOf(PanelPart(win, "Card/NextButton"), "next")},
+                    {BoxOf(PanelPart(win, "Card/Title"), "win title"), BoxOf(PanelPart(win, "Card/Stars"), "stars"),
+                     BoxOf(PanelPart(win, "Card/NextButton"), "next"), BoxOf(PanelPart(win, "Card/ShareButton"), "share")},
                     {{&PanelPart(win, "Card/Title"), "win title"},
                      {&PanelPart(win, "Card/CoinsLabel"), "coins label"},
                      {&PanelPart(win, "Card/NextButton/Face/Label"), "next label"}});
@@ -260,7 +267,7 @@ TEST_F(GLScreenSizesTest, InGameMapWinAndFailScreensFitAndReadAtEverySize) {
         RunUntilShowed(fail);
         CheckScreen("fail_" + tag,
                     {BoxOf(PanelPart(fail, "Card/Title"), "fail title"), BoxOf(PanelPart(fail, "Card/Hint"), "hint"),
-                     BoxOf(PanelPart(fail, "Card/RetryButton"), "retry")},
+                     BoxOf(PanelPart(fail, "Card/RetryButton"), "retry"), BoxOf(PanelPart(fail, "Card/ShareButton"), "share")},
                     {{&PanelPart(fail, "Card/Title"), "fail title"},
                      {&PanelPart(fail, "Card/Stage"), "stage"},
                      {&PanelPart(fail, "Card/Hint"), "hint"},
