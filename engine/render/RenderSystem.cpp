@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/object/Runtime.h"
 #include "engine/object/Screen.h"
 #include "engine/object/Time.h"
@@ -30,7 +32,7 @@ RenderSystem::RenderSystem(Runtime& rt, std::unique_ptr<Renderer> r, std::unique
     : runtime(&rt), renderer(std::move(r)) {
     Renderer::SetCurrent(renderer.get());
     pipeline = std::make_unique<RenderPipeline>(*renderer, std::move(text));
-    if (renderer->CompilesInParallel()) PrepareMaterialAssets();
+    if (renderer->CompilesInParallel()) PrepareFirstFrame();
     writer = std::make_unique<ScreenshotWriter>();
     hookId = runtime->AddPhaseHook(FramePhase::Render, [this] { RenderFrame(); });
     previous = currentSystem;
@@ -49,21 +51,29 @@ RenderSystem::~RenderSystem() {
 
 RenderSystem* RenderSystem::Current() { return currentSystem; }
 
-void RenderSystem::PrepareMaterialAssets() {
-    // Every material asset and the pipeline's own: the driver compiles them while
-    // the scene loads, instead of the first frame waiting for each in turn.
+void RenderSystem::PrepareFirstFrame() {
+    // The programs the first frame draws with, listed beside the shaders: the driver
+    // compiles them while the scene loads instead of the first frame waiting for each
+    // in turn. Only those: a program started early that the frame does not need
+    // would queue in front of the ones it does.
+    auto text = Resources::ReadText(std::string(FIRST_FRAME_PROGRAMS), ".json");
+    if (!text) return;
     int started = 0;
-    std::error_code error;
-    const std::filesystem::path folder = Resources::Root() / "Materials";
-    for (const auto& file : std::filesystem::directory_iterator(folder, error)) {
-        if (file.path().extension() != ".json") continue;
-        if (auto material = Resources::Load<Material>("Materials/" + file.path().stem().string())) {
-            renderer->PrepareMaterial(*material);
-            ++started;
-        }
+    nlohmann::json list = nlohmann::json::parse(*text, nullptr, false);
+    const nlohmann::json* programs = list.is_object() && list.contains("programs") ? &list["programs"] : nullptr;
+    if (!programs || !programs->is_array()) {
+        Log::Warning(FIRST_FRAME_PROGRAMS, ".json: no \"programs\" list; nothing compiled ahead");
+        return;
     }
-    renderer->PrepareMaterial(*pipeline->DefaultUiMaterial());
-    Log::Message("shaders: ", started + 1, " programs compiling in parallel from the start");
+    for (const nlohmann::json& program : *programs) {
+        if (!program.is_object() || !program.value("shader", nlohmann::json()).is_string()) continue;
+        std::vector<std::string> variants;
+        for (const nlohmann::json& key : program.value("variants", nlohmann::json::array()))
+            if (key.is_string()) variants.push_back(key.get<std::string>());
+        renderer->PrepareProgram(program["shader"].get<std::string>(), variants);
+        ++started;
+    }
+    Log::Message("shaders: ", started, " programs compiling in parallel from the start");
 }
 
 bool RenderSystem::IsHeadless() const { return renderer->IsNull(); }

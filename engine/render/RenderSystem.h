@@ -28,6 +28,10 @@ class ScreenshotWriter;
 
 class RenderSystem {
 public:
+    /// The resource (a .json) that lists the programs the game's first frame draws
+    /// with: {"programs": [{"shader": "Lit/Color", "variants": ["_Glossiness"]}, ...]}.
+    static constexpr const char* FIRST_FRAME_PROGRAMS = "Shaders/FirstFrame";
+
     /// `renderer` null: the null backend. `text` null: no text is drawn.
     static std::unique_ptr<RenderSystem> Install(Runtime& runtime, std::unique_ptr<Renderer> renderer = nullptr,
                                                  std::unique_ptr<TextRasterizer> text = nullptr);
@@ -63,8 +67,9 @@ public:
     int FramesDrawn() const { return framesDrawn; }
 
 private:
-    /// Starts the programs of every material asset when the driver compiles in parallel.
-    void PrepareMaterialAssets();
+    /// Starts the programs the first frame draws with (FIRST_FRAME_PROGRAMS) when the
+    /// driver compiles in parallel.
+    void PrepareFirstFrame();
     RenderSystem(Runtime& runtime, std::unique_ptr<Renderer> renderer, std::unique_ptr<TextRasterizer> text);
     void Capture(const std::vector<std::string>& paths);
 

@@ -16,4 +16,10 @@ Renderer::~Renderer() {
 Renderer* Renderer::Current() { return currentRenderer; }
 void Renderer::SetCurrent(Renderer* renderer) { currentRenderer = renderer; }
 
+std::string ProgramName(const std::string& shader, const std::vector<std::string>& variants) {
+    std::string name = shader;
+    for (const std::string& key : variants) name += "+" + key;
+    return name;
+}
+
 } // namespace engine

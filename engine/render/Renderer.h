@@ -86,6 +86,10 @@ struct RenderStats {
     int DrawCalls() const { return meshDraws + dynamicDraws + skyboxes + blits; }
 };
 
+/// A program's name: its shader and the variant keys it was built with, in the
+/// shader's order ("Lit/Color+_Glossiness"). Built-in programs are "Hidden/...".
+std::string ProgramName(const std::string& shader, const std::vector<std::string>& variants);
+
 class Renderer {
 public:
     virtual ~Renderer();
@@ -116,6 +120,14 @@ public:
     /// Starts building what `material` draws with (its shader's program for what the
     /// material uses), so that its first draw need not wait for it. Optional.
     virtual void PrepareMaterial(const Material& material) { (void)material; }
+    /// Starts building a program by its name (ProgramName) without a material. Optional.
+    virtual void PrepareProgram(const std::string& shader, const std::vector<std::string>& variants) {
+        (void)shader;
+        (void)variants;
+    }
+    /// Every program drawn with so far, by name (ProgramName), in the order of first use.
+    /// Empty for a renderer that builds no programs.
+    virtual std::vector<std::string> ProgramsUsed() const { return {}; }
     /// The driver compiles shaders beside the frames (KHR_parallel_shader_compile):
     /// programs started early are ready by the time they are needed.
     virtual bool CompilesInParallel() const { return false; }

@@ -119,6 +119,9 @@ struct Program {
     // Compiling and linking were started and not yet asked about: the driver (a
     // browser with parallel compilation) may still be at work on them.
     bool isPending = false;
+    // Its ProgramName, and whether a draw has used it yet (ProgramsUsed).
+    std::string name;
+    bool isUsed = false;
     GLuint vertexShader = 0, fragmentShader = 0;
     GLint builtins[BUILTIN_COUNT];
     struct Property {
@@ -197,6 +200,13 @@ std::string StripVariantLines(const std::string& source, std::vector<std::string
 }
 
 /// The variant bits of `material` for a shader of these variant floats.
+std::string NameOf(const ShaderEntry& entry, const std::string& shaderName, unsigned variant) {
+    std::vector<std::string> keys;
+    for (size_t i = 0; i < entry.variants.size() && i < 32; ++i)
+        if (variant & (1u << i)) keys.push_back(entry.variants[i]);
+    return ProgramName(shaderName, keys);
+}
+
 unsigned VariantOf(const ShaderEntry& entry, const Material& material) {
     unsigned bits = 0;
     for (size_t i = 0; i < entry.variants.size() && i < 32; ++i)
@@ -227,9 +237,13 @@ public:
 
 private:
     void PrepareMaterial(const Material& material) override;
+    void PrepareProgram(const std::string& shader, const std::vector<std::string>& variants) override;
+    std::vector<std::string> ProgramsUsed() const override { return programsUsed; }
     bool CompilesInParallel() const override { return hasParallelCompile; }
     Program& ProgramFor(const Material& material);
     Program& ProgramFor(ShaderEntry& entry, const std::string& shaderName, unsigned variant);
+    /// Starts the variant's program unless it exists (PrepareMaterial, PrepareProgram).
+    void StartVariant(ShaderEntry& entry, const std::string& shaderName, unsigned variant);
     ShaderEntry* EntryFor(const std::string& shaderName);
     Program& ErrorProgram();
     Program& CopyProgram();
@@ -286,6 +300,7 @@ private:
     std::string header;
     std::unordered_map<std::string, ShaderEntry> shaders;
     Program errorProgram, copyProgram, tintedCopyProgram;
+    std::vector<std::string> programsUsed;
     bool isErrorProgramTried = false, isCopyProgramTried = false, isTintedCopyProgramTried = false;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture2D*, GpuTexture> textures;
@@ -483,6 +498,7 @@ Program& GlRenderer::ErrorProgram() {
         isErrorProgramTried = true;
         std::string why;
         errorProgram = Build(ERROR_VERTEX, ERROR_FRAGMENT, why);
+        errorProgram.name = "Hidden/Error";
         errorProgram.isError = true;
         if (!errorProgram.id) Log::Error("GL: the built-in error shader failed: ", why);
     }
@@ -494,6 +510,7 @@ Program& GlRenderer::CopyProgram() {
         isCopyProgramTried = true;
         std::string why;
         copyProgram = Build(FULLSCREEN_VERTEX, COPY_FRAGMENT, why);
+        copyProgram.name = "Hidden/Blit";
         if (!copyProgram.id) Log::Error("GL: the built-in copy shader failed: ", why);
     }
     return copyProgram;
@@ -504,6 +521,7 @@ Program& GlRenderer::TintedCopyProgram() {
         isTintedCopyProgramTried = true;
         std::string why;
         tintedCopyProgram = Build(FULLSCREEN_VERTEX, TINTED_COPY_FRAGMENT, why);
+        tintedCopyProgram.name = "Hidden/TintedBlit";
         if (!tintedCopyProgram.id) Log::Error("GL: the built-in tinted copy shader failed: ", why);
         copyTintRect = tintedCopyProgram.id ? glGetUniformLocation(tintedCopyProgram.id, "u_TintRect") : -1;
         copyTintColor = tintedCopyProgram.id ? glGetUniformLocation(tintedCopyProgram.id, "u_TintColor") : -1;
@@ -531,14 +549,8 @@ ShaderEntry* GlRenderer::EntryFor(const std::string& shaderName) {
 }
 
 Program& GlRenderer::ProgramFor(ShaderEntry& entry, const std::string& shaderName, unsigned variant) {
-    auto [it, isNew] = entry.programs.try_emplace(variant);
-    Program& program = it->second;
-    if (isNew) {
-        std::string defines;
-        for (size_t i = 0; i < entry.variants.size(); ++i)
-            if (variant & (1u << i)) defines += "#define HAS" + entry.variants[i] + " 1\n";
-        program = StartBuild(entry.vertex, entry.fragment, defines);
-    }
+    StartVariant(entry, shaderName, variant);
+    Program& program = entry.programs[variant];
     if (program.isPending) {
         std::string why;
         if (!Finish(program, why))
@@ -560,12 +572,31 @@ void GlRenderer::PrepareMaterial(const Material& material) {
     if (shaderName == "Hidden/Blit") return;
     ShaderEntry* entry = EntryFor(shaderName);
     if (!entry) return;
-    const unsigned variant = VariantOf(*entry, material);
-    if (entry->programs.count(variant)) return;
+    StartVariant(*entry, shaderName, VariantOf(*entry, material));
+}
+
+void GlRenderer::PrepareProgram(const std::string& shader, const std::vector<std::string>& variants) {
+    ShaderEntry* entry = shader.rfind("Hidden/Blit", 0) == 0 ? nullptr : EntryFor(shader);
+    if (!entry) return;
+    unsigned variant = 0;
+    for (const std::string& key : variants) {
+        auto at = std::find(entry->variants.begin(), entry->variants.end(), key);
+        if (at == entry->variants.end()) {
+            Log::Warning("shader \"", shader, "\" has no variant ", key, "; not prepared");
+            return;
+        }
+        variant |= 1u << (at - entry->variants.begin());
+    }
+    StartVariant(*entry, shader, variant);
+}
+
+void GlRenderer::StartVariant(ShaderEntry& entry, const std::string& shaderName, unsigned variant) {
+    if (entry.programs.count(variant)) return;
     std::string defines;
-    for (size_t i = 0; i < entry->variants.size(); ++i)
-        if (variant & (1u << i)) defines += "#define HAS" + entry->variants[i] + " 1\n";
-    entry->programs[variant] = StartBuild(entry->vertex, entry->fragment, defines);
+    for (size_t i = 0; i < entry.variants.size(); ++i)
+        if (variant & (1u << i)) defines += "#define HAS" + entry.variants[i] + " 1\n";
+    Program& program = entry.programs[variant] = StartBuild(entry.vertex, entry.fragment, defines);
+    program.name = NameOf(entry, shaderName, variant);
 }
 
 void GlRenderer::DeleteTexture(GLuint id) {
@@ -592,6 +623,10 @@ void GlRenderer::BindTexture(int unit, GLuint id) {
 
 void GlRenderer::Use(Program& program, const glm::mat4& model, const Material* material, const Texture2D* mainTexture,
                      GLuint mainTextureId, GLuint depthTextureId) {
+    if (!program.isUsed) {
+        program.isUsed = true;
+        programsUsed.push_back(program.name);
+    }
     if (currentProgram != program.id) {
         glUseProgram(program.id);
         currentProgram = program.id;
