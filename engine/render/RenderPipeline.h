@@ -74,10 +74,6 @@ public:
     /// While an image-effect chain runs: the depth of the camera's image, or null.
     RenderTexture* EffectDepthSource() const { return effectDepthSource; }
 
-    /// Materials used when an object has none (shaders "Unlit/Color", "UI/Default",
-    /// "Lit/Color" in error colour).
-    const std::shared_ptr<Material>& DefaultUiMaterial() const { return uiMaterial; }
-
 private:
     struct MeshItem {
         std::shared_ptr<Mesh> mesh;

@@ -117,10 +117,8 @@ public:
     /// A gradient (or other) sky behind everything, through the material: drawn after
     /// the opaque meshes, only where the depth test finds nothing nearer (the far plane).
     virtual void DrawSkybox(const Material& material) = 0;
-    /// Starts building what `material` draws with (its shader's program for what the
-    /// material uses), so that its first draw need not wait for it. Optional.
-    virtual void PrepareMaterial(const Material& material) { (void)material; }
-    /// Starts building a program by its name (ProgramName) without a material. Optional.
+    /// Starts building the program of `shader` with these variant keys (see ProgramName),
+    /// so that its first draw need not wait for it. Optional.
     virtual void PrepareProgram(const std::string& shader, const std::vector<std::string>& variants) {
         (void)shader;
         (void)variants;
@@ -128,8 +126,8 @@ public:
     /// Every program drawn with so far, by name (ProgramName), in the order of first use.
     /// Empty for a renderer that builds no programs.
     virtual std::vector<std::string> ProgramsUsed() const { return {}; }
-    /// The driver compiles shaders beside the frames (KHR_parallel_shader_compile):
-    /// programs started early are ready by the time they are needed.
+    /// The driver compiles shaders beside the calling thread (a browser's GPU process):
+    /// programs started early are ready, or nearer, by the time they are needed.
     virtual bool CompilesInParallel() const { return false; }
     /// `model` is the mesh's local-to-world matrix. `transparent`: blend, no depth writes.
     /// `runs` (null: all of the mesh): the parts of its index list to draw, in order, in one draw.

@@ -31,17 +31,4 @@ inline int ContextVersion() {
 #endif
 }
 
-/// The context offers the extension (its GL_ name).
-inline bool HasExtension(const char* name) {
-#if TUMBLE_GL_ES
-    // ES 3 lists them in one string (the browser: the WebGL extensions it enabled, as GL_ names).
-    const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (!all) return false;
-    const std::string list = std::string(" ") + all + " ";
-    return list.find(std::string(" ") + name + " ") != std::string::npos;
-#else
-    return epoxy_has_gl_extension(name);
-#endif
-}
-
 } // namespace engine::gl

@@ -236,13 +236,12 @@ public:
     void ForgetTexture(const Texture2D& texture) override;
 
 private:
-    void PrepareMaterial(const Material& material) override;
     void PrepareProgram(const std::string& shader, const std::vector<std::string>& variants) override;
     std::vector<std::string> ProgramsUsed() const override { return programsUsed; }
     bool CompilesInParallel() const override { return hasParallelCompile; }
     Program& ProgramFor(const Material& material);
     Program& ProgramFor(ShaderEntry& entry, const std::string& shaderName, unsigned variant);
-    /// Starts the variant's program unless it exists (PrepareMaterial, PrepareProgram).
+    /// Starts the variant's program unless it exists (draws, PrepareProgram).
     void StartVariant(ShaderEntry& entry, const std::string& shaderName, unsigned variant);
     ShaderEntry* EntryFor(const std::string& shaderName);
     Program& ErrorProgram();
@@ -342,10 +341,14 @@ private:
 GlRenderer::GlRenderer() {
     header =
         gl::IsDesktopContext() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp sampler2D;\n";
-    // Browsers with the extension compile in their GPU process beside the page. Mesa
-    // lists it on the desktop too, but its software drivers compile on the calling
-    // thread: starting every program up front would only delay the first frame there.
-    hasParallelCompile = !gl::IsDesktopContext() && gl::HasExtension("GL_KHR_parallel_shader_compile");
+    // A browser runs WebGL in its GPU process: the page's calls are queued there, so a
+    // program started early compiles beside the page's own work until its status is
+    // first asked for (KHR_parallel_shader_compile, where present, runs several at
+    // once, but even without it the compile leaves the page's thread). Mesa on the
+    // desktop compiles on the calling thread: starting programs up front there would
+    // only move the wait, and its software drivers build the machine code at the
+    // first draw anyway.
+    hasParallelCompile = !gl::IsDesktopContext();
     // The built-in programs (error colour, plain copy) are built when something first
     // needs them: a start-up compiles no shader its first frame does not show.
 
@@ -565,14 +568,6 @@ Program& GlRenderer::ProgramFor(const Material& material) {
     ShaderEntry* entry = EntryFor(shaderName);
     if (!entry) return ErrorProgram();
     return ProgramFor(*entry, shaderName, VariantOf(*entry, material));
-}
-
-void GlRenderer::PrepareMaterial(const Material& material) {
-    const std::string& shaderName = material.Shader();
-    if (shaderName == "Hidden/Blit") return;
-    ShaderEntry* entry = EntryFor(shaderName);
-    if (!entry) return;
-    StartVariant(*entry, shaderName, VariantOf(*entry, material));
 }
 
 void GlRenderer::PrepareProgram(const std::string& shader, const std::vector<std::string>& variants) {
