@@ -97,10 +97,16 @@ async function visit(throttled) {
     const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
     await page.reload();
     const reload = await firstFrame(page);
+    // The app opened again while the browser still runs (a new tab: its own page and
+    // program, the browser's GPU side already up), as a phone usually opens it.
+    const tab = await context.newPage();
+    await tab.goto(origin + '/');
+    const newTab = await firstFrame(tab);
+    if (!(await tab.evaluate(() => !!navigator.serviceWorker.controller))) throw new Error('the new tab is not served by the offline cache');
     await context.close();
     const reopened = await reopen(profile);
     const again = await reopen(profile);
-    return { bytes, first, reload, cached: reopened.ms, again: again.ms, steps: again.steps,
+    return { bytes, first, reload, newTab, cached: reopened.ms, again: again.ms, steps: again.steps,
              errors: installabilityErrors.map((e) => e.errorId) };
   } finally {
     await context.close().catch(() => {});
@@ -132,7 +138,7 @@ for (let i = 0; i < runs; ++i) {
   const s = cachedOnly ? null : await visit(true);
   if (s) slow.push(s);
   console.log(`run ${i + 1}: first visit ${f.bytes} bytes on the wire; first frame ${f.first.toFixed(0)} ms at full speed, ` +
-              `${s ? s.first.toFixed(0) : '-'} ms at 4 Mbit/s + 150 ms; from the cache: reloaded ${f.reload.toFixed(0)} ms, ` +
+              `${s ? s.first.toFixed(0) : '-'} ms at 4 Mbit/s + 150 ms; from the cache: reloaded ${f.reload.toFixed(0)} ms, new tab ${f.newTab.toFixed(0)} ms, ` +
               `reopened ${f.cached.toFixed(0)} ms, then ${f.again.toFixed(0)} ms; ` +
               `installability errors: ${f.errors.length ? f.errors.join(', ') : 'none'}`);
 }
@@ -142,7 +148,8 @@ console.log(`first frame, first visit at full speed: median ${median(full.map((r
 if (slow.length) console.log(`first frame, first visit at 4 Mbit/s + 150 ms: median ${median(slow.map((r) => r.first)).toFixed(0)} ms (goal 4000 ms)`);
 console.log(`first frame, repeat visit from the offline cache: median ${median(full.map((r) => r.again)).toFixed(0)} ms (goal 500 ms); ` +
             `the first time reopened ${median(full.map((r) => r.cached)).toFixed(0)} ms; ` +
-            `a reload in the tab of the first visit ${median(full.map((r) => r.reload)).toFixed(0)} ms`);
+            `a reload in the tab of the first visit ${median(full.map((r) => r.reload)).toFixed(0)} ms; ` +
+            `a new tab of the running browser ${median(full.map((r) => r.newTab)).toFixed(0)} ms`);
 console.log('where the repeat visit\'s time goes (median ms from the navigation\'s start, and since the step before):');
 const names = [...new Set(full.flatMap((r) => Object.keys(r.steps)))];
 const at = names.map((name) => ({ name, ms: median(full.map((r) => r.steps[name]).filter((v) => v !== undefined)) }))
